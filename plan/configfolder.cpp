@@ -1,0 +1,33 @@
+#include "configfolder.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace korvelund {
+
+QString programName() {
+    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
+
+QString configFolderPath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' +
+           programName();
+}
+
+static QString inFolder(const QString& folder, const QString& name) {
+    QString path = folder;
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    return path + u'/' + name;
+}
+
+QString ordersFilePath(const QString& configFolder) {
+    return inFolder(configFolder, QStringLiteral("ORDERS.TXT"));
+}
+
+QString settingsFilePath(const QString& configFolder) {
+    return inFolder(configFolder, QStringLiteral("INIFILE.INI"));
+}
+
+} // namespace korvelund

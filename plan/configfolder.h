@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+namespace korvelund {
+
+// The executable's file name without its extension ("korvelund").
+QString programName();
+
+// The per-user configuration folder: the generic config location (honouring
+// XDG_CONFIG_HOME) plus a folder named after the program.
+QString configFolderPath();
+
+QString ordersFilePath(const QString& configFolder);   // .../ORDERS.TXT
+QString settingsFilePath(const QString& configFolder); // .../INIFILE.INI
+
+} // namespace korvelund

@@ -1,0 +1,116 @@
+#include "datetext.h"
+
+#include "planerror.h"
+
+#include <QRegularExpression>
+
+namespace korvelund {
+
+namespace {
+
+// Splits a Qt date format into its d/M/y parts and the separator between the
+// first two. Returns false for a format that is not purely numeric.
+bool parseNumericFormat(const QString& format, QString* order, QString* separator) {
+    QString letters;
+    QString firstSeparator;
+    QString pending;
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar ch = format.at(i);
+        if (ch.isLetter()) {
+            qsizetype run = 1;
+            while (i + run < format.size() && format.at(i + run) == ch)
+                ++run;
+            const bool numeric = (ch == u'd' && run <= 2) || (ch == u'M' && run <= 2) ||
+                                 (ch == u'y' && (run == 2 || run == 4));
+            if (!numeric || letters.contains(ch))
+                return false;
+            if (letters.size() == 1)
+                firstSeparator = pending;
+            letters.append(ch);
+            pending.clear();
+            i += run;
+        } else {
+            if (ch == u'\'' || ch.isDigit())
+                return false;
+            pending.append(ch);
+            ++i;
+        }
+    }
+    if (letters.size() != 3 || firstSeparator.isEmpty())
+        return false;
+    *order = letters;
+    *separator = firstSeparator;
+    return true;
+}
+
+} // namespace
+
+DateText::DateText(const QLocale& locale) {
+    if (!parseNumericFormat(locale.dateFormat(QLocale::ShortFormat), &m_order, &m_separator)) {
+        m_order = QStringLiteral("dMy");
+        m_separator = QStringLiteral(".");
+    }
+    buildFormat();
+}
+
+DateText::DateText(QString order, QString separator)
+    : m_order(std::move(order))
+    , m_separator(std::move(separator)) {
+    buildFormat();
+}
+
+DateText DateText::fallback() { return DateText(QStringLiteral("dMy"), QStringLiteral(".")); }
+
+void DateText::buildFormat() {
+    QStringList parts;
+    for (QChar ch : m_order)
+        parts << (ch == u'y' ? QStringLiteral("yyyy") : QString(2, ch));
+    m_format = parts.join(m_separator);
+}
+
+QString DateText::toText(QDate date) const { return date.toString(m_format); }
+
+QDate DateText::tryFromText(const QString& text) const {
+    const QString sep = QRegularExpression::escape(m_separator);
+    QStringList patterns;
+    for (QChar ch : m_order)
+        patterns << (ch == u'y' ? QStringLiteral("(\\d{4})") : QStringLiteral("(\\d{2})"));
+    const QRegularExpression pattern(QStringLiteral("\\A") + patterns.join(sep) +
+                                     QStringLiteral("\\z"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch())
+        return {};
+    int day = 0, month = 0, year = 0;
+    for (int i = 0; i < 3; ++i) {
+        const int value = match.captured(i + 1).toInt();
+        switch (m_order.at(i).unicode()) {
+        case 'd': day = value; break;
+        case 'M': month = value; break;
+        default: year = value; break;
+        }
+    }
+    return QDate(year, month, day); // invalid for an impossible date
+}
+
+QDate DateText::fromText(const QString& text) const {
+    const QDate date = tryFromText(text);
+    if (!date.isValid())
+        throw ConversionError(QStringLiteral("„%1“ ist kein gültiges Datum (erwartet: %2)")
+                                  .arg(text, m_format));
+    return date;
+}
+
+QDate readStoredDate(const QString& text, const DateText& current) {
+    const QString trimmed = text.trimmed();
+    QDate date = current.tryFromText(trimmed);
+    if (!date.isValid())
+        date = DateText::fallback().tryFromText(trimmed);
+    if (!date.isValid()) {
+        static const QRegularExpression iso(QStringLiteral("\\A\\d{4}-\\d{2}-\\d{2}\\z"));
+        if (iso.match(trimmed).hasMatch())
+            date = QDate::fromString(trimmed, Qt::ISODate);
+    }
+    return date;
+}
+
+} // namespace korvelund

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDate>
+#include <QLocale>
+#include <QString>
+
+namespace korvelund {
+
+// The date text of the plan: the locale's short date order and separator with
+// two-digit day and month and a four-digit year ("30.08.2020" in German,
+// "08/30/2020" in US English). A locale whose short format is not numeric
+// (the C locale's "d MMM yyyy") uses "dd.MM.yyyy".
+class DateText {
+public:
+    explicit DateText(const QLocale& locale = QLocale());
+
+    // The Qt date format string, e.g. "dd.MM.yyyy".
+    const QString& format() const { return m_format; }
+
+    QString toText(QDate date) const;
+    // Accepts exactly the form toText() writes; throws ConversionError otherwise.
+    QDate fromText(const QString& text) const;
+    // Same, without throwing: an invalid QDate when the text does not convert.
+    QDate tryFromText(const QString& text) const;
+
+    static DateText fallback();
+
+private:
+    DateText(QString order, QString separator);
+    void buildFormat();
+
+    QString m_order;     // the letters d, M and y in the locale's order
+    QString m_separator; // what stands between two parts
+    QString m_format;
+};
+
+// A base date as stored in the settings file: read in the current form, then as
+// "dd.MM.yyyy", then as ISO "yyyy-MM-dd" (a file written under another locale).
+// Returns an invalid date when none of them fits.
+QDate readStoredDate(const QString& text, const DateText& current);
+
+// The date of day column 0 when nothing else is known.
+inline QDate defaultBaseDate() { return QDate(2020, 8, 30); }
+
+// Day column c stands for base + c.
+inline int dayColumn(QDate base, QDate date) { return static_cast<int>(base.daysTo(date)); }
+inline QDate dateOfColumn(QDate base, int column) { return base.addDays(column); }
+
+} // namespace korvelund

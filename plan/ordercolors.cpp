@@ -1,0 +1,38 @@
+#include "ordercolors.h"
+
+namespace korvelund {
+
+const std::array<OrderColor, 16>& orderColors() {
+    static const std::array<OrderColor, 16> colors{{
+        {"clBlack", 0, 0, 0},
+        {"clMaroon", 128, 0, 0},
+        {"clGreen", 0, 128, 0},
+        {"clOlive", 128, 128, 0},
+        {"clNavy", 0, 0, 128},
+        {"clPurple", 128, 0, 128},
+        {"clTeal", 0, 128, 128},
+        {"clGray", 128, 128, 128},
+        {"clSilver", 192, 192, 192},
+        {"clRed", 255, 0, 0},
+        {"clLime", 0, 255, 0},
+        {"clYellow", 255, 255, 0},
+        {"clBlue", 0, 0, 255},
+        {"clFuchsia", 255, 0, 255},
+        {"clAqua", 0, 255, 255},
+        {"clWhite", 255, 255, 255},
+    }};
+    return colors;
+}
+
+int orderColorIndex(std::int32_t code) {
+    const auto& colors = orderColors();
+    for (size_t i = 0; i < colors.size(); ++i) {
+        if (colors[i].code() == code)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+QByteArray colorCodeText(std::int32_t code) { return QByteArray::number(code); }
+
+} // namespace korvelund

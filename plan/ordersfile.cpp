@@ -1,0 +1,154 @@
+#include "ordersfile.h"
+
+#include "filesafety.h"
+#include "planerror.h"
+#include "usermessages.h"
+
+#include <QFile>
+#include <QStringList>
+
+namespace korvelund {
+
+QByteArray ordersFileContent(const PlanTable& table) {
+    QByteArray content;
+    qsizetype size = 0;
+    for (int row = 1; row < table.rowCount(); ++row) {
+        for (const QByteArray& text : table.rowCells(row))
+            size += text.size() + 1;
+        size += 1;
+    }
+    content.reserve(size);
+    for (int row = 1; row < table.rowCount(); ++row) {
+        const auto& cells = table.rowCells(row);
+        for (size_t col = 0; col < cells.size(); ++col) {
+            if (col > 0)
+                content += '\t';
+            content += cells[col];
+        }
+        content += "\r\n";
+    }
+    return content;
+}
+
+void writeOrdersFile(const PlanTable& table, const QString& path) {
+    writeFileAtomically(path, ordersFileContent(table));
+}
+
+void SaveGridToFile(const PlanTable& table, const QString& path, UserMessages& messages) {
+    try {
+        writeOrdersFile(table, path);
+    } catch (const PlanError& error) {
+        messages.showError(error.message());
+    }
+}
+
+namespace {
+
+constexpr char CtrlZ = 26;
+
+// Splits the file into lines the way a text reader does: LF, CR or CR LF end a
+// line, Ctrl-Z ends the file, a last line without a break still counts.
+QList<QByteArrayView> splitLines(QByteArrayView data) {
+    const qsizetype eof = data.indexOf(CtrlZ);
+    if (eof >= 0)
+        data = data.first(eof);
+    QList<QByteArrayView> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        const char ch = data[i];
+        if (ch != '\n' && ch != '\r')
+            continue;
+        lines.append(data.sliced(start, i - start));
+        if (ch == '\r' && i + 1 < data.size() && data[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < data.size())
+        lines.append(data.sliced(start));
+    return lines;
+}
+
+QList<QByteArrayView> splitCells(QByteArrayView line) {
+    QList<QByteArrayView> cells;
+    qsizetype start = 0;
+    for (qsizetype tab = line.indexOf('\t'); tab >= 0; tab = line.indexOf('\t', start)) {
+        cells.append(line.sliced(start, tab - start));
+        start = tab + 1;
+    }
+    cells.append(line.sliced(start));
+    return cells;
+}
+
+} // namespace
+
+LoadResult LoadGridFromFile(PlanTable& table, const QString& path, UserMessages& messages,
+                            const OrdersFileLimits& limits) {
+    LoadResult result;
+    QStringList problems;
+
+    QFile file(path);
+    QByteArray data;
+    if (!file.open(QIODevice::ReadOnly)) {
+        problems << QStringLiteral("Die Datei konnte nicht geöffnet werden: %1").arg(file.errorString());
+    } else {
+        data = file.read(limits.maxFileBytes + 1);
+        if (file.error() != QFileDevice::NoError) {
+            problems << QStringLiteral("Lesefehler nach %1 Bytes: %2")
+                            .arg(data.size())
+                            .arg(file.errorString());
+        } else if (data.size() > limits.maxFileBytes) {
+            // Keep whole lines only: the last, cut-off one is dropped.
+            data.truncate(limits.maxFileBytes);
+            const qsizetype lastBreak = std::max(data.lastIndexOf('\n'), data.lastIndexOf('\r'));
+            data.truncate(lastBreak + 1);
+            problems << QStringLiteral("Die Datei ist größer als %1 MiB; nur die ersten %2 Bytes "
+                                       "wurden gelesen.")
+                            .arg(limits.maxFileBytes / (1024 * 1024))
+                            .arg(data.size());
+        }
+        file.close();
+    }
+
+    const QList<QByteArrayView> lines = splitLines(data);
+    const int orderRows = table.rowCount() - 1;
+    for (qsizetype index = 0; index < lines.size(); ++index) {
+        const int row = static_cast<int>(index) + 1;
+        if (row > orderRows) {
+            problems << QStringLiteral("Die Datei hat %1 Zeilen, der Plan aber nur %2 "
+                                       "Auftragszeilen; die Zeilen %3 bis %1 wurden nicht übernommen.")
+                            .arg(lines.size())
+                            .arg(orderRows)
+                            .arg(row);
+            break;
+        }
+        const QList<QByteArrayView> cells = splitCells(lines[index]);
+        const qsizetype kept = std::min<qsizetype>(cells.size(), limits.maxCellsPerLine);
+        if (kept < cells.size())
+            problems << QStringLiteral("Zeile %1 hat %2 Zellen; nur die ersten %3 wurden übernommen.")
+                            .arg(row)
+                            .arg(cells.size())
+                            .arg(kept);
+        if (table.colCount() < kept)
+            table.setColCount(static_cast<int>(kept));
+        for (qsizetype col = 0; col < kept; ++col)
+            table.setCell(static_cast<int>(col), row, cells[col].toByteArray());
+    }
+
+    if (problems.isEmpty())
+        return result;
+
+    result.complete = false;
+    result.backupPath = preserveOriginal(path);
+    QString message = QStringLiteral("Die Auftragsdatei %1 wurde nicht vollständig gelesen.\n\n%2\n\n")
+                          .arg(path, problems.join(u'\n'));
+    if (result.backupPath.isEmpty())
+        message += QStringLiteral("Eine Kopie der Datei konnte nicht angelegt werden. Bitte sichern "
+                                  "Sie die Datei selbst, bevor Sie den Plan ändern.");
+    else
+        message += QStringLiteral("Eine unveränderte Kopie der Datei liegt unter:\n%1")
+                       .arg(result.backupPath);
+    messages.showError(message);
+    return result;
+}
+
+} // namespace korvelund

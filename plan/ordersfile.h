@@ -1,0 +1,41 @@
+#pragma once
+
+#include "plantable.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace korvelund {
+
+class UserMessages;
+
+// Limits that keep a damaged or foreign file from swamping the plan.
+struct OrdersFileLimits {
+    qint64 maxFileBytes = 64LL * 1024 * 1024;
+    int maxCellsPerLine = 10000;
+};
+
+// The bytes of the orders file for a table: one line per row 1.., the cells
+// joined by tabs, every line ending in CR LF.
+QByteArray ordersFileContent(const PlanTable& table);
+
+// Writes the file atomically (a crash or a full disk leaves the old file
+// whole), creating missing folders. Throws FileError.
+void writeOrdersFile(const PlanTable& table, const QString& path);
+
+// writeOrdersFile, with a failure shown to the user; the caller goes on.
+void SaveGridToFile(const PlanTable& table, const QString& path, UserMessages& messages);
+
+struct LoadResult {
+    bool complete = true; // every line of the file landed in the table
+    QString backupPath;   // where the untouched original was copied when not
+};
+
+// Reads the file into the table: line k into row k, a longer line widens the
+// table. LF, CR and CR LF all end a line; Ctrl-Z ends the file. When the file
+// cannot be read in full, what was read stays, the original is copied aside
+// before anything can overwrite it, and the user is told.
+LoadResult LoadGridFromFile(PlanTable& table, const QString& path, UserMessages& messages,
+                            const OrdersFileLimits& limits = {});
+
+} // namespace korvelund

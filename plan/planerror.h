@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace korvelund {
+
+// Base of every error the plan layer raises. The text is UTF-8 so that
+// what() can go straight into a message box.
+class PlanError : public std::runtime_error {
+public:
+    explicit PlanError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    QString message() const { return QString::fromUtf8(what()); }
+};
+
+// A cell index outside the table.
+class CellIndexError : public PlanError {
+public:
+    using PlanError::PlanError;
+};
+
+// A text that is not a valid date or integer.
+class ConversionError : public PlanError {
+public:
+    using PlanError::PlanError;
+};
+
+// A file that could not be read or written.
+class FileError : public PlanError {
+public:
+    using PlanError::PlanError;
+};
+
+} // namespace korvelund

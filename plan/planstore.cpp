@@ -1,0 +1,81 @@
+#include "planstore.h"
+
+#include "configfolder.h"
+#include "planerror.h"
+#include "roll.h"
+#include "settingsfile.h"
+#include "usermessages.h"
+
+#include <QFileInfo>
+
+namespace korvelund {
+
+namespace {
+const QString StartDateSection = QStringLiteral("StartDateSTR");
+const QString CellSizeSection = QStringLiteral("GridCellSize");
+const QString ValueKey = QStringLiteral("Value");
+} // namespace
+
+PlanStore::PlanStore(QString configFolder, UserMessages& messages, const QLocale& locale)
+    : m_configFolder(std::move(configFolder))
+    , m_messages(messages)
+    , m_dates(locale) {}
+
+QString PlanStore::ordersFilePath() const { return korvelund::ordersFilePath(m_configFolder); }
+
+QString PlanStore::settingsFilePath() const { return korvelund::settingsFilePath(m_configFolder); }
+
+void PlanStore::readSettings() {
+    try {
+        const SettingsFile settings(settingsFilePath());
+        const QString stored = settings.readString(StartDateSection, ValueKey, baseDateText());
+        const QDate date = readStoredDate(stored, m_dates);
+        if (date.isValid()) {
+            m_baseDate = date;
+        } else {
+            m_baseDate = defaultBaseDate();
+            m_messages.showError(
+                QStringLiteral("Das gespeicherte Startdatum „%1“ in %2 ist kein gültiges Datum. "
+                               "Der Plan beginnt deshalb am %3.")
+                    .arg(stored, settingsFilePath(), baseDateText()));
+        }
+        m_cellWidth = settings.readInteger(CellSizeSection, ValueKey, m_cellWidth);
+    } catch (const PlanError& error) {
+        m_messages.showError(error.message());
+    }
+}
+
+void PlanStore::storeBaseDate(QDate date) {
+    SettingsFile settings(settingsFilePath());
+    settings.writeString(StartDateSection, ValueKey, m_dates.toText(date));
+}
+
+void PlanStore::storeCellWidth(int width) {
+    SettingsFile settings(settingsFilePath());
+    settings.writeInteger(CellSizeSection, ValueKey, width);
+}
+
+bool PlanStore::ordersFileExists() const { return QFileInfo::exists(ordersFilePath()); }
+
+LoadResult PlanStore::loadOrders() { return LoadGridFromFile(m_table, ordersFilePath(), m_messages); }
+
+void PlanStore::saveOrders() { SaveGridToFile(m_table, ordersFilePath(), m_messages); }
+
+int PlanStore::rollStartDate(QDate today) {
+    const int days = daysToRoll(m_table, m_baseDate, today);
+    if (days <= 0)
+        return 0;
+    const QDate newBase = m_baseDate.addDays(days);
+    try {
+        storeBaseDate(newBase);
+    } catch (const PlanError& error) {
+        m_messages.showError(error.message());
+        return 0;
+    }
+    m_baseDate = newBase;
+    shiftDayCells(m_table, days);
+    saveOrders();
+    return days;
+}
+
+} // namespace korvelund

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "datetext.h"
+#include "ordersfile.h"
+#include "plantable.h"
+
+#include <QDate>
+#include <QString>
+
+namespace korvelund {
+
+class UserMessages;
+
+// The plan and everything that outlives a run: the table of orders, the base
+// date (the date of day column 0), the day column width, and the two files in
+// the configuration folder that keep them.
+class PlanStore {
+public:
+    static constexpr int DefaultCellWidth = 8;
+
+    PlanStore(QString configFolder, UserMessages& messages, const QLocale& locale = QLocale());
+
+    PlanTable& table() { return m_table; }
+    const PlanTable& table() const { return m_table; }
+    UserMessages& messages() { return m_messages; }
+    const DateText& dates() const { return m_dates; }
+
+    QDate baseDate() const { return m_baseDate; }
+    void setBaseDate(QDate date) { m_baseDate = date; }
+    QString baseDateText() const { return m_dates.toText(m_baseDate); }
+    int cellWidth() const { return m_cellWidth; }
+    void setCellWidth(int width) { m_cellWidth = width; }
+
+    QString ordersFilePath() const;
+    QString settingsFilePath() const;
+
+    // Reads the base date and the cell width; missing entries keep the current
+    // values. A file that cannot be read, or a base date that no known form
+    // reads, is reported and the defaults stay.
+    void readSettings();
+    // Store one setting at once; throw FileError when the file cannot be written.
+    void storeBaseDate(QDate date);
+    void storeCellWidth(int width);
+
+    bool ordersFileExists() const;
+    LoadResult loadOrders();
+    // Writes the table to the orders file; a failure is reported, not thrown.
+    void saveOrders();
+
+    // Moves the base date towards today while the first day columns are free,
+    // shifting the day cells with it; both files are written once. When the
+    // new base date cannot be stored nothing moves, so the files stay aligned.
+    // Returns the number of days rolled.
+    int rollStartDate(QDate today);
+
+private:
+    QString m_configFolder;
+    UserMessages& m_messages;
+    DateText m_dates;
+    PlanTable m_table;
+    QDate m_baseDate = defaultBaseDate();
+    int m_cellWidth = DefaultCellWidth;
+};
+
+} // namespace korvelund

@@ -1,0 +1,80 @@
+#include "plantable.h"
+
+#include "planerror.h"
+
+#include <algorithm>
+
+namespace korvelund {
+
+PlanTable::PlanTable(int colCount, int rowCount)
+    : m_colCount(std::max(colCount, 0))
+    , m_rows(static_cast<size_t>(std::max(rowCount, 0)),
+             std::vector<QByteArray>(static_cast<size_t>(m_colCount))) {}
+
+void PlanTable::setColCount(int count) {
+    m_colCount = std::max(count, 0);
+    for (auto& row : m_rows)
+        row.resize(static_cast<size_t>(m_colCount));
+}
+
+void PlanTable::setRowCount(int count) {
+    m_rows.resize(static_cast<size_t>(std::max(count, 0)),
+                  std::vector<QByteArray>(static_cast<size_t>(m_colCount)));
+}
+
+void PlanTable::checkIndex(int col, int row) const {
+    if (col < 0 || col >= m_colCount || row < 0 || row >= rowCount())
+        throw CellIndexError(QStringLiteral("Zellindex außerhalb des Bereichs: Spalte %1, Zeile %2 "
+                                            "(Spalten 0 bis %3, Zeilen 0 bis %4)")
+                                 .arg(col)
+                                 .arg(row)
+                                 .arg(m_colCount - 1)
+                                 .arg(rowCount() - 1));
+}
+
+void PlanTable::checkRow(int row) const {
+    if (row < 0 || row >= rowCount())
+        throw CellIndexError(QStringLiteral("Zeilenindex außerhalb des Bereichs: Zeile %1 "
+                                            "(Zeilen 0 bis %2)")
+                                 .arg(row)
+                                 .arg(rowCount() - 1));
+}
+
+const QByteArray& PlanTable::cell(int col, int row) const {
+    checkIndex(col, row);
+    return m_rows[static_cast<size_t>(row)][static_cast<size_t>(col)];
+}
+
+void PlanTable::setCell(int col, int row, const QByteArray& text) {
+    checkIndex(col, row);
+    m_rows[static_cast<size_t>(row)][static_cast<size_t>(col)] = text;
+}
+
+const std::vector<QByteArray>& PlanTable::rowCells(int row) const {
+    checkRow(row);
+    return m_rows[static_cast<size_t>(row)];
+}
+
+void PlanTable::setRowCells(int row, std::vector<QByteArray> cells) {
+    checkRow(row);
+    cells.resize(static_cast<size_t>(m_colCount));
+    m_rows[static_cast<size_t>(row)] = std::move(cells);
+}
+
+void PlanTable::clearRow(int row) {
+    checkRow(row);
+    for (auto& text : m_rows[static_cast<size_t>(row)])
+        text.clear();
+}
+
+void PlanTable::moveRow(int from, int to) {
+    checkRow(from);
+    checkRow(to);
+    auto first = m_rows.begin();
+    if (from < to)
+        std::rotate(first + from, first + from + 1, first + to + 1);
+    else if (from > to)
+        std::rotate(first + to, first + from, first + from + 1);
+}
+
+} // namespace korvelund

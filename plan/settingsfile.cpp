@@ -1,0 +1,126 @@
+#include "settingsfile.h"
+
+#include "filesafety.h"
+#include "planerror.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace korvelund {
+
+namespace {
+
+bool isSectionHeader(const QString& line) {
+    return line.startsWith(u'[') && line.endsWith(u']') && line.size() >= 2;
+}
+
+QString entryKey(const QString& line) {
+    const qsizetype equals = line.indexOf(u'=');
+    return equals < 0 ? QString() : line.left(equals).trimmed();
+}
+
+} // namespace
+
+SettingsFile::SettingsFile(QString path)
+    : m_path(std::move(path)) {
+    QFile file(m_path);
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(QStringLiteral("Die Datei %1 konnte nicht gelesen werden: %2")
+                            .arg(QDir::toNativeSeparators(m_path), file.errorString()));
+    const QString text = QString::fromUtf8(file.readAll());
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
+    for (const QString& raw : text.split(lineBreak)) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty())
+            continue;
+        if (isSectionHeader(line)) {
+            m_sections.append({line.mid(1, line.size() - 2).trimmed(), {}});
+            continue;
+        }
+        if (m_sections.isEmpty())
+            m_sections.append({QString(), {}});
+        m_sections.last().lines.append(line);
+    }
+}
+
+const SettingsFile::Section* SettingsFile::findSection(const QString& name) const {
+    for (const Section& section : m_sections) {
+        if (!section.name.isEmpty() && section.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &section;
+    }
+    return nullptr;
+}
+
+qsizetype SettingsFile::findEntry(const Section& section, const QString& key) {
+    for (qsizetype i = 0; i < section.lines.size(); ++i) {
+        const QString& line = section.lines.at(i);
+        if (line.startsWith(u';') || line.startsWith(u'#'))
+            continue;
+        if (entryKey(line).compare(key, Qt::CaseInsensitive) == 0 && line.contains(u'='))
+            return i;
+    }
+    return -1;
+}
+
+QString SettingsFile::readString(const QString& section, const QString& key,
+                                 const QString& defaultValue) const {
+    const Section* found = findSection(section);
+    if (!found)
+        return defaultValue;
+    const qsizetype index = findEntry(*found, key);
+    if (index < 0)
+        return defaultValue;
+    const QString& line = found->lines.at(index);
+    return line.mid(line.indexOf(u'=') + 1).trimmed();
+}
+
+int SettingsFile::readInteger(const QString& section, const QString& key, int defaultValue) const {
+    static const QRegularExpression decimal(QStringLiteral("\\A[+-]?[0-9]+\\z"));
+    const QString text = readString(section, key, QString());
+    if (!decimal.match(text).hasMatch())
+        return defaultValue;
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    return ok ? value : defaultValue;
+}
+
+void SettingsFile::writeString(const QString& section, const QString& key, const QString& value) {
+    Section* target = const_cast<Section*>(findSection(section));
+    if (!target) {
+        m_sections.append({section, {}});
+        target = &m_sections.last();
+    }
+    const QString line = key + u'=' + value;
+    const qsizetype index = findEntry(*target, key);
+    if (index < 0)
+        target->lines.append(line);
+    else
+        target->lines[index] = line;
+    writeFileAtomically(m_path, content());
+}
+
+void SettingsFile::writeInteger(const QString& section, const QString& key, int value) {
+    writeString(section, key, QString::number(value));
+}
+
+QByteArray SettingsFile::content() const {
+    QString text;
+    bool first = true;
+    for (const Section& section : m_sections) {
+        if (section.name.isEmpty() && section.lines.isEmpty())
+            continue;
+        if (!first)
+            text += u'\n';
+        first = false;
+        if (!section.name.isEmpty())
+            text += u'[' + section.name + QStringLiteral("]\n");
+        for (const QString& line : section.lines)
+            text += line + u'\n';
+    }
+    return text.toUtf8();
+}
+
+} // namespace korvelund

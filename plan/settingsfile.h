@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace korvelund {
+
+// An INI file kept in the order its sections were first written, with an
+// empty line between sections ("[StartDateSTR]", "Value=...", "",
+// "[GridCellSize]", "Value=..."). Every write rewrites the whole file at once,
+// keeping the other sections, entries and comments.
+class SettingsFile {
+public:
+    // Reads the file when it exists; a missing file is an empty one.
+    // Throws FileError when the file exists but cannot be read.
+    explicit SettingsFile(QString path);
+
+    QString readString(const QString& section, const QString& key,
+                       const QString& defaultValue) const;
+    // The default also when the entry's text is not a decimal integer.
+    int readInteger(const QString& section, const QString& key, int defaultValue) const;
+
+    // Set the entry and write the file; throw FileError when it cannot be written.
+    void writeString(const QString& section, const QString& key, const QString& value);
+    void writeInteger(const QString& section, const QString& key, int value);
+
+    // The file's bytes as they would be written now.
+    QByteArray content() const;
+
+private:
+    struct Section {
+        QString name;
+        QStringList lines; // entries and comments, without blank lines
+    };
+
+    const Section* findSection(const QString& name) const;
+    static qsizetype findEntry(const Section& section, const QString& key);
+
+    QString m_path;
+    QList<Section> m_sections; // a nameless first one holds lines before any header
+};
+
+} // namespace korvelund
