@@ -1,0 +1,204 @@
+#include "planerror.h"
+#include "plantable.h"
+
+#include <QTest>
+
+using namespace korvelund;
+
+namespace {
+
+enum class Access { Read, Write };
+
+// Rows labelled "r1", "r2", ... with a day cell that names the row too.
+PlanTable labelledTable(int rows) {
+    PlanTable table(10, rows);
+    for (int row = 1; row < rows; ++row) {
+        table.setCell(0, row, "r" + QByteArray::number(row));
+        table.setCell(row, row, QByteArray::number(row));
+    }
+    return table;
+}
+
+QByteArrayList labels(const PlanTable& table) {
+    QByteArrayList result;
+    for (int row = 1; row < table.rowCount(); ++row)
+        result << table.cell(0, row);
+    return result;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Access)
+
+class TestPlanTable : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startsEmpty();
+    void cellsKeepTheirBytes();
+    void outOfRange_data();
+    void outOfRange();
+    void rowOutOfRange();
+    void raisingCountsAddsEmptyCells();
+    void loweringCountsDropsCells();
+    void setRowCellsFitsTheRowToTheColumns();
+    void freeAndOccupied();
+    void moveRow_data();
+    void moveRow();
+};
+
+void TestPlanTable::startsEmpty() {
+    const PlanTable table;
+    QCOMPARE(table.colCount(), 730);
+    QCOMPARE(table.rowCount(), 50);
+    for (int row = 0; row < table.rowCount(); ++row) {
+        QCOMPARE(qsizetype(table.rowCells(row).size()), qsizetype(730));
+        for (int col = 0; col < table.colCount(); ++col)
+            QVERIFY(!table.isOccupied(col, row));
+    }
+}
+
+void TestPlanTable::cellsKeepTheirBytes() {
+    PlanTable table;
+    const QByteArray bytes("\xEF\xBB\xBFGeh\xC3\xA4use|\xFF\xFE x", 15);
+    table.setCell(0, 49, bytes);
+    table.setCell(729, 1, "16777215");
+    QCOMPARE(table.cell(0, 49), bytes);
+    QCOMPARE(table.cell(729, 1), QByteArray("16777215"));
+    QCOMPARE(table.cell(728, 1), QByteArray());
+}
+
+void TestPlanTable::outOfRange_data() {
+    QTest::addColumn<Access>("access");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("row");
+
+    const struct {
+        const char* name;
+        int col;
+        int row;
+    } cases[] = {{"column -1", -1, 1},
+                 {"column 730", 730, 1},
+                 {"row -1", 1, -1},
+                 {"row 50", 1, 50},
+                 {"both out", 731, 77}};
+    for (const auto& c : cases) {
+        QTest::addRow("read %s", c.name) << Access::Read << c.col << c.row;
+        QTest::addRow("write %s", c.name) << Access::Write << c.col << c.row;
+    }
+}
+
+void TestPlanTable::outOfRange() {
+    QFETCH(Access, access);
+    QFETCH(int, col);
+    QFETCH(int, row);
+    PlanTable table;
+    try {
+        if (access == Access::Read)
+            table.cell(col, row);
+        else
+            table.setCell(col, row, "x");
+        QFAIL("no CellIndexError");
+    } catch (const CellIndexError& error) {
+        QVERIFY2(error.message().contains(QStringLiteral("Spalte %1,").arg(col)),
+                 qPrintable(error.message()));
+        QVERIFY2(error.message().contains(QStringLiteral("Zeile %1 ").arg(row)),
+                 qPrintable(error.message()));
+    }
+    // A refused write leaves every cell as it was.
+    for (int r = 0; r < table.rowCount(); ++r)
+        for (int c = 0; c < table.colCount(); ++c)
+            QVERIFY(table.cell(c, r).isEmpty());
+}
+
+void TestPlanTable::rowOutOfRange() {
+    PlanTable table;
+    QVERIFY_THROWS_EXCEPTION(CellIndexError, table.rowCells(50));
+    QVERIFY_THROWS_EXCEPTION(CellIndexError, table.setRowCells(-1, {}));
+    QVERIFY_THROWS_EXCEPTION(CellIndexError, table.clearRow(50));
+    QVERIFY_THROWS_EXCEPTION(CellIndexError, table.moveRow(1, 50));
+    QVERIFY_THROWS_EXCEPTION(CellIndexError, table.moveRow(-1, 1));
+    try {
+        table.moveRow(3, 52);
+        QFAIL("no CellIndexError");
+    } catch (const CellIndexError& error) {
+        QVERIFY2(error.message().contains(QStringLiteral("Zeile 52")), qPrintable(error.message()));
+    }
+}
+
+void TestPlanTable::raisingCountsAddsEmptyCells() {
+    PlanTable table;
+    table.setCell(729, 49, "255");
+    table.setColCount(800);
+    QCOMPARE(table.colCount(), 800);
+    QCOMPARE(table.cell(729, 49), QByteArray("255"));
+    for (int row = 0; row < table.rowCount(); ++row)
+        QVERIFY(table.cell(799, row).isEmpty());
+
+    table.setRowCount(52);
+    QCOMPARE(table.rowCount(), 52);
+    QCOMPARE(qsizetype(table.rowCells(51).size()), qsizetype(800));
+    QVERIFY(table.cell(799, 51).isEmpty());
+}
+
+void TestPlanTable::loweringCountsDropsCells() {
+    PlanTable table;
+    table.setCell(5, 49, "a");
+    table.setCell(600, 3, "b");
+    table.setRowCount(49);
+    table.setRowCount(50);
+    QVERIFY(table.cell(5, 49).isEmpty());
+    table.setColCount(600);
+    table.setColCount(730);
+    QVERIFY(table.cell(600, 3).isEmpty());
+}
+
+void TestPlanTable::setRowCellsFitsTheRowToTheColumns() {
+    PlanTable table(4, 3);
+    table.setRowCells(1, {"a", "b"});
+    QCOMPARE(table.rowCells(1), (std::vector<QByteArray>{"a", "b", {}, {}}));
+    table.setRowCells(2, {"a", "b", "c", "d", "e", "f"});
+    QCOMPARE(table.rowCells(2), (std::vector<QByteArray>{"a", "b", "c", "d"}));
+    table.clearRow(2);
+    QCOMPARE(table.rowCells(2), (std::vector<QByteArray>(4)));
+}
+
+void TestPlanTable::freeAndOccupied() {
+    PlanTable table;
+    table.setCell(0, 2, "G|N (01.01.2020 - 02.01.2020)");
+    table.setCell(1, 3, "0"); // black is a colour like any other
+    QVERIFY(table.isFreeRow(1));
+    QVERIFY(!table.isFreeRow(2));
+    QVERIFY(table.isOccupied(1, 3));
+    QVERIFY(!table.isOccupied(2, 3));
+}
+
+void TestPlanTable::moveRow_data() {
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QByteArrayList>("expected");
+
+    QTest::newRow("down") << 1 << 4 << QByteArrayList{"r2", "r3", "r4", "r1", "r5"};
+    QTest::newRow("up") << 4 << 1 << QByteArrayList{"r4", "r1", "r2", "r3", "r5"};
+    QTest::newRow("to the end") << 2 << 5 << QByteArrayList{"r1", "r3", "r4", "r5", "r2"};
+    QTest::newRow("neighbours") << 3 << 2 << QByteArrayList{"r1", "r3", "r2", "r4", "r5"};
+    QTest::newRow("in place") << 3 << 3 << QByteArrayList{"r1", "r2", "r3", "r4", "r5"};
+}
+
+void TestPlanTable::moveRow() {
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QByteArrayList, expected);
+    PlanTable table = labelledTable(6);
+    table.moveRow(from, to);
+    QCOMPARE(labels(table), expected);
+    // Day cells travel with their label.
+    for (int row = 1; row < table.rowCount(); ++row) {
+        const int original = table.cell(0, row).mid(1).toInt();
+        QCOMPARE(table.cell(original, row), QByteArray::number(original));
+    }
+    QVERIFY(table.cell(0, 0).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestPlanTable)
+#include "tst_plantable.moc"
