@@ -1,0 +1,142 @@
+#include "ordersorting.h"
+
+#include <QString>
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace korvelund {
+
+namespace {
+
+struct DaySpan {
+    int first = 0; // 0 = no occupied day cell
+    int last = 0;
+    int count = 0;
+};
+
+DaySpan daySpan(const PlanTable& table, int row) {
+    DaySpan span;
+    for (int col = 1; col < table.colCount(); ++col) {
+        if (!table.isOccupied(col, row))
+            continue;
+        if (span.first == 0)
+            span.first = col;
+        span.last = col;
+        ++span.count;
+    }
+    return span;
+}
+
+bool isEmptyRow(const PlanTable& table, int row) {
+    return table.isFreeRow(row) && daySpan(table, row).first == 0;
+}
+
+// Writes `sorted` into rows 1.., then `unkeyed`, and empties every row below.
+void packRows(PlanTable& table, const std::vector<int>& sorted, const std::vector<int>& unkeyed) {
+    std::vector<std::vector<QByteArray>> rows;
+    rows.reserve(sorted.size() + unkeyed.size());
+    for (int row : sorted)
+        rows.push_back(table.rowCells(row));
+    for (int row : unkeyed)
+        rows.push_back(table.rowCells(row));
+
+    int target = 1;
+    for (auto& cells : rows)
+        table.setRowCells(target++, std::move(cells));
+    for (; target < table.rowCount(); ++target)
+        table.clearRow(target);
+}
+
+// Sorts the rows that have a day-cell key with a stable sort; `less` compares
+// two spans. Rows with something in them but no day cell keep their order below.
+template <typename Less> void sortByDays(PlanTable& table, bool bottomUp, Less less) {
+    struct Keyed {
+        int row;
+        DaySpan span;
+    };
+    std::vector<Keyed> keyed;
+    std::vector<int> unkeyed;
+    for (int row = 1; row < table.rowCount(); ++row) {
+        const DaySpan span = daySpan(table, row);
+        if (span.first != 0)
+            keyed.push_back({row, span});
+        else if (!table.isFreeRow(row))
+            unkeyed.push_back(row);
+    }
+    if (bottomUp)
+        std::reverse(keyed.begin(), keyed.end());
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [&](const Keyed& a, const Keyed& b) { return less(a.span, b.span); });
+
+    std::vector<int> sorted;
+    sorted.reserve(keyed.size());
+    for (const Keyed& entry : keyed)
+        sorted.push_back(entry.row);
+    packRows(table, sorted, unkeyed);
+}
+
+// The group key: the label up to and including its first "|"; none without one.
+std::optional<QByteArray> groupKey(const QByteArray& label) {
+    const qsizetype bar = label.indexOf('|');
+    if (bar < 0)
+        return std::nullopt;
+    return label.left(bar + 1);
+}
+
+} // namespace
+
+void sortByStart(PlanTable& table) {
+    sortByDays(table, false, [](const DaySpan& a, const DaySpan& b) { return a.first < b.first; });
+}
+
+void sortByEnd(PlanTable& table) {
+    // Rows that end on the same day come out bottom-first.
+    sortByDays(table, true, [](const DaySpan& a, const DaySpan& b) { return a.last < b.last; });
+}
+
+void sortByDuration(PlanTable& table) {
+    sortByDays(table, false, [](const DaySpan& a, const DaySpan& b) { return a.count > b.count; });
+}
+
+void sortByGroup(PlanTable& table, const QCollator& collator) {
+    QCollator compare(collator);
+    compare.setCaseSensitivity(Qt::CaseInsensitive);
+
+    // The key list: ordered by the collator, a new key goes in front of the
+    // keys it compares equal to. So of several keys that differ only in
+    // letter case, the one of the lowest row comes first.
+    std::vector<QByteArray> keyList;
+    std::vector<int> unkeyed;
+    for (int row = 1; row < table.rowCount(); ++row) {
+        const std::optional<QByteArray> key = groupKey(table.cell(0, row));
+        if (!key) {
+            if (!isEmptyRow(table, row))
+                unkeyed.push_back(row);
+            continue;
+        }
+        const QString text = QString::fromUtf8(*key);
+        const auto at =
+            std::lower_bound(keyList.begin(), keyList.end(), text,
+                             [&](const QByteArray& entry, const QString& value) {
+                                 return compare.compare(QString::fromUtf8(entry), value) < 0;
+                             });
+        keyList.insert(at, *key);
+    }
+
+    // Each key collects the rows whose key matches it byte for byte; a repeated
+    // key finds its rows already taken.
+    std::vector<int> sorted;
+    std::vector<bool> taken(static_cast<size_t>(table.rowCount()), false);
+    for (const QByteArray& entry : keyList) {
+        for (int row = 1; row < table.rowCount(); ++row) {
+            if (taken[static_cast<size_t>(row)] || groupKey(table.cell(0, row)) != entry)
+                continue;
+            taken[static_cast<size_t>(row)] = true;
+            sorted.push_back(row);
+        }
+    }
+    packRows(table, sorted, unkeyed);
+}
+
+} // namespace korvelund
