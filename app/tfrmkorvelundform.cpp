@@ -1,0 +1,292 @@
+#include "tfrmkorvelundform.h"
+
+#include "anchoredpanel.h"
+#include "ordercolorbox.h"
+#include "ordercolors.h"
+#include "ordercommands.h"
+#include "plangrid.h"
+#include "planmodel.h"
+#include "planstore.h"
+#include "typedlengthlimit.h"
+#include "updownbuttons.h"
+#include "usermessages.h"
+
+#include <QDateEdit>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace korvelund {
+
+namespace {
+
+constexpr int DesignWidth = 1431;
+constexpr int MaxTypedLength = 64;
+
+QLabel* label(const QString& text) {
+    return new QLabel(text);
+}
+
+QPushButton* button(const QString& text) {
+    auto* result = new QPushButton(text);
+    result->setFocusPolicy(Qt::StrongFocus);
+    return result;
+}
+
+} // namespace
+
+TfrmKorvelundForm::TfrmKorvelundForm(PlanStore& store, UserMessages& messages, QWidget* parent)
+    : QWidget(parent)
+    , m_store(store)
+    , m_messages(messages)
+    , m_model(new PlanModel(store.table(), this)) {
+    setObjectName(QStringLiteral("frmKorvelundForm"));
+    setWindowTitle(QStringLiteral("Korvelund"));
+    buildLayout();
+    connectHandlers();
+}
+
+TfrmKorvelundForm::~TfrmKorvelundForm() {
+    // Children lose their focus while they are destroyed; no exit handler may
+    // run on a half-destroyed window.
+    m_closing = true;
+}
+
+void TfrmKorvelundForm::buildLayout() {
+    pnlTop = new AnchoredPanel(DesignWidth, 50);
+    stgClient = new PlanGrid;
+    pnlButton = new AnchoredPanel(DesignWidth, 65);
+    stgClient->setPlanModel(m_model);
+    stgClient->setBaseDate(m_store.baseDate());
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(pnlTop);
+    layout->addWidget(stgClient, 1);
+    layout->addWidget(pnlButton);
+    resize(DesignWidth, 599);
+
+    lblShowDate = label(QStringLiteral("Daten über Maus:"));
+    edtShowDate = new QLineEdit;
+    lblShowDateCur = label(QStringLiteral("Daten über Cursor:"));
+    edtShowDateCur = new QLineEdit;
+    lblGridSize = label(QStringLiteral("Breite der Zellen"));
+    edtGridSize = new QLineEdit(QStringLiteral("8"));
+    UpDownGridSize = new UpDownButtons(edtGridSize, 0, 100, 8);
+    btnSortByStart = button(QStringLiteral("Nach Startdatum sortieren"));
+    btnSortByEnd = button(QStringLiteral("Nach Enddatum sortieren"));
+    btnSortByDuration = button(QStringLiteral("Nach Auftragsdauer sortieren"));
+    btnSortByName = button(QStringLiteral("Nach Auftragsgruppe sortieren"));
+    // The summaries are written by the program only.
+    edtShowDate->setReadOnly(true);
+    edtShowDateCur->setReadOnly(true);
+
+    pnlTop->place(lblShowDate, 16, 8, 160, 15);
+    pnlTop->place(edtShowDate, 16, 24, 232, 23);
+    pnlTop->place(lblShowDateCur, 264, 8, 160, 15);
+    pnlTop->place(edtShowDateCur, 264, 24, 256, 23);
+    pnlTop->place(lblGridSize, 536, 8, 120, 15);
+    pnlTop->place(edtGridSize, 536, 24, 48, 23);
+    pnlTop->place(UpDownGridSize, 584, 24, 17, 23);
+    pnlTop->place(btnSortByStart, 694, 8, 180, 39, true);
+    pnlTop->place(btnSortByEnd, 878, 8, 180, 39, true);
+    pnlTop->place(btnSortByDuration, 1062, 8, 180, 39, true);
+    pnlTop->place(btnSortByName, 1246, 8, 180, 39, true);
+
+    lblOrderStart = label(QStringLiteral("Auftragsstart"));
+    dtpOrderStart = new QDateEdit;
+    dtpOrderStart->setCalendarPopup(true);
+    dtpOrderStart->setDisplayFormat(m_store.dates().format());
+    dtpOrderStart->setDateRange(QDate(1752, 10, 1), QDate(9999, 12, 31));
+    lblOrderDuration = label(QStringLiteral("Auftragsdauer"));
+    edtOrderDuration = new QLineEdit(QStringLiteral("60"));
+    edtOrderDuration->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]*")), edtOrderDuration));
+    udwOrderDuration = new UpDownButtons(edtOrderDuration, 0, 999, 60);
+    lblOrderName = label(QStringLiteral("Auftragsname (Ohne Datum)"));
+    edtOrderName = new QLineEdit(QStringLiteral("Auftragsname"));
+    new TypedLengthLimit(edtOrderName, MaxTypedLength);
+    lblOrderColor = label(QStringLiteral("Auftragsfarbe"));
+    cbxOrderColor = new OrderColorBox;
+    lblOrderPlace = label(QStringLiteral("Auftragsgruppe (Maschine, Standort, Art, etc.)"));
+    edtOrderKind = new QLineEdit(QStringLiteral("Gruppe"));
+    new TypedLengthLimit(edtOrderKind, MaxTypedLength);
+    btnNewOrder = button(QStringLiteral("Auftrag duplizieren"));
+    btnDelOrder = button(QStringLiteral("Auftrag löschen"));
+    btnViewInfo = button(QStringLiteral("Informationen und Hilfe"));
+
+    pnlButton->place(lblOrderStart, 8, 8, 90, 15);
+    pnlButton->place(dtpOrderStart, 8, 32, 86, 23);
+    pnlButton->place(lblOrderDuration, 101, 8, 100, 15);
+    pnlButton->place(edtOrderDuration, 101, 32, 80, 23);
+    pnlButton->place(udwOrderDuration, 181, 32, 17, 23);
+    pnlButton->place(lblOrderName, 216, 8, 190, 15);
+    pnlButton->place(edtOrderName, 216, 32, 200, 23);
+    pnlButton->place(lblOrderColor, 432, 8, 160, 15);
+    pnlButton->place(cbxOrderColor, 432, 31, 160, 24);
+    pnlButton->place(lblOrderPlace, 608, 8, 270, 15);
+    pnlButton->place(edtOrderKind, 608, 32, 200, 23);
+    pnlButton->place(btnNewOrder, 879, 8, 179, 48, true);
+    pnlButton->place(btnDelOrder, 1064, 8, 179, 48, true);
+    pnlButton->place(btnViewInfo, 1248, 8, 179, 48, true);
+
+    const QList<QWidget*> tabOrder{
+        stgClient,      edtShowDate,      edtShowDateCur,    edtGridSize,
+        btnSortByStart, btnSortByEnd,     btnSortByDuration, btnSortByName,
+        dtpOrderStart,  edtOrderDuration, edtOrderName,      cbxOrderColor,
+        edtOrderKind,   btnNewOrder,      btnDelOrder,       btnViewInfo};
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
+    const QList<QPair<QObject*, const char*>> names{
+        {pnlTop, "pnlTop"},
+        {stgClient, "stgClient"},
+        {pnlButton, "pnlButton"},
+        {lblShowDate, "lblShowDate"},
+        {edtShowDate, "edtShowDate"},
+        {lblShowDateCur, "lblShowDateCur"},
+        {edtShowDateCur, "edtShowDateCur"},
+        {lblGridSize, "lblGridSize"},
+        {edtGridSize, "edtGridSize"},
+        {UpDownGridSize, "UpDownGridSize"},
+        {btnSortByStart, "btnSortByStart"},
+        {btnSortByEnd, "btnSortByEnd"},
+        {btnSortByDuration, "btnSortByDuration"},
+        {btnSortByName, "btnSortByName"},
+        {lblOrderStart, "lblOrderStart"},
+        {dtpOrderStart, "dtpOrderStart"},
+        {lblOrderDuration, "lblOrderDuration"},
+        {edtOrderDuration, "edtOrderDuration"},
+        {udwOrderDuration, "udwOrderDuration"},
+        {lblOrderName, "lblOrderName"},
+        {edtOrderName, "edtOrderName"},
+        {lblOrderColor, "lblOrderColor"},
+        {cbxOrderColor, "cbxOrderColor"},
+        {lblOrderPlace, "lblOrderPlace"},
+        {edtOrderKind, "edtOrderKind"},
+        {btnNewOrder, "btnNewOrder"},
+        {btnDelOrder, "btnDelOrder"},
+        {btnViewInfo, "btnViewInfo"},
+    };
+    for (const auto& [object, name] : names)
+        object->setObjectName(QString::fromLatin1(name));
+}
+
+template <typename Handler> void TfrmKorvelundForm::guarded(Handler&& handler) {
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        m_messages.showError(QString::fromUtf8(error.what()));
+    }
+}
+
+void TfrmKorvelundForm::connectHandlers() {
+    auto bind = [this](auto* sender, auto signal, void (TfrmKorvelundForm::*handler)()) {
+        connect(sender, signal, this, [this, handler] { guarded([&] { (this->*handler)(); }); });
+    };
+    bind(btnNewOrder, &QPushButton::clicked, &TfrmKorvelundForm::btnNewOrderClick);
+    bind(btnDelOrder, &QPushButton::clicked, &TfrmKorvelundForm::btnDelOrderClick);
+    bind(btnViewInfo, &QPushButton::clicked, &TfrmKorvelundForm::btnViewInfoClick);
+    bind(btnSortByStart, &QPushButton::clicked, &TfrmKorvelundForm::btnSortByStartClick);
+    bind(btnSortByEnd, &QPushButton::clicked, &TfrmKorvelundForm::btnSortByEndClick);
+    bind(btnSortByDuration, &QPushButton::clicked, &TfrmKorvelundForm::btnSortByDurationClick);
+    bind(btnSortByName, &QPushButton::clicked, &TfrmKorvelundForm::btnSortByNameClick);
+    bind(edtGridSize, &QLineEdit::textChanged, &TfrmKorvelundForm::edtGridSizeChange);
+
+    connect(stgClient, &PlanGrid::beforeSelection, this,
+            [this](int aCol, int aRow) { guarded([&] { stgClientBeforeSelection(aCol, aRow); }); });
+    connect(stgClient, &PlanGrid::pointerMoved, this,
+            [this](const QPoint& position) { guarded([&] { stgClientMouseMove(position); }); });
+    connect(stgClient, &PlanGrid::rowMoved, this, [this](int fromRow, int toRow) {
+        guarded([&] { stgClientColRowMoved(fromRow, toRow); });
+    });
+
+    // Leaving an order field applies it: watch the focus itself, since
+    // editingFinished is not sent for a field left unchanged.
+    for (QWidget* field : std::initializer_list<QWidget*>{
+             edtOrderKind, edtOrderName, edtOrderDuration, dtpOrderStart, cbxOrderColor})
+        field->installEventFilter(this);
+}
+
+bool TfrmKorvelundForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut && !m_closing) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        // A field's own pop-up (calendar, colour list) and a change of the
+        // active window do not leave the field.
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+            if (watched == edtOrderKind)
+                guarded([this] { edtOrderKindExit(); });
+            else if (watched == edtOrderName)
+                guarded([this] { edtOrderNameExit(); });
+            else if (watched == edtOrderDuration)
+                guarded([this] { edtOrderDurationExit(); });
+            else if (watched == dtpOrderStart)
+                guarded([this] { dtpOrderStartExit(); });
+            else if (watched == cbxOrderColor)
+                guarded([this] { cbxOrderColorExit(); });
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfrmKorvelundForm::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    FormPaint();
+}
+
+void TfrmKorvelundForm::FormPaint() {
+    if (!FirstPaint)
+        return;
+    FirstPaint = false;
+    // The sequence may show message boxes, which must not open inside a
+    // paint event: it runs as soon as the paint is over.
+    QTimer::singleShot(0, this, [this] {
+        guarded([this] { runStartUpSequence(); });
+        m_startUpDone = true;
+    });
+}
+
+QDate TfrmKorvelundForm::today() const {
+    return stgClient->today();
+}
+
+void TfrmKorvelundForm::planChanged() {
+    m_model->refresh();
+    stgClient->setBaseDate(m_store.baseDate());
+}
+
+OrderFields TfrmKorvelundForm::orderFields() const {
+    OrderFields fields;
+    fields.group = edtOrderKind->text();
+    fields.name = edtOrderName->text();
+    fields.start = dtpOrderStart->date();
+    fields.duration = edtOrderDuration->text();
+    fields.colorIndex = cbxOrderColor->currentIndex();
+    return fields;
+}
+
+void TfrmKorvelundForm::showOrderFields(const OrderFields& fields) {
+    edtOrderKind->setText(fields.group);
+    edtOrderName->setText(fields.name);
+    if (fields.start.isValid())
+        dtpOrderStart->setDate(fields.start);
+    edtOrderDuration->setText(fields.duration);
+    if (fields.colorIndex >= 0 && fields.colorIndex < cbxOrderColor->count())
+        cbxOrderColor->setCurrentIndex(fields.colorIndex);
+}
+
+void TfrmKorvelundForm::fitLabelColumn(int startWidth) {
+    int width = startWidth;
+    const PlanTable& table = m_store.table();
+    for (int row = 1; row < table.rowCount(); ++row)
+        width = std::max(width, stgClient->textWidth(table.cell(0, row)) + 8);
+    stgClient->setLabelColumnWidth(width);
+}
+
+} // namespace korvelund

@@ -1,0 +1,56 @@
+#include "dayinfo.h"
+
+namespace korvelund {
+
+namespace {
+
+int activeCount(const PlanTable& table, int col) {
+    int count = 0;
+    for (int row = 1; row < table.rowCount(); ++row) {
+        if (table.isOccupied(col, row))
+            ++count;
+    }
+    return count;
+}
+
+// The last column of the row's first run of occupied day cells, 0 when none.
+int endColumn(const PlanTable& table, int row) {
+    const auto& cells = table.rowCells(row);
+    bool inRun = false;
+    for (int col = 1; col < table.colCount(); ++col) {
+        const bool occupied = !cells[static_cast<size_t>(col)].isEmpty();
+        if (occupied)
+            inRun = true;
+        else if (inRun)
+            return col - 1;
+    }
+    return inRun ? table.colCount() - 1 : 0;
+}
+
+} // namespace
+
+QString GetDayInfo(const PlanTable& table, int aCol, int aRow, QDate baseDate,
+                   const DateText& dates) {
+    const int active = activeCount(table, aCol);
+    const int end = endColumn(table, aRow);
+    const int distance = end != 0 ? end - aCol : 0;
+    const bool orderRow = !table.cell(0, aRow).isEmpty();
+
+    QString text = dates.toText(dateOfColumn(baseDate, aCol));
+    if (distance == 0) {
+        if (orderRow)
+            text += QStringLiteral(", endet jetzt");
+        if (active == 0)
+            return text + QStringLiteral(", keine Aufträge");
+        return text + QStringLiteral(", %1 aktiv").arg(active);
+    }
+    if (distance > 0)
+        text += QStringLiteral(", %1 Tage bis Ende, ").arg(distance);
+    else
+        text += QStringLiteral(", %1 Tage seit Ende, ").arg(-distance);
+    if (active == 0)
+        return text + QStringLiteral("kein Auftrag aktiv");
+    return text + QStringLiteral("%1 aktiv").arg(active);
+}
+
+} // namespace korvelund

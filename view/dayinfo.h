@@ -1,0 +1,17 @@
+#pragma once
+
+#include "datetext.h"
+#include "plantable.h"
+
+#include <QDate>
+#include <QString>
+
+namespace korvelund {
+
+// The one-line summary of a plan cell: the column's date, how many days lie
+// between it and the end of the row's order, and how many orders occupy the
+// day ("07.03.2021, 1 Tage bis Ende, 2 aktiv").
+QString GetDayInfo(const PlanTable& table, int aCol, int aRow, QDate baseDate,
+                   const DateText& dates);
+
+} // namespace korvelund

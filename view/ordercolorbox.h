@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QComboBox>
+#include <cstdint>
+
+namespace korvelund {
+
+// The colour box: the 16 order colours in their order, each item showing a
+// swatch and its identifier; "clBlack" selected at first.
+class OrderColorBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit OrderColorBox(QWidget* parent = nullptr);
+
+    std::int32_t selectedCode() const;
+};
+
+} // namespace korvelund

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QDate>
+#include <QTableView>
+
+#include <functional>
+
+namespace korvelund {
+
+class PlanModel;
+
+// The plan grid: plan cell (c, r) is model index (r - 1, c - 1); the fixed
+// row 0 is the horizontal header and the label column 0 the vertical header,
+// so both stay in view while the day cells scroll. It speaks in plan
+// coordinates: a cursor (col, row) that always lies on a day cell, a
+// before-selection signal for every cursor move, and cell mapping of
+// pointer positions that also covers the fixed row and column.
+class PlanGrid : public QTableView {
+    Q_OBJECT
+public:
+    static constexpr int RowHeight = 18;
+
+    explicit PlanGrid(QWidget* parent = nullptr);
+
+    void setPlanModel(PlanModel* model);
+    PlanModel* planModel() const { return m_model; }
+
+    int colCount() const; // plan columns, label column included
+    int rowCount() const; // plan rows, fixed row included
+    int col() const;      // the cursor, 1 when none is set yet
+    int row() const;
+    // Move the cursor; the target is clamped to the day cells. A real move
+    // emits beforeSelection with the new cell.
+    void setCol(int col);
+    void setRow(int row);
+
+    int dayColumnWidth() const;
+    void setDayColumnWidth(int width);
+    int labelColumnWidth() const;
+    void setLabelColumnWidth(int width);
+    int textWidth(const QByteArray& text) const;
+
+    // The cell under a point in the grid's own coordinates. Points over the
+    // headers map to row 0 or column 0, points past the last cell to the last
+    // row or column.
+    QPoint cellAt(const QPoint& position) const;
+    // The rectangle of a cell in the grid's own coordinates.
+    QRect cellRect(int col, int row) const;
+
+    QDate baseDate() const { return m_baseDate; }
+    void setBaseDate(QDate date);
+    QDate today() const;
+    // For tests: where "today" comes from.
+    void setClock(std::function<QDate()> clock) { m_clock = std::move(clock); }
+
+Q_SIGNALS:
+    void beforeSelection(int aCol, int aRow);
+    void pointerMoved(const QPoint& position);
+    void rowMoved(int fromRow, int toRow);
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void onSectionMoved(int logicalIndex, int oldVisualIndex, int newVisualIndex);
+
+    PlanModel* m_model = nullptr;
+    QDate m_baseDate;
+    std::function<QDate()> m_clock;
+};
+
+} // namespace korvelund

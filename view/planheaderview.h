@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QHeaderView>
+
+namespace korvelund {
+
+// The fixed row (horizontal) or the label column (vertical) of the plan grid.
+// Fixed cells get the same bar and today's marker as day cells.
+class PlanHeaderView : public QHeaderView {
+    Q_OBJECT
+public:
+    using QHeaderView::QHeaderView;
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+};
+
+} // namespace korvelund
