@@ -21,9 +21,13 @@ PlanStore::PlanStore(QString configFolder, UserMessages& messages, const QLocale
     , m_messages(messages)
     , m_dates(locale) {}
 
-QString PlanStore::ordersFilePath() const { return korvelund::ordersFilePath(m_configFolder); }
+QString PlanStore::ordersFilePath() const {
+    return korvelund::ordersFilePath(m_configFolder);
+}
 
-QString PlanStore::settingsFilePath() const { return korvelund::settingsFilePath(m_configFolder); }
+QString PlanStore::settingsFilePath() const {
+    return korvelund::settingsFilePath(m_configFolder);
+}
 
 void PlanStore::readSettings() {
     try {
@@ -55,26 +59,47 @@ void PlanStore::storeCellWidth(int width) {
     settings.writeInteger(CellSizeSection, ValueKey, width);
 }
 
-bool PlanStore::ordersFileExists() const { return QFileInfo::exists(ordersFilePath()); }
+bool PlanStore::ordersFileExists() const {
+    return QFileInfo::exists(ordersFilePath());
+}
 
-LoadResult PlanStore::loadOrders() { return LoadGridFromFile(m_table, ordersFilePath(), m_messages); }
+LoadResult PlanStore::loadOrders() {
+    return LoadGridFromFile(m_table, ordersFilePath(), m_messages);
+}
 
-void PlanStore::saveOrders() { SaveGridToFile(m_table, ordersFilePath(), m_messages); }
+void PlanStore::saveOrders() {
+    SaveGridToFile(m_table, ordersFilePath(), m_messages);
+}
 
 int PlanStore::rollStartDate(QDate today) {
     const int days = daysToRoll(m_table, m_baseDate, today);
     if (days <= 0)
         return 0;
     const QDate newBase = m_baseDate.addDays(days);
+    PlanTable shifted = m_table;
+    shiftDayCells(shifted, days);
     try {
         storeBaseDate(newBase);
     } catch (const PlanError& error) {
         m_messages.showError(error.message());
         return 0;
     }
+    try {
+        writeOrdersFile(shifted, ordersFilePath());
+    } catch (const PlanError& error) {
+        // The stored base date must not run ahead of the stored day cells, or
+        // the next start would show every order that many days late: put it back.
+        QString message = error.message();
+        try {
+            storeBaseDate(m_baseDate);
+        } catch (const PlanError& undo) {
+            message += u'\n' + undo.message();
+        }
+        m_messages.showError(message);
+        return 0;
+    }
     m_baseDate = newBase;
-    shiftDayCells(m_table, days);
-    saveOrders();
+    m_table = std::move(shifted);
     return days;
 }
 

@@ -48,9 +48,9 @@ public:
     void saveOrders();
 
     // Moves the base date towards today while the first day columns are free,
-    // shifting the day cells with it; both files are written once. When the
-    // new base date cannot be stored nothing moves, so the files stay aligned.
-    // Returns the number of days rolled.
+    // shifting the day cells with it; both files are written once. When either
+    // file cannot be written nothing moves (a stored base date is put back), so
+    // the files stay aligned; the failure is reported. Returns the days rolled.
     int rollStartDate(QDate today);
 
 private:
