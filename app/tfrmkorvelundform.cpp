@@ -94,10 +94,11 @@ void TfrmKorvelundForm::buildLayout() {
     pnlTop->place(lblGridSize, 536, 8, 120, 15);
     pnlTop->place(edtGridSize, 536, 24, 48, 23);
     pnlTop->place(UpDownGridSize, 584, 24, 17, 23);
-    pnlTop->place(btnSortByStart, 694, 8, 180, 39, true);
-    pnlTop->place(btnSortByEnd, 878, 8, 180, 39, true);
-    pnlTop->place(btnSortByDuration, 1062, 8, 180, 39, true);
-    pnlTop->place(btnSortByName, 1246, 8, 180, 39, true);
+    // Wider than 180 px: the German captions need the room.
+    pnlTop->place(btnSortByStart, 630, 8, 196, 39, true);
+    pnlTop->place(btnSortByEnd, 830, 8, 196, 39, true);
+    pnlTop->place(btnSortByDuration, 1030, 8, 196, 39, true);
+    pnlTop->place(btnSortByName, 1230, 8, 196, 39, true);
 
     lblOrderStart = label(QStringLiteral("Auftragsstart"));
     dtpOrderStart = new QDateEdit;
@@ -122,7 +123,7 @@ void TfrmKorvelundForm::buildLayout() {
     btnViewInfo = button(QStringLiteral("Informationen und Hilfe"));
 
     pnlButton->place(lblOrderStart, 8, 8, 90, 15);
-    pnlButton->place(dtpOrderStart, 8, 32, 86, 23);
+    pnlButton->place(dtpOrderStart, 8, 32, 90, 23);
     pnlButton->place(lblOrderDuration, 101, 8, 100, 15);
     pnlButton->place(edtOrderDuration, 101, 32, 80, 23);
     pnlButton->place(udwOrderDuration, 181, 32, 17, 23);

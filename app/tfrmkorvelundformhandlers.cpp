@@ -103,12 +103,14 @@ void TfrmKorvelundForm::stgClientBeforeSelection(int aCol, int aRow) {
     loadOrderFields(m_store.table(), aRow, m_store.baseDate(), fields);
     edtShowDateCur->setText(
         GetDayInfo(m_store.table(), aCol, aRow, m_store.baseDate(), m_store.dates()));
+    edtShowDateCur->setCursorPosition(0);
 }
 
 void TfrmKorvelundForm::stgClientMouseMove(const QPoint& position) {
     const QPoint cell = stgClient->cellAt(position);
     edtShowDate->setText(
         GetDayInfo(m_store.table(), cell.x(), cell.y(), m_store.baseDate(), m_store.dates()));
+    edtShowDate->setCursorPosition(0);
 }
 
 void TfrmKorvelundForm::stgClientColRowMoved(int, int) {
