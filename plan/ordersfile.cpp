@@ -5,6 +5,7 @@
 #include "usermessages.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QStringList>
 
 namespace korvelund {
@@ -89,9 +90,23 @@ LoadResult LoadGridFromFile(PlanTable& table, const QString& path, UserMessages&
     QFile file(path);
     QByteArray data;
     if (!file.open(QIODevice::ReadOnly)) {
-        problems << QStringLiteral("Die Datei konnte nicht geöffnet werden: %1").arg(file.errorString());
+        problems
+            << QStringLiteral("Die Datei konnte nicht geöffnet werden: %1").arg(file.errorString());
     } else {
-        data = file.read(limits.maxFileBytes + 1);
+        // Read in pieces: one read of the whole limit would reserve all of it
+        // for every load, however small the file.
+        constexpr qint64 Piece = 1024 * 1024;
+        while (data.size() <= limits.maxFileBytes && !data.contains(CtrlZ)) {
+            const QByteArray piece =
+                file.read(std::min<qint64>(Piece, limits.maxFileBytes + 1 - data.size()));
+            if (piece.isEmpty())
+                break;
+            data += piece;
+        }
+        // Whatever follows a Ctrl-Z is not part of the file, also when it is large.
+        const qsizetype eof = data.indexOf(CtrlZ);
+        if (eof >= 0)
+            data.truncate(eof);
         if (file.error() != QFileDevice::NoError) {
             problems << QStringLiteral("Lesefehler nach %1 Bytes: %2")
                             .arg(data.size())
@@ -101,10 +116,11 @@ LoadResult LoadGridFromFile(PlanTable& table, const QString& path, UserMessages&
             data.truncate(limits.maxFileBytes);
             const qsizetype lastBreak = std::max(data.lastIndexOf('\n'), data.lastIndexOf('\r'));
             data.truncate(lastBreak + 1);
-            problems << QStringLiteral("Die Datei ist größer als %1 MiB; nur die ersten %2 Bytes "
+            const QLocale german(QLocale::German, QLocale::Germany);
+            problems << QStringLiteral("Die Datei ist größer als %1 Bytes; nur die ersten %2 Bytes "
                                        "wurden gelesen.")
-                            .arg(limits.maxFileBytes / (1024 * 1024))
-                            .arg(data.size());
+                            .arg(german.toString(limits.maxFileBytes),
+                                 german.toString(data.size()));
         }
         file.close();
     }
@@ -114,8 +130,9 @@ LoadResult LoadGridFromFile(PlanTable& table, const QString& path, UserMessages&
     for (qsizetype index = 0; index < lines.size(); ++index) {
         const int row = static_cast<int>(index) + 1;
         if (row > orderRows) {
-            problems << QStringLiteral("Die Datei hat %1 Zeilen, der Plan aber nur %2 "
-                                       "Auftragszeilen; die Zeilen %3 bis %1 wurden nicht übernommen.")
+            problems << QStringLiteral(
+                            "Die Datei hat %1 Zeilen, der Plan aber nur %2 "
+                            "Auftragszeilen; die Zeilen %3 bis %1 wurden nicht übernommen.")
                             .arg(lines.size())
                             .arg(orderRows)
                             .arg(row);
@@ -124,7 +141,8 @@ LoadResult LoadGridFromFile(PlanTable& table, const QString& path, UserMessages&
         const QList<QByteArrayView> cells = splitCells(lines[index]);
         const qsizetype kept = std::min<qsizetype>(cells.size(), limits.maxCellsPerLine);
         if (kept < cells.size())
-            problems << QStringLiteral("Zeile %1 hat %2 Zellen; nur die ersten %3 wurden übernommen.")
+            problems << QStringLiteral(
+                            "Zeile %1 hat %2 Zellen; nur die ersten %3 wurden übernommen.")
                             .arg(row)
                             .arg(cells.size())
                             .arg(kept);
@@ -139,11 +157,13 @@ LoadResult LoadGridFromFile(PlanTable& table, const QString& path, UserMessages&
 
     result.complete = false;
     result.backupPath = preserveOriginal(path);
-    QString message = QStringLiteral("Die Auftragsdatei %1 wurde nicht vollständig gelesen.\n\n%2\n\n")
-                          .arg(path, problems.join(u'\n'));
+    QString message =
+        QStringLiteral("Die Auftragsdatei %1 wurde nicht vollständig gelesen.\n\n%2\n\n")
+            .arg(path, problems.join(u'\n'));
     if (result.backupPath.isEmpty())
-        message += QStringLiteral("Eine Kopie der Datei konnte nicht angelegt werden. Bitte sichern "
-                                  "Sie die Datei selbst, bevor Sie den Plan ändern.");
+        message +=
+            QStringLiteral("Eine Kopie der Datei konnte nicht angelegt werden. Bitte sichern "
+                           "Sie die Datei selbst, bevor Sie den Plan ändern.");
     else
         message += QStringLiteral("Eine unveränderte Kopie der Datei liegt unter:\n%1")
                        .arg(result.backupPath);

@@ -50,6 +50,8 @@ private slots:
     void lineBreaks_data();
     void lineBreaks();
     void ctrlZEndsTheFile();
+    void nothingToLoad_data();
+    void nothingToLoad();
     void wideLineWidensTheTable();
     void shortLineAndShortFile();
     void freeRowBetweenOrders();
@@ -185,6 +187,22 @@ void TestOrdersFile::ctrlZEndsTheFile() {
     QCOMPARE(m_messages.errors, QStringList());
 }
 
+void TestOrdersFile::nothingToLoad_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("Ctrl-Z first") << QByteArray("\x1a"
+                                                "A|a\t1\r\n");
+}
+
+void TestOrdersFile::nothingToLoad() {
+    QFETCH(QByteArray, bytes);
+    PlanTable table;
+    QVERIFY(load(bytes, table).complete);
+    for (int row = 0; row < table.rowCount(); ++row)
+        QCOMPARE(table.rowCells(row), std::vector<QByteArray>(730));
+    QVERIFY(m_messages.isEmpty());
+}
+
 void TestOrdersFile::wideLineWidensTheTable() {
     QByteArrayList cells;
     for (int col = 0; col < 800; ++col)
@@ -298,6 +316,8 @@ void TestOrdersFile::fileOverTheSizeLimit_data() {
         << bytes << qint64(11) << QByteArrayList{"aaaa", "bbbb", "", ""} << false;
     QTest::newRow("cut inside line 1")
         << bytes << qint64(3) << QByteArrayList{"", "", "", ""} << false;
+    QTest::newRow("Ctrl-Z before the limit") << QByteArray("aaaa\r\n\x1a" + QByteArray(100, 'x'))
+                                             << qint64(20) << QByteArrayList{"aaaa", ""} << true;
     QTest::newRow("exactly at the limit")
         << bytes << qint64(32) << QByteArrayList{"aaaa", "bbbb", "cccccccccccc", "dddd"} << true;
 }
@@ -315,6 +335,10 @@ void TestOrdersFile::fileOverTheSizeLimit() {
     for (int row = 1; row <= rows.size(); ++row)
         QCOMPARE(table.cell(0, row), rows.at(row - 1));
     QCOMPARE(m_messages.errors.size(), complete ? 0 : 1);
+    if (!complete)
+        QVERIFY2(
+            m_messages.errors.first().contains(QStringLiteral("größer als %1 Bytes").arg(limit)),
+            qPrintable(m_messages.errors.first()));
     if (complete)
         QVERIFY(result.backupPath.isEmpty());
     else
