@@ -2,13 +2,13 @@
 
 namespace korvelund::test {
 
-void writeRow(PlanTable& table, int row, const QString& spec) {
+void writeRow(PlanTable& table, int row, const QString& description) {
     table.clearRow(row);
-    const qsizetype at = spec.lastIndexOf(u'@');
-    table.setCell(0, row, (at < 0 ? spec : spec.left(at)).toUtf8());
+    const qsizetype at = description.lastIndexOf(u'@');
+    table.setCell(0, row, (at < 0 ? description : description.left(at)).toUtf8());
     if (at < 0)
         return;
-    for (const QString& run : spec.mid(at + 1).split(u',', Qt::SkipEmptyParts)) {
+    for (const QString& run : description.mid(at + 1).split(u',', Qt::SkipEmptyParts)) {
         const QStringList codeParts = run.split(u':');
         const QStringList bounds = codeParts.at(0).split(u'-');
         const QByteArray code = codeParts.size() > 1 ? codeParts.at(1).toUtf8() : "255";

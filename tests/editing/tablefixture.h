@@ -11,7 +11,7 @@ namespace korvelund::test {
 // A row written as text: "label@first-last:code,first-last:code". The code may
 // be left out and then is "255"; "@..." without a label is a row with day
 // cells only, "label" alone a row without day cells, "" a free row.
-void writeRow(PlanTable& table, int row, const QString& spec);
+void writeRow(PlanTable& table, int row, const QString& description);
 QString describeRow(const PlanTable& table, int row);
 
 // Rows 1.. from specs; the table has `colCount` columns and 50 rows.
