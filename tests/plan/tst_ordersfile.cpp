@@ -61,6 +61,7 @@ private slots:
     void fileOverTheSizeLimit();
     void readOnlyFileIsNotWritten();
     void missingFolderIsCreated();
+    void saveKeepsPermissionsAndLinks();
     void folderThatCannotBeCreated();
 
 private:
@@ -368,6 +369,28 @@ void TestOrdersFile::missingFolderIsCreated() {
     SaveGridToFile(PlanTable(), path, m_messages);
     QCOMPARE(m_messages.errors, QStringList());
     QCOMPARE(readBytes(path), emptyPlanFile());
+}
+
+void TestOrdersFile::saveKeepsPermissionsAndLinks() {
+    // The file is replaced by a new one: it must keep what the user set up.
+    const QFileDevice::Permissions restricted = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ReadUser | QFileDevice::WriteUser;
+    QVERIFY(writeBytes(ordersPath(), "old"));
+    QVERIFY(QFile::setPermissions(ordersPath(), restricted));
+    SaveGridToFile(PlanTable(), ordersPath(), m_messages);
+    QCOMPARE(readBytes(ordersPath()), emptyPlanFile());
+    QCOMPARE(QFile::permissions(ordersPath()), restricted);
+
+    const QString target = m_dir->filePath(QStringLiteral("elsewhere/ORDERS.TXT"));
+    const QString link = m_dir->filePath(QStringLiteral("linked/ORDERS.TXT"));
+    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("elsewhere")));
+    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("linked")));
+    QVERIFY(writeBytes(target, "old"));
+    QVERIFY(QFile::link(target, link));
+    SaveGridToFile(PlanTable(), link, m_messages);
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(readBytes(target), emptyPlanFile());
+    QCOMPARE(m_messages.errors, QStringList());
 }
 
 void TestOrdersFile::folderThatCannotBeCreated() {
