@@ -38,9 +38,11 @@ void PlanStore::readSettings() {
             m_baseDate = date;
         } else {
             m_baseDate = defaultBaseDate();
+            m_baseDateUnreadable = true;
             m_messages.showError(
                 QStringLiteral("Das gespeicherte Startdatum „%1“ in %2 ist kein gültiges Datum. "
-                               "Der Plan beginnt deshalb am %3.")
+                               "Der Plan beginnt deshalb am %3 und wird in dieser Sitzung nicht "
+                               "weitergerollt, damit die Aufträge nicht verschoben werden.")
                     .arg(stored, settingsFilePath(), baseDateText()));
         }
         m_cellWidth = settings.readInteger(CellSizeSection, ValueKey, m_cellWidth);
@@ -72,6 +74,10 @@ void PlanStore::saveOrders() {
 }
 
 int PlanStore::rollStartDate(QDate today) {
+    // Against a guessed base date the roll would shift the saved day cells
+    // away from their real dates for good.
+    if (m_baseDateUnreadable)
+        return 0;
     const int days = daysToRoll(m_table, m_baseDate, today);
     if (days <= 0)
         return 0;

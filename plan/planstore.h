@@ -26,7 +26,10 @@ public:
     const DateText& dates() const { return m_dates; }
 
     QDate baseDate() const { return m_baseDate; }
-    void setBaseDate(QDate date) { m_baseDate = date; }
+    void setBaseDate(QDate date) {
+        m_baseDate = date;
+        m_baseDateUnreadable = false;
+    }
     QString baseDateText() const { return m_dates.toText(m_baseDate); }
     int cellWidth() const { return m_cellWidth; }
     void setCellWidth(int width) { m_cellWidth = width; }
@@ -47,6 +50,8 @@ public:
     // Writes the table to the orders file; a failure is reported, not thrown.
     void saveOrders();
 
+    // Nothing rolls after the stored base date could not be read: the day
+    // cells' real dates are unknown then.
     // Moves the base date towards today while the first day columns are free,
     // shifting the day cells with it; both files are written once. When either
     // file cannot be written nothing moves (a stored base date is put back), so
@@ -60,6 +65,7 @@ private:
     PlanTable m_table;
     QDate m_baseDate = defaultBaseDate();
     int m_cellWidth = DefaultCellWidth;
+    bool m_baseDateUnreadable = false;
 };
 
 } // namespace korvelund

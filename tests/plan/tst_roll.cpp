@@ -7,6 +7,7 @@
 #include "testfiles.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -102,6 +103,7 @@ private slots:
     void settingsCannotBeWritten_data();
     void settingsCannotBeWritten();
     void ordersCannotBeWritten();
+    void unreadableBaseDateRollsNothing();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -388,6 +390,26 @@ void TestRoll::ordersCannotBeWritten() {
     PlanStore next(m_dir->path(), m_messages, German);
     next.readSettings();
     QCOMPARE(next.baseDate(), base);
+}
+
+void TestRoll::unreadableBaseDateRollsNothing() {
+    // A base date stored in a form no reader knows: the cells' real dates are
+    // unknown, so the roll must not shift them (the fallback date is years old).
+    QVERIFY(writeBytes(m_store->settingsFilePath(), "[StartDateSTR]\nValue=14/05/2025x\n"));
+    m_store->table().setCell(0, 1, "G|N (x)");
+    m_store->table().setCell(40, 1, "255");
+    m_store->readSettings();
+    QCOMPARE(m_messages.errors.size(), 1);
+    const QByteArray settings = readBytes(m_store->settingsFilePath());
+
+    QCOMPARE(m_store->rollStartDate(Today), 0);
+    QCOMPARE(m_store->table().cell(40, 1), QByteArray("255"));
+    QCOMPARE(readBytes(m_store->settingsFilePath()), settings);
+    QVERIFY(!QFileInfo::exists(m_store->ordersFilePath()));
+
+    // A base date set anew (a fresh plan) rolls again.
+    m_store->setBaseDate(Today.addDays(-50));
+    QCOMPARE(m_store->rollStartDate(Today), 38);
 }
 
 QTEST_GUILESS_MAIN(TestRoll)

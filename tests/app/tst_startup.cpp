@@ -1,0 +1,200 @@
+// The start-up sequence of the real window, from the files it finds.
+#include "windowfixture.h"
+
+#include "ordercolorbox.h"
+#include "orderlabel.h"
+
+#include <QDateEdit>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLineEdit>
+
+using namespace korvelund;
+using namespace korvelund::test;
+
+class TestStartUp : public QObject {
+    Q_OBJECT
+
+    struct Sample {
+        QString group;
+        QString name;
+        int offset;
+        int duration;
+        QByteArray code;
+    };
+    const QList<Sample> m_samples{
+        {QStringLiteral("Maschine 1"), QStringLiteral("Schlumpfrümpfe"), -4, 11, "0"},
+        {QStringLiteral("Maschine 1"), QStringLiteral("Schlumpfarme"), 7, 12, "128"},
+        {QStringLiteral("Maschine 1"), QStringLiteral("Schlumpfbeine"), 19, 4, "32768"},
+        {QStringLiteral("Maschine 2"), QStringLiteral("Schlumpfhäuser"), 4, 26, "32896"},
+        {QStringLiteral("Maschine 2"), QStringLiteral("Schlumpfmützen"), 30, 4, "8388608"},
+        {QStringLiteral("Maschine 3"), QStringLiteral("Schlumpfbrillen"), -14, 36, "8388736"},
+    };
+
+    // Rows 1 to 6 hold the samples, each as a bar at the columns of its dates.
+    void verifySamples(WindowFixture& f) {
+        const DateText dates;
+        const QDate today = f.today();
+        for (int i = 0; i < m_samples.size(); ++i) {
+            const Sample& sample = m_samples[i];
+            const int row = i + 1;
+            const QDate start = today.addDays(sample.offset);
+            QCOMPARE(f.table().cell(0, row),
+                     buildOrderLabel(sample.group, sample.name, start, sample.duration, dates));
+            const int first = dayColumn(f.store->baseDate(), start);
+            for (int col = 1; col < f.table().colCount(); ++col) {
+                const bool inside = col >= first && col < first + sample.duration;
+                QCOMPARE(f.table().cell(col, row), inside ? sample.code : QByteArray());
+            }
+        }
+        for (int row = 7; row < f.table().rowCount(); ++row)
+            QVERIFY(f.table().isFreeRow(row));
+    }
+
+    void verifyCursorOnFirstOrder(WindowFixture& f) {
+        TfrmKorvelundForm& w = *f.window;
+        QCOMPARE(f.grid().col(), 1);
+        QCOMPARE(f.grid().row(), 1);
+        QCOMPARE(w.edtOrderKind->text(), QStringLiteral("Maschine 1"));
+        QCOMPARE(w.edtOrderName->text(), QStringLiteral("Schlumpfrümpfe"));
+        QCOMPARE(w.dtpOrderStart->date(), f.today().addDays(-4));
+        QCOMPARE(w.edtOrderDuration->text(), QStringLiteral("11"));
+        QCOMPARE(w.cbxOrderColor->currentIndex(), 0);
+        QVERIFY(
+            w.edtShowDateCur->text().startsWith(DateText().toText(f.store->baseDate().addDays(1))));
+    }
+
+private Q_SLOTS:
+    void firstStartSeedsSamplesNearToday() {
+        WindowFixture f;
+        f.start();
+        QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.errors.join(u'\n')));
+        QCOMPARE(f.store->baseDate(), f.today().addDays(-16));
+        verifySamples(f);
+        QCOMPARE(f.settingsBytes(), QByteArray("[StartDateSTR]\nValue=") +
+                                        DateText().toText(f.today().addDays(-16)).toUtf8() +
+                                        QByteArray("\n"));
+        QCOMPARE(f.ordersBytes(), f.expectedOrders());
+        verifyCursorOnFirstOrder(f);
+        QTRY_VERIFY(f.grid().hasFocus());
+    }
+
+    void firstStartRollsAnOldBaseDate() {
+        // A base date 100 days back leaves the samples inside the plan; the
+        // roll then brings the sixth sample's first day to column 2.
+        WindowFixture f;
+        f.writeFile(f.settingsPath(),
+                    "[StartDateSTR]\nValue=" + DateText().toText(f.today().addDays(-100)).toUtf8() +
+                        "\n");
+        f.start();
+        QVERIFY(f.messages.isEmpty());
+        QCOMPARE(f.store->baseDate(), f.today().addDays(-16));
+        verifySamples(f);
+        QCOMPARE(f.ordersBytes(), f.expectedOrders());
+        QVERIFY(f.settingsBytes().contains(DateText().toText(f.today().addDays(-16)).toUtf8()));
+    }
+
+    void existingEmptyOrdersFileSeedsNothing() {
+        WindowFixture f;
+        f.writeFile(f.ordersPath(), QByteArray());
+        f.start();
+        QVERIFY(f.messages.isEmpty());
+        for (int row = 1; row < f.table().rowCount(); ++row)
+            QVERIFY(f.table().rowCells(row) == std::vector<QByteArray>(730));
+        QCOMPARE(f.grid().col(), 1);
+        QCOMPARE(f.grid().row(), 1);
+    }
+
+    void savedOrdersAreLoadedAndRolled() {
+        // An order saved 10 days ago at column 20: the plan rolls until it
+        // reaches column 2, and the order keeps its dates.
+        WindowFixture f;
+        const QDate base = f.today().addDays(-40);
+        f.writeFile(f.settingsPath(),
+                    "[StartDateSTR]\nValue=" + DateText().toText(base).toUtf8() + "\n");
+        PlanTable saved;
+        saved.setCell(0, 1, "Presse|Deckel (x)");
+        for (int col = 20; col < 25; ++col)
+            saved.setCell(col, 1, "255");
+        f.writeFile(f.ordersPath(), ordersFileContent(saved));
+        f.start();
+        QCOMPARE(f.store->baseDate(), base.addDays(18));
+        QCOMPARE(f.table().cell(0, 1), QByteArray("Presse|Deckel (x)"));
+        QCOMPARE(f.table().cell(1, 1), QByteArray());
+        QCOMPARE(f.table().cell(2, 1), QByteArray("255"));
+        QCOMPARE(f.table().cell(6, 1), QByteArray("255"));
+        QCOMPARE(f.table().cell(7, 1), QByteArray());
+        QCOMPARE(f.window->edtOrderName->text(), QStringLiteral("Deckel"));
+        QCOMPARE(f.window->edtOrderDuration->text(), QStringLiteral("5"));
+        QCOMPARE(f.ordersBytes(), f.expectedOrders());
+    }
+
+    void storedCellWidth_data() {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QByteArray>("storedAfter");
+        QTest::newRow("12") << QByteArray("12") << "12" << 12 << QByteArray("12");
+        QTest::newRow("30 is clamped") << QByteArray("30") << "24" << 24 << QByteArray("24");
+        QTest::newRow("0 is clamped") << QByteArray("0") << "1" << 1 << QByteArray("1");
+        QTest::newRow("not a number") << QByteArray("abc") << "8" << 8 << QByteArray("abc");
+    }
+    void storedCellWidth() {
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, field);
+        QFETCH(int, width);
+        QFETCH(QByteArray, storedAfter);
+        WindowFixture f;
+        f.writeFile(f.ordersPath(), QByteArray());
+        f.writeFile(f.settingsPath(), "[GridCellSize]\nValue=" + stored + "\n");
+        f.start();
+        QVERIFY(f.messages.isEmpty());
+        QCOMPARE(f.window->edtGridSize->text(), field);
+        QCOMPARE(f.grid().dayColumnWidth(), width);
+        QCOMPARE(f.grid().horizontalHeader()->sectionSize(100), width);
+        QVERIFY(f.settingsBytes().contains("Value=" + storedAfter + "\n"));
+    }
+
+    void laterPaintsRunNothing() {
+        WindowFixture f;
+        f.start();
+        QFile::remove(f.ordersPath());
+        const QByteArray settings = f.settingsBytes();
+        f.window->FormPaint();
+        f.window->repaint();
+        QTest::qWait(50);
+        QVERIFY(!QFileInfo::exists(f.ordersPath()));
+        QCOMPARE(f.settingsBytes(), settings);
+    }
+
+    void labelColumnFitsTheWidestLabel() {
+        WindowFixture f;
+        f.start();
+        int widest = 0;
+        for (int row = 1; row < f.table().rowCount(); ++row)
+            widest = std::max(widest, f.grid().textWidth(f.table().cell(0, row)));
+        QVERIFY(widest > 100);
+        QCOMPARE(f.grid().labelColumnWidth(), widest + 8);
+    }
+
+    void unreadableOrdersFileIsKeptAside() {
+        // More lines than order rows: what fits is loaded, the original is
+        // copied aside before the first save overwrites it.
+        WindowFixture f;
+        QByteArray content;
+        for (int line = 1; line <= 55; ++line)
+            content += "G|Zeile " + QByteArray::number(line) + "\r\n";
+        f.writeFile(f.ordersPath(), content);
+        f.start();
+        QCOMPARE(f.messages.errors.size(), 1);
+        QCOMPARE(f.table().cell(0, 49), QByteArray("G|Zeile 49"));
+        const QStringList copies =
+            QDir(f.folder()).entryList({QStringLiteral("ORDERS.TXT.bak-*")}, QDir::Files);
+        QCOMPARE(copies.size(), 1);
+        QCOMPARE(WindowFixture::readFile(f.folder() + u'/' + copies.first()), content);
+        QVERIFY(f.messages.errors.first().contains(copies.first()));
+    }
+};
+
+QTEST_MAIN(TestStartUp)
+#include "tst_startup.moc"
