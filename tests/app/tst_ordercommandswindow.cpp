@@ -1,0 +1,255 @@
+// Adding, changing and deleting orders through the real window's fields,
+// buttons and focus changes.
+#include "windowfixture.h"
+
+#include "ordercolorbox.h"
+#include "orderlabel.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace korvelund;
+using namespace korvelund::test;
+
+namespace {
+
+// An orders file with the given labels in rows 1.., each with a bar.
+QByteArray ordersWith(const QList<QByteArray>& labels, int firstColumn = 10) {
+    PlanTable table;
+    for (int i = 0; i < labels.size(); ++i) {
+        table.setCell(0, i + 1, labels[i]);
+        if (labels[i].isEmpty())
+            continue;
+        for (int col = firstColumn + i; col < firstColumn + i + 3; ++col)
+            table.setCell(col, i + 1, "255");
+    }
+    return ordersFileContent(table);
+}
+
+QList<QByteArray> numberedLabels(int count) {
+    QList<QByteArray> labels;
+    for (int i = 1; i <= count; ++i)
+        labels << "G|Auftrag " + QByteArray::number(i) + " (x)";
+    return labels;
+}
+
+void clickCell(PlanGrid& grid, int col, int row) {
+    const QRect cell = grid.cellRect(col, row);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
+                      grid.viewport()->mapFrom(&grid, cell.center()));
+}
+
+// Types into a field as a user would: focus, select all, type.
+void typeInto(QWidget* field, const QString& text) {
+    field->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(field->hasFocus());
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+        QTest::keyClick(field, Qt::Key_Delete);
+    else
+        QTest::keyClicks(field, text);
+}
+
+} // namespace
+
+class TestOrderCommandsWindow : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void clickIntoAnotherRowAppliesTheOldRowFirst() {
+        WindowFixture f;
+        TfrmKorvelundForm& w = f.start();
+        typeInto(w.edtOrderName, QStringLiteral("Neuer Name"));
+        clickCell(f.grid(), 30, 3);
+        QVERIFY(f.table().cell(0, 1).startsWith("Maschine 1|Neuer Name ("));
+        QCOMPARE(f.grid().row(), 3);
+        QCOMPARE(w.edtOrderName->text(), QStringLiteral("Schlumpfbeine"));
+        QCOMPARE(f.ordersBytes(), f.expectedOrders());
+    }
+
+    void leavingAFieldCleansAndApplies_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QByteArray>("labelStart");
+        QTest::newRow("group marks") << "edtOrderKind"
+                                     << "a|b (c)"
+                                     << "a?b ?c?" << QByteArray("a?b ?c?|Schlumpfrümpfe (");
+        QTest::newRow("group trimmed") << "edtOrderKind"
+                                       << "  Presse 2 "
+                                       << "Presse 2" << QByteArray("Presse 2|Schlumpfrümpfe (");
+        QTest::newRow("empty name") << "edtOrderName"
+                                    << ""
+                                    << "?" << QByteArray("Maschine 1|? (");
+        QTest::newRow("name marks and spaces") << "edtOrderName"
+                                               << " x(y) "
+                                               << "x?y?" << QByteArray("Maschine 1|x?y? (");
+    }
+    void leavingAFieldCleansAndApplies() {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QByteArray, labelStart);
+        WindowFixture f;
+        TfrmKorvelundForm& w = f.start();
+        auto* edit = w.findChild<QLineEdit*>(field);
+        QVERIFY(edit);
+        typeInto(edit, typed);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QCOMPARE(edit->text(), shown);
+        QVERIFY2(f.table().cell(0, 1).startsWith(labelStart), f.table().cell(0, 1).constData());
+        QCOMPARE(f.ordersBytes(), f.expectedOrders());
+        QVERIFY(f.messages.isEmpty());
+    }
+
+    void durationAndStartRewriteTheDayCells_data() {
+        QTest::addColumn<int>("startColumn"); // relative to the base date
+        QTest::addColumn<QString>("duration");
+        QTest::addColumn<int>("firstCell");
+        QTest::addColumn<int>("lastCell"); // 0 for none
+        QTest::newRow("shorter") << 5 << "3" << 5 << 7;
+        QTest::newRow("duration 0") << 5 << "0" << 0 << 0;
+        QTest::newRow("before the base date") << -5 << "10" << 1 << 4;
+        QTest::newRow("past the last day") << 725 << "10" << 725 << 729;
+        QTest::newRow("wholly before") << -20 << "5" << 0 << 0;
+    }
+    void durationAndStartRewriteTheDayCells() {
+        QFETCH(int, startColumn);
+        QFETCH(QString, duration);
+        QFETCH(int, firstCell);
+        QFETCH(int, lastCell);
+        WindowFixture f;
+        TfrmKorvelundForm& w = f.start();
+        const QDate start = f.store->baseDate().addDays(startColumn);
+        w.dtpOrderStart->setDate(start);
+        typeInto(w.edtOrderDuration, duration);
+        QTest::keyClick(w.edtOrderDuration, Qt::Key_Tab);
+
+        const QByteArray label = f.table().cell(0, 1);
+        const DateText dates;
+        QVERIFY(label.endsWith(" (" + dates.toText(start).toUtf8() + " - " +
+                               dates.toText(start.addDays(duration.toInt())).toUtf8() + ")"));
+        for (int col = 1; col < f.table().colCount(); ++col) {
+            const bool inside = firstCell != 0 && col >= firstCell && col <= lastCell;
+            QCOMPARE(f.table().isOccupied(col, 1), inside);
+        }
+        QCOMPARE(f.ordersBytes(), f.expectedOrders());
+    }
+
+    void colourChangeAppliesOnLeaving() {
+        WindowFixture f;
+        TfrmKorvelundForm& w = f.start();
+        w.cbxOrderColor->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(w.cbxOrderColor->hasFocus());
+        w.cbxOrderColor->setCurrentIndex(9); // clRed
+        QTest::keyClick(w.cbxOrderColor, Qt::Key_Tab);
+        QCOMPARE(f.table().cell(12, 1), QByteArray("255"));
+        QCOMPARE(f.ordersBytes(), f.expectedOrders());
+    }
+
+    void addCopiesTheFieldsIntoTheFirstFreeRow() {
+        WindowFixture f;
+        TfrmKorvelundForm& w = f.start();
+        QTest::mouseClick(w.btnNewOrder, Qt::LeftButton);
+        QCOMPARE(f.table().rowCells(7), f.table().rowCells(1));
+        QCOMPARE(f.grid().row(), 7);
+        QCOMPARE(f.grid().col(), 12);
+        QTRY_VERIFY(w.dtpOrderStart->hasFocus());
+        QCOMPARE(f.ordersBytes(), f.expectedOrders());
+        QVERIFY(f.messages.isEmpty());
+    }
+
+    void addFillsAFreeRowBetweenOrders() {
+        WindowFixture f;
+        f.writeFile(f.ordersPath(), ordersWith({"G|Eins (x)", "", "G|Drei (x)"}));
+        TfrmKorvelundForm& w = f.start();
+        w.btnNewOrderClick();
+        // The copy's label carries the dates of its cells.
+        QCOMPARE(labelName(f.table().cell(0, 2)), QByteArray("Eins"));
+        for (int col = 1; col < f.table().colCount(); ++col)
+            QCOMPARE(f.table().cell(col, 2), f.table().cell(col, 1));
+        QCOMPARE(labelName(f.table().cell(0, 3)), QByteArray("Drei"));
+        QVERIFY(f.table().isFreeRow(4));
+        QCOMPARE(f.grid().row(), 2);
+    }
+
+    void addFailuresWriteNothing_data() {
+        QTest::addColumn<int>("orders");
+        QTest::addColumn<QString>("duration");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("full plan") << 49 << "5"
+                                   << "voll";
+        QTest::newRow("duration not a number") << 3 << ""
+                                               << "Zahl";
+    }
+    void addFailuresWriteNothing() {
+        QFETCH(int, orders);
+        QFETCH(QString, duration);
+        QFETCH(QString, message);
+        WindowFixture f;
+        f.writeFile(f.ordersPath(), ordersWith(numberedLabels(orders), 20));
+        TfrmKorvelundForm& w = f.start();
+        w.edtOrderDuration->setText(duration);
+        const QByteArray before = f.ordersBytes();
+        const int row = f.grid().row();
+        QTest::mouseClick(w.btnNewOrder, Qt::LeftButton);
+        QCOMPARE(f.messages.errors.size(), 1);
+        QVERIFY2(f.messages.errors.first().contains(message),
+                 qPrintable(f.messages.errors.first()));
+        QCOMPARE(f.ordersBytes(), before);
+        QCOMPARE(f.grid().row(), row);
+    }
+
+    void deleteClosesTheGap_data() {
+        QTest::addColumn<int>("orders");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("cursorAfter");
+        QTest::newRow("middle") << 10 << 5 << 5;
+        QTest::newRow("row 48") << 49 << 48 << 48;
+        QTest::newRow("last row") << 49 << 49 << 48;
+        QTest::newRow("free row") << 3 << 20 << 20;
+    }
+    void deleteClosesTheGap() {
+        QFETCH(int, orders);
+        QFETCH(int, row);
+        QFETCH(int, cursorAfter);
+        WindowFixture f;
+        f.writeFile(f.ordersPath(), ordersWith(numberedLabels(orders), 20));
+        TfrmKorvelundForm& w = f.start();
+        QList<QByteArray> expected;
+        for (int r = 1; r <= 49; ++r)
+            expected << f.table().cell(0, r);
+        expected.removeAt(row - 1);
+        expected << QByteArray();
+
+        f.grid().setRow(row);
+        f.grid().setCol(25);
+        QTest::mouseClick(w.btnDelOrder, Qt::LeftButton);
+
+        QCOMPARE(f.table().rowCount(), 50);
+        for (int r = 1; r <= 49; ++r)
+            QCOMPARE(f.table().cell(0, r), expected[r - 1]);
+        QCOMPARE(f.grid().row(), cursorAfter);
+        QCOMPARE(f.ordersBytes(), f.expectedOrders());
+        QCOMPARE(f.ordersBytes().count("\r\n"), 49);
+        QCOMPARE(w.edtOrderName->text(),
+                 QString::fromUtf8(labelName(f.table().cell(0, cursorAfter))));
+    }
+
+    void deletingTheFirstOrderRollsThePlan() {
+        // The sixth sample starts in day column 2 and holds the plan; once it
+        // is gone the plan rolls until the next order reaches column 2.
+        WindowFixture f;
+        TfrmKorvelundForm& w = f.start();
+        f.grid().setRow(6);
+        QTest::mouseClick(w.btnDelOrder, Qt::LeftButton);
+        QCOMPARE(f.store->baseDate(), f.today().addDays(-6));
+        QCOMPARE(f.table().cell(2, 1), QByteArray("0"));
+        QVERIFY(f.settingsBytes().contains(DateText().toText(f.today().addDays(-6)).toUtf8()));
+        QCOMPARE(f.ordersBytes(), f.expectedOrders());
+    }
+};
+
+QTEST_MAIN(TestOrderCommandsWindow)
+#include "tst_ordercommandswindow.moc"
