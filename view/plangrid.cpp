@@ -1,11 +1,15 @@
 #include "plangrid.h"
 
+#include "celldrawing.h"
 #include "daycelldelegate.h"
 #include "planheaderview.h"
 #include "planmodel.h"
 
+#include <QAbstractButton>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyleOptionHeader>
+#include <QStylePainter>
 
 #include <algorithm>
 
@@ -37,6 +41,12 @@ PlanGrid::PlanGrid(QWidget* parent)
     setShowGrid(false);
     setWordWrap(false);
     setCornerButtonEnabled(false);
+    // The corner is plan cell (0, 0): it takes today's marker and reports
+    // the pointer like the other fixed cells.
+    if (QWidget* corner = cornerCell()) {
+        corner->setMouseTracking(true);
+        corner->installEventFilter(this);
+    }
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -152,6 +162,8 @@ void PlanGrid::setBaseDate(QDate date) {
     viewport()->update();
     horizontalHeader()->viewport()->update();
     verticalHeader()->viewport()->update();
+    if (QWidget* corner = cornerCell())
+        corner->update();
 }
 
 QDate PlanGrid::today() const {
@@ -163,7 +175,30 @@ void PlanGrid::mouseMoveEvent(QMouseEvent* event) {
     Q_EMIT pointerMoved(viewport()->mapTo(this, event->position().toPoint()));
 }
 
+QWidget* PlanGrid::cornerCell() const {
+    return findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void PlanGrid::paintCorner(QWidget* corner) const {
+    QStylePainter painter(corner);
+    QStyleOptionHeader option;
+    option.initFrom(corner);
+    option.rect = corner->rect();
+    option.position = QStyleOptionHeader::OnlyOneSection;
+    // The style may leave the painter clipped to nothing after a header.
+    painter.save();
+    painter.drawControl(QStyle::CE_Header, option);
+    painter.restore();
+    // Row 0 never holds text (the orders file has no line for it), so only
+    // the marker can show here.
+    stgClientDrawCell(painter, corner->rect(), QByteArray(), 0, m_baseDate, today());
+}
+
 bool PlanGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint && watched == cornerCell()) {
+        paintCorner(static_cast<QWidget*>(watched));
+        return true;
+    }
     if (event->type() == QEvent::MouseMove) {
         if (auto* widget = qobject_cast<QWidget*>(watched)) {
             const auto* move = static_cast<QMouseEvent*>(event);

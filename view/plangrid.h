@@ -65,6 +65,8 @@ protected:
 
 private:
     void onSectionMoved(int logicalIndex, int oldVisualIndex, int newVisualIndex);
+    QWidget* cornerCell() const;
+    void paintCorner(QWidget* corner) const;
 
     PlanModel* m_model = nullptr;
     QDate m_baseDate;

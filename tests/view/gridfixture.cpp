@@ -1,0 +1,40 @@
+#include "gridfixture.h"
+
+#include <QApplication>
+#include <QPixmap>
+#include <QTest>
+
+namespace korvelund::test {
+
+GridFixture::GridFixture(int dayWidth)
+    : table(Cols, Rows)
+    , model(table) {
+    grid.setPlanModel(&model);
+    grid.setBaseDate(base());
+    grid.setClock([this] { return base().addDays(todayColumn); });
+    grid.setDayColumnWidth(dayWidth);
+    grid.setLabelColumnWidth(LabelWidth);
+    grid.resize(800, 400);
+    grid.show();
+    if (!QTest::qWaitForWindowExposed(&grid))
+        qWarning("grid window not exposed");
+    grid.setRow(1);
+    grid.setCol(1);
+}
+
+void GridFixture::setTodayColumn(int column) {
+    todayColumn = column;
+}
+
+void GridFixture::setCell(int col, int row, const QByteArray& text) {
+    table.setCell(col, row, text);
+    model.refresh();
+}
+
+// grab() paints every part of the grid afresh.
+QImage GridFixture::grab() {
+    QApplication::processEvents();
+    return grid.grab().toImage();
+}
+
+} // namespace korvelund::test

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "plangrid.h"
+#include "planmodel.h"
+#include "plantable.h"
+
+#include <QColor>
+#include <QDate>
+#include <QImage>
+
+namespace korvelund::test {
+
+// A small plan on screen: a table, its model and a grid shown at 800 x 400
+// with the base date 01.03.2021, a label column 100 pixels wide and the
+// cursor on (1, 1). "Today" is whatever day column `todayColumn` says.
+class GridFixture {
+public:
+    static constexpr int Cols = 20;
+    static constexpr int Rows = 12;
+    static constexpr int LabelWidth = 100;
+
+    explicit GridFixture(int dayWidth = 8);
+
+    QDate base() const { return QDate(2021, 3, 1); }
+    // Puts "today" at a day column (negative or past the last column for
+    // a today outside the plan).
+    void setTodayColumn(int column);
+    // Writes a cell and tells the model.
+    void setCell(int col, int row, const QByteArray& text);
+
+    // The whole grid as drawn now, in the grid's own coordinates.
+    QImage grab();
+    static QColor pixel(const QImage& image, int x, int y) { return QColor(image.pixel(x, y)); }
+
+    PlanTable table;
+    PlanModel model;
+    PlanGrid grid;
+    int todayColumn = 10;
+};
+
+} // namespace korvelund::test
