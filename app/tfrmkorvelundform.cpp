@@ -122,17 +122,19 @@ void TfrmKorvelundForm::buildLayout() {
     btnDelOrder = button(QStringLiteral("Auftrag löschen"));
     btnViewInfo = button(QStringLiteral("Informationen und Hilfe"));
 
-    pnlButton->place(lblOrderStart, 8, 8, 90, 15);
-    pnlButton->place(dtpOrderStart, 8, 32, 90, 23);
-    pnlButton->place(lblOrderDuration, 101, 8, 100, 15);
-    pnlButton->place(edtOrderDuration, 101, 32, 80, 23);
-    pnlButton->place(udwOrderDuration, 181, 32, 17, 23);
-    pnlButton->place(lblOrderName, 216, 8, 190, 15);
-    pnlButton->place(edtOrderName, 216, 32, 200, 23);
-    pnlButton->place(lblOrderColor, 432, 8, 160, 15);
-    pnlButton->place(cbxOrderColor, 432, 31, 160, 24);
-    pnlButton->place(lblOrderPlace, 608, 8, 270, 15);
-    pnlButton->place(edtOrderKind, 608, 32, 200, 23);
+    // The fields sit a little wider apart than 180 px buttons would need:
+    // a four-digit year and the German captions take the room.
+    pnlButton->place(lblOrderStart, 8, 8, 100, 15);
+    pnlButton->place(dtpOrderStart, 8, 32, 102, 23);
+    pnlButton->place(lblOrderDuration, 118, 8, 100, 15);
+    pnlButton->place(edtOrderDuration, 118, 32, 80, 23);
+    pnlButton->place(udwOrderDuration, 198, 32, 17, 23);
+    pnlButton->place(lblOrderName, 230, 8, 200, 15);
+    pnlButton->place(edtOrderName, 230, 32, 200, 23);
+    pnlButton->place(lblOrderColor, 446, 8, 160, 15);
+    pnlButton->place(cbxOrderColor, 446, 31, 160, 24);
+    pnlButton->place(lblOrderPlace, 622, 8, 300, 15);
+    pnlButton->place(edtOrderKind, 622, 32, 200, 23);
     pnlButton->place(btnNewOrder, 879, 8, 179, 48, true);
     pnlButton->place(btnDelOrder, 1064, 8, 179, 48, true);
     pnlButton->place(btnViewInfo, 1248, 8, 179, 48, true);
