@@ -9,11 +9,12 @@ TypedLengthLimit::TypedLengthLimit(QLineEdit* field, int maximum)
     , m_field(field)
     , m_maximum(maximum)
     , m_lastText(field->text()) {
-    // Connected before textChanged's tracker sees the edit: QLineEdit emits
-    // textEdited ahead of textChanged, so m_lastText is still the old text.
+    // QLineEdit emits textEdited ahead of textChanged, so m_lastText is still
+    // the text before the edit when onTextEdited runs. After onTextEdited has
+    // put the old text back, QLineEdit still emits textChanged with the
+    // refused text; the field's own text is what counts.
     connect(field, &QLineEdit::textEdited, this, &TypedLengthLimit::onTextEdited);
-    connect(field, &QLineEdit::textChanged, this,
-            [this](const QString& text) { m_lastText = text; });
+    connect(field, &QLineEdit::textChanged, this, [this] { m_lastText = m_field->text(); });
 }
 
 void TypedLengthLimit::onTextEdited(const QString& text) {
