@@ -18,11 +18,7 @@ int PlanModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : m_columns;
 }
 
-QVariant PlanModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid())
-        return {};
-    const int col = index.column() + 1;
-    const int row = index.row() + 1;
+QVariant PlanModel::cellValue(int col, int row, int role) const {
     if (col >= m_table.colCount() || row >= m_table.rowCount())
         return {};
     switch (role) {
@@ -35,19 +31,17 @@ QVariant PlanModel::data(const QModelIndex& index, int role) const {
     }
 }
 
+QVariant PlanModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid())
+        return {};
+    return cellValue(index.column() + 1, index.row() + 1, role);
+}
+
 QVariant PlanModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    const int col = orientation == Qt::Horizontal ? section + 1 : 0;
-    const int row = orientation == Qt::Vertical ? section + 1 : 0;
-    if (col >= m_table.colCount() || row >= m_table.rowCount())
-        return {};
-    switch (role) {
-    case CellBytesRole:
-        return m_table.cell(col, row);
-    case Qt::DisplayRole:
-        return QString::fromUtf8(m_table.cell(col, row));
-    default:
-        return {};
-    }
+    // The horizontal header is the fixed row 0, the vertical one the label column.
+    if (orientation == Qt::Horizontal)
+        return cellValue(section + 1, 0, role);
+    return cellValue(0, section + 1, role);
 }
 
 Qt::ItemFlags PlanModel::flags(const QModelIndex& index) const {

@@ -33,6 +33,8 @@ public:
     void movePlanRow(int from, int to);
 
 private:
+    QVariant cellValue(int col, int row, int role) const;
+
     PlanTable& m_table;
     int m_rows;
     int m_columns;
