@@ -301,6 +301,26 @@ private slots:
         QCOMPARE(moved.count(), 0);
         QCOMPARE(plan.table.cell(0, 4), QByteArray("Zeile 4"));
     }
+
+    void dayWidthLeavesTheLabelColumn_data() {
+        QTest::addColumn<int>("width");
+        QTest::newRow("1") << 1;
+        QTest::newRow("24") << 24;
+        QTest::newRow("unchanged") << 8;
+    }
+    void dayWidthLeavesTheLabelColumn() {
+        QFETCH(int, width);
+        GridFixture plan;
+        plan.grid.setDayColumnWidth(width);
+        QApplication::processEvents();
+        QCOMPARE(plan.grid.dayColumnWidth(), width);
+        for (int col : {1, 2, 10, GridFixture::Cols - 1})
+            QCOMPARE(plan.grid.cellRect(col, 3).width(), width);
+        QCOMPARE(plan.grid.cellRect(2, 3).left() - plan.grid.cellRect(1, 3).left(), width);
+        QCOMPARE(plan.grid.labelColumnWidth(), int(GridFixture::LabelWidth));
+        QCOMPARE(plan.grid.cellRect(0, 3).width(), int(GridFixture::LabelWidth));
+        QCOMPARE(plan.grid.cellRect(1, 3).left(), plan.grid.cellRect(0, 3).right() + 1);
+    }
 };
 
 QTEST_MAIN(TestPlanGrid)
