@@ -4,6 +4,7 @@
 #include "ordercolorbox.h"
 #include "ordercolors.h"
 #include "ordercommands.h"
+#include "orderdateedit.h"
 #include "plangrid.h"
 #include "planmodel.h"
 #include "planstore.h"
@@ -101,10 +102,7 @@ void TfrmKorvelundForm::buildLayout() {
     pnlTop->place(btnSortByName, 1230, 8, 196, 39, true);
 
     lblOrderStart = label(QStringLiteral("Auftragsstart"));
-    dtpOrderStart = new QDateEdit;
-    dtpOrderStart->setCalendarPopup(true);
-    dtpOrderStart->setDisplayFormat(m_store.dates().format());
-    dtpOrderStart->setDateRange(QDate(1752, 10, 1), QDate(9999, 12, 31));
+    dtpOrderStart = new OrderDateEdit(m_store.dates().format());
     lblOrderDuration = label(QStringLiteral("Auftragsdauer"));
     edtOrderDuration = new QLineEdit(QStringLiteral("60"));
     edtOrderDuration->setValidator(new QRegularExpressionValidator(

@@ -137,6 +137,20 @@ private Q_SLOTS:
         QCOMPARE(f.ordersBytes(), f.expectedOrders());
     }
 
+    void startDateAppliesOnLeaving() {
+        WindowFixture f;
+        TfrmKorvelundForm& w = f.start();
+        w.dtpOrderStart->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(w.dtpOrderStart->hasFocus());
+        w.dtpOrderStart->setDate(f.store->baseDate().addDays(20));
+        QTest::keyClick(w.dtpOrderStart, Qt::Key_Tab);
+        QTRY_VERIFY(w.edtOrderDuration->hasFocus());
+        QCOMPARE(f.table().cell(19, 1), QByteArray());
+        QCOMPARE(f.table().cell(20, 1), QByteArray("0"));
+        QCOMPARE(f.table().cell(30, 1), QByteArray("0"));
+        QCOMPARE(f.table().cell(31, 1), QByteArray());
+    }
+
     void colourChangeAppliesOnLeaving() {
         WindowFixture f;
         TfrmKorvelundForm& w = f.start();
