@@ -6,8 +6,8 @@
 
 namespace korvelund::test {
 
-GridFixture::GridFixture(int dayWidth)
-    : table(Cols, Rows)
+GridFixture::GridFixture(int dayWidth, int cols)
+    : table(cols, Rows)
     , model(table) {
     grid.setPlanModel(&model);
     grid.setBaseDate(base());

@@ -19,7 +19,7 @@ public:
     static constexpr int Rows = 12;
     static constexpr int LabelWidth = 100;
 
-    explicit GridFixture(int dayWidth = 8);
+    explicit GridFixture(int dayWidth = 8, int cols = Cols);
 
     QDate base() const { return QDate(2021, 3, 1); }
     // Puts "today" at a day column (negative or past the last column for

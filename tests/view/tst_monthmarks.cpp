@@ -1,0 +1,62 @@
+// The fixed row marks the first day of each month and names the month.
+#include "gridfixture.h"
+
+#include <QTest>
+
+using namespace korvelund;
+using namespace korvelund::test;
+
+class TestMonthMarks : public QObject {
+    Q_OBJECT
+
+    // Pixels in a strip of the fixed row that differ from its middle colour.
+    static int inkIn(const QImage& image, const QRect& strip, const QColor& background) {
+        int ink = 0;
+        for (int x = strip.left(); x <= strip.right(); ++x) {
+            for (int y = strip.top(); y <= strip.bottom(); ++y)
+                ink += GridFixture::pixel(image, x, y) != background;
+        }
+        return ink;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+
+    void firstOfTheMonthIsMarked() {
+        // Base 01.03.2021: day column 31 is 1 April, column 62 is 2 May.
+        GridFixture f(8, 70);
+        f.setTodayColumn(-100);
+        const QImage image = f.grab();
+        const QRect april = f.grid.cellRect(31, 0);
+        const QRect march = f.grid.cellRect(20, 0);
+        const QColor tick = f.grid.palette().color(QPalette::Dark);
+        for (int y = april.top() + 1; y < april.bottom(); ++y)
+            QCOMPARE(GridFixture::pixel(image, april.left(), y).rgb(), tick.rgb());
+        // No tick inside the month.
+        QVERIFY(GridFixture::pixel(image, march.left(), april.center().y()).rgb() != tick.rgb());
+    }
+
+    void monthIsNamedWhereThereIsRoom() {
+        GridFixture f(8, 70);
+        f.setTodayColumn(-100);
+        const QImage image = f.grab();
+        const QRect april = f.grid.cellRect(31, 0);
+        const QColor background = GridFixture::pixel(image, april.left() + 2, april.top() + 1);
+        // "Apr. 2021" stands right of the tick; the day cells below carry no text.
+        const QRect caption(april.left() + 3, april.top() + 2, 60, april.height() - 4);
+        QVERIFY(inkIn(image, caption, background) > 20);
+    }
+
+    void todaysMarkerStaysOverTheCaption() {
+        GridFixture f(8, 70);
+        f.setTodayColumn(33); // inside "Apr. 2021"
+        const QImage image = f.grab();
+        const QRect cell = f.grid.cellRect(33, 0);
+        const QColor marker(128, 0, 0);
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            QCOMPARE(GridFixture::pixel(image, cell.center().x(), y), marker);
+    }
+};
+
+QTEST_MAIN(TestMonthMarks)
+#include "tst_monthmarks.moc"
