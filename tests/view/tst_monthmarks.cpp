@@ -42,9 +42,14 @@ private Q_SLOTS:
         const QImage image = f.grab();
         const QRect april = f.grid.cellRect(31, 0);
         const QColor background = GridFixture::pixel(image, april.left() + 2, april.top() + 1);
-        // "Apr. 2021" stands right of the tick; the day cells below carry no text.
-        const QRect caption(april.left() + 3, april.top() + 2, 60, april.height() - 4);
-        QVERIFY(inkIn(image, caption, background) > 20);
+        // "Apr. 2021" stands right of the tick; further on in the month the
+        // row shows only its section borders.
+        const QRect caption(april.left() + 3, april.top() + 2, 48, april.height() - 4);
+        const QRect plain = caption.translated(f.grid.cellRect(45, 0).left() - april.left(), 0);
+        const int captionInk = inkIn(image, caption, background);
+        const int plainInk = inkIn(image, plain, background);
+        QVERIFY2(captionInk > plainInk + 20,
+                 qPrintable(QStringLiteral("%1 vs %2").arg(captionInk).arg(plainInk)));
     }
 
     void todaysMarkerStaysOverTheCaption() {
