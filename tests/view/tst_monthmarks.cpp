@@ -9,14 +9,14 @@ using namespace korvelund::test;
 class TestMonthMarks : public QObject {
     Q_OBJECT
 
-    // Pixels in a strip of the fixed row that differ from its middle colour.
-    static int inkIn(const QImage& image, const QRect& strip, const QColor& background) {
-        int ink = 0;
+    // Pixels that differ between two strips of the same size.
+    static int differences(const QImage& image, const QRect& strip, const QPoint& offset) {
+        int count = 0;
         for (int x = strip.left(); x <= strip.right(); ++x) {
             for (int y = strip.top(); y <= strip.bottom(); ++y)
-                ink += GridFixture::pixel(image, x, y) != background;
+                count += image.pixel(x, y) != image.pixel(x + offset.x(), y + offset.y());
         }
-        return ink;
+        return count;
     }
 
 private Q_SLOTS:
@@ -41,15 +41,11 @@ private Q_SLOTS:
         f.setTodayColumn(-100);
         const QImage image = f.grab();
         const QRect april = f.grid.cellRect(31, 0);
-        const QColor background = GridFixture::pixel(image, april.left() + 2, april.top() + 1);
-        // "Apr. 2021" stands right of the tick; further on in the month the
-        // row shows only its section borders.
+        // "Apr. 2021" stands right of the tick; 14 days on, the row shows
+        // only its section borders (at the same pixel phase).
         const QRect caption(april.left() + 3, april.top() + 2, 48, april.height() - 4);
-        const QRect plain = caption.translated(f.grid.cellRect(45, 0).left() - april.left(), 0);
-        const int captionInk = inkIn(image, caption, background);
-        const int plainInk = inkIn(image, plain, background);
-        QVERIFY2(captionInk > plainInk + 20,
-                 qPrintable(QStringLiteral("%1 vs %2").arg(captionInk).arg(plainInk)));
+        const QPoint plain(f.grid.cellRect(45, 0).left() - april.left(), 0);
+        QVERIFY(differences(image, caption, plain) > 20);
     }
 
     void todaysMarkerStaysOverTheCaption() {
