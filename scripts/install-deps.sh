@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev
-          qt6-gtk-platformtheme libgtest-dev libbenchmark-dev)
+          libbenchmark-dev)
 if [ "${1:-}" = "--with-display" ]; then
     packages+=(xvfb xauth)
 fi
