@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need, when any is missing.
+# (A font is listed because the window tests measure label widths.)
 set -euo pipefail
 
 packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev
-          libbenchmark-dev)
+          libbenchmark-dev fonts-dejavu-core)
 if [ "${1:-}" = "--with-display" ]; then
     packages+=(xvfb xauth)
 fi
