@@ -15,6 +15,7 @@
 #include <QDateEdit>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -179,14 +180,6 @@ void TfrmKorvelundForm::buildLayout() {
         object->setObjectName(QString::fromLatin1(name));
 }
 
-template <typename Handler> void TfrmKorvelundForm::guarded(Handler&& handler) {
-    try {
-        handler();
-    } catch (const std::exception& error) {
-        m_messages.showError(QString::fromUtf8(error.what()));
-    }
-}
-
 void TfrmKorvelundForm::connectHandlers() {
     auto bind = [this](auto* sender, auto signal, void (TfrmKorvelundForm::*handler)()) {
         connect(sender, signal, this, [this, handler] { guarded([&] { (this->*handler)(); }); });
@@ -210,28 +203,67 @@ void TfrmKorvelundForm::connectHandlers() {
 
     // Leaving an order field applies it: watch the focus itself, since
     // editingFinished is not sent for a field left unchanged.
-    for (QWidget* field : std::initializer_list<QWidget*>{
-             edtOrderKind, edtOrderName, edtOrderDuration, dtpOrderStart, cbxOrderColor})
+    for (QWidget* field : orderFieldWidgets())
         field->installEventFilter(this);
+    // A click that reaches the window while it is inactive moves the focus
+    // without focus events; the field being edited is left at the press.
+    for (QWidget* target : std::initializer_list<QWidget*>{
+             stgClient->viewport(), stgClient->horizontalHeader()->viewport(),
+             stgClient->verticalHeader()->viewport(), btnSortByStart, btnSortByEnd,
+             btnSortByDuration, btnSortByName, btnNewOrder, btnDelOrder, btnViewInfo})
+        target->installEventFilter(this);
+}
+
+QList<QWidget*> TfrmKorvelundForm::orderFieldWidgets() const {
+    return {edtOrderKind, edtOrderName, edtOrderDuration, dtpOrderStart, cbxOrderColor};
+}
+
+void TfrmKorvelundForm::leaveOrderField(QWidget* field) {
+    if (m_fieldBeingEdited == field)
+        m_fieldBeingEdited = nullptr;
+    if (field == edtOrderKind) {
+        guarded([this] { edtOrderKindExit(); });
+    } else if (field == edtOrderName) {
+        guarded([this] { edtOrderNameExit(); });
+    } else if (field == edtOrderDuration) {
+        guarded([this] { edtOrderDurationExit(); });
+    } else if (field == dtpOrderStart) {
+        // A date typed only in part ("1" for the day) is taken over only
+        // when the field handles its own focus-out, which comes after this.
+        dtpOrderStart->interpretText();
+        guarded([this] { dtpOrderStartExit(); });
+    } else if (field == cbxOrderColor) {
+        guarded([this] { cbxOrderColorExit(); });
+    }
 }
 
 bool TfrmKorvelundForm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && !m_closing) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (m_closing)
+        return QWidget::eventFilter(watched, event);
+    auto* widget = qobject_cast<QWidget*>(watched);
+    const bool orderField = widget && orderFieldWidgets().contains(widget);
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        if (orderField) {
+            if (m_fieldBeingEdited && m_fieldBeingEdited != widget)
+                leaveOrderField(m_fieldBeingEdited);
+            m_fieldBeingEdited = widget;
+        }
+        break;
+    case QEvent::FocusOut: {
         // A field's own pop-up (calendar, colour list) and a change of the
         // active window do not leave the field.
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
-            if (watched == edtOrderKind)
-                guarded([this] { edtOrderKindExit(); });
-            else if (watched == edtOrderName)
-                guarded([this] { edtOrderNameExit(); });
-            else if (watched == edtOrderDuration)
-                guarded([this] { edtOrderDurationExit(); });
-            else if (watched == dtpOrderStart)
-                guarded([this] { dtpOrderStartExit(); });
-            else if (watched == cbxOrderColor)
-                guarded([this] { cbxOrderColorExit(); });
-        }
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (orderField && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            leaveOrderField(widget);
+        break;
+    }
+    case QEvent::MouseButtonPress:
+        if (!orderField && m_fieldBeingEdited && !m_fieldBeingEdited->hasFocus())
+            leaveOrderField(m_fieldBeingEdited);
+        break;
+    default:
+        break;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "orderfields.h"
+#include "usermessages.h"
 
 #include <QDate>
 #include <QWidget>
@@ -98,6 +99,9 @@ protected:
 private:
     void buildLayout();
     void connectHandlers();
+    QList<QWidget*> orderFieldWidgets() const;
+    // Runs the exit handler of an order field.
+    void leaveOrderField(QWidget* field);
     void runStartUpSequence();
     void seedSampleOrders();
 
@@ -111,7 +115,13 @@ private:
     QDate today() const;
 
     // Runs a handler; an error it raises is shown, not passed on.
-    template <typename Handler> void guarded(Handler&& handler);
+    template <typename Handler> void guarded(Handler&& handler) {
+        try {
+            handler();
+        } catch (const std::exception& error) {
+            m_messages.showError(QString::fromUtf8(error.what()));
+        }
+    }
 
     PlanStore& m_store;
     UserMessages& m_messages;
@@ -119,6 +129,8 @@ private:
     bool FirstPaint = true;
     bool m_startUpDone = false;
     bool m_closing = false;
+    // The order field that has the focus, or had it when the window was left.
+    QWidget* m_fieldBeingEdited = nullptr;
 };
 
 } // namespace korvelund

@@ -231,7 +231,7 @@ void TfrmKorvelundForm::sortOrders(const std::function<void(PlanTable&)>& sort) 
         planChanged();
     }
     // The cursor stays; the fields show whatever order now stands under it.
-    stgClientBeforeSelection(stgClient->col(), stgClient->row());
+    guarded([this] { stgClientBeforeSelection(stgClient->col(), stgClient->row()); });
     stgClient->setFocus();
     if (failure)
         std::rethrow_exception(failure);

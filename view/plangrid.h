@@ -59,6 +59,8 @@ Q_SIGNALS:
     void rowMoved(int fromRow, int toRow);
 
 protected:
+    // Typed characters do not search the cells (they hold colour codes).
+    void keyboardSearch(const QString&) override {}
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -151,6 +151,61 @@ private Q_SLOTS:
         QCOMPARE(f.table().cell(31, 1), QByteArray());
     }
 
+    void partlyTypedDateAppliesOnLeaving_data() {
+        QTest::addColumn<bool>("byClick");
+        QTest::newRow("Tab") << false;
+        QTest::newRow("click into another row") << true;
+    }
+    void partlyTypedDateAppliesOnLeaving() {
+        // "1" typed over the day is only a date once the field is left.
+        QFETCH(bool, byClick);
+        WindowFixture f;
+        TfrmKorvelundForm& w = f.start();
+        const QDate shown = w.dtpOrderStart->date();
+        w.dtpOrderStart->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(w.dtpOrderStart->hasFocus());
+        w.dtpOrderStart->setSelectedSection(QDateTimeEdit::DaySection);
+        QTest::keyClick(w.dtpOrderStart, Qt::Key_1);
+        if (byClick)
+            clickCell(f.grid(), 30, 3);
+        else
+            QTest::keyClick(w.dtpOrderStart, Qt::Key_Tab);
+        const QDate typed(shown.year(), shown.month(), 1);
+        QVERIFY2(f.table().cell(0, 1).contains("(" + DateText().toText(typed).toUtf8() + " - "),
+                 f.table().cell(0, 1).constData());
+        QCOMPARE(f.ordersBytes(), f.expectedOrders());
+    }
+
+    void clickOnTheInactiveWindowAppliesFirst() {
+        // Back from another window, a click can reach the grid before the
+        // window is active again: no focus event tells that the field is left.
+        WindowFixture f;
+        TfrmKorvelundForm& w = f.start();
+        typeInto(w.edtOrderName, QStringLiteral("Neu"));
+        QWidget other;
+        other.resize(100, 100);
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        clickCell(f.grid(), 30, 3);
+        QVERIFY2(f.table().cell(0, 1).startsWith("Maschine 1|Neu ("),
+                 f.table().cell(0, 1).constData());
+        QCOMPARE(f.grid().row(), 3);
+        QCOMPARE(f.ordersBytes(), f.expectedOrders());
+    }
+
+    void typingInTheGridMovesNothing() {
+        // The cells hold colour codes; typed digits must not jump to a row.
+        WindowFixture f;
+        TfrmKorvelundForm& w = f.start();
+        f.grid().setCol(5);
+        f.grid().setFocus();
+        QTRY_VERIFY(f.grid().hasFocus());
+        QTest::keyClicks(&f.grid(), QStringLiteral("83"));
+        QCOMPARE(f.grid().row(), 1);
+        QCOMPARE(w.edtOrderName->text(), QStringLiteral("Schlumpfrümpfe"));
+    }
+
     void colourChangeAppliesOnLeaving() {
         WindowFixture f;
         TfrmKorvelundForm& w = f.start();
