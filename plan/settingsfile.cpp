@@ -1,5 +1,6 @@
 #include "settingsfile.h"
 
+#include "decimaltext.h"
 #include "filesafety.h"
 #include "planerror.h"
 
@@ -78,13 +79,7 @@ QString SettingsFile::readString(const QString& section, const QString& key,
 }
 
 int SettingsFile::readInteger(const QString& section, const QString& key, int defaultValue) const {
-    static const QRegularExpression decimal(QStringLiteral("\\A[+-]?[0-9]+\\z"));
-    const QString text = readString(section, key, QString());
-    if (!decimal.match(text).hasMatch())
-        return defaultValue;
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    return ok ? value : defaultValue;
+    return toDecimalInt(readString(section, key, QString())).value_or(defaultValue);
 }
 
 void SettingsFile::writeString(const QString& section, const QString& key, const QString& value) {

@@ -1,6 +1,6 @@
 #include "cellwidth.h"
 
-#include <QRegularExpression>
+#include "decimaltext.h"
 
 #include <limits>
 
@@ -15,13 +15,11 @@ bool parseCellWidthText(const QString& text, int* width) {
         --end;
     const QString number = text.mid(begin, end - begin);
 
-    static const QRegularExpression decimal(QStringLiteral("\\A[+-]?[0-9]+\\z"));
-    if (!decimal.match(number).hasMatch())
+    if (!isDecimalText(number))
         return false;
-    bool ok = false;
-    const int value = number.toInt(&ok);
-    if (ok)
-        *width = value;
+    const std::optional<int> value = toDecimalInt(number);
+    if (value)
+        *width = *value;
     else
         *width = number.startsWith(u'-') ? std::numeric_limits<int>::min()
                                          : std::numeric_limits<int>::max();

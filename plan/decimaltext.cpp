@@ -1,0 +1,20 @@
+#include "decimaltext.h"
+
+#include <QRegularExpression>
+
+namespace korvelund {
+
+bool isDecimalText(const QString& text) {
+    static const QRegularExpression decimal(QStringLiteral("\\A[+-]?[0-9]+\\z"));
+    return decimal.match(text).hasMatch();
+}
+
+std::optional<int> toDecimalInt(const QString& text) {
+    if (!isDecimalText(text))
+        return std::nullopt;
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+} // namespace korvelund
