@@ -240,9 +240,12 @@ void TfrmKorvelundForm::leaveOrderField(QWidget* field) {
 bool TfrmKorvelundForm::eventFilter(QObject* watched, QEvent* event) {
     if (m_closing)
         return QWidget::eventFilter(watched, event);
+    const QEvent::Type type = event->type();
+    if (type != QEvent::FocusIn && type != QEvent::FocusOut && type != QEvent::MouseButtonPress)
+        return QWidget::eventFilter(watched, event);
     auto* widget = qobject_cast<QWidget*>(watched);
     const bool orderField = widget && orderFieldWidgets().contains(widget);
-    switch (event->type()) {
+    switch (type) {
     case QEvent::FocusIn:
         if (orderField) {
             if (m_fieldBeingEdited && m_fieldBeingEdited != widget)
