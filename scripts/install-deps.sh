@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need, when any is missing.
-# (A font is listed because the window tests measure label widths.)
+# (A font is listed because the window tests measure label widths; poppler-utils
+# because the export tests read the text and pages of the PDFs written.)
 set -euo pipefail
 
 packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev
-          libbenchmark-dev fonts-dejavu-core)
+          libbenchmark-dev fonts-dejavu-core poppler-utils)
 if [ "${1:-}" = "--with-display" ]; then
     packages+=(xvfb xauth)
 fi

@@ -1,0 +1,185 @@
+#include "commandline.h"
+
+#include "datetext.h"
+#include "exportcommand.h"
+#include "exporterror.h"
+#include "planexport.h"
+
+#include <QCommandLineParser>
+#include <QTextStream>
+
+#include <cstdio>
+
+#ifndef KORVELUND_VERSION
+#define KORVELUND_VERSION ""
+#endif
+
+namespace korvelund {
+
+namespace {
+
+struct Options {
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
+                            QStringLiteral("Zeigt diese Hilfe.")};
+    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
+                               QStringLiteral("Zeigt die Version des Programms.")};
+    QCommandLineOption exportFile{
+        QStringLiteral("export"),
+        QStringLiteral("Schreibt den Plan ohne Fenster in DATEI; die Endung .pdf oder .png "
+                       "bestimmt das Format."),
+        QStringLiteral("DATEI")};
+    QCommandLineOption from{QStringLiteral("from"),
+                            QStringLiteral("Erster Tag des Exports (TT.MM.JJJJ oder JJJJ-MM-TT)."),
+                            QStringLiteral("DATUM")};
+    QCommandLineOption to{QStringLiteral("to"),
+                          QStringLiteral("Letzter Tag des Exports (TT.MM.JJJJ oder JJJJ-MM-TT)."),
+                          QStringLiteral("DATUM")};
+    QCommandLineOption paper{QStringLiteral("paper"),
+                             QStringLiteral("Papierformat des PDF: A4 (Standard) oder A3, quer."),
+                             QStringLiteral("FORMAT")};
+    QCommandLineOption width{QStringLiteral("width"),
+                             QStringLiteral("Breite des PNG in Pixeln (%1 bis %2).")
+                                 .arg(MinImageWidth)
+                                 .arg(MaxImageWidth),
+                             QStringLiteral("PIXEL")};
+    QCommandLineOption configDir{
+        QStringLiteral("config-dir"),
+        QStringLiteral("Ordner mit ORDERS.TXT und INIFILE.INI statt des üblichen Ordners."),
+        QStringLiteral("ORDNER")};
+
+    void addTo(QCommandLineParser& parser) const {
+        parser.setApplicationDescription(
+            QStringLiteral("Korvelund – Planer für Aufträge.\n"
+                           "Ohne Optionen öffnet sich das Fenster; mit --export wird der Plan "
+                           "ohne Fenster als PDF oder PNG geschrieben."));
+        parser.addOptions({help, version, exportFile, from, to, paper, width, configDir});
+    }
+};
+
+CommandLine failed(const QString& message) {
+    CommandLine command;
+    command.mode = CommandLine::Mode::Error;
+    command.error = message;
+    return command;
+}
+
+} // namespace
+
+QDate commandLineDate(const QString& text) {
+    return readStoredDate(text, DateText::fallback());
+}
+
+CommandLine parseCommandLine(const QStringList& arguments) {
+    const Options options;
+    QCommandLineParser parser;
+    options.addTo(parser);
+    if (!parser.parse(arguments)) {
+        if (!parser.unknownOptionNames().isEmpty())
+            return failed(QStringLiteral("Unbekannte Option „%1“; --help zeigt alle Optionen.")
+                              .arg(parser.unknownOptionNames().constFirst()));
+        return failed(QStringLiteral("Ungültiger Aufruf: %1").arg(parser.errorText()));
+    }
+
+    CommandLine command;
+    if (parser.isSet(options.help)) {
+        command.mode = CommandLine::Mode::Help;
+        return command;
+    }
+    if (parser.isSet(options.version)) {
+        command.mode = CommandLine::Mode::Version;
+        return command;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return failed(QStringLiteral("Unerwartetes Argument „%1“; --help zeigt alle Optionen.")
+                          .arg(parser.positionalArguments().constFirst()));
+
+    command.configDir = parser.value(options.configDir);
+    if (parser.isSet(options.configDir) && command.configDir.isEmpty())
+        return failed(QStringLiteral("--config-dir braucht einen Ordner."));
+
+    const bool exporting = parser.isSet(options.exportFile);
+    for (const QCommandLineOption* option :
+         {&options.from, &options.to, &options.paper, &options.width}) {
+        if (!exporting && parser.isSet(*option))
+            return failed(QStringLiteral("--%1 gilt nur zusammen mit --export.")
+                              .arg(option->names().constFirst()));
+    }
+    if (!exporting)
+        return command;
+
+    command.mode = CommandLine::Mode::Export;
+    command.exportPath = parser.value(options.exportFile);
+    if (command.exportPath.isEmpty())
+        return failed(QStringLiteral("--export braucht einen Dateinamen."));
+    for (auto [option, date] :
+         {std::pair{&options.from, &command.from}, std::pair{&options.to, &command.to}}) {
+        if (!parser.isSet(*option))
+            continue;
+        const QString text = parser.value(*option);
+        *date = commandLineDate(text);
+        if (!date->isValid())
+            return failed(QStringLiteral("Ungültiges Datum „%1“ bei --%2: erwartet TT.MM.JJJJ "
+                                         "oder JJJJ-MM-TT.")
+                              .arg(text, option->names().constFirst()));
+    }
+    if (parser.isSet(options.paper)) {
+        const QString paper = parser.value(options.paper).toUpper();
+        if (paper == u"A4")
+            command.paper = PaperSize::A4;
+        else if (paper == u"A3")
+            command.paper = PaperSize::A3;
+        else
+            return failed(QStringLiteral("Unbekanntes Papierformat „%1“: erlaubt sind A4 und A3.")
+                              .arg(parser.value(options.paper)));
+    }
+    if (parser.isSet(options.width)) {
+        bool ok = false;
+        command.imageWidth = parser.value(options.width).toInt(&ok);
+        if (!ok || command.imageWidth < MinImageWidth || command.imageWidth > MaxImageWidth)
+            return failed(QStringLiteral("Ungültige Bildbreite „%1“: erlaubt sind %2 bis %3 "
+                                         "Pixel.")
+                              .arg(parser.value(options.width))
+                              .arg(MinImageWidth)
+                              .arg(MaxImageWidth));
+    }
+    return command;
+}
+
+QString commandLineHelp() {
+    const Options options;
+    QCommandLineParser parser;
+    options.addTo(parser);
+    // The parser's own frame is English and names the program by its full path.
+    QString text = parser.helpText();
+    text = text.mid(text.indexOf(u'\n') + 1);
+    text.prepend(QStringLiteral("Aufruf: korvelund [Optionen]\n"));
+    text.replace(QStringLiteral("\nOptions:\n"), QStringLiteral("\nOptionen:\n"));
+    text += QStringLiteral("\nBeispiel ohne Bildschirm:\n"
+                           "  korvelund --export plan.pdf --from 01.03.2026 --to 2026-04-30\n"
+                           "\nRückgabewerte: 0 geschrieben, 1 ungültiger Aufruf, 2 Plan nicht "
+                           "lesbar, 3 Datei nicht schreibbar.\n");
+    return text;
+}
+
+int runCommandLine(const CommandLine& command, int& argc, char** argv) {
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    switch (command.mode) {
+    case CommandLine::Mode::Help:
+        out << commandLineHelp();
+        return ExitSuccess;
+    case CommandLine::Mode::Version:
+        out << "korvelund " << QStringLiteral(KORVELUND_VERSION) << '\n';
+        return ExitSuccess;
+    case CommandLine::Mode::Export:
+        return runExportCommand(command, argc, argv);
+    case CommandLine::Mode::Error:
+        err << "korvelund: " << command.error << '\n';
+        return ExitUsage;
+    case CommandLine::Mode::Window:
+        break;
+    }
+    return ExitSuccess;
+}
+
+} // namespace korvelund

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "planpages.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+namespace korvelund {
+
+// What the program was asked to do on its command line.
+struct CommandLine {
+    enum class Mode {
+        Window,  // no command: the main window
+        Help,    // --help
+        Version, // --version
+        Export,  // --export FILE: write the plan without a window
+        Error,   // the arguments make no sense; `error` says why
+    };
+
+    Mode mode = Mode::Window;
+    QString configDir; // --config-dir; empty: the usual folder
+    QString exportPath;
+    QDate from;
+    QDate to;
+    PaperSize paper = PaperSize::A4;
+    int imageWidth = 0;
+    QString error;
+};
+
+// Exit codes of the command line (export failures add their own, see ExportFailure).
+constexpr int ExitSuccess = 0;
+constexpr int ExitUsage = 1;
+
+// Reads the arguments, the program's name first. Needs no application object.
+CommandLine parseCommandLine(const QStringList& arguments);
+
+// A date on the command line: "dd.MM.yyyy" or ISO "yyyy-MM-dd"; invalid otherwise.
+QDate commandLineDate(const QString& text);
+
+// The text of --help.
+QString commandLineHelp();
+
+// Runs a mode other than Window: prints help, the version or the error, or
+// writes the export. Returns the exit code.
+int runCommandLine(const CommandLine& command, int& argc, char** argv);
+
+} // namespace korvelund

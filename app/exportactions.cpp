@@ -1,0 +1,146 @@
+#include "exportactions.h"
+
+#include "exporterror.h"
+#include "planexport.h"
+#include "planpicture.h"
+#include "planstore.h"
+#include "usermessages.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QStandardPaths>
+
+namespace korvelund {
+
+namespace {
+
+QString suggestedPath(const QString& suffix) {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    return folder + QStringLiteral("/Korvelund-Plan-%1.%2")
+                        .arg(QDate::currentDate().toString(Qt::ISODate), suffix);
+}
+
+// The chosen file, with the suffix added when the user typed none.
+QString askForFile(QWidget& window, const QString& caption, const QString& suffix,
+                   const QString& filter) {
+    QString path = QFileDialog::getSaveFileName(&window, caption, suggestedPath(suffix), filter);
+    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
+        path += u'.' + suffix;
+    return path;
+}
+
+void exportPdf(QWidget& window, const PlanStore& store, UserMessages& messages) {
+    const QString path = askForFile(window, QStringLiteral("Plan als PDF exportieren"),
+                                    QStringLiteral("pdf"), QStringLiteral("PDF-Dateien (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    bool ok = false;
+    const QStringList papers{QStringLiteral("A4 quer"), QStringLiteral("A3 quer")};
+    const QString paper =
+        QInputDialog::getItem(&window, QStringLiteral("Papierformat"),
+                              QStringLiteral("Papierformat:"), papers, 0, false, &ok);
+    if (!ok)
+        return;
+    ExportOptions options;
+    options.paper = paper == papers.at(1) ? PaperSize::A3 : PaperSize::A4;
+    try {
+        exportPlan(path, store.table(), store.baseDate(), options);
+    } catch (const PlanError& error) {
+        messages.showError(error.message());
+    }
+}
+
+void exportPng(QWidget& window, const PlanStore& store, UserMessages& messages) {
+    const QString path = askForFile(window, QStringLiteral("Plan als PNG exportieren"),
+                                    QStringLiteral("png"), QStringLiteral("PNG-Bilder (*.png)"));
+    if (path.isEmpty())
+        return;
+    try {
+        const QDate today = QDate::currentDate();
+        const PlanPicture picture(store.table(), store.baseDate(), today,
+                                  exportExtent(store.table(), store.baseDate(), today));
+        bool ok = false;
+        ExportOptions options;
+        options.today = today;
+        options.imageWidth = QInputDialog::getInt(
+            &window, QStringLiteral("Bildbreite"), QStringLiteral("Breite des Bildes in Pixeln:"),
+            std::clamp(picture.width(), MinImageWidth, MaxImageWidth), MinImageWidth, MaxImageWidth,
+            100, &ok);
+        if (!ok)
+            return;
+        exportPlan(path, store.table(), store.baseDate(), options);
+    } catch (const PlanError& error) {
+        messages.showError(error.message());
+    }
+}
+
+void printPlan(QWidget& window, const PlanStore& store, UserMessages& messages) {
+    try {
+        const QDate today = QDate::currentDate();
+        const PlanPicture picture(store.table(), store.baseDate(), today,
+                                  exportExtent(store.table(), store.baseDate(), today));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setDocName(QStringLiteral("Korvelund-Plan"));
+        printer.setPageLayout(planPageLayout(PaperSize::A4));
+        QPrintPreviewDialog preview(&printer, &window);
+        preview.setWindowTitle(QStringLiteral("Plan drucken"));
+        QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &window,
+                         [&picture, &messages](QPrinter* target) {
+                             try {
+                                 paintPages(*target, picture);
+                             } catch (const PlanError& error) {
+                                 messages.showError(error.message());
+                             }
+                         });
+        preview.exec();
+    } catch (const PlanError& error) {
+        messages.showError(error.message());
+    }
+}
+
+QAction* action(QWidget& window, const QString& text, const char* name,
+                const QKeySequence& shortcut = {}) {
+    auto* result = new QAction(text, &window);
+    result->setObjectName(QString::fromLatin1(name));
+    result->setShortcut(shortcut);
+    return result;
+}
+
+} // namespace
+
+QList<QAction*> createExportActions(QWidget& window, const PlanStore& store,
+                                    UserMessages& messages) {
+    QAction* pdf = action(window, QStringLiteral("Als PDF exportieren…"), "actExportPdf",
+                          QKeySequence(Qt::CTRL | Qt::Key_E));
+    QAction* png = action(window, QStringLiteral("Als PNG exportieren…"), "actExportPng");
+    QAction* print =
+        action(window, QStringLiteral("Drucken…"), "actPrint", QKeySequence(Qt::CTRL | Qt::Key_P));
+    QWidget* target = &window;
+    const PlanStore* source = &store;
+    UserMessages* sink = &messages;
+    QObject::connect(pdf, &QAction::triggered, &window,
+                     [target, source, sink] { exportPdf(*target, *source, *sink); });
+    QObject::connect(png, &QAction::triggered, &window,
+                     [target, source, sink] { exportPng(*target, *source, *sink); });
+    QObject::connect(print, &QAction::triggered, &window,
+                     [target, source, sink] { printPlan(*target, *source, *sink); });
+    return {pdf, png, print};
+}
+
+void offerOnGridMenu(QWidget& window, const QList<QAction*>& actions) {
+    auto* grid = window.findChild<QWidget*>(QStringLiteral("stgClient"));
+    if (!grid)
+        return;
+    grid->addActions(actions);
+    if (grid->contextMenuPolicy() == Qt::DefaultContextMenu)
+        grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+} // namespace korvelund

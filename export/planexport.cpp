@@ -1,0 +1,103 @@
+#include "planexport.h"
+
+#include "exporterror.h"
+#include "planpicture.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+#include <cmath>
+
+namespace korvelund {
+
+ExportFormat exportFormatOf(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == u"pdf")
+        return ExportFormat::Pdf;
+    if (suffix == u"png")
+        return ExportFormat::Png;
+    throw ExportError(ExportFailure::BadRequest,
+                      QStringLiteral("Unbekannter Dateityp „%1“: erlaubt sind .pdf und .png.")
+                          .arg(QFileInfo(path).fileName()));
+}
+
+QByteArray planPdf(const PlanPicture& picture, PaperSize paper) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setCreator(QStringLiteral("Korvelund"));
+        writer.setTitle(QStringLiteral("Korvelund – Plan vom %1 bis %2")
+                            .arg(picture.firstDayText(), picture.lastDayText()));
+        writer.setPageLayout(planPageLayout(paper));
+        paintPages(writer, picture);
+    } // the writer finishes the file when it goes
+    return bytes;
+}
+
+QImage planImage(const PlanPicture& picture, int width) {
+    const double scale = width > 0 ? double(width) / picture.width() : 1.0;
+    const int imageWidth = width > 0 ? width : picture.width();
+    const int imageHeight = std::max(1, static_cast<int>(std::lround(picture.height() * scale)));
+    QImage image(imageWidth, imageHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.scale(scale, scale);
+    picture.paint(painter);
+    painter.end();
+    return image;
+}
+
+namespace {
+
+void writeAtomically(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    const auto failure = [&path](const QString& reason) {
+        return ExportError(ExportFailure::OutputUnwritable,
+                           QStringLiteral("Die Datei %1 konnte nicht geschrieben werden: %2")
+                               .arg(QDir::toNativeSeparators(path), reason));
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        throw failure(file.errorString());
+    if (file.write(bytes) != bytes.size())
+        throw failure(file.errorString());
+    if (!file.commit())
+        throw failure(file.errorString());
+}
+
+} // namespace
+
+void exportPlan(const QString& path, const PlanTable& table, QDate baseDate,
+                const ExportOptions& options) {
+    const ExportFormat format = exportFormatOf(path);
+    if (format == ExportFormat::Png && options.imageWidth != 0 &&
+        (options.imageWidth < MinImageWidth || options.imageWidth > MaxImageWidth))
+        throw ExportError(ExportFailure::BadRequest,
+                          QStringLiteral("Die Bildbreite %1 liegt nicht zwischen %2 und %3 Pixeln.")
+                              .arg(options.imageWidth)
+                              .arg(MinImageWidth)
+                              .arg(MaxImageWidth));
+    const QDate today = options.today.isValid() ? options.today : QDate::currentDate();
+    const PlanExtent extent = exportExtent(table, baseDate, today, options.from, options.to);
+    const PlanPicture picture(table, baseDate, today, extent);
+
+    QByteArray bytes;
+    if (format == ExportFormat::Pdf) {
+        bytes = planPdf(picture, options.paper);
+    } else {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!planImage(picture, options.imageWidth).save(&buffer, "PNG"))
+            throw ExportError(ExportFailure::OutputUnwritable,
+                              QStringLiteral("Das Bild konnte nicht erzeugt werden."));
+    }
+    writeAtomically(path, bytes);
+}
+
+} // namespace korvelund

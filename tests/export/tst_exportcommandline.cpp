@@ -1,0 +1,306 @@
+// The command line, run as the real program without a display.
+#include "commandline.h"
+#include "configfolder.h"
+#include "exportfixture.h"
+#include "ordersfile.h"
+#include "pdftools.h"
+#include "settingsfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace korvelund;
+using namespace korvelund::test;
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+} // namespace
+
+class TestExportCommandLine : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_home; // XDG_CONFIG_HOME of the program
+    QString m_folder;     // its plan folder
+    const QDate m_base = QDate::currentDate().addDays(-10);
+
+    // The program with no display, no platform asked for, a German locale and
+    // the temporary configuration home.
+    Run run(const QStringList& arguments) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(QString::fromLatin1(name));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.path());
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(KORVELUND_BINARY), arguments);
+        Run result;
+        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+            return result;
+        result.exitCode = process.exitCode();
+        result.out = QString::fromUtf8(process.readAllStandardOutput());
+        result.err = QString::fromUtf8(process.readAllStandardError());
+        return result;
+    }
+
+    QString outPath(const QString& name) const { return m_home.filePath(name); }
+
+    QStringList folderListing() const {
+        return QDir(m_folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
+
+    void writePlan(const QByteArray& baseDateText) {
+        PlanTable table;
+        placeOrder(table, 1, "Maschine 1|Fräsen (01.01.2026 - 02.01.2026)", 12, 20, 255);
+        placeOrder(table, 2, "Maschine 2|Drehen (01.01.2026 - 02.01.2026)", 15, 40, 32768);
+        writeOrdersFile(table, ordersFilePath(m_folder));
+        QFile::remove(settingsFilePath(m_folder));
+        SettingsFile settings(settingsFilePath(m_folder));
+        settings.writeString(QStringLiteral("StartDateSTR"), QStringLiteral("Value"),
+                             QString::fromUtf8(baseDateText));
+        settings.writeInteger(QStringLiteral("GridCellSize"), QStringLiteral("Value"), 8);
+    }
+
+private slots:
+    void init() {
+        QVERIFY(m_home.isValid());
+        m_folder = m_home.filePath(QStringLiteral("korvelund"));
+        QDir(m_folder).removeRecursively();
+        QVERIFY(QDir().mkpath(m_folder));
+        writePlan(m_base.toString(QStringLiteral("dd.MM.yyyy")).toUtf8());
+        for (const QString& name : {QStringLiteral("plan.pdf"), QStringLiteral("plan.png")})
+            QFile::remove(outPath(name));
+    }
+
+    void helpAndVersion() {
+        const Run help = run({QStringLiteral("--help")});
+        QCOMPARE(help.exitCode, 0);
+        for (const char* option : {"--export", "--from", "--to", "--config-dir", "--version"})
+            QVERIFY2(help.out.contains(QString::fromLatin1(option)), qPrintable(help.out));
+        const Run version = run({QStringLiteral("--version")});
+        QCOMPARE(version.exitCode, 0);
+        QCOMPARE(version.out.trimmed(), QStringLiteral("korvelund " KORVELUND_VERSION));
+    }
+
+    // Both files stay byte for byte as they were, and nothing joins them.
+    void exportWritesOnlyThePicture_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("extra");
+        QTest::newRow("pdf") << QStringLiteral("plan.pdf") << QStringList();
+        QTest::newRow("png") << QStringLiteral("plan.png") << QStringList();
+        QTest::newRow("pdf from the folder named")
+            << QStringLiteral("plan.pdf") << QStringList{QStringLiteral("--config-dir"), QString()};
+        QTest::newRow("png of a chosen width")
+            << QStringLiteral("plan.png")
+            << QStringList{QStringLiteral("--width"), QStringLiteral("640")};
+    }
+    void exportWritesOnlyThePicture() {
+        QFETCH(QString, name);
+        QFETCH(QStringList, extra);
+        // An old base date: a window would roll the plan and rewrite both files.
+        writePlan(
+            QDate::currentDate().addDays(-300).toString(QStringLiteral("dd.MM.yyyy")).toUtf8());
+        if (extra.size() == 2 && extra.at(1).isEmpty()) {
+            // The plan in a folder of its own, away from the usual one.
+            const QString other = m_home.filePath(QStringLiteral("anderswo"));
+            QVERIFY(QDir().mkpath(other));
+            QVERIFY(QFile::rename(ordersFilePath(m_folder), ordersFilePath(other)));
+            QVERIFY(QFile::rename(settingsFilePath(m_folder), settingsFilePath(other)));
+            m_folder = other;
+            extra[1] = other;
+        }
+        const QByteArray orders = readAll(ordersFilePath(m_folder));
+        const QByteArray settings = readAll(settingsFilePath(m_folder));
+        const QStringList listing = folderListing();
+
+        const Run result = run(QStringList{QStringLiteral("--export"), outPath(name)} + extra);
+        QCOMPARE(result.err, QString());
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(readAll(ordersFilePath(m_folder)), orders);
+        QCOMPARE(readAll(settingsFilePath(m_folder)), settings);
+        QCOMPARE(folderListing(), listing);
+
+        const QByteArray picture = readAll(outPath(name));
+        if (name.endsWith(QStringLiteral(".pdf"))) {
+            QVERIFY(picture.startsWith("%PDF"));
+            QVERIFY(pdfText(picture).contains(QStringLiteral("Maschine 2|Drehen")));
+        } else {
+            const QImage image = QImage::fromData(picture, "PNG");
+            QVERIFY(!image.isNull());
+            if (extra.contains(QStringLiteral("--width")))
+                QCOMPARE(image.width(), 640);
+        }
+    }
+
+    void datesInBothForms_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        const QDate first = m_base.addDays(13);
+        const QDate last = m_base.addDays(30);
+        QTest::newRow("German") << first.toString(QStringLiteral("dd.MM.yyyy"))
+                                << last.toString(QStringLiteral("dd.MM.yyyy"));
+        QTest::newRow("ISO") << first.toString(Qt::ISODate) << last.toString(Qt::ISODate);
+    }
+    void datesInBothForms() {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        const Run result = run({QStringLiteral("--export"), outPath(QStringLiteral("plan.pdf")),
+                                QStringLiteral("--from"), from, QStringLiteral("--to"), to});
+        QCOMPARE(result.exitCode, 0);
+        const QString caption = QStringLiteral("Plan vom %1 bis %2")
+                                    .arg(m_base.addDays(13).toString(QStringLiteral("dd.MM.yyyy")),
+                                         m_base.addDays(30).toString(QStringLiteral("dd.MM.yyyy")));
+        const QString text = pdfText(readAll(outPath(QStringLiteral("plan.pdf"))));
+        QVERIFY2(text.contains(caption), qPrintable(text));
+    }
+
+    void errors_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        const QString pdf = outPath(QStringLiteral("plan.pdf"));
+        const QString exportOption = QStringLiteral("--export");
+        QTest::newRow("unknown file type")
+            << QStringList{exportOption, outPath(QStringLiteral("plan.txt"))} << QString() << 1
+            << QStringLiteral("Unbekannter Dateityp");
+        QTest::newRow("impossible date")
+            << QStringList{exportOption, pdf, QStringLiteral("--from"),
+                           QStringLiteral("31.02.2026")}
+            << QString() << 1 << QStringLiteral("Ungültiges Datum „31.02.2026“");
+        QTest::newRow("date in no known form")
+            << QStringList{exportOption, pdf, QStringLiteral("--to"), QStringLiteral("morgen")}
+            << QString() << 1 << QStringLiteral("Ungültiges Datum „morgen“");
+        QTest::newRow("from after to")
+            << QStringList{exportOption,
+                           pdf,
+                           QStringLiteral("--from"),
+                           QStringLiteral("2026-05-02"),
+                           QStringLiteral("--to"),
+                           QStringLiteral("2026-05-01")}
+            << QString() << 1 << QStringLiteral("liegt nach dem Enddatum");
+        QTest::newRow("unknown option") << QStringList{QStringLiteral("--drucken")} << QString()
+                                        << 1 << QStringLiteral("Unbekannte Option „drucken“");
+        QTest::newRow("date without export")
+            << QStringList{QStringLiteral("--from"), QStringLiteral("2026-05-02")} << QString() << 1
+            << QStringLiteral("nur zusammen mit --export");
+        QTest::newRow("folder that does not exist")
+            << QStringList{exportOption, m_home.filePath(QStringLiteral("fehlt/plan.pdf"))}
+            << QString() << 3 << QStringLiteral("konnte nicht geschrieben werden");
+        QTest::newRow("a folder in the way")
+            << QStringList{exportOption,
+                           m_home.path() + QStringLiteral("/korvelund/ORDERS.TXT/x.png")}
+            << QString() << 3 << QStringLiteral("konnte nicht geschrieben werden");
+        QTest::newRow("no orders file")
+            << QStringList{exportOption, pdf} << QStringLiteral("remove") << 2
+            << QStringLiteral("keine Auftragsdatei");
+        QTest::newRow("orders file unreadable")
+            << QStringList{exportOption, pdf} << QStringLiteral("folder") << 2
+            << QStringLiteral("konnte nicht gelesen werden");
+        QTest::newRow("orders file with too many lines")
+            << QStringList{exportOption, pdf} << QStringLiteral("lines") << 2
+            << QStringLiteral("nicht vollständig gelesen");
+        QTest::newRow("base date unreadable")
+            << QStringList{exportOption, pdf} << QStringLiteral("date") << 2
+            << QStringLiteral("kein gültiges Datum");
+    }
+    void errors() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, damage);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        const QString orders = ordersFilePath(m_folder);
+        if (damage == u"remove") {
+            QVERIFY(QFile::remove(orders));
+        } else if (damage == u"folder") {
+            // A folder where the file should be cannot be read as one.
+            QVERIFY(QFile::remove(orders));
+            QVERIFY(QDir().mkpath(orders));
+        } else if (damage == u"lines") {
+            QFile file(orders);
+            QVERIFY(file.open(QIODevice::Append));
+            file.write(QByteArray("\r\n").repeated(10));
+        } else if (damage == u"date") {
+            writePlan("kein Datum");
+        }
+        const QStringList listing = folderListing();
+        const QByteArray ordersBefore = readAll(orders);
+
+        const Run result = run(arguments);
+        QCOMPARE(result.exitCode, exitCode);
+        QVERIFY2(result.err.startsWith(QStringLiteral("korvelund: ")), qPrintable(result.err));
+        QVERIFY2(result.err.contains(message), qPrintable(result.err));
+        QCOMPARE(result.err.count(u'\n'), 1);
+        QVERIFY(result.err.endsWith(u'\n'));
+        QVERIFY(!QFile::exists(outPath(QStringLiteral("plan.pdf"))));
+        QCOMPARE(folderListing(), listing); // no copy kept aside, nothing written
+        QCOMPARE(readAll(orders), ordersBefore);
+    }
+
+    void parsedOptions_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<int>("width");
+        const int exporting = int(CommandLine::Mode::Export);
+        QTest::newRow("nothing opens the window")
+            << QStringList{} << int(CommandLine::Mode::Window) << QDate() << 0 << 0;
+        QTest::newRow("config folder alone opens the window")
+            << QStringList{QStringLiteral("--config-dir"), QStringLiteral("/tmp/x")}
+            << int(CommandLine::Mode::Window) << QDate() << 0 << 0;
+        QTest::newRow("German date, A3")
+            << QStringList{QStringLiteral("--export"), QStringLiteral("a.pdf"),
+                           QStringLiteral("--from"),   QStringLiteral("05.03.2026"),
+                           QStringLiteral("--paper"),  QStringLiteral("a3")}
+            << exporting << QDate(2026, 3, 5) << int(PaperSize::A3) << 0;
+        QTest::newRow("ISO date, width")
+            << QStringList{QStringLiteral("--export=a.png"), QStringLiteral("--from=2026-03-05"),
+                           QStringLiteral("--width"), QStringLiteral("900")}
+            << exporting << QDate(2026, 3, 5) << int(PaperSize::A4) << 900;
+        QTest::newRow("unknown paper")
+            << QStringList{QStringLiteral("--export"), QStringLiteral("a.pdf"),
+                           QStringLiteral("--paper"), QStringLiteral("A5")}
+            << int(CommandLine::Mode::Error) << QDate() << 0 << 0;
+        QTest::newRow("width too small")
+            << QStringList{QStringLiteral("--export"), QStringLiteral("a.png"),
+                           QStringLiteral("--width"), QStringLiteral("10")}
+            << int(CommandLine::Mode::Error) << QDate() << 0 << 0;
+        QTest::newRow("stray argument") << QStringList{QStringLiteral("plan.pdf")}
+                                        << int(CommandLine::Mode::Error) << QDate() << 0 << 0;
+    }
+    void parsedOptions() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, mode);
+        QFETCH(QDate, from);
+        QFETCH(int, paper);
+        QFETCH(int, width);
+        const CommandLine command =
+            parseCommandLine(QStringList{QStringLiteral("korvelund")} + arguments);
+        QCOMPARE(int(command.mode), mode);
+        QCOMPARE(command.error.isEmpty(), mode != int(CommandLine::Mode::Error));
+        if (command.mode != CommandLine::Mode::Export)
+            return;
+        QCOMPARE(command.from, from);
+        QCOMPARE(int(command.paper), paper);
+        QCOMPARE(command.imageWidth, width);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestExportCommandLine)
+#include "tst_exportcommandline.moc"
