@@ -8,6 +8,8 @@
 
 #include <QImage>
 #include <QPageLayout>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace korvelund;
@@ -124,6 +126,31 @@ private slots:
         const int a4 = pdfPageCount(planPdf(picture, PaperSize::A4));
         const int a3 = pdfPageCount(planPdf(picture, PaperSize::A3));
         QVERIFY2(a3 > 0 && a3 < a4, qPrintable(QStringLiteral("A4 %1, A3 %2").arg(a4).arg(a3)));
+    }
+
+    // Printing lays out the same pages as the PDF (the printer here writes a PDF).
+    void printerGetsThePdfPages() {
+        PlanTable table;
+        placeOrder(table, 1, "Gruppe|gedruckt", 1, 300, 255);
+        const PlanPicture picture(table, m_base, m_farToday,
+                                  exportExtent(table, m_base, m_farToday));
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("printed.pdf"));
+        {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(path);
+            printer.setPageLayout(planPageLayout(PaperSize::A4));
+            paintPages(printer, picture);
+        }
+        QFile printed(path);
+        QVERIFY(printed.open(QIODevice::ReadOnly));
+        const QByteArray pdf = planPdf(picture, PaperSize::A4);
+        const QByteArray printedPdf = printed.readAll();
+        QVERIFY(pdfPageCount(pdf) > 1);
+        QCOMPARE(pdfPageCount(printedPdf), pdfPageCount(pdf));
+        for (int page = 1; page <= pdfPageCount(pdf); ++page)
+            QCOMPARE(pdfText(printedPdf, page).simplified(), pdfText(pdf, page).simplified());
     }
 
     void pngHoldsEachOrdersColour_data() {
