@@ -47,12 +47,30 @@ struct Options {
         QStringLiteral("Ordner mit ORDERS.TXT und INIFILE.INI statt des üblichen Ordners."),
         QStringLiteral("ORDNER")};
 
+    // Qt's own options ("-platform offscreen", "-style Fusion"): accepted here
+    // and left in the arguments for the application object.
+    QList<QCommandLineOption> qtOptions() const {
+        QList<QCommandLineOption> result;
+        for (const char* name : {"platform", "platformpluginpath", "platformtheme", "plugin",
+                                 "qwindowgeometry", "qwindowicon", "qwindowtitle", "style",
+                                 "stylesheet", "session", "display", "geometry", "name", "title"})
+            result.append(
+                QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("value")));
+        for (const char* name : {"reverse", "nograb", "dograb", "sync", "widgetcount"})
+            result.append(QCommandLineOption(QString::fromLatin1(name)));
+        for (QCommandLineOption& option : result)
+            option.setFlags(QCommandLineOption::HiddenFromHelp);
+        return result;
+    }
+
     void addTo(QCommandLineParser& parser) const {
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         parser.setApplicationDescription(
             QStringLiteral("Korvelund – Planer für Aufträge.\n"
                            "Ohne Optionen öffnet sich das Fenster; mit --export wird der Plan "
                            "ohne Fenster als PDF oder PNG geschrieben."));
         parser.addOptions({help, version, exportFile, from, to, paper, width, configDir});
+        parser.addOptions(qtOptions());
     }
 };
 

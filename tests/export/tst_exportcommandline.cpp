@@ -264,6 +264,14 @@ private slots:
         QTest::newRow("config folder alone opens the window")
             << QStringList{QStringLiteral("--config-dir"), QStringLiteral("/tmp/x")}
             << int(CommandLine::Mode::Window) << QDate() << 0 << 0;
+        QTest::newRow("Qt's own options pass")
+            << QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen"),
+                           QStringLiteral("-reverse")}
+            << int(CommandLine::Mode::Window) << QDate() << 0 << 0;
+        QTest::newRow("Qt's own options beside an export")
+            << QStringList{QStringLiteral("-style"), QStringLiteral("Fusion"),
+                           QStringLiteral("--export"), QStringLiteral("a.png")}
+            << exporting << QDate() << int(PaperSize::A4) << 0;
         QTest::newRow("German date, A3")
             << QStringList{QStringLiteral("--export"), QStringLiteral("a.pdf"),
                            QStringLiteral("--from"),   QStringLiteral("05.03.2026"),
