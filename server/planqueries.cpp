@@ -63,13 +63,21 @@ ServerPlan PlanQueries::load() {
 }
 
 ServerPlan PlanQueries::loadRows(bool forUpdate) {
+    if (forUpdate) {
+        // Locked first, read after: a statement that waits for a lock re-reads
+        // only the locked row, and would join it with the rows as they were
+        // before the other client's commit.
+        SqlStatement lock(m_db,
+                          QStringLiteral("SELECT id FROM korvelund.plans WHERE id = ? FOR UPDATE"));
+        lock.bind(m_planId);
+        lock.run();
+    }
     // One statement, so the rows and the version come from one snapshot.
     SqlStatement select(m_db,
                         QStringLiteral("SELECT p.base_date, p.day_width, p.version, r.row_no, "
                                        "r.label, r.day_cells FROM korvelund.plans p "
                                        "LEFT JOIN korvelund.plan_rows r ON r.plan_id = p.id "
-                                       "WHERE p.id = ? ORDER BY r.row_no") +
-                            (forUpdate ? QStringLiteral(" FOR UPDATE OF p") : QString()));
+                                       "WHERE p.id = ? ORDER BY r.row_no"));
     select.bind(m_planId);
     select.run();
     ServerPlan plan;

@@ -60,10 +60,17 @@ void ServerSchema::ensure(QSqlDatabase& db) {
     SqlTransaction transaction(db);
     SqlStatement(db, QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(MigrationLockKey))
         .run();
-    SqlStatement(db, QStringLiteral("CREATE SCHEMA IF NOT EXISTS korvelund")).run();
-    SqlStatement(db, QStringLiteral("CREATE TABLE IF NOT EXISTS korvelund.schema_version ("
-                                    " version integer NOT NULL)"))
-        .run();
+    // Asked first: IF NOT EXISTS would print a notice at every start.
+    SqlStatement missing(db, QStringLiteral("SELECT to_regnamespace('korvelund') IS NULL, "
+                                            "to_regclass('korvelund.schema_version') IS NULL"));
+    missing.run();
+    missing.next();
+    if (missing.value(0).toBool())
+        SqlStatement(db, QStringLiteral("CREATE SCHEMA korvelund")).run();
+    if (missing.value(1).toBool())
+        SqlStatement(db, QStringLiteral("CREATE TABLE korvelund.schema_version ("
+                                        " version integer NOT NULL)"))
+            .run();
     const int stored = storedVersion(db);
     if (stored > currentVersion())
         throw ServerError(
