@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need, when any is missing.
-# (A font is listed because the window tests measure label widths.)
+# (A font is listed because the window tests measure label widths; the PostgreSQL
+# server is there for the shared-plan tests, which start a throw-away cluster of it.)
 set -euo pipefail
 
 packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev
-          libbenchmark-dev fonts-dejavu-core)
+          libbenchmark-dev fonts-dejavu-core libqt6sql6-psql postgresql)
 if [ "${1:-}" = "--with-display" ]; then
     packages+=(xvfb xauth)
 fi

@@ -100,17 +100,21 @@ ServerPlan PlanQueries::loadRows(bool forUpdate) {
 }
 
 void PlanQueries::writeRows(const PlanChange& change) {
+    if (change.rows.empty())
+        return;
+    // One statement for all rows; rows of a plan created with fewer are added.
+    QString sql = QStringLiteral("INSERT INTO korvelund.plan_rows (plan_id, row_no, label, "
+                                 "day_cells) VALUES ");
+    for (size_t i = 0; i < change.rows.size(); ++i)
+        sql += i == 0 ? QStringLiteral("(?, ?, ?, ?)") : QStringLiteral(", (?, ?, ?, ?)");
+    sql += QStringLiteral(" ON CONFLICT (plan_id, row_no) DO UPDATE SET label = EXCLUDED.label, "
+                          "day_cells = EXCLUDED.day_cells");
+    SqlStatement upsert(m_db, sql);
     for (const auto& [row, cells] : change.rows) {
         const RowBytes bytes = rowBytes(cells);
-        // Rows of a plan created before it had this many are added.
-        SqlStatement upsert(m_db, QStringLiteral("INSERT INTO korvelund.plan_rows (plan_id, "
-                                                 "row_no, label, day_cells) VALUES (?, ?, ?, ?) "
-                                                 "ON CONFLICT (plan_id, row_no) DO UPDATE SET "
-                                                 "label = EXCLUDED.label, "
-                                                 "day_cells = EXCLUDED.day_cells"));
         upsert.bind(m_planId).bind(row).bindBytes(bytes.label).bindBytes(bytes.dayCells);
-        upsert.run();
     }
+    upsert.run();
 }
 
 std::optional<qint64> PlanQueries::raiseVersion(std::optional<qint64> expected,
@@ -123,21 +127,19 @@ std::optional<qint64> PlanQueries::raiseVersion(std::optional<qint64> expected,
                                        "base_date = coalesce(CAST(? AS date), base_date), "
                                        "day_width = coalesce(CAST(? AS integer), day_width) "
                                        "WHERE id = ? AND version = coalesce(CAST(? AS bigint), "
-                                       "version) RETURNING version"));
+                                       "version) RETURNING version, "
+                                       "pg_notify(?, CAST(version AS text))"));
     update.bind(baseDate ? QVariant(baseDate->toString(Qt::ISODate))
                          : QVariant(QMetaType::fromType<QString>()));
     update.bind(dayWidth ? QVariant(*dayWidth) : QVariant(QMetaType::fromType<int>()));
     update.bind(m_planId);
     update.bind(expected ? QVariant(*expected) : QVariant(QMetaType::fromType<qint64>()));
+    // The new version goes out on the channel at commit, and only then.
+    update.bind(channel(m_planId));
     update.run();
     if (!update.next())
         return std::nullopt;
-    const qint64 version = update.value(0).toLongLong();
-    // Sent at commit, and only then.
-    SqlStatement notify(m_db, QStringLiteral("SELECT pg_notify(?, ?)"));
-    notify.bind(channel(m_planId)).bind(QString::number(version));
-    notify.run();
-    return version;
+    return update.value(0).toLongLong();
 }
 
 std::optional<qint64> PlanQueries::write(qint64 expected, const PlanChange& change) {

@@ -36,10 +36,15 @@ ServerPlanStore::ServerPlanStore(ServerOptions options, QObject* parent)
     if (m_db.driver())
         connect(m_db.driver(), &QSqlDriver::notification, this, &ServerPlanStore::onNotification);
     connect(&m_timer, &QTimer::timeout, this, &ServerPlanStore::onTimer);
+    m_copyTimer.setSingleShot(true);
+    m_copyTimer.setInterval(m_options.offlineCopyDelayMs);
+    connect(&m_copyTimer, &QTimer::timeout, this, &ServerPlanStore::writeOfflineCopy);
 }
 
 ServerPlanStore::~ServerPlanStore() {
     m_timer.stop();
+    if (m_copyTimer.isActive())
+        writeOfflineCopy();
     if (m_db.isOpen())
         m_db.close();
     m_db = QSqlDatabase();
@@ -107,6 +112,15 @@ void ServerPlanStore::adopt(ServerPlan fresh) {
 }
 
 void ServerPlanStore::keepOfflineCopy() {
+    // Written a moment later, once for a burst of changes: the files' writes
+    // would otherwise slow every change down. Written at once when the
+    // connection goes and when this object ends.
+    if (!m_offlineCopy.folder().isEmpty())
+        m_copyTimer.start();
+}
+
+void ServerPlanStore::writeOfflineCopy() {
+    m_copyTimer.stop();
     if (m_offlineCopy.folder().isEmpty())
         return;
     try {
@@ -128,6 +142,7 @@ QString ServerPlanStore::offlineNotice() const {
 void ServerPlanStore::goOffline(const QString& reason) {
     m_online = false;
     m_lastError = reason;
+    writeOfflineCopy();
     m_db.close();
     m_timer.start(m_options.reconnectIntervalMs);
     emit connectionLost(offlineNotice());

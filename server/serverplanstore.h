@@ -25,6 +25,7 @@ struct ServerOptions {
     int reconnectIntervalMs = 3000;  // while offline: the next attempt
     int aliveCheckIntervalMs = 5000; // while online: how soon a lost server is noticed
     int connectTimeoutSeconds = 3;   // libpq's connect_timeout, unless the string sets one
+    int offlineCopyDelayMs = 1000;   // the copy is written this long after the last change
 };
 
 // The outcome of a write. Nothing is thrown: every failure comes back here.
@@ -116,6 +117,7 @@ private:
     bool connectToServer();
     void adopt(ServerPlan fresh);
     void keepOfflineCopy();
+    void writeOfflineCopy();
     void goOffline(const QString& reason);
     // A failed statement: was it the connection?
     bool connectionAlive();
@@ -134,6 +136,7 @@ private:
     bool m_online = false;
     QString m_lastError;
     QTimer m_timer;
+    QTimer m_copyTimer;
 };
 
 } // namespace korvelund

@@ -2,7 +2,9 @@
 
 #include "servererror.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 
 namespace korvelund {
 
@@ -31,16 +33,28 @@ SqlStatement& SqlStatement::bindBytes(const QByteArray& value) {
     return *this;
 }
 
-void SqlStatement::run() {
-    bool done = false;
-    if (m_values.isEmpty()) {
-        done = m_query.exec(m_sql);
-    } else if (m_query.prepare(m_sql)) {
-        for (const QVariant& value : std::as_const(m_values))
-            m_query.addBindValue(value);
-        done = m_query.exec();
+QString SqlStatement::withValues() const {
+    if (m_values.isEmpty())
+        return m_sql;
+    const QSqlDriver* driver = m_query.driver();
+    QString text;
+    text.reserve(m_sql.size());
+    qsizetype next = 0;
+    for (const QChar ch : m_sql) {
+        if (ch != u'?' || next >= m_values.size()) {
+            text += ch;
+            continue;
+        }
+        const QVariant& value = m_values[next++];
+        QSqlField field(QString(), value.metaType());
+        field.setValue(value);
+        text += driver->formatValue(field);
     }
-    if (!done)
+    return text;
+}
+
+void SqlStatement::run() {
+    if (!m_query.exec(withValues()))
         throw ServerError(QStringLiteral("Der Server hat die Anweisung „%1“ nicht ausgeführt: %2")
                               .arg(m_sql.left(60), describe(m_query.lastError())));
 }

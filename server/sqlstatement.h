@@ -7,8 +7,10 @@
 namespace korvelund {
 
 // A statement that throws ServerError (naming the statement and the server's
-// message) instead of returning false. With bound values it runs prepared;
-// without, as plain text, since PostgreSQL prepares no CREATE or LOCK.
+// message) instead of returning false. Each "?" takes the next bound value,
+// quoted by the driver (libpq's escaping). Not prepared on the server: a
+// prepared statement costs three round trips (prepare, execute, deallocate)
+// where this costs one, and PostgreSQL prepares no CREATE.
 class SqlStatement {
 public:
     SqlStatement(QSqlDatabase& db, const QString& sql);
@@ -20,6 +22,8 @@ public:
     QVariant value(int column) const { return m_query.value(column); }
 
 private:
+    QString withValues() const;
+
     QSqlQuery m_query;
     QString m_sql;
     QVariantList m_values;

@@ -374,10 +374,6 @@ void TestServerPlanStore::serverKilledMidSession() {
     QVERIFY(store.open());
     QCOMPARE(store.fillEmptyPlan(samplePlan()).outcome, ServerWriteResult::Outcome::Written);
     const QByteArray shown = store.ordersFileBytes();
-    QFile copy(withCopy.offlineFolder + QStringLiteral("/ORDERS.TXT"));
-    QVERIFY(copy.open(QIODevice::ReadOnly));
-    QCOMPARE(copy.readAll(), shown);
-    copy.close();
 
     QSignalSpy lost(&store, &ServerPlanStore::connectionLost);
     QSignalSpy back(&store, &ServerPlanStore::reconnected);
@@ -391,6 +387,11 @@ void TestServerPlanStore::serverKilledMidSession() {
     QCOMPARE(store.ordersFileBytes(), shown);
     QTRY_COMPARE_WITH_TIMEOUT(lost.count(), 1, 5000);
     QVERIFY(!store.isOnline());
+    // The last plan seen is on disk, in the orders file's bytes.
+    QFile copy(withCopy.offlineFolder + QStringLiteral("/ORDERS.TXT"));
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), shown);
+    copy.close();
     QVERIFY(!store.offlineNotice().isEmpty());
     QCOMPARE(store.rollStartDate(QDate::currentDate()), 0);
 
