@@ -280,8 +280,13 @@ void TestServerPlanStore::twoClientsWriteAtTheSameMoment() {
 }
 
 void TestServerPlanStore::aChangeReachesTheOtherClientWithinASecond() {
-    const QString plan = QStringLiteral("Live");
+    // Quotes and a backslash in the name reach the server as text, never as SQL.
+    const QString plan = QStringLiteral("Halle 'Süd' \\ Live");
     auto writer = openStore(plan);
+    QCOMPARE(queryNumber(m_server.connection(),
+                         QStringLiteral("SELECT count(*) FROM korvelund.plans WHERE name = "
+                                        "$$Halle 'Süd' \\ Live$$")),
+             1);
     QCOMPARE(writer->fillEmptyPlan(samplePlan()).outcome, ServerWriteResult::Outcome::Written);
     auto watcher = openStore(plan);
     QSignalSpy watcherSpy(watcher.get(), &ServerPlanStore::planChanged);
