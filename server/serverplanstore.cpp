@@ -9,6 +9,9 @@
 #include <QAtomicInt>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
+#include <atomic>
+#include <memory>
 
 namespace korvelund {
 
@@ -43,6 +46,11 @@ ServerPlanStore::ServerPlanStore(ServerOptions options, QObject* parent)
 
 ServerPlanStore::~ServerPlanStore() {
     m_timer.stop();
+    if (m_probe) {
+        m_probe->disconnect(this);
+        m_probe->wait();
+        delete m_probe;
+    }
     if (m_copyTimer.isActive())
         writeOfflineCopy();
     if (m_db.isOpen())
@@ -52,7 +60,9 @@ ServerPlanStore::~ServerPlanStore() {
 }
 
 bool ServerPlanStore::open() {
-    if (connectToServer()) {
+    if (std::optional<ServerPlan> fresh = connectToServer()) {
+        m_plan = std::move(*fresh);
+        keepOfflineCopy();
         m_online = true;
         m_timer.start(m_options.aliveCheckIntervalMs);
         return true;
@@ -69,36 +79,44 @@ bool ServerPlanStore::open() {
     return true;
 }
 
-bool ServerPlanStore::connectToServer() {
+QString ServerPlanStore::connectOptions() const {
+    // Later settings win in a libpq connection string, so the user's own stand.
+    // The keepalives notice a server whose host vanished within seconds
+    // instead of the system's many minutes (a Unix socket ignores them).
+    return QStringLiteral("connect_timeout=%1 application_name=korvelund keepalives=1 "
+                          "keepalives_idle=5 keepalives_interval=2 keepalives_count=3 "
+                          "tcp_user_timeout=10000 %2")
+        .arg(m_options.connectTimeoutSeconds)
+        .arg(m_options.connection);
+}
+
+std::optional<ServerPlan> ServerPlanStore::connectToServer() {
     if (!m_db.isValid()) {
         m_lastError = QStringLiteral("Der PostgreSQL-Treiber von Qt (QPSQL) fehlt. Bitte das "
                                      "Paket libqt6sql6-psql installieren.");
-        return false;
+        return std::nullopt;
     }
-    // Later settings win in a libpq connection string, so the user's own
-    // connect_timeout stands.
-    m_db.setConnectOptions(QStringLiteral("connect_timeout=%1 application_name=korvelund %2")
-                               .arg(m_options.connectTimeoutSeconds)
-                               .arg(m_options.connection));
+    m_db.setConnectOptions(connectOptions());
     if (!m_db.open()) {
         m_lastError = QStringLiteral("Der Server ist nicht erreichbar: %1")
                           .arg(m_db.lastError().databaseText().trimmed());
-        return false;
+        return std::nullopt;
     }
+    std::optional<ServerPlan> fresh;
     try {
         ServerSchema::ensure(m_db);
         m_planId = PlanQueries::findOrCreate(m_db, m_options.planName, ServerPlan{});
         if (!m_db.driver()->subscribeToNotification(PlanQueries::channel(m_planId)))
             throw ServerError(QStringLiteral("Der Server meldet keine Änderungen: %1")
                                   .arg(m_db.driver()->lastError().databaseText().trimmed()));
-        adopt(PlanQueries(m_db, m_planId).load());
+        fresh = PlanQueries(m_db, m_planId).load();
     } catch (const ServerError& error) {
         m_lastError = error.message();
         m_db.close();
-        return false;
+        return std::nullopt;
     }
     m_lastError.clear();
-    return true;
+    return fresh;
 }
 
 void ServerPlanStore::adopt(ServerPlan fresh) {
@@ -161,11 +179,41 @@ void ServerPlanStore::onTimer() {
             goOffline(QStringLiteral("Die Verbindung zum Server ist abgerissen."));
         return;
     }
-    // adopt() inside sends planChanged for whatever changed while we were away.
-    if (!connectToServer())
+    probeServer();
+}
+
+void ServerPlanStore::probeServer() {
+    if (m_probe)
+        return;
+    // Trying a host that does not answer takes up to the connect timeout; a
+    // thread of its own tries, so the window never waits for it.
+    auto reachable = std::make_shared<std::atomic<bool>>(false);
+    m_probe = QThread::create([options = connectOptions(), reachable] {
+        const QString name = uniqueConnectionName();
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+            db.setConnectOptions(options);
+            *reachable = db.open();
+        }
+        QSqlDatabase::removeDatabase(name);
+    });
+    connect(m_probe, &QThread::finished, this, [this, reachable] {
+        m_probe->deleteLater();
+        m_probe = nullptr;
+        if (*reachable && !m_online)
+            reconnect();
+    });
+    m_probe->start();
+}
+
+void ServerPlanStore::reconnect() {
+    std::optional<ServerPlan> fresh = connectToServer();
+    if (!fresh)
         return;
     m_online = true;
     m_timer.start(m_options.aliveCheckIntervalMs);
+    // Sends planChanged for whatever changed while we were away.
+    adopt(std::move(*fresh));
     emit reconnected(QStringLiteral("Die Verbindung zum Server ist wieder da; der Plan ist auf "
                                     "dem neuesten Stand und kann wieder geändert werden."));
 }

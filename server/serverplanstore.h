@@ -10,7 +10,9 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QString>
+#include <QThread>
 #include <QTimer>
+#include <optional>
 
 namespace korvelund {
 
@@ -114,7 +116,11 @@ signals:
     void reconnected(const QString& notice);
 
 private:
-    bool connectToServer();
+    QString connectOptions() const;
+    // Connects and loads the plan; nothing when that fails (lastError says why).
+    std::optional<ServerPlan> connectToServer();
+    void probeServer();
+    void reconnect();
     void adopt(ServerPlan fresh);
     void keepOfflineCopy();
     void writeOfflineCopy();
@@ -137,6 +143,7 @@ private:
     QString m_lastError;
     QTimer m_timer;
     QTimer m_copyTimer;
+    QThread* m_probe = nullptr; // trying whether the server answers again
 };
 
 } // namespace korvelund
