@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need, when any is missing.
-# (A font is listed because the window tests measure label widths; poppler-utils
-# because the export tests read the text and pages of the PDFs written.)
+# Why some are listed: fonts-dejavu-core because the window tests measure label
+# widths; poppler-utils because the export tests read the text and pages of the
+# PDFs written; postgresql and its Qt driver for the shared-plan tests, which
+# start a throw-away cluster.
 set -euo pipefail
 
-packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev
-          libbenchmark-dev fonts-dejavu-core poppler-utils)
+packages=(
+    build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev
+    libbenchmark-dev fonts-dejavu-core
+    poppler-utils
+    libqt6sql6-psql postgresql
+)
 if [ "${1:-}" = "--with-display" ]; then
     packages+=(xvfb xauth)
 fi

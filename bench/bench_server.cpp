@@ -1,0 +1,150 @@
+// A change's round trip through a PostgreSQL server: one client writes, the
+// other hears of it and has the new plan loaded. Beside it, the bare round
+// trip of a NOTIFY between two Qt SQL connections, the floor under it.
+#include "planchange.h"
+#include "serverplanstore.h"
+#include "testpostgres.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+using namespace korvelund;
+
+namespace {
+
+korvelund::test::TestPostgres* server = nullptr;
+
+// 49 orders of 30 days each: a busy plan.
+ServerPlan busyPlan() {
+    ServerPlan plan;
+    plan.baseDate = QDate(2025, 1, 1);
+    for (int row = 1; row < plan.table.rowCount(); ++row) {
+        plan.table.setCell(0, row,
+                           "Maschine " + QByteArray::number(row) +
+                               "|Gehäuse links (05.03.2025 - 04.04.2025)");
+        for (int col = row * 10; col < row * 10 + 30; ++col)
+            plan.table.setCell(col, row, "16711680");
+    }
+    return plan;
+}
+
+// Sleeps in the event loop until `done` or five seconds have passed, woken by
+// `signal`: a busy loop would take the cores the server needs.
+template <typename Sender, typename Signal, typename Done>
+bool waitFor(const Sender* sender, Signal signal, Done done) {
+    const QDeadlineTimer deadline(5000);
+    QEventLoop loop;
+    QObject::connect(sender, signal, &loop, &QEventLoop::quit);
+    QTimer timeout;
+    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    while (!done() && !deadline.hasExpired()) {
+        timeout.start(static_cast<int>(deadline.remainingTime()));
+        loop.exec();
+    }
+    return done();
+}
+
+void BM_ChangeRoundTrip(benchmark::State& state) {
+    const bool withOfflineCopy = state.range(0) != 0;
+    QTemporaryDir copies;
+    ServerOptions options;
+    options.connection = server->connection();
+    options.planName = QStringLiteral("Rundlauf %1").arg(state.range(0));
+    ServerOptions watcherOptions = options;
+    if (withOfflineCopy)
+        watcherOptions.offlineFolder = copies.filePath(QStringLiteral("kopie"));
+
+    ServerPlanStore writer(options);
+    ServerPlanStore watcher(watcherOptions);
+    if (!writer.open() || !watcher.open()) {
+        state.SkipWithError("no server");
+        return;
+    }
+    if (writer.isNewPlan())
+        writer.fillEmptyPlan(busyPlan());
+    waitFor(&watcher, &ServerPlanStore::planChanged,
+            [&] { return watcher.version() == writer.version(); });
+
+    int heard = 0;
+    QObject::connect(&watcher, &ServerPlanStore::planChanged, [&heard] { ++heard; });
+    int round = 0;
+    for (auto _ : state) {
+        // Move one order by a day, back and forth, as a change of its dates would.
+        PlanTable edit = writer.table();
+        const int row = 1 + round++ % 49;
+        const int first = row * 10;
+        const bool atStart = !edit.cell(first, row).isEmpty();
+        edit.setCell(atStart ? first : first + 30, row, QByteArray());
+        edit.setCell(atStart ? first + 30 : first, row, "16711680");
+        const int before = heard;
+        if (!writer.writeTable(edit).saved()) {
+            state.SkipWithError("write failed");
+            return;
+        }
+        if (!waitFor(&watcher, &ServerPlanStore::planChanged, [&] { return heard > before; })) {
+            state.SkipWithError("the other client heard nothing");
+            return;
+        }
+    }
+    if (watcher.ordersFileBytes() != writer.ordersFileBytes())
+        state.SkipWithError("the clients disagree");
+}
+BENCHMARK(BM_ChangeRoundTrip)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Stock Qt SQL: one connection sends NOTIFY, the other hears it.
+void BM_StockNotifyRoundTrip(benchmark::State& state) {
+    {
+        QSqlDatabase sender =
+            QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bench-sender"));
+        QSqlDatabase listener =
+            QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bench-listener"));
+        sender.setConnectOptions(server->connection());
+        listener.setConnectOptions(server->connection());
+        if (!sender.open() || !listener.open() ||
+            !listener.driver()->subscribeToNotification(QStringLiteral("bench"))) {
+            state.SkipWithError("no server");
+        } else {
+            int heard = 0;
+            QObject::connect(listener.driver(), &QSqlDriver::notification, [&heard] { ++heard; });
+            QSqlQuery notify(sender);
+            for (auto _ : state) {
+                const int before = heard;
+                notify.exec(QStringLiteral("NOTIFY bench, '1'"));
+                if (!waitFor(listener.driver(), &QSqlDriver::notification,
+                             [&] { return heard > before; })) {
+                    state.SkipWithError("the listener heard nothing");
+                    break;
+                }
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench-sender"));
+    QSqlDatabase::removeDatabase(QStringLiteral("bench-listener"));
+}
+BENCHMARK(BM_StockNotifyRoundTrip)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    korvelund::test::TestPostgres postgres;
+    QString whyNot;
+    if (!postgres.start(&whyNot)) {
+        fprintf(stderr, "PostgreSQL: %s\n", qPrintable(whyNot));
+        return 0;
+    }
+    server = &postgres;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

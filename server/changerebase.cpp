@@ -1,0 +1,83 @@
+#include "changerebase.h"
+
+#include "roll.h"
+
+#include <QStringList>
+
+namespace korvelund {
+
+namespace {
+
+QString labelText(const PlanTable& table, int row) {
+    return row < table.rowCount() ? QString::fromUtf8(table.cell(0, row)) : QString();
+}
+
+QString describeRow(const PlanTable& before, const PlanTable& after, int row) {
+    const QString was = labelText(before, row);
+    const QString now = labelText(after, row);
+    if (was.isEmpty() && !now.isEmpty())
+        return QStringLiteral("Zeile %1: neuer Auftrag „%2“").arg(row).arg(now);
+    if (!was.isEmpty() && now.isEmpty())
+        return QStringLiteral("Zeile %1: Auftrag „%2“ gelöscht").arg(row).arg(was);
+    if (was != now)
+        return QStringLiteral("Zeile %1: „%2“ geändert in „%3“").arg(row).arg(was, now);
+    if (now.isEmpty())
+        return QStringLiteral("Zeile %1: Tage einer freien Zeile geändert").arg(row);
+    return QStringLiteral("Zeile %1: Tage von „%2“ geändert").arg(row).arg(now);
+}
+
+} // namespace
+
+QString describeOtherChanges(const PlanTable& before, const PlanTable& after,
+                             const QList<int>& rows) {
+    QStringList lines;
+    for (int row : rows)
+        lines << describeRow(before, after, row);
+    return lines.join(u'\n');
+}
+
+RebasedChange rebaseChange(const ServerPlan& ours, const ServerPlan& fresh,
+                           const PlanChange& change) {
+    RebasedChange result;
+    const qint64 rolled = ours.baseDate.daysTo(fresh.baseDate);
+
+    // Our plan and our change as they read after the other side's roll.
+    PlanTable base = ours.table;
+    PlanTable mine = ours.table;
+    applyChange(mine, change);
+    if (rolled > 0) {
+        shiftDayCells(base, static_cast<int>(rolled));
+        shiftDayCells(mine, static_cast<int>(rolled));
+    }
+
+    if (rolled < 0) {
+        // A base date that moved back leaves no row comparable.
+        for (int row = 1; row < fresh.table.rowCount(); ++row)
+            result.otherRows.append(row);
+    } else {
+        result.otherRows = rowsThatDiffer(base, fresh.table);
+    }
+
+    QList<int> clashing;
+    for (int row : change.rowNumbers()) {
+        if (result.otherRows.contains(row))
+            clashing.append(row);
+    }
+
+    if (clashing.isEmpty()) {
+        result.reapplicable = true;
+        result.change.dayWidth = change.dayWidth;
+        for (int row : change.rowNumbers())
+            result.change.rows.emplace(row, mine.rowCells(row));
+        return result;
+    }
+
+    result.message = QStringLiteral("Ein anderer Arbeitsplatz hat dieselben Aufträge inzwischen "
+                                    "geändert:\n%1\n\nIhre Änderung wurde nicht gespeichert, damit "
+                                    "nichts überschrieben wird. Angezeigt wird jetzt der aktuelle "
+                                    "Plan.")
+                         .arg(describeOtherChanges(base, fresh.table, clashing));
+    return result;
+}
+
+} // namespace korvelund

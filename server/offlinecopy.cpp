@@ -1,0 +1,59 @@
+#include "offlinecopy.h"
+
+#include "configfolder.h"
+#include "ordersfile.h"
+#include "planstore.h"
+#include "usermessages.h"
+
+#include <QFileInfo>
+
+namespace korvelund {
+
+namespace {
+
+// Collects what the file store would have shown in a message box.
+class CollectedMessages : public UserMessages {
+public:
+    explicit CollectedMessages(QStringList& lines)
+        : m_lines(lines) {}
+    void showError(const QString& message) override { m_lines.append(message); }
+    void showInformation(const QString& message) override { m_lines.append(message); }
+
+private:
+    QStringList& m_lines;
+};
+
+} // namespace
+
+OfflineCopy::OfflineCopy(QString folder)
+    : m_folder(std::move(folder)) {}
+
+bool OfflineCopy::exists() const {
+    return !m_folder.isEmpty() && QFileInfo::exists(ordersFilePath(m_folder));
+}
+
+void OfflineCopy::save(const ServerPlan& plan) const {
+    QStringList ignored;
+    CollectedMessages messages(ignored);
+    PlanStore store(m_folder, messages);
+    writeOrdersFile(plan.table, store.ordersFilePath());
+    store.storeBaseDate(plan.baseDate);
+    store.storeCellWidth(plan.dayWidth);
+}
+
+std::optional<ServerPlan> OfflineCopy::load(QStringList& problems) const {
+    if (!exists())
+        return std::nullopt;
+    CollectedMessages messages(problems);
+    PlanStore store(m_folder, messages);
+    store.readSettings();
+    store.loadOrders();
+    ServerPlan plan;
+    plan.table = store.table();
+    plan.baseDate = store.baseDate();
+    plan.dayWidth = store.cellWidth();
+    plan.version = 0;
+    return plan;
+}
+
+} // namespace korvelund

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "serverplan.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace korvelund {
+
+// The last plan seen on the server, kept in a folder of its own as ORDERS.TXT
+// and INIFILE.INI (the file store's formats, written by its writers), so that
+// it can be shown while the server cannot be reached. Never the file store's
+// own folder: the copy would overwrite the local plan.
+class OfflineCopy {
+public:
+    explicit OfflineCopy(QString folder);
+
+    const QString& folder() const { return m_folder; }
+    bool exists() const;
+    // Writes both files; throws FileError.
+    void save(const ServerPlan& plan) const;
+    // The copy, or nothing when there is none; what could not be read in full
+    // is added to `problems`. The version is 0: the copy says nothing about
+    // the server's.
+    std::optional<ServerPlan> load(QStringList& problems) const;
+
+private:
+    QString m_folder;
+};
+
+} // namespace korvelund

@@ -1,0 +1,193 @@
+// The server's row bytes, the change of a command and the rule that decides
+// whether a change survives another client's write: no server needed.
+#include "changerebase.h"
+#include "ordersfile.h"
+#include "planchange.h"
+#include "planrowbytes.h"
+#include "roll.h"
+
+#include <QTest>
+
+using namespace korvelund;
+
+namespace {
+
+const QDate Base(2025, 3, 1);
+
+// An order in `row` from day column `first` for `days` days.
+void placeOrder(PlanTable& table, int row, const QByteArray& label, int first, int days,
+                const QByteArray& code = "255") {
+    table.setCell(0, row, label);
+    for (int col = first; col < first + days; ++col)
+        table.setCell(col, row, code);
+}
+
+ServerPlan planWith(const PlanTable& table, QDate base = Base, qint64 version = 4) {
+    ServerPlan plan;
+    plan.table = table;
+    plan.baseDate = base;
+    plan.version = version;
+    return plan;
+}
+
+PlanTable sampleTable() {
+    PlanTable table;
+    placeOrder(table, 1, "Maschine 1|Gehäuse (05.03.2025 - 09.03.2025)", 10, 4);
+    placeOrder(table, 2, "Maschine 2|Welle", 20, 6, "65280");
+    placeOrder(table, 4, "Montage|Rahmen", 30, 2);
+    return table;
+}
+
+} // namespace
+
+class TestPlanChange : public QObject {
+    Q_OBJECT
+
+private slots:
+    void rowBytesAreTheOrdersFileLines();
+    void changeBetween_data();
+    void changeBetween();
+    void rebase_data();
+    void rebase();
+    void describeOtherChanges_data();
+    void describeOtherChanges();
+};
+
+void TestPlanChange::rowBytesAreTheOrdersFileLines() {
+    PlanTable table = sampleTable();
+    // Bytes that are not UTF-8, and a row wider than the plan.
+    table.setCell(0, 5, QByteArray("Gruppe\xff|Name \xe4", 15));
+    table.setColCount(800);
+    table.setCell(799, 7, "16777215");
+
+    QByteArray lines;
+    PlanTable rebuilt;
+    for (int row = 1; row < table.rowCount(); ++row) {
+        const RowBytes bytes = rowBytes(table, row);
+        lines += bytes.label + '\t' + bytes.dayCells + "\r\n";
+        setRowBytes(rebuilt, row, bytes.label, bytes.dayCells);
+    }
+    QCOMPARE(lines, ordersFileContent(table));
+    QCOMPARE(rebuilt.colCount(), 800);
+    QCOMPARE(ordersFileContent(rebuilt), ordersFileContent(table));
+}
+
+void TestPlanChange::changeBetween_data() {
+    QTest::addColumn<int>("editedRow"); // -1: none
+    QTest::addColumn<bool>("widen");    // the edited table gets empty columns more
+    QTest::addColumn<QList<int>>("rows");
+
+    QTest::newRow("nothing") << -1 << false << QList<int>{};
+    QTest::newRow("one day cell") << 4 << false << QList<int>{4};
+    QTest::newRow("only wider") << -1 << true << QList<int>{};
+    QTest::newRow("wider and one label") << 2 << true << QList<int>{2};
+}
+
+void TestPlanChange::changeBetween() {
+    QFETCH(int, editedRow);
+    QFETCH(bool, widen);
+    QFETCH(QList<int>, rows);
+
+    const PlanTable before = sampleTable();
+    PlanTable after = before;
+    if (widen)
+        after.setColCount(before.colCount() + 20);
+    if (editedRow > 0)
+        after.setCell(editedRow == 2 ? 0 : 31, editedRow, "neu");
+
+    const PlanChange change = korvelund::changeBetween(before, after);
+    QCOMPARE(change.rowNumbers(), rows);
+
+    PlanTable replayed = before;
+    applyChange(replayed, change);
+    QCOMPARE(rowsThatDiffer(replayed, after), QList<int>{});
+}
+
+void TestPlanChange::rebase_data() {
+    QTest::addColumn<int>("ourRow");
+    QTest::addColumn<int>("theirRow");
+    QTest::addColumn<int>("theyRolled"); // days
+    QTest::addColumn<bool>("reapplicable");
+
+    QTest::newRow("other rows") << 3 << 5 << 0 << true;
+    QTest::newRow("same row") << 2 << 2 << 0 << false;
+    QTest::newRow("other rows after their roll") << 3 << 5 << 7 << true;
+    QTest::newRow("same row after their roll") << 4 << 4 << 7 << false;
+    // A roll alone moves every order's cells, yet changes no order.
+    QTest::newRow("only their roll") << 1 << -1 << 7 << true;
+}
+
+void TestPlanChange::rebase() {
+    QFETCH(int, ourRow);
+    QFETCH(int, theirRow);
+    QFETCH(int, theyRolled);
+    QFETCH(bool, reapplicable);
+
+    const ServerPlan ours = planWith(sampleTable());
+
+    PlanTable mine = ours.table;
+    placeOrder(mine, ourRow, "Lager|Unsere Änderung", 40, 3, "16711680");
+    const PlanChange change = korvelund::changeBetween(ours.table, mine);
+
+    PlanTable theirs = ours.table;
+    if (theirRow > 0)
+        placeOrder(theirs, theirRow, "Versand|Ihre Änderung", 50, 2, "32768");
+    shiftDayCells(theirs, theyRolled);
+    const ServerPlan fresh = planWith(theirs, Base.addDays(theyRolled), 5);
+
+    const RebasedChange rebased = rebaseChange(ours, fresh, change);
+    QCOMPARE(rebased.reapplicable, reapplicable);
+    QCOMPARE(rebased.otherRows.contains(theirRow), theirRow > 0);
+    if (!reapplicable) {
+        QVERIFY(rebased.change.isEmpty());
+        QVERIFY2(rebased.message.contains(QStringLiteral("Zeile %1").arg(theirRow)),
+                 qPrintable(rebased.message));
+        QVERIFY(rebased.message.contains(QStringLiteral("Versand|Ihre Änderung")));
+        return;
+    }
+    QVERIFY(rebased.message.isEmpty());
+    // Our order lands on its own dates against the fresh base date, and the
+    // other side's rows stay as they wrote them.
+    PlanTable result = fresh.table;
+    applyChange(result, rebased.change);
+    QCOMPARE(result.cell(0, ourRow), QByteArray("Lager|Unsere Änderung"));
+    QCOMPARE(result.cell(40 - theyRolled, ourRow), QByteArray("16711680"));
+    QCOMPARE(result.cell(42 - theyRolled, ourRow), QByteArray("16711680"));
+    QVERIFY(result.cell(43 - theyRolled, ourRow).isEmpty());
+    if (theirRow > 0)
+        QCOMPARE(result.rowCells(theirRow), fresh.table.rowCells(theirRow));
+}
+
+void TestPlanChange::describeOtherChanges_data() {
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<bool>("daysOnly");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("new order") << QByteArray() << QByteArray("A|Neu") << false
+                               << QStringLiteral("Zeile 6: neuer Auftrag „A|Neu“");
+    QTest::newRow("deleted") << QByteArray("A|Alt") << QByteArray() << false
+                             << QStringLiteral("Zeile 6: Auftrag „A|Alt“ gelöscht");
+    QTest::newRow("renamed") << QByteArray("A|Alt") << QByteArray("B|Neu") << false
+                             << QStringLiteral("Zeile 6: „A|Alt“ geändert in „B|Neu“");
+    QTest::newRow("days") << QByteArray("A|Fräsen") << QByteArray("A|Fräsen") << true
+                          << QStringLiteral("Zeile 6: Tage von „A|Fräsen“ geändert");
+}
+
+void TestPlanChange::describeOtherChanges() {
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QFETCH(bool, daysOnly);
+    QFETCH(QString, expected);
+
+    PlanTable a;
+    PlanTable b;
+    a.setCell(0, 6, before);
+    b.setCell(0, 6, after);
+    if (daysOnly)
+        b.setCell(12, 6, "255");
+    QCOMPARE(korvelund::describeOtherChanges(a, b, {6}), expected);
+}
+
+QTEST_GUILESS_MAIN(TestPlanChange)
+#include "tst_planchange.moc"

@@ -1,0 +1,428 @@
+// The shared plan against a real PostgreSQL server, started for these tests
+// in a throw-away cluster.
+#include "ordersfile.h"
+#include "planchange.h"
+#include "serverplanstore.h"
+#include "serverschema.h"
+#include "testpostgres.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <latch>
+#include <memory>
+
+using namespace korvelund;
+using namespace korvelund::test;
+
+namespace {
+
+// One number from the server, through a connection of its own.
+qint64 queryNumber(const QString& connection, const QString& sql) {
+    qint64 number = -1;
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("test-query"));
+        db.setConnectOptions(connection);
+        if (db.open()) {
+            QSqlQuery query(db);
+            if (query.exec(sql) && query.next())
+                number = query.value(0).toLongLong();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("test-query"));
+    return number;
+}
+
+bool executeSql(const QString& connection, const QString& sql) {
+    bool done = false;
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("test-exec"));
+        db.setConnectOptions(connection);
+        done = db.open() && QSqlQuery(db).exec(sql);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("test-exec"));
+    return done;
+}
+
+void placeOrder(PlanTable& table, int row, const QByteArray& label, int first, int days,
+                const QByteArray& code = "255") {
+    table.setCell(0, row, label);
+    for (int col = first; col < first + days && col < table.colCount(); ++col)
+        table.setCell(col, row, code);
+}
+
+ServerPlan samplePlan() {
+    ServerPlan plan;
+    plan.baseDate = QDate(2025, 1, 10);
+    plan.dayWidth = 12;
+    placeOrder(plan.table, 1, "Maschine 1|Gehäuse links (15.01.2025 - 20.01.2025)", 5, 5);
+    placeOrder(plan.table, 2, "Maschine 2|Welle", 8, 10, "65280");
+    placeOrder(plan.table, 3, "Montage|Rahmen", 20, 3, "16711680");
+    return plan;
+}
+
+bool allCellsEmpty(const PlanTable& table) {
+    for (int row = 1; row < table.rowCount(); ++row)
+        for (const QByteArray& cell : table.rowCells(row))
+            if (!cell.isEmpty())
+                return false;
+    return true;
+}
+
+} // namespace
+
+class TestServerPlanStore : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void fiveClientsSetUpANewDatabaseTogether();
+    void aNewerSchemaIsNotTouched();
+    void fillEmptyPlanKeepsTheFileBytes();
+    void twoClientsWriteAtTheSameMoment_data();
+    void twoClientsWriteAtTheSameMoment();
+    void aChangeReachesTheOtherClientWithinASecond();
+    void theRollHappensOnceWithFiveClientsStartingTogether();
+    void noServerAndNoCopy();
+    void serverKilledMidSession();
+
+private:
+    ServerOptions options(const QString& plan,
+                          const QString& database = QStringLiteral("postgres")) const;
+    std::unique_ptr<ServerPlanStore> openStore(const QString& plan);
+
+    TestPostgres m_server;
+    QTemporaryDir m_copies;
+};
+
+ServerOptions TestServerPlanStore::options(const QString& plan, const QString& database) const {
+    ServerOptions options;
+    options.connection = m_server.connection(database);
+    options.planName = plan;
+    options.aliveCheckIntervalMs = 100;
+    options.reconnectIntervalMs = 200;
+    return options;
+}
+
+std::unique_ptr<ServerPlanStore> TestServerPlanStore::openStore(const QString& plan) {
+    auto store = std::make_unique<ServerPlanStore>(options(plan));
+    if (!store->open())
+        qWarning("open: %s", qPrintable(store->lastError()));
+    return store;
+}
+
+void TestServerPlanStore::initTestCase() {
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
+        QSKIP("Qt's PostgreSQL driver is missing (libqt6sql6-psql)");
+    QString whyNot;
+    if (!m_server.start(&whyNot))
+        QSKIP(qPrintable(whyNot));
+    QVERIFY(m_copies.isValid());
+}
+
+void TestServerPlanStore::fiveClientsSetUpANewDatabaseTogether() {
+    const QString database = QStringLiteral("neu");
+    QVERIFY(m_server.createDatabase(database));
+
+    constexpr int Clients = 5;
+    std::latch start(Clients);
+    bool opened[Clients] = {};
+    bool isNew[Clients] = {};
+    bool empty[Clients] = {};
+    QList<QThread*> threads;
+    for (int i = 0; i < Clients; ++i) {
+        threads << QThread::create([&, i] {
+            ServerPlanStore store(options(QStringLiteral("Plan"), database));
+            start.arrive_and_wait();
+            opened[i] = store.open();
+            isNew[i] = store.isNewPlan();
+            empty[i] = allCellsEmpty(store.table());
+        });
+        threads.last()->start();
+    }
+    for (QThread* thread : std::as_const(threads)) {
+        QVERIFY(thread->wait(60000));
+        delete thread;
+    }
+    for (int i = 0; i < Clients; ++i) {
+        QVERIFY(opened[i]);
+        QVERIFY(isNew[i]);
+        QVERIFY(empty[i]);
+    }
+    const QString connection = m_server.connection(database);
+    QCOMPARE(queryNumber(connection, QStringLiteral("SELECT max(version) FROM "
+                                                    "korvelund.schema_version")),
+             ServerSchema::currentVersion());
+    QCOMPARE(queryNumber(connection, QStringLiteral("SELECT count(*) FROM korvelund.plans")), 1);
+    QCOMPARE(queryNumber(connection, QStringLiteral("SELECT count(*) FROM korvelund.plan_rows")),
+             49);
+}
+
+void TestServerPlanStore::aNewerSchemaIsNotTouched() {
+    const QString database = QStringLiteral("neuer");
+    QVERIFY(m_server.createDatabase(database));
+    const QString connection = m_server.connection(database);
+    QVERIFY(executeSql(connection, QStringLiteral("CREATE SCHEMA korvelund")));
+    QVERIFY(executeSql(connection,
+                       QStringLiteral("CREATE TABLE korvelund.schema_version (version integer)")));
+    QVERIFY(executeSql(connection, QStringLiteral("INSERT INTO korvelund.schema_version VALUES "
+                                                  "(%1)")
+                                       .arg(ServerSchema::currentVersion() + 1)));
+
+    ServerPlanStore store(options(QStringLiteral("Plan"), database));
+    QVERIFY(!store.open());
+    QVERIFY(!store.isOnline());
+    QVERIFY2(store.lastError().contains(QStringLiteral("neueren Version")),
+             qPrintable(store.lastError()));
+    QCOMPARE(queryNumber(connection, QStringLiteral("SELECT count(*) FROM pg_tables WHERE "
+                                                    "schemaname = 'korvelund'")),
+             1);
+}
+
+void TestServerPlanStore::fillEmptyPlanKeepsTheFileBytes() {
+    ServerPlan local = samplePlan();
+    // Bytes that are not UTF-8, umlauts, and a row wider than the plan.
+    local.table.setCell(0, 5, QByteArray("Gr\xfc\x70pe|\xc3\xa4\xc3\xb6\xc3\xbc\xff", 14));
+    local.table.setColCount(800);
+    local.table.setCell(799, 6, "16777215");
+
+    auto first = openStore(QStringLiteral("Bytes"));
+    QVERIFY(first->isOnline());
+    QVERIFY(first->isNewPlan());
+    QVERIFY(allCellsEmpty(first->table()));
+    QCOMPARE(first->fillEmptyPlan(local).outcome, ServerWriteResult::Outcome::Written);
+    QVERIFY(!first->isNewPlan());
+
+    auto second = openStore(QStringLiteral("Bytes"));
+    QCOMPARE(second->ordersFileBytes(), ordersFileContent(local.table));
+    QCOMPARE(second->baseDate(), local.baseDate);
+    QCOMPARE(second->dayWidth(), local.dayWidth);
+    QCOMPARE(second->version(), first->version());
+
+    const QString exported = m_copies.filePath(QStringLiteral("export/ORDERS.TXT"));
+    QCOMPARE(second->exportOrdersFile(exported), QString());
+    QFile file(exported);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), ordersFileContent(local.table));
+
+    // Only into an empty plan: what is there stays.
+    const ServerWriteResult again = second->fillEmptyPlan(samplePlan());
+    QCOMPARE(again.outcome, ServerWriteResult::Outcome::Refused);
+    QVERIFY2(again.message.contains(QStringLiteral("„Bytes“")), qPrintable(again.message));
+    auto third = openStore(QStringLiteral("Bytes"));
+    QCOMPARE(third->ordersFileBytes(), ordersFileContent(local.table));
+}
+
+void TestServerPlanStore::twoClientsWriteAtTheSameMoment_data() {
+    QTest::addColumn<int>("firstRow");
+    QTest::addColumn<int>("secondRow");
+    QTest::addColumn<ServerWriteResult::Outcome>("secondOutcome");
+
+    QTest::newRow("different rows") << 2 << 4 << ServerWriteResult::Outcome::Reapplied;
+    QTest::newRow("same row") << 2 << 2 << ServerWriteResult::Outcome::Conflict;
+}
+
+void TestServerPlanStore::twoClientsWriteAtTheSameMoment() {
+    QFETCH(int, firstRow);
+    QFETCH(int, secondRow);
+    QFETCH(ServerWriteResult::Outcome, secondOutcome);
+
+    const QString plan = QStringLiteral("Gleichzeitig %1").arg(QTest::currentDataTag());
+    auto seed = openStore(plan);
+    QCOMPARE(seed->fillEmptyPlan(samplePlan()).outcome, ServerWriteResult::Outcome::Written);
+
+    // Both read the same plan, then both write before either hears of the other.
+    auto first = openStore(plan);
+    auto second = openStore(plan);
+    const qint64 readVersion = first->version();
+    QCOMPARE(second->version(), readVersion);
+
+    PlanTable firstEdit = first->table();
+    placeOrder(firstEdit, firstRow, "Büro|Erster", 30, 4);
+    PlanTable secondEdit = second->table();
+    placeOrder(secondEdit, secondRow, "Schicht|Zweiter", 40, 6, "128");
+
+    const ServerWriteResult firstResult = first->writeTable(firstEdit);
+    const ServerWriteResult secondResult = second->writeTable(secondEdit);
+    QCOMPARE(firstResult.outcome, ServerWriteResult::Outcome::Written);
+    QCOMPARE(secondResult.outcome, secondOutcome);
+    QVERIFY(secondResult.otherRows.contains(firstRow));
+
+    auto reader = openStore(plan);
+    // The first change always survives.
+    QCOMPARE(reader->table().rowCells(firstRow), firstEdit.rowCells(firstRow));
+    if (secondOutcome == ServerWriteResult::Outcome::Reapplied) {
+        QCOMPARE(reader->table().rowCells(secondRow), secondEdit.rowCells(secondRow));
+        QCOMPARE(reader->version(), readVersion + 2);
+        QCOMPARE(second->ordersFileBytes(), reader->ordersFileBytes());
+        return;
+    }
+    // The second client is told what the first one did and sees it now;
+    // nothing of its own was written, and it can write it again on purpose.
+    QVERIFY2(secondResult.message.contains(QStringLiteral("Zeile %1").arg(firstRow)),
+             qPrintable(secondResult.message));
+    QVERIFY(secondResult.message.contains(QStringLiteral("Büro|Erster")));
+    QCOMPARE(reader->version(), readVersion + 1);
+    QCOMPARE(second->table().rowCells(firstRow), firstEdit.rowCells(firstRow));
+    QCOMPARE(second->version(), reader->version());
+
+    PlanTable onPurpose = second->table();
+    placeOrder(onPurpose, secondRow, "Schicht|Zweiter", 40, 6, "128");
+    QCOMPARE(second->writeTable(onPurpose).outcome, ServerWriteResult::Outcome::Written);
+    auto later = openStore(plan);
+    QCOMPARE(later->table().cell(0, secondRow), QByteArray("Schicht|Zweiter"));
+}
+
+void TestServerPlanStore::aChangeReachesTheOtherClientWithinASecond() {
+    // Quotes and a backslash in the name reach the server as text, never as SQL.
+    const QString plan = QStringLiteral("Halle 'Süd' \\ Live");
+    auto writer = openStore(plan);
+    QCOMPARE(queryNumber(m_server.connection(),
+                         QStringLiteral("SELECT count(*) FROM korvelund.plans WHERE name = "
+                                        "$$Halle 'Süd' \\ Live$$")),
+             1);
+    QCOMPARE(writer->fillEmptyPlan(samplePlan()).outcome, ServerWriteResult::Outcome::Written);
+    auto watcher = openStore(plan);
+    QSignalSpy watcherSpy(watcher.get(), &ServerPlanStore::planChanged);
+    QSignalSpy writerSpy(writer.get(), &ServerPlanStore::planChanged);
+
+    PlanTable edit = writer->table();
+    placeOrder(edit, 7, "Versand|Palette", 12, 3);
+    QCOMPARE(writer->writeTable(edit).outcome, ServerWriteResult::Outcome::Written);
+
+    QTRY_COMPARE_WITH_TIMEOUT(watcherSpy.count(), 1, 1000);
+    QCOMPARE(watcherSpy.at(0).at(0).value<QList<int>>(), QList<int>{7});
+    QCOMPARE(watcherSpy.at(0).at(1).toBool(), false);
+    QCOMPARE(watcher->ordersFileBytes(), ordersFileContent(edit));
+    QCOMPARE(watcher->version(), writer->version());
+    // The writer already has its own change: its own notification is not news.
+    QTest::qWait(200);
+    QCOMPARE(writerSpy.count(), 0);
+
+    QCOMPARE(writer->writeDayWidth(20).outcome, ServerWriteResult::Outcome::Written);
+    QTRY_COMPARE_WITH_TIMEOUT(watcher->dayWidth(), 20, 1000);
+}
+
+void TestServerPlanStore::theRollHappensOnceWithFiveClientsStartingTogether() {
+    const QString plan = QStringLiteral("Rollen");
+    const QDate today = QDate::currentDate();
+    ServerPlan seed;
+    seed.baseDate = today.addDays(-100);
+    // The order's first day is 30 days before today: the roll stops with it in
+    // day column 2, after 68 days.
+    placeOrder(seed.table, 4, "Lager|Inventur", 70, 5);
+    {
+        auto seeder = openStore(plan);
+        QCOMPARE(seeder->fillEmptyPlan(seed).outcome, ServerWriteResult::Outcome::Written);
+    }
+    const qint64 seededVersion = openStore(plan)->version();
+
+    constexpr int Clients = 5;
+    std::latch start(Clients);
+    int days[Clients] = {};
+    QByteArray bytes[Clients];
+    QList<QThread*> threads;
+    for (int i = 0; i < Clients; ++i) {
+        threads << QThread::create([&, i] {
+            ServerPlanStore store(options(plan));
+            if (!store.open())
+                return;
+            start.arrive_and_wait();
+            days[i] = store.rollStartDate(today);
+            bytes[i] = store.ordersFileBytes();
+        });
+        threads.last()->start();
+    }
+    for (QThread* thread : std::as_const(threads)) {
+        QVERIFY(thread->wait(60000));
+        delete thread;
+    }
+
+    QCOMPARE(std::count(std::begin(days), std::end(days), 68), 1);
+    QCOMPARE(std::count(std::begin(days), std::end(days), 0), Clients - 1);
+    auto after = openStore(plan);
+    QCOMPARE(after->version(), seededVersion + 1);
+    QCOMPARE(after->baseDate(), today.addDays(-32));
+    QCOMPARE(after->table().cell(2, 4), QByteArray("255"));
+    QCOMPARE(after->table().cell(6, 4), QByteArray("255"));
+    QVERIFY(after->table().cell(7, 4).isEmpty());
+    // Every client shows the rolled plan.
+    for (const QByteArray& seen : bytes)
+        QCOMPARE(seen, after->ordersFileBytes());
+}
+
+void TestServerPlanStore::noServerAndNoCopy() {
+    ServerOptions unreachable = options(QStringLiteral("Plan"));
+    unreachable.connection = QStringLiteral("host=%1 port=1 user=postgres")
+                                 .arg(m_copies.filePath(QStringLiteral("kein-server")));
+    unreachable.offlineFolder = m_copies.filePath(QStringLiteral("keine-kopie"));
+    ServerPlanStore store(unreachable);
+    QVERIFY(!store.open());
+    QVERIFY(!store.isOnline());
+    QVERIFY2(store.lastError().contains(QStringLiteral("nicht erreichbar")),
+             qPrintable(store.lastError()));
+    QCOMPARE(store.write(PlanChange{{{1, {"A|B"}}}, {}}).outcome,
+             ServerWriteResult::Outcome::Offline);
+}
+
+void TestServerPlanStore::serverKilledMidSession() {
+    const QString plan = QStringLiteral("Ausfall");
+    ServerOptions withCopy = options(plan);
+    withCopy.offlineFolder = m_copies.filePath(QStringLiteral("kopie"));
+    ServerPlanStore store(withCopy);
+    QVERIFY(store.open());
+    QCOMPARE(store.fillEmptyPlan(samplePlan()).outcome, ServerWriteResult::Outcome::Written);
+    const QByteArray shown = store.ordersFileBytes();
+
+    QSignalSpy lost(&store, &ServerPlanStore::connectionLost);
+    QSignalSpy back(&store, &ServerPlanStore::reconnected);
+    QVERIFY(m_server.kill());
+
+    PlanTable edit = store.table();
+    placeOrder(edit, 9, "Büro|Verloren?", 30, 2);
+    const ServerWriteResult refused = store.writeTable(edit);
+    QCOMPARE(refused.outcome, ServerWriteResult::Outcome::Offline);
+    QVERIFY(!refused.message.isEmpty());
+    QCOMPARE(store.ordersFileBytes(), shown);
+    QTRY_COMPARE_WITH_TIMEOUT(lost.count(), 1, 5000);
+    QVERIFY(!store.isOnline());
+    // The last plan seen is on disk, in the orders file's bytes.
+    QFile copy(withCopy.offlineFolder + QStringLiteral("/ORDERS.TXT"));
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), shown);
+    copy.close();
+    QVERIFY(!store.offlineNotice().isEmpty());
+    QCOMPARE(store.rollStartDate(QDate::currentDate()), 0);
+
+    // A program started while the server is away shows the copy, read-only.
+    ServerPlanStore restarted(withCopy);
+    QVERIFY(restarted.open());
+    QVERIFY(!restarted.isOnline());
+    QCOMPARE(restarted.ordersFileBytes(), shown);
+    QCOMPARE(restarted.baseDate(), samplePlan().baseDate);
+    QCOMPARE(restarted.dayWidth(), samplePlan().dayWidth);
+    QCOMPARE(restarted.writeTable(edit).outcome, ServerWriteResult::Outcome::Offline);
+    QSignalSpy restartedBack(&restarted, &ServerPlanStore::reconnected);
+
+    QVERIFY(m_server.restart());
+    QTRY_COMPARE_WITH_TIMEOUT(back.count(), 1, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(restartedBack.count(), 1, 15000);
+    QVERIFY(store.isOnline());
+    QVERIFY(store.offlineNotice().isEmpty());
+    QCOMPARE(store.ordersFileBytes(), shown);
+
+    // Both follow the plan again.
+    QSignalSpy restartedChanged(&restarted, &ServerPlanStore::planChanged);
+    QCOMPARE(store.writeTable(edit).outcome, ServerWriteResult::Outcome::Written);
+    QTRY_COMPARE_WITH_TIMEOUT(restartedChanged.count(), 1, 1000);
+    QCOMPARE(restarted.ordersFileBytes(), ordersFileContent(edit));
+}
+
+QTEST_GUILESS_MAIN(TestServerPlanStore)
+#include "tst_serverplanstore.moc"
