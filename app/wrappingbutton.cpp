@@ -1,0 +1,55 @@
+#include "wrappingbutton.h"
+
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+#include <algorithm>
+
+namespace korvelund {
+
+WrappingButton::WrappingButton(const QString& text, QWidget* parent)
+    : QPushButton(text, parent) {}
+
+QSize WrappingButton::sizeForText(const QSize& textSize) const {
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    return style()->sizeFromContents(QStyle::CT_PushButton, &option, textSize, this);
+}
+
+QSize WrappingButton::minimumSizeHint() const {
+    const QFontMetrics metrics = fontMetrics();
+    const QString caption = text();
+    // The narrowest split into two lines at a space.
+    int narrowest = metrics.horizontalAdvance(caption);
+    for (qsizetype i = caption.indexOf(u' '); i >= 0; i = caption.indexOf(u' ', i + 1))
+        narrowest = std::min(narrowest, std::max(metrics.horizontalAdvance(caption.left(i)),
+                                                 metrics.horizontalAdvance(caption.mid(i + 1))));
+    // One pixel more: the width of a whole line may round up when drawn.
+    return sizeForText(QSize(narrowest + 1, 2 * metrics.lineSpacing()));
+}
+
+QRect WrappingButton::captionRect() const {
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    return style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+}
+
+bool WrappingButton::captionWrapped() const {
+    return fontMetrics().horizontalAdvance(text()) > captionRect().width();
+}
+
+void WrappingButton::paintEvent(QPaintEvent* event) {
+    if (!captionWrapped()) {
+        QPushButton::paintEvent(event);
+        return;
+    }
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text.clear();
+    painter.drawControl(QStyle::CE_PushButton, option);
+    painter.drawItemText(captionRect(), Qt::AlignCenter | Qt::TextWordWrap, palette(), isEnabled(),
+                         text(), QPalette::ButtonText);
+}
+
+} // namespace korvelund
