@@ -1,5 +1,7 @@
 #include "anchoredpanel.h"
 
+#include "wrappingbutton.h"
+
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QEvent>
@@ -228,19 +230,25 @@ AnchoredPanel::Arrangement AnchoredPanel::arrange(int width) const {
     }
 
     // The right group moves into a row of its own, as high as its children
-    // need (at most their design height).
+    // need at their widths there (at most their design height).
     arrangeLeft(fitLeft(rightEdge), result.rects);
     int designLeft = INT_MAX;
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
+        if (m_items[i].anchor == Anchor::Right)
+            continue;
+        bottom = std::max(bottom, result.rects[i].y() + result.rects[i].height());
+        designLeft = std::min(designLeft, m_items[i].design.x());
+    }
+    arrangeRight(rightEdge, 0, -1, rightEdge - designLeft, result.rects);
     int rowHeight = 0;
     for (qsizetype i = 0; i < m_items.size(); ++i) {
         const Item& item = m_items[i];
-        if (item.anchor == Anchor::Right) {
-            rowHeight = std::max(rowHeight,
-                                 std::min(item.design.height(), item.widget->sizeHint().height()));
-        } else {
-            bottom = std::max(bottom, result.rects[i].y() + result.rects[i].height());
-            designLeft = std::min(designLeft, item.design.x());
-        }
+        if (item.anchor != Anchor::Right)
+            continue;
+        const auto* button = qobject_cast<const WrappingButton*>(item.widget);
+        const int needed = button ? button->captionHeight(result.rects[i].width())
+                                  : item.widget->sizeHint().height();
+        rowHeight = std::max(rowHeight, std::min(item.design.height(), needed));
     }
     const int rowTop = bottom + RowGap;
     arrangeRight(rightEdge, rowTop, rowHeight, rightEdge - designLeft, result.rects);

@@ -28,6 +28,13 @@ QSize WrappingButton::minimumSizeHint() const {
     return sizeForText(QSize(narrowest + 1, 2 * metrics.lineSpacing()));
 }
 
+int WrappingButton::captionHeight(int width) const {
+    const QSize oneLine = sizeHint();
+    if (width >= oneLine.width())
+        return oneLine.height();
+    return minimumSizeHint().height();
+}
+
 QRect WrappingButton::captionRect() const {
     QStyleOptionButton option;
     initStyleOption(&option);

@@ -13,6 +13,8 @@ public:
     explicit WrappingButton(const QString& text, QWidget* parent = nullptr);
 
     QSize minimumSizeHint() const override;
+    // The height that shows the caption at `width`: one line or two.
+    int captionHeight(int width) const;
     // True when the caption is drawn on two lines.
     bool captionWrapped() const;
 
