@@ -2,6 +2,7 @@
 
 #include "anchoredpanel.h"
 #include "elidinglineedit.h"
+#include "geometrydump.h"
 #include "ordercolorbox.h"
 #include "ordercolors.h"
 #include "ordercommands.h"
@@ -222,6 +223,7 @@ void TfrmKorvelundForm::buildLayout() {
     };
     for (const auto& [object, name] : names)
         object->setObjectName(QString::fromLatin1(name));
+    writeGeometryOnRequest(this);
 }
 
 void TfrmKorvelundForm::connectHandlers() {

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need, when any is missing.
-# (A font is listed because the window tests measure label widths.)
+# (A font is listed because the window tests measure label widths; the X
+# server and its tools run the end-to-end test, the desktop tools check the
+# install.)
 set -euo pipefail
 
 packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev
-          libbenchmark-dev fonts-dejavu-core)
+          libbenchmark-dev fonts-dejavu-core
+          libx11-dev xvfb xauth xdotool x11-utils desktop-file-utils appstream)
 if [ "${1:-}" = "--with-display" ]; then
     packages+=(xvfb xauth)
 fi
