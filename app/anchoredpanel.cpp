@@ -144,6 +144,13 @@ void AnchoredPanel::arrangeRight(int rightEdge, int top, int height, int room,
                                  QList<QRect>& rects) const {
     const int preferred = rightGroupWidth(false);
     const int minimum = rightGroupWidth(true);
+    // With room to spare, a button wider than designed shows its caption
+    // on one line.
+    int comfortable = preferred;
+    for (const Item& item : m_items)
+        if (item.anchor == Anchor::Right)
+            comfortable += std::max(0, item.widget->sizeHint().width() - item.design.width());
+    const bool roomy = room >= comfortable;
     QList<qsizetype> group;
     for (qsizetype i = 0; i < m_items.size(); ++i)
         if (m_items[i].anchor == Anchor::Right)
@@ -154,7 +161,7 @@ void AnchoredPanel::arrangeRight(int rightEdge, int top, int height, int room,
         const Item& item = m_items[group[g]];
         const int most = preferredWidth(item);
         const int least = minimumWidth(item);
-        int width = most;
+        int width = roomy ? std::max(most, item.widget->sizeHint().width()) : most;
         if (room < preferred)
             width = room <= minimum ? least
                                     : least + (most - least) * (room - minimum) /

@@ -12,7 +12,9 @@ namespace korvelund {
 // - left-anchored children sit in columns (children with the same design
 //   left); a column moves right only when a wider child left of it needs the
 //   room, so every text fits;
-// - right-anchored children keep their distance to the right edge; where they
+// - right-anchored children keep their distance to the right edge, at their
+//   design width, or wider where their text needs it and the room is there;
+//   where they
 //   would meet the left columns they first get narrower (down to their
 //   minimum size hint: a button then wraps its caption), then elastic fields
 //   give up their extra width, and when even that is not enough they move

@@ -7,7 +7,7 @@ set -euo pipefail
 
 packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev
           libbenchmark-dev fonts-dejavu-core
-          libx11-dev xvfb xauth xdotool x11-utils desktop-file-utils appstream)
+          libx11-dev xvfb xauth xdotool desktop-file-utils appstream)
 if [ "${1:-}" = "--with-display" ]; then
     packages+=(xvfb xauth)
 fi

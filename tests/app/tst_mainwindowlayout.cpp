@@ -8,6 +8,7 @@
 #include "ordercolorbox.h"
 #include "ordercolors.h"
 #include "updownbuttons.h"
+#include "wrappingbutton.h"
 
 #include <QAccessible>
 #include <QComboBox>
@@ -209,12 +210,17 @@ private Q_SLOTS:
         QCOMPARE(w.width() - viewInfo->geometry().right(), buttonGap);
         QCOMPARE(w.width() - sortByName->geometry().right(), sortGap);
         QCOMPARE(orderName->x(), fieldLeft);
+        // With room to spare each button has its design width, or the width
+        // of its caption on one line where that is wider.
         const QList<QPair<const char*, int>> widths{
             {"btnSortByStart", 180}, {"btnSortByEnd", 180}, {"btnSortByDuration", 180},
             {"btnSortByName", 180},  {"btnNewOrder", 179},  {"btnDelOrder", 179},
             {"btnViewInfo", 179}};
-        for (const auto& [name, width] : widths)
-            QCOMPARE(control(w, name)->width(), width);
+        for (const auto& [name, width] : widths) {
+            auto* button = control<WrappingButton>(w, name);
+            QCOMPARE(button->width(), std::max(width, button->sizeHint().width()));
+            QVERIFY2(!button->captionWrapped(), name);
+        }
     }
 
     // On common screens (and at scale factors 1.5 and 2 on 2880 × 1620,
