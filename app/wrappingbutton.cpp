@@ -7,6 +7,13 @@
 
 namespace korvelund {
 
+namespace {
+
+// Room kept free beside the caption, so it never touches the bevel.
+constexpr int CaptionPadding = 4;
+
+} // namespace
+
 WrappingButton::WrappingButton(const QString& text, QWidget* parent)
     : QPushButton(text, parent) {}
 
@@ -14,6 +21,10 @@ QSize WrappingButton::sizeForText(const QSize& textSize) const {
     QStyleOptionButton option;
     initStyleOption(&option);
     return style()->sizeFromContents(QStyle::CT_PushButton, &option, textSize, this);
+}
+
+QSize WrappingButton::sizeHint() const {
+    return QPushButton::sizeHint() + QSize(2 * CaptionPadding, 0);
 }
 
 QSize WrappingButton::minimumSizeHint() const {
@@ -25,7 +36,7 @@ QSize WrappingButton::minimumSizeHint() const {
         narrowest = std::min(narrowest, std::max(metrics.horizontalAdvance(caption.left(i)),
                                                  metrics.horizontalAdvance(caption.mid(i + 1))));
     // One pixel more: the width of a whole line may round up when drawn.
-    return sizeForText(QSize(narrowest + 1, 2 * metrics.lineSpacing()));
+    return sizeForText(QSize(narrowest + 1 + 2 * CaptionPadding, 2 * metrics.lineSpacing()));
 }
 
 int WrappingButton::captionHeight(int width) const {
@@ -38,7 +49,9 @@ int WrappingButton::captionHeight(int width) const {
 QRect WrappingButton::captionRect() const {
     QStyleOptionButton option;
     initStyleOption(&option);
-    return style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    return style()
+        ->subElementRect(QStyle::SE_PushButtonContents, &option, this)
+        .adjusted(CaptionPadding, 0, -CaptionPadding, 0);
 }
 
 bool WrappingButton::captionWrapped() const {

@@ -12,6 +12,8 @@ class WrappingButton : public QPushButton {
 public:
     explicit WrappingButton(const QString& text, QWidget* parent = nullptr);
 
+    // The width that shows the caption on one line.
+    QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     // The height that shows the caption at `width`: one line or two.
     int captionHeight(int width) const;
