@@ -19,6 +19,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,6 +29,13 @@
 #include <QVBoxLayout>
 
 #include <tuple>
+
+// The icon lives in this static library's resources, which the linker keeps
+// only when something refers to them; Q_INIT_RESOURCE does, outside any
+// namespace.
+static void initAppIconResources() {
+    Q_INIT_RESOURCE(appicon);
+}
 
 namespace korvelund {
 
@@ -94,6 +102,13 @@ void TfrmKorvelundForm::buildLayout() {
     stgClient->setAccessibleName(QStringLiteral("Plan"));
     // A few plan rows stay visible however small the window gets.
     stgClient->setMinimumHeight(MinimumGridHeight);
+
+    // The same icon as the desktop entry's, for task bars and window lists.
+    initAppIconResources();
+    QIcon icon;
+    for (int size : {16, 32, 48, 256})
+        icon.addFile(QStringLiteral(":/appicon/%1.png").arg(size), QSize(size, size));
+    setWindowIcon(icon);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -127,6 +127,21 @@ private Q_SLOTS:
             QCOMPARE(control<QPushButton>(w, name)->text(), text);
     }
 
+    // The window carries the program's icon in the sizes a task bar asks for.
+    void windowIcon() {
+        WindowFixture f;
+        TfrmKorvelundForm& w = f.start();
+        const QIcon icon = w.windowIcon();
+        QVERIFY(!icon.isNull());
+        for (int size : {16, 32, 48, 256})
+            QVERIFY2(icon.availableSizes().contains(QSize(size, size)),
+                     qPrintable(QString::number(size)));
+        // Drawn, not blank: the calendar's dark top and light sheet.
+        const QImage image = icon.pixmap(QSize(256, 256)).toImage();
+        QVERIFY(image.pixelColor(128, 50).lightness() < 80);
+        QVERIFY(image.pixelColor(128, 228).lightness() > 200);
+    }
+
     void colourBoxListsTheSixteenColours() {
         OrderColorBox box;
         QCOMPARE(box.count(), 16);
