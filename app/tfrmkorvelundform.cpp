@@ -1,6 +1,8 @@
 #include "tfrmkorvelundform.h"
 
 #include "anchoredpanel.h"
+#include "elidinglineedit.h"
+#include "geometrydump.h"
 #include "ordercolorbox.h"
 #include "ordercolors.h"
 #include "ordercommands.h"
@@ -11,17 +13,29 @@
 #include "typedlengthlimit.h"
 #include "updownbuttons.h"
 #include "usermessages.h"
+#include "wrappingbutton.h"
 
 #include <QDateEdit>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+#include <tuple>
+
+// The icon lives in this static library's resources, which the linker keeps
+// only when something refers to them; Q_INIT_RESOURCE does, outside any
+// namespace.
+static void initAppIconResources() {
+    Q_INIT_RESOURCE(appicon);
+}
 
 namespace korvelund {
 
@@ -29,13 +43,32 @@ namespace {
 
 constexpr int DesignWidth = 1431;
 constexpr int MaxTypedLength = 64;
+constexpr int MinimumGridHeight = 120;
+
+// The widest day summary the fields are sized for: the longest wording with
+// three-digit numbers.
+QLineEdit* summaryField() {
+    auto* field = new ElidingLineEdit;
+    field->setWidestText(QStringLiteral("00.00.0000, 000 Tage seit Ende, kein Auftrag aktiv"));
+    return field;
+}
+
+// The arrows of spin buttons are named after the value they change.
+void nameUpDownButtons(UpDownButtons* buttons, const QString& valueName) {
+    buttons->setAccessibleName(valueName + QStringLiteral(" einstellen"));
+    for (auto* arrow : buttons->findChildren<QToolButton*>()) {
+        const bool up = arrow->arrowType() == Qt::UpArrow;
+        arrow->setAccessibleName(valueName +
+                                 (up ? QStringLiteral(" erhöhen") : QStringLiteral(" verringern")));
+    }
+}
 
 QLabel* label(const QString& text) {
     return new QLabel(text);
 }
 
 QPushButton* button(const QString& text) {
-    auto* result = new QPushButton(text);
+    auto* result = new WrappingButton(text);
     result->setFocusPolicy(Qt::StrongFocus);
     return result;
 }
@@ -60,11 +93,22 @@ TfrmKorvelundForm::~TfrmKorvelundForm() {
 }
 
 void TfrmKorvelundForm::buildLayout() {
+    using Anchor = AnchoredPanel::Anchor;
     pnlTop = new AnchoredPanel(DesignWidth, 50);
     stgClient = new PlanGrid;
     pnlButton = new AnchoredPanel(DesignWidth, 65);
     stgClient->setPlanModel(m_model);
     stgClient->setBaseDate(m_store.baseDate());
+    stgClient->setAccessibleName(QStringLiteral("Plan"));
+    // A few plan rows stay visible however small the window gets.
+    stgClient->setMinimumHeight(MinimumGridHeight);
+
+    // The same icon as the desktop entry's, for task bars and window lists.
+    initAppIconResources();
+    QIcon icon;
+    for (int size : {16, 32, 48, 256})
+        icon.addFile(QStringLiteral(":/appicon/%1.png").arg(size), QSize(size, size));
+    setWindowIcon(icon);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -74,69 +118,85 @@ void TfrmKorvelundForm::buildLayout() {
     layout->addWidget(pnlButton);
     resize(DesignWidth, 599);
 
-    lblShowDate = label(QStringLiteral("Daten über Maus:"));
-    edtShowDate = new QLineEdit;
-    lblShowDateCur = label(QStringLiteral("Daten über Cursor:"));
-    edtShowDateCur = new QLineEdit;
-    lblGridSize = label(QStringLiteral("Breite der Zellen"));
+    lblShowDate = label(QStringLiteral("Daten über &Maus:"));
+    edtShowDate = summaryField();
+    lblShowDateCur = label(QStringLiteral("Daten über &Cursor:"));
+    edtShowDateCur = summaryField();
+    lblGridSize = label(QStringLiteral("&Breite der Zellen"));
     edtGridSize = new QLineEdit(QStringLiteral("8"));
     UpDownGridSize = new UpDownButtons(edtGridSize, 0, 100, 8);
     btnSortByStart = button(QStringLiteral("Nach Startdatum sortieren"));
     btnSortByEnd = button(QStringLiteral("Nach Enddatum sortieren"));
     btnSortByDuration = button(QStringLiteral("Nach Auftragsdauer sortieren"));
     btnSortByName = button(QStringLiteral("Nach Auftragsgruppe sortieren"));
-    // The summaries are written by the program only.
-    edtShowDate->setReadOnly(true);
-    edtShowDateCur->setReadOnly(true);
 
-    pnlTop->place(lblShowDate, 16, 8, 160, 15);
-    pnlTop->place(edtShowDate, 16, 24, 232, 23);
-    pnlTop->place(lblShowDateCur, 264, 8, 160, 15);
-    pnlTop->place(edtShowDateCur, 264, 24, 256, 23);
-    pnlTop->place(lblGridSize, 536, 8, 120, 15);
+    pnlTop->place(lblShowDate, 16, 8, 93, 15);
+    pnlTop->place(edtShowDate, 16, 24, 232, 23, Anchor::LeftElastic);
+    pnlTop->place(lblShowDateCur, 264, 8, 99, 15);
+    pnlTop->place(edtShowDateCur, 264, 24, 256, 23, Anchor::LeftElastic);
+    pnlTop->place(lblGridSize, 536, 8, 85, 15);
     pnlTop->place(edtGridSize, 536, 24, 48, 23);
     pnlTop->place(UpDownGridSize, 584, 24, 17, 23);
-    // Wider than 180 px: the German captions need the room.
-    pnlTop->place(btnSortByStart, 630, 8, 196, 39, true);
-    pnlTop->place(btnSortByEnd, 830, 8, 196, 39, true);
-    pnlTop->place(btnSortByDuration, 1030, 8, 196, 39, true);
-    pnlTop->place(btnSortByName, 1230, 8, 196, 39, true);
+    pnlTop->place(btnSortByStart, 694, 8, 180, 39, Anchor::Right);
+    pnlTop->place(btnSortByEnd, 878, 8, 180, 39, Anchor::Right);
+    pnlTop->place(btnSortByDuration, 1062, 8, 180, 39, Anchor::Right);
+    pnlTop->place(btnSortByName, 1246, 8, 180, 39, Anchor::Right);
 
-    lblOrderStart = label(QStringLiteral("Auftragsstart"));
+    lblOrderStart = label(QStringLiteral("Auftrags&start"));
     dtpOrderStart = new OrderDateEdit(m_store.dates().format());
-    lblOrderDuration = label(QStringLiteral("Auftragsdauer"));
+    lblOrderDuration = label(QStringLiteral("Auftrags&dauer"));
     edtOrderDuration = new QLineEdit(QStringLiteral("60"));
     edtOrderDuration->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9]*")), edtOrderDuration));
     udwOrderDuration = new UpDownButtons(edtOrderDuration, 0, 999, 60);
-    lblOrderName = label(QStringLiteral("Auftragsname (Ohne Datum)"));
+    lblOrderName = label(QStringLiteral("Auftrags&name (Ohne Datum)"));
     edtOrderName = new QLineEdit(QStringLiteral("Auftragsname"));
     new TypedLengthLimit(edtOrderName, MaxTypedLength);
-    lblOrderColor = label(QStringLiteral("Auftragsfarbe"));
+    lblOrderColor = label(QStringLiteral("Auftrags&farbe"));
     cbxOrderColor = new OrderColorBox;
-    lblOrderPlace = label(QStringLiteral("Auftragsgruppe (Maschine, Standort, Art, etc.)"));
+    lblOrderPlace = label(QStringLiteral("Auftrags&gruppe (Maschine, Standort, Art, etc.)"));
     edtOrderKind = new QLineEdit(QStringLiteral("Gruppe"));
     new TypedLengthLimit(edtOrderKind, MaxTypedLength);
     btnNewOrder = button(QStringLiteral("Auftrag duplizieren"));
     btnDelOrder = button(QStringLiteral("Auftrag löschen"));
     btnViewInfo = button(QStringLiteral("Informationen und Hilfe"));
 
-    // The fields sit a little wider apart than 180 px buttons would need:
-    // a four-digit year and the German captions take the room.
-    pnlButton->place(lblOrderStart, 8, 8, 100, 15);
-    pnlButton->place(dtpOrderStart, 8, 32, 102, 23);
-    pnlButton->place(lblOrderDuration, 118, 8, 100, 15);
-    pnlButton->place(edtOrderDuration, 118, 32, 80, 23);
-    pnlButton->place(udwOrderDuration, 198, 32, 17, 23);
-    pnlButton->place(lblOrderName, 230, 8, 200, 15);
-    pnlButton->place(edtOrderName, 230, 32, 200, 23);
-    pnlButton->place(lblOrderColor, 446, 8, 160, 15);
-    pnlButton->place(cbxOrderColor, 446, 31, 160, 24);
-    pnlButton->place(lblOrderPlace, 622, 8, 300, 15);
-    pnlButton->place(edtOrderKind, 622, 32, 200, 23);
-    pnlButton->place(btnNewOrder, 879, 8, 179, 48, true);
-    pnlButton->place(btnDelOrder, 1064, 8, 179, 48, true);
-    pnlButton->place(btnViewInfo, 1248, 8, 179, 48, true);
+    // Design positions; a control whose text needs more room than designed
+    // (a four-digit year, a long caption) pushes the columns right of it.
+    pnlButton->place(lblOrderStart, 8, 8, 68, 15);
+    pnlButton->place(dtpOrderStart, 8, 32, 79, 23);
+    pnlButton->place(lblOrderDuration, 101, 8, 75, 15);
+    pnlButton->place(edtOrderDuration, 101, 32, 80, 23);
+    pnlButton->place(udwOrderDuration, 181, 32, 17, 23);
+    pnlButton->place(lblOrderName, 216, 8, 154, 15);
+    pnlButton->place(edtOrderName, 216, 32, 200, 23);
+    pnlButton->place(lblOrderColor, 432, 8, 72, 15);
+    pnlButton->place(cbxOrderColor, 432, 31, 160, 22);
+    pnlButton->place(lblOrderPlace, 608, 8, 243, 15);
+    pnlButton->place(edtOrderKind, 608, 32, 200, 23);
+    pnlButton->place(btnNewOrder, 879, 8, 179, 48, Anchor::Right);
+    pnlButton->place(btnDelOrder, 1064, 8, 179, 48, Anchor::Right);
+    pnlButton->place(btnViewInfo, 1248, 8, 179, 48, Anchor::Right);
+
+    // Names for screen readers: each field is called by its caption (without
+    // the colon); the captions' mnemonics (Alt+letter) move to the fields.
+    const QList<std::tuple<QLabel*, QWidget*, QString>> captions{
+        {lblShowDate, edtShowDate, QStringLiteral("Daten über Maus")},
+        {lblShowDateCur, edtShowDateCur, QStringLiteral("Daten über Cursor")},
+        {lblGridSize, edtGridSize, QStringLiteral("Breite der Zellen")},
+        {lblOrderStart, dtpOrderStart, QStringLiteral("Auftragsstart")},
+        {lblOrderDuration, edtOrderDuration, QStringLiteral("Auftragsdauer")},
+        {lblOrderName, edtOrderName, QStringLiteral("Auftragsname (Ohne Datum)")},
+        {lblOrderColor, cbxOrderColor, QStringLiteral("Auftragsfarbe")},
+        {lblOrderPlace, edtOrderKind,
+         QStringLiteral("Auftragsgruppe (Maschine, Standort, Art, etc.)")},
+    };
+    for (const auto& [caption, field, name] : captions) {
+        caption->setBuddy(field);
+        field->setAccessibleName(name);
+    }
+    nameUpDownButtons(UpDownGridSize, QStringLiteral("Breite der Zellen"));
+    nameUpDownButtons(udwOrderDuration, QStringLiteral("Auftragsdauer"));
 
     const QList<QWidget*> tabOrder{
         stgClient,      edtShowDate,      edtShowDateCur,    edtGridSize,
@@ -178,6 +238,7 @@ void TfrmKorvelundForm::buildLayout() {
     };
     for (const auto& [object, name] : names)
         object->setObjectName(QString::fromLatin1(name));
+    writeGeometryOnRequest(this);
 }
 
 void TfrmKorvelundForm::connectHandlers() {

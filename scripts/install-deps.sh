@@ -3,7 +3,8 @@
 # Why some are listed: fonts-dejavu-core because the window tests measure label
 # widths; poppler-utils because the export tests read the text and pages of the
 # PDFs written; postgresql and its Qt driver for the shared-plan tests, which
-# start a throw-away cluster.
+# start a throw-away cluster; the X server and its tools for the end-to-end
+# test; the desktop tools check the install.
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,7 @@ packages=(
     libbenchmark-dev fonts-dejavu-core
     poppler-utils
     libqt6sql6-psql postgresql
+    libx11-dev xvfb xauth xdotool desktop-file-utils appstream
 )
 if [ "${1:-}" = "--with-display" ]; then
     packages+=(xvfb xauth)

@@ -1,0 +1,79 @@
+#include "elidinglineedit.h"
+
+#include <QPainter>
+#include <QStyleOptionFrame>
+
+#include <algorithm>
+
+namespace korvelund {
+
+namespace {
+
+// The room QLineEdit keeps beside its text.
+constexpr int HorizontalMargin = 2;
+
+} // namespace
+
+ElidingLineEdit::ElidingLineEdit(QWidget* parent)
+    : QLineEdit(parent) {
+    setReadOnly(true);
+    connect(this, &QLineEdit::textChanged, this, &ElidingLineEdit::updateToolTip);
+}
+
+void ElidingLineEdit::setWidestText(const QString& text) {
+    m_widestText = text;
+    updateGeometry();
+}
+
+QSize ElidingLineEdit::sizeHint() const {
+    QSize size = QLineEdit::sizeHint();
+    if (m_widestText.isEmpty())
+        return size;
+    const int contentWidth = width() - lineRect().width();
+    size.setWidth(fontMetrics().horizontalAdvance(m_widestText) + contentWidth + 1);
+    return size;
+}
+
+QRect ElidingLineEdit::lineRect() const {
+    // Where QLineEdit puts its line of text.
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
+    contents = contents.marginsRemoved(textMargins());
+    const QFontMetrics metrics = fontMetrics();
+    const int textHeight = std::max(metrics.boundingRect(text()).height(), metrics.height());
+    return QRect(contents.x() + HorizontalMargin,
+                 contents.y() + (contents.height() - textHeight + 1) / 2,
+                 contents.width() - 2 * HorizontalMargin, textHeight);
+}
+
+bool ElidingLineEdit::textElided() const {
+    return !hasFocus() && fontMetrics().horizontalAdvance(text()) > lineRect().width();
+}
+
+void ElidingLineEdit::paintEvent(QPaintEvent* event) {
+    if (!textElided()) {
+        QLineEdit::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+    const QRect line = lineRect();
+    painter.setClipRect(line);
+    painter.setPen(palette().color(QPalette::Text));
+    painter.drawText(line, Qt::AlignLeft | Qt::AlignTop,
+                     fontMetrics().elidedText(text(), Qt::ElideRight, line.width()));
+}
+
+void ElidingLineEdit::resizeEvent(QResizeEvent* event) {
+    QLineEdit::resizeEvent(event);
+    updateToolTip();
+}
+
+void ElidingLineEdit::updateToolTip() {
+    setToolTip(fontMetrics().horizontalAdvance(text()) > lineRect().width() ? text() : QString());
+}
+
+} // namespace korvelund

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QLineEdit>
+
+namespace korvelund {
+
+// A read-only text field for a one-line text the program writes. It asks for
+// the width of the widest text it expects; made narrower than its text, it
+// shows the text cut with "…" and offers the whole text as its tooltip. With
+// the focus it behaves as a plain field, so the text can be scrolled and
+// selected.
+class ElidingLineEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit ElidingLineEdit(QWidget* parent = nullptr);
+
+    // The text whose width the field asks for.
+    void setWidestText(const QString& text);
+    bool textElided() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QRect lineRect() const;
+    void updateToolTip();
+
+    QString m_widestText;
+};
+
+} // namespace korvelund

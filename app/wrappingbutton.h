@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QPushButton>
+
+namespace korvelund {
+
+// A push button whose caption goes onto a second line, broken between words,
+// when the button is too narrow for one line. Its minimum size hint is the
+// narrowest width that still shows the whole caption on two lines.
+class WrappingButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit WrappingButton(const QString& text, QWidget* parent = nullptr);
+
+    // The width that shows the caption on one line.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    // The height that shows the caption at `width`: one line or two.
+    int captionHeight(int width) const;
+    // True when the caption is drawn on two lines.
+    bool captionWrapped() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QSize sizeForText(const QSize& textSize) const;
+    QRect captionRect() const;
+};
+
+} // namespace korvelund

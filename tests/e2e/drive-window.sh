@@ -1,0 +1,185 @@
+#!/usr/bin/env bash
+# The real program on a real X server, driven as a person would: start, change
+# a field and leave it, add an order, delete it, sort, quit, start again and
+# find the plan kept; and on common screens no control overlaps another.
+# Usage: drive-window.sh KORVELUND CLOSEWINDOW
+set -euo pipefail
+program=${1:?usage: drive-window.sh KORVELUND CLOSEWINDOW}
+closer=${2:?usage: drive-window.sh KORVELUND CLOSEWINDOW}
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+for tool in Xvfb xdotool; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps.sh installs it)"
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+export QT_QPA_PLATFORM=xcb LANG=de_DE.UTF-8 XDG_CONFIG_HOME=$work/config
+export XDG_RUNTIME_DIR=$work/runtime KORVELUND_GEOMETRY_FILE=$work/geometry
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+orders=$XDG_CONFIG_HOME/korvelund/ORDERS.TXT
+
+# until SECONDS WHAT COMMAND...: retries COMMAND every 0.1 s.
+until_true() {
+    local seconds=$1 what=$2
+    shift 2
+    local tries=$((seconds * 10))
+    while ! "$@" 2>/dev/null; do
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] || fail "waited ${seconds}s for: $what"
+        sleep 0.1
+    done
+}
+
+start_x() { # WIDTHxHEIGHT
+    stop_x
+    rm -f "$work/display"
+    # Xvfb picks a free display itself and names it on fd 3.
+    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+    xvfb_pid=$!
+    until_true 10 "the X server" test -s "$work/display"
+    export DISPLAY=":$(head -n1 "$work/display")"
+}
+stop_x() {
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+        xvfb_pid=""
+    fi
+}
+
+window=""
+start_app() {
+    rm -f "$KORVELUND_GEOMETRY_FILE"
+    "$program" >"$work/program.log" 2>&1 &
+    app_pid=$!
+    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Korvelund$' | head -n1) ||
+        fail "no window appeared"
+    # The geometry is written once the window has settled after start-up.
+    until_true 20 "the window's layout" grep -q '^btnNewOrder ' "$KORVELUND_GEOMETRY_FILE"
+    xdotool windowfocus --sync "$window"
+}
+quit_app() {
+    "$closer" "$window" || fail "could not ask the window to close"
+    local status=0
+    until_true 10 "the program to end" bash -c "! kill -0 $app_pid"
+    wait "$app_pid" || status=$?
+    app_pid=""
+    [ "$status" -eq 0 ] || fail "the program ended with status $status"
+}
+
+# The screen centre of a named control.
+centre() {
+    awk -v name="$1" '$1 == name { printf "%d %d", $2 + $4 / 2, $3 + $5 / 2; found = 1 }
+                      END { exit !found }' "$KORVELUND_GEOMETRY_FILE" || fail "no control $1"
+}
+click() {
+    local xy
+    xy=$(centre "$1")
+    # shellcheck disable=SC2086
+    xdotool mousemove --sync $xy click 1
+}
+
+# The labels of the plan's orders, top to bottom.
+labels() { [ -f "$orders" ] && cut -f1 "$orders" | tr -d '\r' | grep -v '^$' || true; }
+label_count() { [ "$(labels | wc -l)" -eq "$1" ]; }
+labels_match() { [ "$(labels | grep -c "$1")" -eq "$2" ]; }
+# The order names (between the bar and the dates), top to bottom, one line.
+names() { labels | sed 's/^[^|]*|\(.*\) (.*$/\1/' | paste -sd, -; }
+names_are() { [ "$(names)" = "$1" ]; }
+
+# No two controls overlap and every one lies on the screen (logical pixels).
+check_no_overlap() { # WIDTH HEIGHT WHERE
+    awk -v W="$1" -v H="$2" -v where="$3" '
+        $1 !~ /^pnl/ { n++; name[n] = $1; x[n] = $2; y[n] = $3; w[n] = $4; h[n] = $5 }
+        END {
+            if (n < 20) { print where ": only " n " controls"; exit 1 }
+            bad = 0
+            for (i = 1; i <= n; i++) {
+                if (x[i] < 0 || y[i] < 0 || x[i] + w[i] > W || y[i] + h[i] > H) {
+                    print where ": " name[i] " lies outside the screen"; bad = 1
+                }
+                for (j = i + 1; j <= n; j++)
+                    if (x[i] < x[j] + w[j] && x[j] < x[i] + w[i] &&
+                        y[i] < y[j] + h[j] && y[j] < y[i] + h[i]) {
+                        print where ": " name[i] " overlaps " name[j]; bad = 1
+                    }
+            }
+            exit bad
+        }' "$KORVELUND_GEOMETRY_FILE" >&2 || fail "controls overlap at $3"
+}
+
+# --- a day with the plan ------------------------------------------------------
+start_x 1280x720
+start_app
+until_true 20 "the six sample orders" label_count 6
+check_no_overlap 1280 720 1280x720
+samples=$(names)
+echo "started: $samples"
+
+# Change the group of the order under the cursor (row 1) and leave the field.
+click edtOrderKind
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 15 "Halle 9"
+xdotool key Tab
+until_true 10 "the changed group in the file" labels_match '^Halle 9|' 1
+[ "$(labels | head -n1 | cut -d'|' -f1)" = "Halle 9" ] || fail "row 1 did not take the group"
+echo "changed: $(labels | head -n1)"
+
+click btnNewOrder
+until_true 10 "the added order" label_count 7
+labels_match '^Halle 9|' 2 || fail "the new order is not a copy of the fields"
+echo "added: $(labels | tail -n1)"
+
+# The cursor went to the new order; delete it.
+click btnDelOrder
+until_true 10 "the deleted order" label_count 6
+labels_match '^Halle 9|' 1 || fail "the wrong order was deleted"
+echo "deleted"
+
+click btnSortByStart
+expected="Schlumpfbrillen,Schlumpfrümpfe,Schlumpfhäuser,Schlumpfarme,Schlumpfbeine,Schlumpfmützen"
+until_true 10 "the orders sorted by start" names_are "$expected"
+echo "sorted: $(names)"
+
+quit_app
+kept=$(cat "$orders" | od -An -tx1 | tr -d ' \n' | md5sum)
+kept_labels=$(labels)
+day=$(date +%F)
+
+# --- the next start finds the plan as it was left ------------------------------
+start_app
+if [ "$(date +%F)" = "$day" ]; then
+    [ "$(cat "$orders" | od -An -tx1 | tr -d ' \n' | md5sum)" = "$kept" ] ||
+        fail "ORDERS.TXT changed between two starts"
+fi
+[ "$(labels)" = "$kept_labels" ] || fail "the plan was not kept: $(labels)"
+echo "restarted: plan kept"
+quit_app
+
+# --- other screens -------------------------------------------------------------
+for screen in "1366x768 1" "2880x1620 2" "2880x1620 1.5"; do
+    read -r size scale <<<"$screen"
+    start_x "$size"
+    width=${size%x*}
+    height=${size#*x}
+    QT_SCALE_FACTOR=$scale start_app
+    check_no_overlap "$(awk -v v="$width" -v s="$scale" 'BEGIN { print int(v / s) }')" \
+        "$(awk -v v="$height" -v s="$scale" 'BEGIN { print int(v / s) }')" "$size at scale $scale"
+    quit_app
+    echo "no overlap at $size, scale $scale"
+done
+stop_x
+echo "end-to-end: all steps passed"
