@@ -18,7 +18,7 @@ class TestMainWindowLayout : public QObject {
 private Q_SLOTS:
     void captionAndTexts() {
         WindowFixture f;
-        TfrmKorvelundForm& w = f.start();
+        WindowControls& w = f.start();
         QCOMPARE(w.windowTitle(), QStringLiteral("Korvelund"));
         const QList<QPair<QString, QString>> texts{
             {QStringLiteral("lblShowDate"), QStringLiteral("Daten über Maus:")},
@@ -57,7 +57,7 @@ private Q_SLOTS:
 
     void buttonsFollowTheRightEdge() {
         WindowFixture f;
-        TfrmKorvelundForm& w = f.start();
+        WindowControls& w = f.start();
         const int buttonGap = w.width() - w.btnViewInfo->geometry().right();
         const int sortGap = w.width() - w.btnSortByName->geometry().right();
         const int fieldLeft = w.edtOrderName->x();
@@ -69,7 +69,7 @@ private Q_SLOTS:
 
     void tabOrder() {
         WindowFixture f;
-        TfrmKorvelundForm& w = f.start();
+        WindowControls& w = f.start();
         const QList<QWidget*> expected{
             w.stgClient,      w.edtShowDate,      w.edtShowDateCur,    w.edtGridSize,
             w.btnSortByStart, w.btnSortByEnd,     w.btnSortByDuration, w.btnSortByName,
@@ -85,7 +85,7 @@ private Q_SLOTS:
 
     void durationFieldTakesDigitsOnly() {
         WindowFixture f;
-        TfrmKorvelundForm& w = f.start();
+        WindowControls& w = f.start();
         w.edtOrderDuration->setFocus();
         w.edtOrderDuration->selectAll();
         QTest::keyClicks(w.edtOrderDuration, QStringLiteral("1a2-"));

@@ -52,7 +52,7 @@ class TestStartUp : public QObject {
     }
 
     void verifyCursorOnFirstOrder(WindowFixture& f) {
-        TfrmKorvelundForm& w = *f.window;
+        WindowControls& w = *f.controls;
         QCOMPARE(f.grid().col(), 1);
         QCOMPARE(f.grid().row(), 1);
         QCOMPARE(w.edtOrderKind->text(), QStringLiteral("Maschine 1"));
@@ -124,8 +124,8 @@ private Q_SLOTS:
         QCOMPARE(f.table().cell(2, 1), QByteArray("255"));
         QCOMPARE(f.table().cell(6, 1), QByteArray("255"));
         QCOMPARE(f.table().cell(7, 1), QByteArray());
-        QCOMPARE(f.window->edtOrderName->text(), QStringLiteral("Deckel"));
-        QCOMPARE(f.window->edtOrderDuration->text(), QStringLiteral("5"));
+        QCOMPARE(f.controls->edtOrderName->text(), QStringLiteral("Deckel"));
+        QCOMPARE(f.controls->edtOrderDuration->text(), QStringLiteral("5"));
         QCOMPARE(f.ordersBytes(), f.expectedOrders());
     }
 
@@ -149,7 +149,7 @@ private Q_SLOTS:
         f.writeFile(f.settingsPath(), "[GridCellSize]\nValue=" + stored + "\n");
         f.start();
         QVERIFY(f.messages.isEmpty());
-        QCOMPARE(f.window->edtGridSize->text(), field);
+        QCOMPARE(f.controls->edtGridSize->text(), field);
         QCOMPARE(f.grid().dayColumnWidth(), width);
         QCOMPARE(f.grid().horizontalHeader()->sectionSize(100), width);
         QVERIFY(f.settingsBytes().contains("Value=" + storedAfter + "\n"));
@@ -160,7 +160,7 @@ private Q_SLOTS:
         f.start();
         QFile::remove(f.ordersPath());
         const QByteArray settings = f.settingsBytes();
-        f.window->FormPaint();
+        f.window->resize(f.window->width() + 10, f.window->height());
         f.window->repaint();
         QTest::qWait(50);
         QVERIFY(!QFileInfo::exists(f.ordersPath()));

@@ -407,7 +407,7 @@ private slots:
         QFETCH(QStringList, after);
 
         PlanTable table = tableOf(before, 60);
-        DeleteGridRow(table, row);
+        deleteGridRow(table, row);
         QCOMPARE(table.rowCount(), PlanTable::DefaultRowCount - 1);
         QCOMPARE(describeRows(table), after);
         QVERIFY(table.rowCells(0) == PlanTable(60, 1).rowCells(0));
