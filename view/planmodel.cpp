@@ -64,7 +64,10 @@ void PlanModel::refresh() {
 }
 
 void PlanModel::announceRows(int firstPlanRow, int lastPlanRow) {
-    if (firstPlanRow > lastPlanRow || m_rows <= 0 || m_columns <= 0)
+    // A row outside the table (an add to a full plan) changed nothing.
+    firstPlanRow = std::max(firstPlanRow, 1);
+    lastPlanRow = std::min(lastPlanRow, m_rows);
+    if (firstPlanRow > lastPlanRow || m_columns <= 0)
         return;
     Q_EMIT dataChanged(index(firstPlanRow - 1, 0), index(lastPlanRow - 1, m_columns - 1));
     Q_EMIT headerDataChanged(Qt::Vertical, firstPlanRow - 1, lastPlanRow - 1);

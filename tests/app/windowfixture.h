@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plangrid.h"
+#include "planmodel.h"
 #include "planstore.h"
 #include "recordingmessages.h"
 #include "tfrmkorvelundform.h"
@@ -9,6 +10,7 @@
 #include "ordercolorbox.h"
 #include "updownbuttons.h"
 
+#include <QAbstractItemModelTester>
 #include <QByteArray>
 #include <QDateEdit>
 #include <QFile>
@@ -103,6 +105,10 @@ public:
         store = std::make_unique<PlanStore>(folder(), messages);
         store->timeline().setClock(std::move(clock));
         window = std::make_unique<TfrmKorvelundForm>(*store, messages);
+        // Every command of every window test also checks the model's signals.
+        modelTester = std::make_unique<QAbstractItemModelTester>(
+            window->findChild<PlanModel*>(),
+            QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy started(window.get(), &TfrmKorvelundForm::startUpFinished);
         window->resize(1200, 700);
         window->show();
@@ -126,6 +132,7 @@ public:
     std::unique_ptr<PlanStore> store;
     std::unique_ptr<TfrmKorvelundForm> window;
     std::unique_ptr<WindowControls> controls;
+    std::unique_ptr<QAbstractItemModelTester> modelTester;
 
 private:
     QTemporaryDir m_dir;
