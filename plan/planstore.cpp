@@ -66,11 +66,11 @@ bool PlanStore::ordersFileExists() const {
 }
 
 LoadResult PlanStore::loadOrders() {
-    return LoadGridFromFile(m_table, ordersFilePath(), m_messages);
+    return loadGridFromFile(m_table, ordersFilePath(), m_messages);
 }
 
 void PlanStore::saveOrders() {
-    SaveGridToFile(m_table, ordersFilePath(), m_messages);
+    saveGridToFile(m_table, ordersFilePath(), m_messages);
 }
 
 int PlanStore::rollStartDate(QDate today) {
