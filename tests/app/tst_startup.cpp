@@ -79,6 +79,20 @@ private Q_SLOTS:
         QTRY_VERIFY(f.grid().hasFocus());
     }
 
+    void theStoresClockIsTheWindowsToday() {
+        // One home for today: the samples, the base date and the grid's
+        // marker all follow the clock given to the store.
+        WindowFixture f;
+        const QDate day(2031, 2, 28);
+        f.start([day] { return day; });
+        QCOMPARE(f.today(), day);
+        QCOMPARE(f.store->baseDate(), day.addDays(-16));
+        QCOMPARE(f.grid().baseDate(), day.addDays(-16));
+        QCOMPARE(f.grid().today(), day);
+        verifySamples(f);
+        verifyCursorOnFirstOrder(f);
+    }
+
     void firstStartRollsAnOldBaseDate() {
         // A base date 100 days back leaves the samples inside the plan; the
         // roll then brings the sixth sample's first day to column 2.

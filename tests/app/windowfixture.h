@@ -123,7 +123,8 @@ public:
 
     PlanTable& table() { return store->table(); }
     PlanGrid& grid() { return *controls->stgClient; }
-    QDate today() const { return QDate::currentDate(); }
+    // The store's today (its clock's, when the test gave one).
+    QDate today() const { return store ? store->timeline().today() : QDate::currentDate(); }
 
     // The bytes that must be on disk for the table as it is.
     QByteArray expectedOrders() { return ordersFileContent(store->table()); }

@@ -244,6 +244,7 @@ private slots:
         QTest::newRow("no start date") << fieldsOf("G", "", QDate(), "3", 9) << true;
         QTest::newRow("colour beyond the list") << fieldsOf("G", "", start, "3", 16) << false;
         QTest::newRow("no colour") << fieldsOf("G", "", start, "3", -1) << false;
+        QTest::newRow("duration above 999") << fieldsOf("G", "", start, "1000", 9) << false;
     }
     void badFieldsAddNothing() {
         QFETCH(OrderFields, fields);
