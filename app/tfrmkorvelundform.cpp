@@ -2,12 +2,14 @@
 
 #include "anchoredpanel.h"
 #include "elidinglineedit.h"
+#include "fieldexitwatcher.h"
 #include "geometrydump.h"
 #include "ordercolorbox.h"
 #include "ordercolors.h"
 #include "ordercommands.h"
 #include "orderdateedit.h"
 #include "plangrid.h"
+#include "planhistory.h"
 #include "planmodel.h"
 #include "planstore.h"
 #include "typedlengthlimit.h"
@@ -15,13 +17,13 @@
 #include "usermessages.h"
 #include "wrappingbutton.h"
 
+#include <QAction>
 #include <QDateEdit>
-#include <QEvent>
-#include <QFocusEvent>
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTimer>
@@ -79,17 +81,19 @@ TfrmKorvelundForm::TfrmKorvelundForm(PlanStore& store, UserMessages& messages, Q
     : QWidget(parent)
     , m_store(store)
     , m_messages(messages)
-    , m_model(new PlanModel(store.table(), this)) {
+    , m_model(new PlanModel(store.table(), this))
+    , m_history(new PlanHistory(store, *m_model, this)) {
     setObjectName(QStringLiteral("frmKorvelundForm"));
     setWindowTitle(QStringLiteral("Korvelund"));
     buildLayout();
     connectHandlers();
+    createActions();
 }
 
 TfrmKorvelundForm::~TfrmKorvelundForm() {
     // Children lose their focus while they are destroyed; no exit handler may
     // run on a half-destroyed window.
-    m_closing = true;
+    m_fieldWatcher->stop();
 }
 
 void TfrmKorvelundForm::buildLayout() {
@@ -253,7 +257,13 @@ void TfrmKorvelundForm::connectHandlers() {
     bind(btnSortByDuration, &QPushButton::clicked, &TfrmKorvelundForm::btnSortByDurationClick);
     bind(btnSortByName, &QPushButton::clicked, &TfrmKorvelundForm::btnSortByNameClick);
     bind(edtGridSize, &QLineEdit::textChanged, &TfrmKorvelundForm::edtGridSizeChange);
+    // Enter on a focused button presses it, as Space does.
+    for (QPushButton* button : {btnSortByStart, btnSortByEnd, btnSortByDuration, btnSortByName,
+                                btnNewOrder, btnDelOrder, btnViewInfo})
+        button->setAutoDefault(true);
 
+    // The grid shows the store's timeline.
+    stgClient->setClock([this] { return today(); });
     connect(stgClient, &PlanGrid::beforeSelection, this,
             [this](int aCol, int aRow) { guarded([&] { stgClientBeforeSelection(aCol, aRow); }); });
     connect(stgClient, &PlanGrid::pointerMoved, this,
@@ -262,74 +272,70 @@ void TfrmKorvelundForm::connectHandlers() {
         guarded([&] { stgClientColRowMoved(fromRow, toRow); });
     });
 
-    // Leaving an order field applies it: watch the focus itself, since
-    // editingFinished is not sent for a field left unchanged.
-    for (QWidget* field : orderFieldWidgets())
-        field->installEventFilter(this);
-    // A click that reaches the window while it is inactive moves the focus
-    // without focus events; the field being edited is left at the press.
-    for (QWidget* target : std::initializer_list<QWidget*>{
-             stgClient->viewport(), stgClient->horizontalHeader()->viewport(),
-             stgClient->verticalHeader()->viewport(), btnSortByStart, btnSortByEnd,
-             btnSortByDuration, btnSortByName, btnNewOrder, btnDelOrder, btnViewInfo})
-        target->installEventFilter(this);
+    // Leaving an order field applies it; Enter applies it and stays, Escape
+    // puts the stored value back.
+    m_fieldWatcher = new FieldExitWatcher(
+        orderFieldWidgets(),
+        {stgClient->viewport(), stgClient->horizontalHeader()->viewport(),
+         stgClient->verticalHeader()->viewport(), btnSortByStart, btnSortByEnd, btnSortByDuration,
+         btnSortByName, btnNewOrder, btnDelOrder, btnViewInfo},
+        this);
+    connect(m_fieldWatcher, &FieldExitWatcher::fieldLeft, this,
+            &TfrmKorvelundForm::leaveOrderField);
+    connect(m_fieldWatcher, &FieldExitWatcher::enterPressed, this,
+            &TfrmKorvelundForm::leaveOrderField);
+    connect(m_fieldWatcher, &FieldExitWatcher::escapePressed, this,
+            [this](QWidget* field) { guarded([&] { restoreOrderField(field); }); });
+
+    connect(m_history, &PlanHistory::restored, this,
+            [this] { guarded([this] { showRestoredPlan(); }); });
+}
+
+void TfrmKorvelundForm::createActions() {
+    m_undoAction = m_history->stack().createUndoAction(this, QStringLiteral("Rückgängig:"));
+    m_undoAction->setObjectName(QStringLiteral("actUndo"));
+    m_undoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    m_redoAction = m_history->stack().createRedoAction(this, QStringLiteral("Wiederholen:"));
+    m_redoAction->setObjectName(QStringLiteral("actRedo"));
+    m_redoAction->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    // Undo and redo work wherever the focus is in the window; a text field
+    // takes Ctrl+Z for its own typing first.
+    for (QAction* action : {m_undoAction, m_redoAction}) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    }
+
+    m_deleteAction = new QAction(QStringLiteral("Auftrag löschen"), this);
+    m_deleteAction->setObjectName(QStringLiteral("actDeleteOrder"));
+    m_deleteAction->setShortcut(QKeySequence(Qt::Key_Delete));
+    m_deleteAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    stgClient->addAction(m_deleteAction);
+    connect(m_deleteAction, &QAction::triggered, this,
+            [this] { guarded([this] { btnDelOrderClick(); }); });
+
+    stgClient->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(stgClient, &QWidget::customContextMenuRequested, this,
+            &TfrmKorvelundForm::showGridMenu);
+}
+
+QMenu* TfrmKorvelundForm::createGridMenu() {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("gridMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(m_undoAction);
+    menu->addAction(m_redoAction);
+    menu->addSeparator();
+    menu->addAction(m_deleteAction);
+    return menu;
+}
+
+void TfrmKorvelundForm::showGridMenu(const QPoint& position) {
+    createGridMenu()->popup(stgClient->viewport()->mapToGlobal(position));
 }
 
 QList<QWidget*> TfrmKorvelundForm::orderFieldWidgets() const {
     return {edtOrderKind, edtOrderName, edtOrderDuration, dtpOrderStart, cbxOrderColor};
-}
-
-void TfrmKorvelundForm::leaveOrderField(QWidget* field) {
-    if (m_fieldBeingEdited == field)
-        m_fieldBeingEdited = nullptr;
-    if (field == edtOrderKind) {
-        guarded([this] { edtOrderKindExit(); });
-    } else if (field == edtOrderName) {
-        guarded([this] { edtOrderNameExit(); });
-    } else if (field == edtOrderDuration) {
-        guarded([this] { edtOrderDurationExit(); });
-    } else if (field == dtpOrderStart) {
-        // A date typed only in part ("1" for the day) is taken over only
-        // when the field handles its own focus-out, which comes after this.
-        dtpOrderStart->interpretText();
-        guarded([this] { dtpOrderStartExit(); });
-    } else if (field == cbxOrderColor) {
-        guarded([this] { cbxOrderColorExit(); });
-    }
-}
-
-bool TfrmKorvelundForm::eventFilter(QObject* watched, QEvent* event) {
-    if (m_closing)
-        return QWidget::eventFilter(watched, event);
-    const QEvent::Type type = event->type();
-    if (type != QEvent::FocusIn && type != QEvent::FocusOut && type != QEvent::MouseButtonPress)
-        return QWidget::eventFilter(watched, event);
-    auto* widget = qobject_cast<QWidget*>(watched);
-    const bool orderField = widget && orderFieldWidgets().contains(widget);
-    switch (type) {
-    case QEvent::FocusIn:
-        if (orderField) {
-            if (m_fieldBeingEdited && m_fieldBeingEdited != widget)
-                leaveOrderField(m_fieldBeingEdited);
-            m_fieldBeingEdited = widget;
-        }
-        break;
-    case QEvent::FocusOut: {
-        // A field's own pop-up (calendar, colour list) and a change of the
-        // active window do not leave the field.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (orderField && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
-            leaveOrderField(widget);
-        break;
-    }
-    case QEvent::MouseButtonPress:
-        if (!orderField && m_fieldBeingEdited && !m_fieldBeingEdited->hasFocus())
-            leaveOrderField(m_fieldBeingEdited);
-        break;
-    default:
-        break;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void TfrmKorvelundForm::paintEvent(QPaintEvent* event) {
@@ -337,24 +343,11 @@ void TfrmKorvelundForm::paintEvent(QPaintEvent* event) {
     FormPaint();
 }
 
-void TfrmKorvelundForm::FormPaint() {
-    if (!FirstPaint)
-        return;
-    FirstPaint = false;
-    // The sequence may show message boxes, which must not open inside a
-    // paint event: it runs as soon as the paint is over.
-    QTimer::singleShot(0, this, [this] {
-        guarded([this] { runStartUpSequence(); });
-        m_startUpDone = true;
-    });
-}
-
 QDate TfrmKorvelundForm::today() const {
-    return stgClient->today();
+    return m_store.timeline().today();
 }
 
-void TfrmKorvelundForm::planChanged() {
-    m_model->refresh();
+void TfrmKorvelundForm::showBaseDate() {
     stgClient->setBaseDate(m_store.baseDate());
 }
 

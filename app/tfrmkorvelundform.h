@@ -6,19 +6,22 @@
 #include <QDate>
 #include <QWidget>
 
-#include <exception>
 #include <functional>
 
+class QAction;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 
 namespace korvelund {
 
 class AnchoredPanel;
+class FieldExitWatcher;
 class OrderColorBox;
 class PlanGrid;
+class PlanHistory;
 class PlanModel;
 class PlanStore;
 class PlanTable;
@@ -27,14 +30,88 @@ class UserMessages;
 
 // The main window: the plan grid between a top panel (day summaries, day
 // width, sorts) and a bottom panel (the order's fields and commands). It
-// wires controls to handlers; the work itself is done by the plan store and
-// the editing commands. A handler that fails shows the error's message and
-// the window goes on.
+// wires controls to handlers; the work itself is done by the plan model, the
+// plan store and the editing commands. Every change of the plan is one step
+// of the undo history. A handler that fails shows the error's message and
+// the window goes on. Its controls carry their layout names as object names.
 class TfrmKorvelundForm : public QWidget {
     Q_OBJECT
 public:
     TfrmKorvelundForm(PlanStore& store, UserMessages& messages, QWidget* parent = nullptr);
     ~TfrmKorvelundForm() override;
+
+Q_SIGNALS:
+    // The start-up sequence has run (after the first paint).
+    void startUpFinished();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+    // The handlers, named after their control and event; each calls the
+    // function that does the work.
+private Q_SLOTS:
+    void FormPaint();
+    void stgClientBeforeSelection(int aCol, int aRow);
+    void stgClientMouseMove(const QPoint& position);
+    void stgClientColRowMoved(int fromRow, int toRow);
+    void edtGridSizeChange();
+    void btnNewOrderClick();
+    void edtChangeOrderNameClick();
+    void edtOrderKindExit();
+    void edtOrderNameExit();
+    void edtOrderDurationExit();
+    void dtpOrderStartExit();
+    void cbxOrderColorExit();
+    void btnDelOrderClick();
+    void btnSortByStartClick();
+    void btnSortByEndClick();
+    void btnSortByDurationClick();
+    void btnSortByNameClick();
+    void btnViewInfoClick();
+
+private:
+    void buildLayout();
+    void connectHandlers();
+    void createActions();
+    // The grid's right-click menu; add further actions here.
+    QMenu* createGridMenu();
+    void showGridMenu(const QPoint& position);
+    QList<QWidget*> orderFieldWidgets() const;
+
+    // The start-up sequence (startup.cpp).
+    void runStartUpSequence();
+    void seedSampleOrders();
+
+    // What the handlers do.
+    void showOrderAt(int col, int row);
+    void showDayUnderPointer(const QPoint& position);
+    void saveMovedRow(int fromRow, int toRow);
+    void applyTypedCellWidth();
+    void setCellWidth(int width);
+    void addOrderFromFields();
+    void applyFieldsToOrder();
+    void leaveOrderField(QWidget* field);
+    void restoreOrderField(QWidget* field);
+    void deleteCurrentOrder();
+    void rollPlanToToday();
+    void sortOrders(const QString& stepText, const std::function<void(PlanTable&)>& sort);
+    void showAboutWindow();
+    void showRestoredPlan();
+
+    OrderFields orderFields() const;
+    void showOrderFields(const OrderFields& fields);
+    void showBaseDate();
+    void fitLabelColumn(int startWidth);
+    QDate today() const;
+
+    // Runs a handler; an error it raises is shown, not passed on.
+    template <typename Handler> void guarded(Handler&& handler) {
+        try {
+            handler();
+        } catch (const std::exception& error) {
+            m_messages.showError(QString::fromUtf8(error.what()));
+        }
+    }
 
     // Controls, named as in the layout.
     AnchoredPanel* pnlTop;
@@ -66,71 +143,15 @@ public:
     QPushButton* btnDelOrder;
     QPushButton* btnViewInfo;
 
-    bool startUpDone() const { return m_startUpDone; }
-    PlanModel* planModel() const { return m_model; }
-
-    // Handlers.
-    void FormPaint();
-    void stgClientBeforeSelection(int aCol, int aRow);
-    void stgClientMouseMove(const QPoint& position);
-    void stgClientColRowMoved(int fromRow, int toRow);
-    void edtGridSizeChange();
-    void btnNewOrderClick();
-    void edtChangeOrderNameClick();
-    void edtOrderKindExit();
-    void edtOrderNameExit();
-    void edtOrderDurationExit();
-    void dtpOrderStartExit();
-    void cbxOrderColorExit();
-    void btnDelOrderClick();
-    void btnSortByStartClick();
-    void btnSortByEndClick();
-    void btnSortByDurationClick();
-    void btnSortByNameClick();
-    void btnViewInfoClick();
-
-    void RollStartDate();
-    void RemoveOrderRow(int row);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void buildLayout();
-    void connectHandlers();
-    QList<QWidget*> orderFieldWidgets() const;
-    // Runs the exit handler of an order field.
-    void leaveOrderField(QWidget* field);
-    void runStartUpSequence();
-    void seedSampleOrders();
-
-    OrderFields orderFields() const;
-    void showOrderFields(const OrderFields& fields);
-    // Tells the grid that the plan changed.
-    void planChanged();
-    void fitLabelColumn(int startWidth);
-    void sortOrders(const std::function<void(PlanTable&)>& sort);
-    void finishSort(std::exception_ptr failure);
-    QDate today() const;
-
-    // Runs a handler; an error it raises is shown, not passed on.
-    template <typename Handler> void guarded(Handler&& handler) {
-        try {
-            handler();
-        } catch (const std::exception& error) {
-            m_messages.showError(QString::fromUtf8(error.what()));
-        }
-    }
-
     PlanStore& m_store;
     UserMessages& m_messages;
     PlanModel* m_model;
+    PlanHistory* m_history;
+    FieldExitWatcher* m_fieldWatcher = nullptr;
+    QAction* m_undoAction = nullptr;
+    QAction* m_redoAction = nullptr;
+    QAction* m_deleteAction = nullptr;
     bool FirstPaint = true;
-    bool m_startUpDone = false;
-    bool m_closing = false;
-    // The order field that has the focus, or had it when the window was left.
-    QWidget* m_fieldBeingEdited = nullptr;
 };
 
 } // namespace korvelund

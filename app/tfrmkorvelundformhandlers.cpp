@@ -1,4 +1,5 @@
-// The main window's handlers: start-up, cursor, order commands, sorts.
+// The main window's handlers and the functions they call: cursor, order
+// commands, sorts, day width, undo.
 #include "tfrmkorvelundform.h"
 
 #include "cellwidth.h"
@@ -7,6 +8,7 @@
 #include "ordercommands.h"
 #include "ordersorting.h"
 #include "plangrid.h"
+#include "planhistory.h"
 #include "planmodel.h"
 #include "planstore.h"
 #include "tfrmabout.h"
@@ -15,154 +17,36 @@
 #include <QCollator>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScopeGuard>
-#include <QScrollBar>
+#include <QSignalBlocker>
 
 namespace korvelund {
 
-namespace {
-
-struct SampleOrder {
-    const char* group;
-    const char* name;
-    int startOffset;
-    const char* duration;
-    int colorIndex;
-};
-
-// UTF-8 literals: the names carry umlauts.
-const SampleOrder SampleOrders[] = {
-    {"Maschine 1", "Schlumpfrümpfe", -4, "11", 0}, {"Maschine 1", "Schlumpfarme", 7, "12", 1},
-    {"Maschine 1", "Schlumpfbeine", 19, "4", 2},   {"Maschine 2", "Schlumpfhäuser", 4, "26", 3},
-    {"Maschine 2", "Schlumpfmützen", 30, "4", 4},  {"Maschine 3", "Schlumpfbrillen", -14, "36", 5},
-};
-constexpr int SampleFirstDay = -14;
-constexpr int SampleLastDay = 33;
-// Where the plan starts for a fresh start: the roll would stop there too.
-constexpr int FreshBaseOffset = -16;
-
-} // namespace
-
-void TfrmKorvelundForm::runStartUpSequence() {
-    m_store.readSettings();
-    planChanged();
-    dtpOrderStart->setDate(today());
-    edtGridSize->setText(QString::number(m_store.cellWidth()));
-    stgClient->setDayColumnWidth(m_store.cellWidth());
-
-    if (m_store.ordersFileExists()) {
-        m_store.loadOrders();
-        planChanged();
-    } else {
-        seedSampleOrders();
-    }
-    RollStartDate();
-    stgClientBeforeSelection(stgClient->col(), stgClient->row());
-    fitLabelColumn(stgClient->labelColumnWidth());
-    stgClient->setRow(1);
-    stgClient->setCol(1);
-    stgClient->setFocus();
-}
-
-void TfrmKorvelundForm::seedSampleOrders() {
-    // The samples lie around today. A base date that leaves them outside the
-    // day columns (the built-in one is years old) moves next to them first,
-    // where the roll would have brought it.
-    const QDate now = today();
-    const int lastColumn = m_store.table().colCount() - 1;
-    if (dayColumn(m_store.baseDate(), now.addDays(SampleFirstDay)) < 1 ||
-        dayColumn(m_store.baseDate(), now.addDays(SampleLastDay)) > lastColumn) {
-        const QDate freshBase = now.addDays(FreshBaseOffset);
-        try {
-            m_store.storeBaseDate(freshBase);
-        } catch (const std::exception& error) {
-            m_messages.showError(QString::fromUtf8(error.what()));
-        }
-        m_store.setBaseDate(freshBase);
-        planChanged();
-    }
-    for (const SampleOrder& sample : SampleOrders) {
-        edtOrderKind->setText(QString::fromUtf8(sample.group));
-        edtOrderName->setText(QString::fromUtf8(sample.name));
-        dtpOrderStart->setDate(now.addDays(sample.startOffset));
-        edtOrderDuration->setText(QString::fromLatin1(sample.duration));
-        cbxOrderColor->setCurrentIndex(sample.colorIndex);
-        btnNewOrderClick();
-    }
-}
-
-void TfrmKorvelundForm::RollStartDate() {
-    m_store.rollStartDate(today());
-    planChanged();
-}
+// --- Handlers -------------------------------------------------------------
 
 void TfrmKorvelundForm::stgClientBeforeSelection(int aCol, int aRow) {
-    OrderFields fields = orderFields();
-    // What was read before a failure still reaches the fields.
-    const auto show = qScopeGuard([&] { showOrderFields(fields); });
-    loadOrderFields(m_store.table(), aRow, m_store.baseDate(), fields);
-    edtShowDateCur->setText(
-        GetDayInfo(m_store.table(), aCol, aRow, m_store.baseDate(), m_store.dates()));
-    edtShowDateCur->setCursorPosition(0);
+    showOrderAt(aCol, aRow);
 }
 
 void TfrmKorvelundForm::stgClientMouseMove(const QPoint& position) {
-    const QPoint cell = stgClient->cellAt(position);
-    edtShowDate->setText(
-        GetDayInfo(m_store.table(), cell.x(), cell.y(), m_store.baseDate(), m_store.dates()));
-    edtShowDate->setCursorPosition(0);
+    showDayUnderPointer(position);
 }
 
-void TfrmKorvelundForm::stgClientColRowMoved(int, int) {
-    m_store.saveOrders();
+void TfrmKorvelundForm::stgClientColRowMoved(int fromRow, int toRow) {
+    saveMovedRow(fromRow, toRow);
 }
 
 void TfrmKorvelundForm::edtGridSizeChange() {
-    int width = 0;
-    if (!parseCellWidthText(edtGridSize->text(), &width)) {
-        m_messages.showInformation(QStringLiteral("Ungültige Eingabe!"));
-        return;
-    }
-    // Writing a bound into the field runs this handler again before going on.
-    if (width < MinCellWidth) {
-        width = MinCellWidth;
-        edtGridSize->setText(QString::number(width));
-    } else if (width > MaxCellWidth) {
-        width = MaxCellWidth;
-        edtGridSize->setText(QString::number(width));
-    }
-    m_store.setCellWidth(width);
-    try {
-        m_store.storeCellWidth(width);
-    } catch (const std::exception& error) {
-        m_messages.showError(QString::fromUtf8(error.what()));
-    }
-    stgClient->setDayColumnWidth(width);
+    applyTypedCellWidth();
 }
 
 void TfrmKorvelundForm::btnNewOrderClick() {
-    OrderFields fields = orderFields();
-    // An empty name becomes "?" in the field, also when the command fails.
-    const auto showName = qScopeGuard([&] { edtOrderName->setText(fields.name); });
-    const AddedOrder added = addOrder(m_store.table(), fields, m_store.baseDate(), m_store.dates());
-    planChanged();
-    stgClient->setCol(added.startColumn);
-    stgClient->setRow(added.row);
-    m_store.saveOrders();
-    dtpOrderStart->setFocus();
+    addOrderFromFields();
 }
 
 void TfrmKorvelundForm::edtChangeOrderNameClick() {
-    OrderFields fields = orderFields();
-    const auto showCleaned = qScopeGuard([&] {
-        edtOrderKind->setText(fields.group);
-        edtOrderName->setText(fields.name);
-    });
-    applyOrderFields(m_store.table(), stgClient->row(), fields, m_store.baseDate(),
-                     m_store.dates());
-    planChanged();
-    m_store.saveOrders();
-    fitLabelColumn(24);
+    applyFieldsToOrder();
 }
 
 void TfrmKorvelundForm::edtOrderKindExit() {
@@ -188,47 +72,183 @@ void TfrmKorvelundForm::cbxOrderColorExit() {
 }
 
 void TfrmKorvelundForm::btnDelOrderClick() {
-    PlanTable& table = m_store.table();
-    RemoveOrderRow(stgClient->row());
-    table.setRowCount(table.rowCount() + 1);
-    planChanged();
-    m_store.saveOrders();
-    RollStartDate();
-    stgClientBeforeSelection(stgClient->col(), stgClient->row());
+    deleteCurrentOrder();
 }
 
-void TfrmKorvelundForm::RemoveOrderRow(int row) {
-    PlanTable& table = m_store.table();
-    const int scrollX = stgClient->horizontalScrollBar()->value();
-    const int scrollY = stgClient->verticalScrollBar()->value();
-    const int col = stgClient->col();
-    const int currentRow = stgClient->row();
-    if (table.rowCount() <= 2) {
-        table.clearRow(1);
+void TfrmKorvelundForm::btnSortByStartClick() {
+    sortOrders(btnSortByStart->text(), sortByStart);
+}
+
+void TfrmKorvelundForm::btnSortByEndClick() {
+    sortOrders(btnSortByEnd->text(), sortByEnd);
+}
+
+void TfrmKorvelundForm::btnSortByDurationClick() {
+    sortOrders(btnSortByDuration->text(), sortByDuration);
+}
+
+void TfrmKorvelundForm::btnSortByNameClick() {
+    sortOrders(btnSortByName->text(), [](PlanTable& table) {
+        QCollator collator;
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        sortByGroup(table, collator);
+    });
+}
+
+void TfrmKorvelundForm::btnViewInfoClick() {
+    showAboutWindow();
+}
+
+// --- What they do ---------------------------------------------------------
+
+void TfrmKorvelundForm::showOrderAt(int col, int row) {
+    OrderFields fields = orderFields();
+    // What was read before a failure still reaches the fields.
+    const auto show = qScopeGuard([&] { showOrderFields(fields); });
+    loadOrderFields(m_store.table(), row, m_store.baseDate(), fields);
+    edtShowDateCur->setText(
+        GetDayInfo(m_store.table(), col, row, m_store.baseDate(), m_store.dates()));
+    edtShowDateCur->setCursorPosition(0);
+}
+
+void TfrmKorvelundForm::showDayUnderPointer(const QPoint& position) {
+    const QPoint cell = stgClient->cellAt(position);
+    edtShowDate->setText(
+        GetDayInfo(m_store.table(), cell.x(), cell.y(), m_store.baseDate(), m_store.dates()));
+    edtShowDate->setCursorPosition(0);
+}
+
+void TfrmKorvelundForm::saveMovedRow(int fromRow, int toRow) {
+    // The grid has moved the row through the model already.
+    PlanTable before = m_store.table();
+    before.moveRow(toRow, fromRow);
+    m_history->recordMade(QStringLiteral("Zeile verschieben"),
+                          PlanState::of(before, m_store.baseDate()));
+    m_store.saveOrders();
+}
+
+void TfrmKorvelundForm::applyTypedCellWidth() {
+    int width = 0;
+    if (!parseCellWidthText(edtGridSize->text(), &width)) {
+        m_messages.showInformation(QStringLiteral("Ungültige Eingabe!"));
         return;
     }
-    stgClient->setRow(1);
-    DeleteGridRow(table, row);
-    if (row < table.rowCount() - 1) {
-        stgClient->horizontalScrollBar()->setValue(scrollX);
-        stgClient->verticalScrollBar()->setValue(scrollY);
-        stgClient->setCol(col);
-        stgClient->setRow(currentRow);
-        stgClient->setFocus();
-    } else {
-        stgClient->setRow(table.rowCount() - 1);
+    const int before = m_store.cellWidth();
+    width = std::clamp(width, MinCellWidth, MaxCellWidth);
+    setCellWidth(width);
+    m_history->recordCellWidth(before, width, [this](int restored) { setCellWidth(restored); });
+}
+
+void TfrmKorvelundForm::setCellWidth(int width) {
+    int shown = 0;
+    if (!parseCellWidthText(edtGridSize->text(), &shown) || shown != width) {
+        // The field shows the width (" 12 " may stay); it is no new change.
+        const QSignalBlocker blocker(edtGridSize);
+        edtGridSize->setText(QString::number(width));
+    }
+    m_store.setCellWidth(width);
+    try {
+        m_store.storeCellWidth(width);
+    } catch (const std::exception& error) {
+        m_messages.showError(QString::fromUtf8(error.what()));
+    }
+    stgClient->setDayColumnWidth(width);
+}
+
+void TfrmKorvelundForm::addOrderFromFields() {
+    OrderFields fields = orderFields();
+    // An empty name becomes "?" in the field, also when the command fails.
+    const auto showName = qScopeGuard([&] { edtOrderName->setText(fields.name); });
+    m_history->record(btnNewOrder->text(), [&] {
+        AddedOrder added{};
+        m_model->changeRow(firstFreeRow(m_store.table()), [&](PlanTable& table) {
+            added = addOrder(table, fields, m_store.baseDate(), m_store.dates());
+        });
+        stgClient->setCol(added.startColumn);
+        stgClient->setRow(added.row);
+        m_store.saveOrders();
+    });
+    dtpOrderStart->setFocus();
+}
+
+void TfrmKorvelundForm::applyFieldsToOrder() {
+    OrderFields fields = orderFields();
+    const auto showCleaned = qScopeGuard([&] {
+        edtOrderKind->setText(fields.group);
+        edtOrderName->setText(fields.name);
+    });
+    const int row = stgClient->row();
+    m_history->record(QStringLiteral("Auftrag ändern"), [&] {
+        m_model->changeRow(row, [&](PlanTable& table) {
+            applyOrderFields(table, row, fields, m_store.baseDate(), m_store.dates());
+        });
+        m_store.saveOrders();
+    });
+    fitLabelColumn(24);
+}
+
+void TfrmKorvelundForm::leaveOrderField(QWidget* field) {
+    if (field == edtOrderKind) {
+        guarded([this] { edtOrderKindExit(); });
+    } else if (field == edtOrderName) {
+        guarded([this] { edtOrderNameExit(); });
+    } else if (field == edtOrderDuration) {
+        guarded([this] { edtOrderDurationExit(); });
+    } else if (field == dtpOrderStart) {
+        // A date typed only in part ("1" for the day) is taken over only
+        // when the field handles its own focus-out, which comes after this.
+        dtpOrderStart->interpretText();
+        guarded([this] { dtpOrderStartExit(); });
+    } else if (field == cbxOrderColor) {
+        guarded([this] { cbxOrderColorExit(); });
     }
 }
 
-void TfrmKorvelundForm::sortOrders(const std::function<void(PlanTable&)>& sort) {
+void TfrmKorvelundForm::restoreOrderField(QWidget* field) {
+    OrderFields stored = orderFields();
+    loadOrderFields(m_store.table(), stgClient->row(), m_store.baseDate(), stored);
+    OrderFields shown = orderFields();
+    if (field == edtOrderKind)
+        shown.group = stored.group;
+    else if (field == edtOrderName)
+        shown.name = stored.name;
+    else if (field == dtpOrderStart)
+        shown.start = stored.start;
+    else if (field == edtOrderDuration)
+        shown.duration = stored.duration;
+    else if (field == cbxOrderColor)
+        shown.colorIndex = stored.colorIndex;
+    showOrderFields(shown);
+}
+
+void TfrmKorvelundForm::deleteCurrentOrder() {
+    // The model removes the row and appends a free one; the view keeps the
+    // cursor on the same row number and its scroll position. The roll that
+    // may follow belongs to the same step.
+    m_history->record(btnDelOrder->text(), [this] {
+        m_model->removeOrderRow(stgClient->row());
+        m_store.saveOrders();
+        rollPlanToToday();
+    });
+    stgClientBeforeSelection(stgClient->col(), stgClient->row());
+    stgClient->setFocus();
+}
+
+void TfrmKorvelundForm::rollPlanToToday() {
+    m_model->shiftDayCells([this](PlanTable&) { return m_store.rollStartDate(today()) > 0; });
+    showBaseDate();
+}
+
+void TfrmKorvelundForm::sortOrders(const QString& stepText,
+                                   const std::function<void(PlanTable&)>& sort) {
     std::exception_ptr failure;
     try {
-        sort(m_store.table());
-        planChanged();
-        m_store.saveOrders();
+        m_history->record(stepText, [&] {
+            m_model->rearrangeRows(sort);
+            m_store.saveOrders();
+        });
     } catch (...) {
         failure = std::current_exception();
-        planChanged();
     }
     // The cursor stays; the fields show whatever order now stands under it.
     guarded([this] { stgClientBeforeSelection(stgClient->col(), stgClient->row()); });
@@ -237,28 +257,14 @@ void TfrmKorvelundForm::sortOrders(const std::function<void(PlanTable&)>& sort) 
         std::rethrow_exception(failure);
 }
 
-void TfrmKorvelundForm::btnSortByStartClick() {
-    sortOrders(sortByStart);
-}
-
-void TfrmKorvelundForm::btnSortByEndClick() {
-    sortOrders(sortByEnd);
-}
-
-void TfrmKorvelundForm::btnSortByDurationClick() {
-    sortOrders(sortByDuration);
-}
-
-void TfrmKorvelundForm::btnSortByNameClick() {
-    sortOrders([](PlanTable& table) {
-        QCollator collator;
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
-        sortByGroup(table, collator);
-    });
-}
-
-void TfrmKorvelundForm::btnViewInfoClick() {
+void TfrmKorvelundForm::showAboutWindow() {
     TfrmAbout::showModal(this);
+}
+
+void TfrmKorvelundForm::showRestoredPlan() {
+    showBaseDate();
+    stgClientBeforeSelection(stgClient->col(), stgClient->row());
+    fitLabelColumn(24);
 }
 
 } // namespace korvelund

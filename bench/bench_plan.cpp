@@ -71,7 +71,7 @@ void BM_LoadGridFromFile(benchmark::State& state) {
     SilentMessages messages;
     for (auto _ : state) {
         PlanTable table;
-        benchmark::DoNotOptimize(LoadGridFromFile(table, path, messages));
+        benchmark::DoNotOptimize(loadGridFromFile(table, path, messages));
     }
     if (messages.shown != 0)
         state.SkipWithError("the load reported a problem");

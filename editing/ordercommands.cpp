@@ -29,6 +29,13 @@ QByteArray colorCodeOfIndex(int index) {
 
 PlacedOrder placeOrder(const OrderFields& fields, QDate baseDate, const DateText& dates) {
     const int duration = parseDuration(fields.duration);
+    // The spin buttons' range; a typed 22000 days is a typing slip, not an order.
+    if (duration > MaxDuration)
+        throw PlanError(
+            QStringLiteral("Die Auftragsdauer darf höchstens %1 Tage betragen, nicht %2. "
+                           "Der Auftrag wurde nicht geändert.")
+                .arg(MaxDuration)
+                .arg(duration));
     if (!fields.start.isValid())
         throw ConversionError(QStringLiteral("Kein Auftragsstart angegeben."));
     PlacedOrder order;
@@ -88,9 +95,7 @@ AddedOrder addOrder(PlanTable& table, OrderFields& fields, QDate baseDate, const
     if (fields.name.isEmpty())
         fields.name = QStringLiteral("?");
 
-    int row = 1;
-    while (row < table.rowCount() && !table.isFreeRow(row))
-        ++row;
+    const int row = firstFreeRow(table);
     if (row >= table.rowCount())
         throw PlanError(QStringLiteral("Der Plan ist voll: alle %1 Zeilen sind belegt.")
                             .arg(std::max(table.rowCount() - 1, 0)));
@@ -123,7 +128,14 @@ void applyOrderFields(PlanTable& table, int row, OrderFields& fields, QDate base
     writeDayCells(table, row, order);
 }
 
-void DeleteGridRow(PlanTable& table, int row) {
+int firstFreeRow(const PlanTable& table) {
+    int row = 1;
+    while (row < table.rowCount() && !table.isFreeRow(row))
+        ++row;
+    return row;
+}
+
+void deleteGridRow(PlanTable& table, int row) {
     const int count = table.rowCount();
     // Moving the row to the end and dropping it leaves the same rows as
     // copying each row below it up by one.

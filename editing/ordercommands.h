@@ -9,6 +9,9 @@
 
 namespace korvelund {
 
+// The longest order the fields accept, in days (the spin buttons' range).
+constexpr int MaxDuration = 999;
+
 // Loads the order of `row` into the fields: group and name from the label
 // (labelGroup/labelName); when the name is empty (a free row) start, duration
 // and colour keep their values; otherwise start = base + first occupied day
@@ -27,9 +30,13 @@ struct AddedOrder {
 // The add command: empty name -> "?" (stays in `fields` even when the command
 // fails); the topmost free row receives the label and the colour code in
 // columns s..e within 1..ColCount-1. Throws PlanError when no row is free,
-// ConversionError for a bad duration or no start date, PlanError for a colour
+// ConversionError for a bad duration or no start date, PlanError for a
+// duration above MaxDuration, PlanError for a colour
 // index outside orderColors(); nothing is written then.
 AddedOrder addOrder(PlanTable& table, OrderFields& fields, QDate baseDate, const DateText& dates);
+
+// The topmost free row; RowCount when every row holds an order.
+int firstFreeRow(const PlanTable& table);
 
 // The exit-handler cleaning: every "(", ")" and "|" becomes "?"; the name
 // also becomes "?" when empty.
@@ -38,7 +45,8 @@ QString cleanNameField(const QString& text);
 
 // The apply command on `row`: group field = labelGroup-cut of its text, name
 // field = labelName-cut of its text (both written back into `fields`), then
-// label rebuilt, all day cells cleared, the new run written. A bad duration,
+// label rebuilt, all day cells cleared, the new run written. A bad or too
+// long duration,
 // a missing start date or a bad colour index throws after the fields were
 // cleaned and before the row changes. Works on a free row too (creates an order).
 void applyOrderFields(PlanTable& table, int row, OrderFields& fields, QDate baseDate,
@@ -46,6 +54,6 @@ void applyOrderFields(PlanTable& table, int row, OrderFields& fields, QDate base
 
 // Copies every row below `row` up by one and lowers RowCount by one (the last
 // row, a copy, goes). Row RowCount-1 only drops the last row.
-void DeleteGridRow(PlanTable& table, int row);
+void deleteGridRow(PlanTable& table, int row);
 
 } // namespace korvelund

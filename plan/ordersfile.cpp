@@ -35,7 +35,7 @@ void writeOrdersFile(const PlanTable& table, const QString& path) {
     writeFileAtomically(path, ordersFileContent(table));
 }
 
-void SaveGridToFile(const PlanTable& table, const QString& path, UserMessages& messages) {
+void saveGridToFile(const PlanTable& table, const QString& path, UserMessages& messages) {
     try {
         writeOrdersFile(table, path);
     } catch (const PlanError& error) {
@@ -82,7 +82,7 @@ QList<QByteArrayView> splitCells(QByteArrayView line) {
 
 } // namespace
 
-LoadResult LoadGridFromFile(PlanTable& table, const QString& path, UserMessages& messages,
+LoadResult loadGridFromFile(PlanTable& table, const QString& path, UserMessages& messages,
                             const OrdersFileLimits& limits) {
     LoadResult result;
     QStringList problems;

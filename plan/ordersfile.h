@@ -24,7 +24,7 @@ QByteArray ordersFileContent(const PlanTable& table);
 void writeOrdersFile(const PlanTable& table, const QString& path);
 
 // writeOrdersFile, with a failure shown to the user; the caller goes on.
-void SaveGridToFile(const PlanTable& table, const QString& path, UserMessages& messages);
+void saveGridToFile(const PlanTable& table, const QString& path, UserMessages& messages);
 
 struct LoadResult {
     bool complete = true; // every line of the file landed in the table
@@ -35,7 +35,7 @@ struct LoadResult {
 // table. LF, CR and CR LF all end a line; Ctrl-Z ends the file. When the file
 // cannot be read in full, what was read stays, the original is copied aside
 // before anything can overwrite it, and the user is told.
-LoadResult LoadGridFromFile(PlanTable& table, const QString& path, UserMessages& messages,
+LoadResult loadGridFromFile(PlanTable& table, const QString& path, UserMessages& messages,
                             const OrdersFileLimits& limits = {});
 
 } // namespace korvelund

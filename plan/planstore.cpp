@@ -35,9 +35,9 @@ void PlanStore::readSettings() {
         const QString stored = settings.readString(StartDateSection, ValueKey, baseDateText());
         const QDate date = readStoredDate(stored, m_dates);
         if (date.isValid()) {
-            m_baseDate = date;
+            m_timeline.setBaseDate(date);
         } else {
-            m_baseDate = defaultBaseDate();
+            m_timeline.setBaseDate(defaultBaseDate());
             m_baseDateUnreadable = true;
             m_messages.showError(
                 QStringLiteral("Das gespeicherte Startdatum „%1“ in %2 ist kein gültiges Datum. "
@@ -66,11 +66,11 @@ bool PlanStore::ordersFileExists() const {
 }
 
 LoadResult PlanStore::loadOrders() {
-    return LoadGridFromFile(m_table, ordersFilePath(), m_messages);
+    return loadGridFromFile(m_table, ordersFilePath(), m_messages);
 }
 
 void PlanStore::saveOrders() {
-    SaveGridToFile(m_table, ordersFilePath(), m_messages);
+    saveGridToFile(m_table, ordersFilePath(), m_messages);
 }
 
 int PlanStore::rollStartDate(QDate today) {
@@ -78,10 +78,10 @@ int PlanStore::rollStartDate(QDate today) {
     // away from their real dates for good.
     if (m_baseDateUnreadable)
         return 0;
-    const int days = daysToRoll(m_table, m_baseDate, today);
+    const int days = daysToRoll(m_table, baseDate(), today);
     if (days <= 0)
         return 0;
-    const QDate newBase = m_baseDate.addDays(days);
+    const QDate newBase = baseDate().addDays(days);
     PlanTable shifted = m_table;
     shiftDayCells(shifted, days);
     try {
@@ -97,14 +97,14 @@ int PlanStore::rollStartDate(QDate today) {
         // the next start would show every order that many days late: put it back.
         QString message = error.message();
         try {
-            storeBaseDate(m_baseDate);
+            storeBaseDate(baseDate());
         } catch (const PlanError& undo) {
             message += u'\n' + undo.message();
         }
         m_messages.showError(message);
         return 0;
     }
-    m_baseDate = newBase;
+    m_timeline.setBaseDate(newBase);
     m_table = std::move(shifted);
     return days;
 }

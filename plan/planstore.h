@@ -3,6 +3,7 @@
 #include "datetext.h"
 #include "ordersfile.h"
 #include "plantable.h"
+#include "timeline.h"
 
 #include <QDate>
 #include <QString>
@@ -25,12 +26,15 @@ public:
     UserMessages& messages() { return m_messages; }
     const DateText& dates() const { return m_dates; }
 
-    QDate baseDate() const { return m_baseDate; }
+    // The base date and today live in the timeline.
+    Timeline& timeline() { return m_timeline; }
+    const Timeline& timeline() const { return m_timeline; }
+    QDate baseDate() const { return m_timeline.baseDate(); }
     void setBaseDate(QDate date) {
-        m_baseDate = date;
+        m_timeline.setBaseDate(date);
         m_baseDateUnreadable = false;
     }
-    QString baseDateText() const { return m_dates.toText(m_baseDate); }
+    QString baseDateText() const { return m_dates.toText(baseDate()); }
     int cellWidth() const { return m_cellWidth; }
     void setCellWidth(int width) { m_cellWidth = width; }
 
@@ -63,7 +67,7 @@ private:
     UserMessages& m_messages;
     DateText m_dates;
     PlanTable m_table;
-    QDate m_baseDate = defaultBaseDate();
+    Timeline m_timeline;
     int m_cellWidth = DefaultCellWidth;
     bool m_baseDateUnreadable = false;
 };

@@ -5,7 +5,7 @@
 
 namespace korvelund {
 
-bool FirstDaysOccupied(const PlanTable& table) {
+bool firstDaysOccupied(const PlanTable& table) {
     const int lastCol = std::min(2, table.colCount() - 1);
     for (int row = 0; row < table.rowCount(); ++row) {
         for (int col = 1; col <= lastCol; ++col) {

@@ -8,7 +8,7 @@ namespace korvelund {
 
 // True when any row holds text in day column 1 or 2: the plan cannot roll
 // without pushing an order out of the left edge.
-bool FirstDaysOccupied(const PlanTable& table);
+bool firstDaysOccupied(const PlanTable& table);
 
 // How many days the plan rolls forward at once: until today stands in day
 // column 1, or until the earliest occupied day cell reaches day column 2.

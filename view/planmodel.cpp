@@ -2,6 +2,8 @@
 
 #include "plantable.h"
 
+#include <QScopeGuard>
+
 namespace korvelund {
 
 PlanModel::PlanModel(PlanTable& table, QObject* parent)
@@ -58,10 +60,39 @@ void PlanModel::refresh() {
         endResetModel();
         return;
     }
-    if (m_rows > 0 && m_columns > 0)
-        Q_EMIT dataChanged(index(0, 0), index(m_rows - 1, m_columns - 1));
-    if (m_rows > 0)
-        Q_EMIT headerDataChanged(Qt::Vertical, 0, m_rows - 1);
+    announceRows(1, m_rows);
+}
+
+void PlanModel::announceRows(int firstPlanRow, int lastPlanRow) {
+    // A row outside the table (an add to a full plan) changed nothing.
+    firstPlanRow = std::max(firstPlanRow, 1);
+    lastPlanRow = std::min(lastPlanRow, m_rows);
+    if (firstPlanRow > lastPlanRow || m_columns <= 0)
+        return;
+    Q_EMIT dataChanged(index(firstPlanRow - 1, 0), index(lastPlanRow - 1, m_columns - 1));
+    Q_EMIT headerDataChanged(Qt::Vertical, firstPlanRow - 1, lastPlanRow - 1);
+}
+
+void PlanModel::changeRow(int row, const TableChange& change) {
+    const auto announce = qScopeGuard([&] { announceRows(row, row); });
+    change(m_table);
+}
+
+void PlanModel::removeOrderRow(int row) {
+    if (m_table.rowCount() <= 2) {
+        m_table.clearRow(1);
+        announceRows(1, 1);
+    } else {
+        beginRemoveRows({}, row - 1, row - 1);
+        m_table.moveRow(row, m_table.rowCount() - 1);
+        m_table.setRowCount(m_table.rowCount() - 1);
+        --m_rows;
+        endRemoveRows();
+    }
+    beginInsertRows({}, m_rows, m_rows);
+    m_table.setRowCount(m_table.rowCount() + 1);
+    ++m_rows;
+    endInsertRows();
 }
 
 void PlanModel::movePlanRow(int from, int to) {
@@ -72,6 +103,46 @@ void PlanModel::movePlanRow(int from, int to) {
     beginMoveRows({}, from - 1, from - 1, {}, destination);
     m_table.moveRow(from, to);
     endMoveRows();
+}
+
+void PlanModel::rearrangeRows(const TableChange& rearrange) {
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const auto announce =
+        qScopeGuard([&] { Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint); });
+    rearrange(m_table);
+}
+
+void PlanModel::shiftDayCells(const std::function<bool(PlanTable&)>& shift) {
+    if (shift(m_table))
+        announceRows(1, m_rows);
+}
+
+void PlanModel::reload(const TableChange& load) {
+    beginResetModel();
+    const auto reset = qScopeGuard([&] {
+        m_rows = m_table.rowCount() - 1;
+        m_columns = m_table.colCount() - 1;
+        endResetModel();
+    });
+    load(m_table);
+}
+
+void PlanModel::restore(const PlanTable& state) {
+    if (state.rowCount() != m_table.rowCount() || state.colCount() != m_table.colCount()) {
+        reload([&](PlanTable& table) { table = state; });
+        return;
+    }
+    int first = 0;
+    int last = -1;
+    for (int row = 0; row < state.rowCount(); ++row) {
+        if (state.rowCells(row) == m_table.rowCells(row))
+            continue;
+        m_table.setRowCells(row, state.rowCells(row));
+        if (first == 0)
+            first = row;
+        last = row;
+    }
+    announceRows(std::max(first, 1), last);
 }
 
 } // namespace korvelund

@@ -62,7 +62,7 @@ private Q_SLOTS:
         QFETCH(int, width);
         QFETCH(bool, rejected);
         WindowFixture f;
-        TfrmKorvelundForm& w = f.start();
+        WindowControls& w = f.start();
         w.edtGridSize->setText(QStringLiteral("5"));
         const int labelWidth = f.grid().labelColumnWidth();
         f.messages.clear();
@@ -83,7 +83,7 @@ private Q_SLOTS:
 
     void typingDigitByDigitStoresEachStep() {
         WindowFixture f;
-        TfrmKorvelundForm& w = f.start();
+        WindowControls& w = f.start();
         w.edtGridSize->setFocus();
         w.edtGridSize->selectAll();
         QTest::keyClick(w.edtGridSize, Qt::Key_Delete);
@@ -108,7 +108,7 @@ private Q_SLOTS:
         QFETCH(bool, up);
         QFETCH(QString, fieldAfter);
         WindowFixture f;
-        TfrmKorvelundForm& w = f.start();
+        WindowControls& w = f.start();
         w.edtGridSize->setText(start);
         w.edtGridSize->setFocus();
         QTRY_VERIFY(w.edtGridSize->hasFocus());
@@ -120,7 +120,7 @@ private Q_SLOTS:
 
     void settingsWriteFailureStillApplies() {
         WindowFixture f;
-        TfrmKorvelundForm& w = f.start();
+        WindowControls& w = f.start();
         QFile::remove(f.settingsPath());
         QVERIFY(QDir().mkdir(f.settingsPath())); // a folder where the file should be
         w.edtGridSize->setText(QStringLiteral("16"));

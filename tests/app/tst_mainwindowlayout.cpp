@@ -100,7 +100,8 @@ class TestMainWindowLayout : public QObject {
 private Q_SLOTS:
     void captionAndTexts() {
         WindowFixture f;
-        TfrmKorvelundForm& w = f.start();
+        f.start();
+        TfrmKorvelundForm& w = *f.window;
         QCOMPARE(w.windowTitle(), QStringLiteral("Korvelund"));
         const QList<QPair<const char*, QString>> labels{
             {"lblShowDate", QStringLiteral("Daten über Maus:")},
@@ -130,7 +131,8 @@ private Q_SLOTS:
     // The window carries the program's icon in the sizes a task bar asks for.
     void windowIcon() {
         WindowFixture f;
-        TfrmKorvelundForm& w = f.start();
+        f.start();
+        TfrmKorvelundForm& w = *f.window;
         const QIcon icon = w.windowIcon();
         QVERIFY(!icon.isNull());
         for (int size : {16, 32, 48, 256})
@@ -190,7 +192,8 @@ private Q_SLOTS:
         QFETCH(QRect, design);
         QFETCH(bool, anchoredRight);
         WindowFixture f;
-        TfrmKorvelundForm& w = f.start();
+        f.start();
+        TfrmKorvelundForm& w = *f.window;
         resizeClient(w, DesignSize);
         const auto* widget = w.findChild<QWidget*>(name);
         QVERIFY(widget);
@@ -215,7 +218,8 @@ private Q_SLOTS:
     // widths, and the fields stay where they were.
     void buttonsFollowTheRightEdge() {
         WindowFixture f;
-        TfrmKorvelundForm& w = f.start();
+        f.start();
+        TfrmKorvelundForm& w = *f.window;
         resizeClient(w, QSize(1920, 1080));
         auto* viewInfo = control(w, "btnViewInfo");
         auto* sortByName = control(w, "btnSortByName");
@@ -258,7 +262,8 @@ private Q_SLOTS:
     void fitsTheScreen() {
         QFETCH(QSize, size);
         WindowFixture f;
-        TfrmKorvelundForm& w = f.start();
+        f.start();
+        TfrmKorvelundForm& w = *f.window;
         resizeClient(w, size);
         const QRect client = w.rect();
         QList<QWidget*> controls = panelControls(w);
@@ -287,7 +292,8 @@ private Q_SLOTS:
     // buttons stay beside the fields, only a narrower window stacks them.
     void minimumSizeAndWrapping() {
         WindowFixture f;
-        TfrmKorvelundForm& w = f.start();
+        f.start();
+        TfrmKorvelundForm& w = *f.window;
         const QSize least = w.minimumSizeHint();
         QVERIFY2(least.width() >= 800 && least.width() <= 1024,
                  qPrintable(QString::number(least.width())));
@@ -314,7 +320,8 @@ private Q_SLOTS:
     // one with the whole text as tooltip in a narrower window.
     void summaryFieldsShowTheirText() {
         WindowFixture f;
-        TfrmKorvelundForm& w = f.start();
+        f.start();
+        TfrmKorvelundForm& w = *f.window;
         const QString longest =
             QStringLiteral("07.03.2021, 365 Tage seit Ende, kein Auftrag aktiv");
         resizeClient(w, DesignSize);
@@ -339,7 +346,8 @@ private Q_SLOTS:
 
     void tabOrder() {
         WindowFixture f;
-        TfrmKorvelundForm& w = f.start();
+        f.start();
+        TfrmKorvelundForm& w = *f.window;
         QList<QWidget*> expected;
         for (const char* name :
              {"stgClient", "edtShowDate", "edtShowDateCur", "edtGridSize", "btnSortByStart",
@@ -357,7 +365,8 @@ private Q_SLOTS:
 
     void durationFieldTakesDigitsOnly() {
         WindowFixture f;
-        TfrmKorvelundForm& w = f.start();
+        f.start();
+        TfrmKorvelundForm& w = *f.window;
         auto* duration = control<QLineEdit>(w, "edtOrderDuration");
         duration->setFocus();
         duration->selectAll();
@@ -394,7 +403,8 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QString, spoken);
         WindowFixture f;
-        TfrmKorvelundForm& w = f.start();
+        f.start();
+        TfrmKorvelundForm& w = *f.window;
         auto* widget = w.findChild<QWidget*>(name);
         QVERIFY(widget);
         QCOMPARE(accessibleName(widget), spoken);
@@ -404,7 +414,8 @@ private Q_SLOTS:
     // does to which value.
     void upDownArrowsHaveTheirOwnNames() {
         WindowFixture f;
-        TfrmKorvelundForm& w = f.start();
+        f.start();
+        TfrmKorvelundForm& w = *f.window;
         QStringList names;
         for (const char* spin : {"UpDownGridSize", "udwOrderDuration"}) {
             const auto arrows = control(w, spin)->findChildren<QToolButton*>();
@@ -452,7 +463,8 @@ private Q_SLOTS:
         QFETCH(QString, field);
         QFETCH(int, key);
         WindowFixture f;
-        TfrmKorvelundForm& w = f.start();
+        f.start();
+        TfrmKorvelundForm& w = *f.window;
         auto* caption = w.findChild<QLabel*>(label);
         auto* target = w.findChild<QWidget*>(field);
         QVERIFY(caption && target);

@@ -59,7 +59,7 @@ class TestOrderCommandsWindow : public QObject {
 private Q_SLOTS:
     void clickIntoAnotherRowAppliesTheOldRowFirst() {
         WindowFixture f;
-        TfrmKorvelundForm& w = f.start();
+        WindowControls& w = f.start();
         typeInto(w.edtOrderName, QStringLiteral("Neuer Name"));
         clickCell(f.grid(), 30, 3);
         QVERIFY(f.table().cell(0, 1).startsWith("Maschine 1|Neuer Name ("));
@@ -92,7 +92,7 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         QFETCH(QByteArray, labelStart);
         WindowFixture f;
-        TfrmKorvelundForm& w = f.start();
+        WindowControls& w = f.start();
         auto* edit = w.findChild<QLineEdit*>(field);
         QVERIFY(edit);
         typeInto(edit, typed);
@@ -120,7 +120,7 @@ private Q_SLOTS:
         QFETCH(int, firstCell);
         QFETCH(int, lastCell);
         WindowFixture f;
-        TfrmKorvelundForm& w = f.start();
+        WindowControls& w = f.start();
         const QDate start = f.store->baseDate().addDays(startColumn);
         w.dtpOrderStart->setDate(start);
         typeInto(w.edtOrderDuration, duration);
@@ -139,7 +139,7 @@ private Q_SLOTS:
 
     void startDateAppliesOnLeaving() {
         WindowFixture f;
-        TfrmKorvelundForm& w = f.start();
+        WindowControls& w = f.start();
         w.dtpOrderStart->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(w.dtpOrderStart->hasFocus());
         w.dtpOrderStart->setDate(f.store->baseDate().addDays(20));
@@ -160,7 +160,7 @@ private Q_SLOTS:
         // "1" typed over the day is only a date once the field is left.
         QFETCH(bool, byClick);
         WindowFixture f;
-        TfrmKorvelundForm& w = f.start();
+        WindowControls& w = f.start();
         const QDate shown = w.dtpOrderStart->date();
         w.dtpOrderStart->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(w.dtpOrderStart->hasFocus());
@@ -180,7 +180,7 @@ private Q_SLOTS:
         // Back from another window, a click can reach the grid before the
         // window is active again: no focus event tells that the field is left.
         WindowFixture f;
-        TfrmKorvelundForm& w = f.start();
+        WindowControls& w = f.start();
         typeInto(w.edtOrderName, QStringLiteral("Neu"));
         QWidget other;
         other.resize(100, 100);
@@ -197,7 +197,7 @@ private Q_SLOTS:
     void typingInTheGridMovesNothing() {
         // The cells hold colour codes; typed digits must not jump to a row.
         WindowFixture f;
-        TfrmKorvelundForm& w = f.start();
+        WindowControls& w = f.start();
         f.grid().setCol(5);
         f.grid().setFocus();
         QTRY_VERIFY(f.grid().hasFocus());
@@ -208,7 +208,7 @@ private Q_SLOTS:
 
     void colourChangeAppliesOnLeaving() {
         WindowFixture f;
-        TfrmKorvelundForm& w = f.start();
+        WindowControls& w = f.start();
         w.cbxOrderColor->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(w.cbxOrderColor->hasFocus());
         w.cbxOrderColor->setCurrentIndex(9); // clRed
@@ -219,7 +219,7 @@ private Q_SLOTS:
 
     void addCopiesTheFieldsIntoTheFirstFreeRow() {
         WindowFixture f;
-        TfrmKorvelundForm& w = f.start();
+        WindowControls& w = f.start();
         QTest::mouseClick(w.btnNewOrder, Qt::LeftButton);
         QCOMPARE(f.table().rowCells(7), f.table().rowCells(1));
         QCOMPARE(f.grid().row(), 7);
@@ -232,8 +232,8 @@ private Q_SLOTS:
     void addFillsAFreeRowBetweenOrders() {
         WindowFixture f;
         f.writeFile(f.ordersPath(), ordersWith({"G|Eins (x)", "", "G|Drei (x)"}));
-        TfrmKorvelundForm& w = f.start();
-        w.btnNewOrderClick();
+        WindowControls& w = f.start();
+        w.btnNewOrder->click();
         // The copy's label carries the dates of its cells.
         QCOMPARE(labelName(f.table().cell(0, 2)), QByteArray("Eins"));
         for (int col = 1; col < f.table().colCount(); ++col)
@@ -258,7 +258,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         WindowFixture f;
         f.writeFile(f.ordersPath(), ordersWith(numberedLabels(orders), 20));
-        TfrmKorvelundForm& w = f.start();
+        WindowControls& w = f.start();
         w.edtOrderDuration->setText(duration);
         const QByteArray before = f.ordersBytes();
         const int row = f.grid().row();
@@ -285,7 +285,7 @@ private Q_SLOTS:
         QFETCH(int, cursorAfter);
         WindowFixture f;
         f.writeFile(f.ordersPath(), ordersWith(numberedLabels(orders), 20));
-        TfrmKorvelundForm& w = f.start();
+        WindowControls& w = f.start();
         QList<QByteArray> expected;
         for (int r = 1; r <= 49; ++r)
             expected << f.table().cell(0, r);
@@ -310,7 +310,7 @@ private Q_SLOTS:
         // The sixth sample starts in day column 2 and holds the plan; once it
         // is gone the plan rolls until the next order reaches column 2.
         WindowFixture f;
-        TfrmKorvelundForm& w = f.start();
+        WindowControls& w = f.start();
         f.grid().setRow(6);
         QTest::mouseClick(w.btnDelOrder, Qt::LeftButton);
         QCOMPARE(f.store->baseDate(), f.today().addDays(-6));

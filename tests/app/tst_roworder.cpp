@@ -54,7 +54,7 @@ private Q_SLOTS:
         QFETCH(QString, button);
         QFETCH(QByteArrayList, order);
         WindowFixture f;
-        TfrmKorvelundForm& w = f.start();
+        WindowControls& w = f.start();
         f.grid().setRow(2);
         f.grid().setCol(40);
         auto* sortButton = w.findChild<QPushButton*>(button);
@@ -73,7 +73,7 @@ private Q_SLOTS:
 
     void draggedRowIsSaved() {
         WindowFixture f;
-        TfrmKorvelundForm& w = f.start();
+        WindowControls& w = f.start();
         const QList<QByteArray> before = names(f.table(), 6);
         const QString shown = w.edtOrderName->text();
         // A drag of row 5's label ends in the header moving its section.
@@ -89,7 +89,7 @@ private Q_SLOTS:
 
     void aboutWindowOpensModally() {
         WindowFixture f;
-        TfrmKorvelundForm& w = f.start();
+        WindowControls& w = f.start();
         QString caption;
         bool modal = false;
         QTimer::singleShot(100, [&] {

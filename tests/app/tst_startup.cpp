@@ -52,7 +52,7 @@ class TestStartUp : public QObject {
     }
 
     void verifyCursorOnFirstOrder(WindowFixture& f) {
-        TfrmKorvelundForm& w = *f.window;
+        WindowControls& w = *f.controls;
         QCOMPARE(f.grid().col(), 1);
         QCOMPARE(f.grid().row(), 1);
         QCOMPARE(w.edtOrderKind->text(), QStringLiteral("Maschine 1"));
@@ -77,6 +77,20 @@ private Q_SLOTS:
         QCOMPARE(f.ordersBytes(), f.expectedOrders());
         verifyCursorOnFirstOrder(f);
         QTRY_VERIFY(f.grid().hasFocus());
+    }
+
+    void theStoresClockIsTheWindowsToday() {
+        // One home for today: the samples, the base date and the grid's
+        // marker all follow the clock given to the store.
+        WindowFixture f;
+        const QDate day(2031, 2, 28);
+        f.start([day] { return day; });
+        QCOMPARE(f.today(), day);
+        QCOMPARE(f.store->baseDate(), day.addDays(-16));
+        QCOMPARE(f.grid().baseDate(), day.addDays(-16));
+        QCOMPARE(f.grid().today(), day);
+        verifySamples(f);
+        verifyCursorOnFirstOrder(f);
     }
 
     void firstStartRollsAnOldBaseDate() {
@@ -124,8 +138,8 @@ private Q_SLOTS:
         QCOMPARE(f.table().cell(2, 1), QByteArray("255"));
         QCOMPARE(f.table().cell(6, 1), QByteArray("255"));
         QCOMPARE(f.table().cell(7, 1), QByteArray());
-        QCOMPARE(f.window->edtOrderName->text(), QStringLiteral("Deckel"));
-        QCOMPARE(f.window->edtOrderDuration->text(), QStringLiteral("5"));
+        QCOMPARE(f.controls->edtOrderName->text(), QStringLiteral("Deckel"));
+        QCOMPARE(f.controls->edtOrderDuration->text(), QStringLiteral("5"));
         QCOMPARE(f.ordersBytes(), f.expectedOrders());
     }
 
@@ -149,7 +163,7 @@ private Q_SLOTS:
         f.writeFile(f.settingsPath(), "[GridCellSize]\nValue=" + stored + "\n");
         f.start();
         QVERIFY(f.messages.isEmpty());
-        QCOMPARE(f.window->edtGridSize->text(), field);
+        QCOMPARE(f.controls->edtGridSize->text(), field);
         QCOMPARE(f.grid().dayColumnWidth(), width);
         QCOMPARE(f.grid().horizontalHeader()->sectionSize(100), width);
         QVERIFY(f.settingsBytes().contains("Value=" + storedAfter + "\n"));
@@ -160,7 +174,7 @@ private Q_SLOTS:
         f.start();
         QFile::remove(f.ordersPath());
         const QByteArray settings = f.settingsBytes();
-        f.window->FormPaint();
+        f.window->resize(f.window->width() + 10, f.window->height());
         f.window->repaint();
         QTest::qWait(50);
         QVERIFY(!QFileInfo::exists(f.ordersPath()));

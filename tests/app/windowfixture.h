@@ -1,18 +1,80 @@
 #pragma once
 
 #include "plangrid.h"
+#include "planmodel.h"
 #include "planstore.h"
 #include "recordingmessages.h"
 #include "tfrmkorvelundform.h"
 
+#include "anchoredpanel.h"
+#include "ordercolorbox.h"
+#include "updownbuttons.h"
+
+#include <QAbstractItemModelTester>
 #include <QByteArray>
+#include <QDateEdit>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
 namespace korvelund::test {
+
+// The window's controls, found by their object names (the window keeps them
+// private). Also stands in for the window where tests size or search it.
+struct WindowControls {
+    explicit WindowControls(TfrmKorvelundForm& form)
+        : window(form) {}
+
+    template <typename T> T* find(const char* name) const {
+        T* control = window.findChild<T*>(QString::fromLatin1(name));
+        if (!control)
+            qWarning("no control %s", name);
+        return control;
+    }
+    template <typename T> T findChild(const QString& name = {}) const {
+        return window.findChild<T>(name);
+    }
+    int width() const { return window.width(); }
+    int height() const { return window.height(); }
+    void resize(int width, int height) { window.resize(width, height); }
+    QString windowTitle() const { return window.windowTitle(); }
+
+    TfrmKorvelundForm& window;
+    AnchoredPanel* pnlTop = find<AnchoredPanel>("pnlTop");
+    PlanGrid* stgClient = find<PlanGrid>("stgClient");
+    AnchoredPanel* pnlButton = find<AnchoredPanel>("pnlButton");
+    QLabel* lblShowDate = find<QLabel>("lblShowDate");
+    QLineEdit* edtShowDate = find<QLineEdit>("edtShowDate");
+    QLabel* lblShowDateCur = find<QLabel>("lblShowDateCur");
+    QLineEdit* edtShowDateCur = find<QLineEdit>("edtShowDateCur");
+    QLabel* lblGridSize = find<QLabel>("lblGridSize");
+    QLineEdit* edtGridSize = find<QLineEdit>("edtGridSize");
+    UpDownButtons* UpDownGridSize = find<UpDownButtons>("UpDownGridSize");
+    QPushButton* btnSortByStart = find<QPushButton>("btnSortByStart");
+    QPushButton* btnSortByEnd = find<QPushButton>("btnSortByEnd");
+    QPushButton* btnSortByDuration = find<QPushButton>("btnSortByDuration");
+    QPushButton* btnSortByName = find<QPushButton>("btnSortByName");
+    QLabel* lblOrderStart = find<QLabel>("lblOrderStart");
+    QDateEdit* dtpOrderStart = find<QDateEdit>("dtpOrderStart");
+    QLabel* lblOrderDuration = find<QLabel>("lblOrderDuration");
+    QLineEdit* edtOrderDuration = find<QLineEdit>("edtOrderDuration");
+    UpDownButtons* udwOrderDuration = find<UpDownButtons>("udwOrderDuration");
+    QLabel* lblOrderName = find<QLabel>("lblOrderName");
+    QLineEdit* edtOrderName = find<QLineEdit>("edtOrderName");
+    QLabel* lblOrderColor = find<QLabel>("lblOrderColor");
+    OrderColorBox* cbxOrderColor = find<OrderColorBox>("cbxOrderColor");
+    QLabel* lblOrderPlace = find<QLabel>("lblOrderPlace");
+    QLineEdit* edtOrderKind = find<QLineEdit>("edtOrderKind");
+    QPushButton* btnNewOrder = find<QPushButton>("btnNewOrder");
+    QPushButton* btnDelOrder = find<QPushButton>("btnDelOrder");
+    QPushButton* btnViewInfo = find<QPushButton>("btnViewInfo");
+};
 
 // The real main window over a throw-away configuration folder, with message
 // boxes recorded instead of shown.
@@ -38,22 +100,31 @@ public:
     QByteArray ordersBytes() const { return readFile(ordersPath()); }
 
     // Creates the window, shows it, and waits until the start-up sequence ran.
-    TfrmKorvelundForm& start() {
+    // `clock`, when given, is the store's today.
+    WindowControls& start(Timeline::Clock clock = {}) {
         store = std::make_unique<PlanStore>(folder(), messages);
+        store->timeline().setClock(std::move(clock));
         window = std::make_unique<TfrmKorvelundForm>(*store, messages);
+        // Every command of every window test also checks the model's signals.
+        modelTester = std::make_unique<QAbstractItemModelTester>(
+            window->findChild<PlanModel*>(),
+            QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy started(window.get(), &TfrmKorvelundForm::startUpFinished);
         window->resize(1200, 700);
         window->show();
         window->activateWindow();
         if (!QTest::qWaitForWindowActive(window.get()))
             qWarning("main window did not become active");
-        for (int i = 0; i < 200 && !window->startUpDone(); ++i)
-            QTest::qWait(10);
-        return *window;
+        if (started.isEmpty() && !started.wait(2000))
+            qWarning("start-up sequence did not finish");
+        controls = std::make_unique<WindowControls>(*window);
+        return *controls;
     }
 
     PlanTable& table() { return store->table(); }
-    PlanGrid& grid() { return *window->stgClient; }
-    QDate today() const { return QDate::currentDate(); }
+    PlanGrid& grid() { return *controls->stgClient; }
+    // The store's today (its clock's, when the test gave one).
+    QDate today() const { return store ? store->timeline().today() : QDate::currentDate(); }
 
     // The bytes that must be on disk for the table as it is.
     QByteArray expectedOrders() { return ordersFileContent(store->table()); }
@@ -61,6 +132,8 @@ public:
     RecordingMessages messages;
     std::unique_ptr<PlanStore> store;
     std::unique_ptr<TfrmKorvelundForm> window;
+    std::unique_ptr<WindowControls> controls;
+    std::unique_ptr<QAbstractItemModelTester> modelTester;
 
 private:
     QTemporaryDir m_dir;

@@ -244,6 +244,7 @@ private slots:
         QTest::newRow("no start date") << fieldsOf("G", "", QDate(), "3", 9) << true;
         QTest::newRow("colour beyond the list") << fieldsOf("G", "", start, "3", 16) << false;
         QTest::newRow("no colour") << fieldsOf("G", "", start, "3", -1) << false;
+        QTest::newRow("duration above 999") << fieldsOf("G", "", start, "1000", 9) << false;
     }
     void badFieldsAddNothing() {
         QFETCH(OrderFields, fields);
@@ -407,7 +408,7 @@ private slots:
         QFETCH(QStringList, after);
 
         PlanTable table = tableOf(before, 60);
-        DeleteGridRow(table, row);
+        deleteGridRow(table, row);
         QCOMPARE(table.rowCount(), PlanTable::DefaultRowCount - 1);
         QCOMPARE(describeRows(table), after);
         QVERIFY(table.rowCells(0) == PlanTable(60, 1).rowCells(0));

@@ -87,7 +87,7 @@ LoadResult TestOrdersFile::load(const QByteArray& bytes, PlanTable& table,
                                 const OrdersFileLimits& limits) {
     if (!writeBytes(ordersPath(), bytes))
         qFatal("cannot write the test file");
-    return LoadGridFromFile(table, ordersPath(), m_messages, limits);
+    return loadGridFromFile(table, ordersPath(), m_messages, limits);
 }
 
 void TestOrdersFile::emptyGridSave() {
@@ -141,7 +141,7 @@ void TestOrdersFile::roundTrip() {
     const QByteArray saved = readBytes(ordersPath());
 
     PlanTable loaded;
-    const LoadResult result = LoadGridFromFile(loaded, ordersPath(), m_messages);
+    const LoadResult result = loadGridFromFile(loaded, ordersPath(), m_messages);
     QVERIFY(result.complete);
     QVERIFY(result.backupPath.isEmpty());
     QCOMPARE(m_messages.errors, QStringList());
@@ -355,7 +355,7 @@ void TestOrdersFile::readOnlyFileIsNotWritten() {
     table.setCell(0, 1, "B|b");
 
     QVERIFY_THROWS_EXCEPTION(FileError, writeOrdersFile(table, ordersPath()));
-    SaveGridToFile(table, ordersPath(), m_messages);
+    saveGridToFile(table, ordersPath(), m_messages);
     QCOMPARE(m_messages.errors.size(), 1);
     QVERIFY2(m_messages.errors.first().contains(QStringLiteral("ORDERS.TXT")),
              qPrintable(m_messages.errors.first()));
@@ -366,7 +366,7 @@ void TestOrdersFile::readOnlyFileIsNotWritten() {
 
 void TestOrdersFile::missingFolderIsCreated() {
     const QString path = m_dir->filePath(QStringLiteral("config/korvelund/ORDERS.TXT"));
-    SaveGridToFile(PlanTable(), path, m_messages);
+    saveGridToFile(PlanTable(), path, m_messages);
     QCOMPARE(m_messages.errors, QStringList());
     QCOMPARE(readBytes(path), emptyPlanFile());
 }
@@ -377,7 +377,7 @@ void TestOrdersFile::saveKeepsPermissionsAndLinks() {
                                                 QFileDevice::ReadUser | QFileDevice::WriteUser;
     QVERIFY(writeBytes(ordersPath(), "old"));
     QVERIFY(QFile::setPermissions(ordersPath(), restricted));
-    SaveGridToFile(PlanTable(), ordersPath(), m_messages);
+    saveGridToFile(PlanTable(), ordersPath(), m_messages);
     QCOMPARE(readBytes(ordersPath()), emptyPlanFile());
     QCOMPARE(QFile::permissions(ordersPath()), restricted);
 
@@ -387,7 +387,7 @@ void TestOrdersFile::saveKeepsPermissionsAndLinks() {
     QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("linked")));
     QVERIFY(writeBytes(target, "old"));
     QVERIFY(QFile::link(target, link));
-    SaveGridToFile(PlanTable(), link, m_messages);
+    saveGridToFile(PlanTable(), link, m_messages);
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(readBytes(target), emptyPlanFile());
     QCOMPARE(m_messages.errors, QStringList());
@@ -398,7 +398,7 @@ void TestOrdersFile::folderThatCannotBeCreated() {
     const QByteArray original = "A|a\t1\r\n";
     QVERIFY(writeBytes(ordersPath(), original));
     const QString path = m_dir->filePath(QStringLiteral("ORDERS.TXT/korvelund/ORDERS.TXT"));
-    SaveGridToFile(PlanTable(), path, m_messages);
+    saveGridToFile(PlanTable(), path, m_messages);
     QCOMPARE(m_messages.errors.size(), 1);
     QVERIFY2(m_messages.errors.first().contains(QStringLiteral("Ordner")),
              qPrintable(m_messages.errors.first()));

@@ -143,7 +143,7 @@ void TestRoll::firstDaysOccupied() {
     PlanTable table;
     if (col >= 0)
         table.setCell(col, row, "0");
-    QCOMPARE(FirstDaysOccupied(table), occupied);
+    QCOMPARE(korvelund::firstDaysOccupied(table), occupied);
 }
 
 void TestRoll::daysToRoll_data() {

@@ -1,0 +1,120 @@
+#include "planhistory.h"
+
+#include "planerror.h"
+#include "planmodel.h"
+#include "planstore.h"
+#include "usermessages.h"
+
+#include <QUndoCommand>
+
+namespace korvelund {
+
+// A change of the orders: the plan before and after it.
+class PlanStep : public QUndoCommand {
+public:
+    PlanStep(const QString& text, PlanHistory& history, PlanState before, PlanState after)
+        : QUndoCommand(text)
+        , m_history(history)
+        , m_before(std::move(before))
+        , m_after(std::move(after)) {}
+
+    void undo() override { m_history.restore(m_before); }
+    void redo() override {
+        // The change itself was made before the step was pushed.
+        if (m_done)
+            m_history.restore(m_after);
+        m_done = true;
+    }
+
+private:
+    PlanHistory& m_history;
+    PlanState m_before;
+    PlanState m_after;
+    bool m_done = false;
+};
+
+namespace {
+
+class CellWidthStep : public QUndoCommand {
+public:
+    static constexpr int Id = 1;
+
+    CellWidthStep(int before, int after, std::function<void(int)> apply)
+        : QUndoCommand(QStringLiteral("Breite der Zellen ändern"))
+        , m_before(before)
+        , m_after(after)
+        , m_apply(std::move(apply)) {}
+
+    int id() const override { return Id; }
+    bool mergeWith(const QUndoCommand* other) override {
+        m_after = static_cast<const CellWidthStep*>(other)->m_after;
+        return true;
+    }
+    void undo() override { m_apply(m_before); }
+    void redo() override {
+        if (m_done)
+            m_apply(m_after);
+        m_done = true;
+    }
+
+private:
+    int m_before;
+    int m_after;
+    std::function<void(int)> m_apply;
+    bool m_done = false;
+};
+
+} // namespace
+
+PlanHistory::PlanHistory(PlanStore& store, PlanModel& model, QObject* parent)
+    : QObject(parent)
+    , m_store(store)
+    , m_model(model) {}
+
+PlanState PlanHistory::current() const {
+    return PlanState::of(m_store.table(), m_store.baseDate());
+}
+
+void PlanHistory::record(const QString& text, const std::function<void()>& change) {
+    PlanState before = current();
+    const auto push = [&] {
+        PlanState after = current();
+        if (after == before)
+            return;
+        m_stack.push(new PlanStep(text, *this, std::move(before), std::move(after)));
+    };
+    try {
+        change();
+    } catch (...) {
+        push();
+        throw;
+    }
+    push();
+}
+
+void PlanHistory::recordMade(const QString& text, PlanState before) {
+    PlanState after = current();
+    if (after != before)
+        m_stack.push(new PlanStep(text, *this, std::move(before), std::move(after)));
+}
+
+void PlanHistory::recordCellWidth(int before, int after, std::function<void(int)> apply) {
+    if (before != after)
+        m_stack.push(new CellWidthStep(before, after, std::move(apply)));
+}
+
+void PlanHistory::restore(const PlanState& state) {
+    m_model.restore(state.table());
+    if (state.baseDate() != m_store.baseDate()) {
+        m_store.setBaseDate(state.baseDate());
+        try {
+            m_store.storeBaseDate(state.baseDate());
+        } catch (const PlanError& error) {
+            m_store.messages().showError(error.message());
+        }
+    }
+    m_store.saveOrders();
+    Q_EMIT restored();
+}
+
+} // namespace korvelund

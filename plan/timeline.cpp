@@ -1,0 +1,8 @@
+#include "timeline.h"
+
+namespace korvelund {
+
+Timeline::Timeline(QDate baseDate)
+    : m_baseDate(baseDate) {}
+
+} // namespace korvelund

@@ -1,0 +1,306 @@
+// Undo and redo of every kind of change in the real window, checked against
+// the bytes of both files; the right-click menu; repaints per command.
+#include "windowfixture.h"
+
+#include "orderlabel.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPaintEvent>
+
+using namespace korvelund;
+using namespace korvelund::test;
+
+namespace {
+
+// Both files, as one value to compare.
+struct Files {
+    QByteArray orders;
+    QByteArray settings;
+    bool operator==(const Files&) const = default;
+};
+
+Files files(const WindowFixture& f) {
+    return {f.ordersBytes(), f.settingsBytes()};
+}
+
+// Each order's name with its first and last day, read from its cells.
+QMap<QByteArray, QPair<QDate, QDate>> orderDates(WindowFixture& f) {
+    QMap<QByteArray, QPair<QDate, QDate>> result;
+    const PlanTable& table = f.table();
+    for (int row = 1; row < table.rowCount(); ++row) {
+        if (table.isFreeRow(row))
+            continue;
+        int first = 0;
+        int last = 0;
+        for (int col = 1; col < table.colCount(); ++col) {
+            if (!table.isOccupied(col, row))
+                continue;
+            if (first == 0)
+                first = col;
+            last = col;
+        }
+        const QDate base = f.store->baseDate();
+        result.insert(labelName(table.cell(0, row)), {base.addDays(first), base.addDays(last)});
+    }
+    return result;
+}
+
+// Stores a base date that the samples fit and both settings, so that every
+// later write of the settings file changes a value, not its sections.
+void prepareSettings(WindowFixture& f, QDate base) {
+    PlanStore store(f.folder(), f.messages);
+    store.storeBaseDate(base);
+    store.storeCellWidth(8);
+}
+
+void typeInto(QWidget* field, const QString& text) {
+    field->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(field->hasFocus());
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, text);
+}
+
+QAction* action(WindowControls& w, const char* name) {
+    return w.window.findChild<QAction*>(QString::fromLatin1(name));
+}
+
+// Makes one change of the given kind.
+void change(WindowFixture& f, WindowControls& w, const QString& kind) {
+    if (kind == QLatin1String("apply")) {
+        typeInto(w.edtOrderName, QStringLiteral("Neuer Name"));
+        QTest::keyClick(w.edtOrderName, Qt::Key_Tab);
+    } else if (kind == QLatin1String("apply start")) {
+        typeInto(w.dtpOrderStart, f.today().addDays(3).toString(QStringLiteral("d.M.yy")));
+        QTest::keyClick(w.dtpOrderStart, Qt::Key_Tab);
+    } else if (kind == QLatin1String("add")) {
+        QTest::mouseClick(w.btnNewOrder, Qt::LeftButton);
+    } else if (kind == QLatin1String("delete")) {
+        f.grid().setRow(2);
+        QTest::mouseClick(w.btnDelOrder, Qt::LeftButton);
+    } else if (kind == QLatin1String("sort")) {
+        QTest::mouseClick(w.btnSortByStart, Qt::LeftButton);
+    } else if (kind == QLatin1String("sort by duration")) {
+        QTest::mouseClick(w.btnSortByDuration, Qt::LeftButton);
+    } else if (kind == QLatin1String("drag")) {
+        f.grid().verticalHeader()->moveSection(4, 1);
+    } else if (kind == QLatin1String("day width")) {
+        typeInto(w.edtGridSize, QStringLiteral("12"));
+    }
+}
+
+void pressInGrid(WindowFixture& f, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    f.grid().setFocus();
+    QTRY_VERIFY(f.grid().hasFocus());
+    QTest::keyClick(&f.grid(), key, modifiers);
+}
+
+// Counts the paints of a widget that cover all of it.
+class FullPaintCounter : public QObject {
+public:
+    explicit FullPaintCounter(QWidget* widget)
+        : m_widget(widget) {
+        widget->installEventFilter(this);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_widget && event->type() == QEvent::Paint &&
+            static_cast<QPaintEvent*>(event)->rect().contains(m_widget->rect()))
+            ++count;
+        return false;
+    }
+
+private:
+    QWidget* m_widget;
+};
+
+} // namespace
+
+class TestUndo : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void startUpIsNoStep() {
+        WindowFixture f;
+        WindowControls& w = f.start();
+        QVERIFY(!action(w, "actUndo")->isEnabled());
+        const Files before = files(f);
+        pressInGrid(f, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(files(f), before);
+    }
+
+    void undoAndRedoEachKindOfStep_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("stepText");
+        QTest::newRow("apply") << "apply"
+                               << "Auftrag ändern";
+        QTest::newRow("apply of a typed start") << "apply start"
+                                                << "Auftrag ändern";
+        QTest::newRow("add") << "add"
+                             << "Auftrag duplizieren";
+        QTest::newRow("delete") << "delete"
+                                << "Auftrag löschen";
+        QTest::newRow("sort by start") << "sort"
+                                       << "Nach Startdatum sortieren";
+        QTest::newRow("sort by duration") << "sort by duration"
+                                          << "Nach Auftragsdauer sortieren";
+        QTest::newRow("row drag") << "drag"
+                                  << "Zeile verschieben";
+        QTest::newRow("day width") << "day width"
+                                   << "Breite der Zellen ändern";
+    }
+    void undoAndRedoEachKindOfStep() {
+        QFETCH(QString, kind);
+        QFETCH(QString, stepText);
+        WindowFixture f;
+        prepareSettings(f, f.today().addDays(-16));
+        WindowControls& w = f.start();
+        const Files before = files(f);
+        const PlanTable tableBefore = f.table();
+        const int widthBefore = f.grid().dayColumnWidth();
+
+        change(f, w, kind);
+        const Files after = files(f);
+        const PlanTable tableAfter = f.table();
+        const int widthAfter = f.grid().dayColumnWidth();
+        QVERIFY(after != before);
+        QCOMPARE(action(w, "actUndo")->text(), QStringLiteral("Rückgängig: ") + stepText);
+
+        pressInGrid(f, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(files(f), before);
+        QVERIFY(f.table().rowCells(1) == tableBefore.rowCells(1));
+        QCOMPARE(ordersFileContent(f.table()), ordersFileContent(tableBefore));
+        QCOMPARE(f.grid().dayColumnWidth(), widthBefore);
+        QVERIFY(!action(w, "actUndo")->isEnabled());
+        QCOMPARE(action(w, "actRedo")->text(), QStringLiteral("Wiederholen: ") + stepText);
+        // The fields show the order under the cursor as it is now.
+        QCOMPARE(w.edtOrderName->text(),
+                 QString::fromUtf8(labelName(f.table().cell(0, f.grid().row()))));
+
+        pressInGrid(f, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(files(f), after);
+        QCOMPARE(ordersFileContent(f.table()), ordersFileContent(tableAfter));
+        QCOMPARE(f.grid().dayColumnWidth(), widthAfter);
+
+        pressInGrid(f, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(files(f), before);
+        pressInGrid(f, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(files(f), after);
+        QVERIFY(f.messages.isEmpty());
+    }
+
+    void leavingAFieldUnchangedIsNoStep() {
+        WindowFixture f;
+        WindowControls& w = f.start();
+        w.edtOrderName->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(w.edtOrderName->hasFocus());
+        QTest::keyClick(w.edtOrderName, Qt::Key_Tab);
+        QVERIFY(!action(w, "actUndo")->isEnabled());
+    }
+
+    void undoAcrossARollKeepsEveryOrderOnItsDates() {
+        // The sixth sample starts in day column 2 and holds the plan; deleting
+        // it rolls the plan ten days in the same step.
+        WindowFixture f;
+        const QDate firstBase = f.today().addDays(-16);
+        prepareSettings(f, firstBase);
+        WindowControls& w = f.start();
+        const auto datesAtStart = orderDates(f);
+        const Files filesAtStart = files(f);
+
+        change(f, w, QStringLiteral("apply"));
+        const auto datesAfterApply = orderDates(f);
+        const Files filesAfterApply = files(f);
+        f.grid().setRow(6);
+        QTest::mouseClick(w.btnDelOrder, Qt::LeftButton);
+        QCOMPARE(f.store->baseDate(), f.today().addDays(-6));
+        const auto datesAfterDelete = orderDates(f);
+        const Files filesAfterDelete = files(f);
+        QVERIFY(!datesAfterDelete.contains("Schlumpfbrillen"));
+        QCOMPARE(datesAfterDelete["Schlumpfarme"], datesAfterApply["Schlumpfarme"]);
+
+        pressInGrid(f, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(f.store->baseDate(), firstBase);
+        QCOMPARE(f.grid().baseDate(), firstBase);
+        QCOMPARE(orderDates(f), datesAfterApply);
+        QCOMPARE(files(f), filesAfterApply);
+
+        pressInGrid(f, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(orderDates(f), datesAtStart);
+        QCOMPARE(files(f), filesAtStart);
+
+        pressInGrid(f, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(orderDates(f), datesAfterApply);
+        pressInGrid(f, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(f.store->baseDate(), f.today().addDays(-6));
+        QCOMPARE(orderDates(f), datesAfterDelete);
+        QCOMPARE(files(f), filesAfterDelete);
+    }
+
+    void gridMenuOffersUndoAndRedo() {
+        WindowFixture f;
+        WindowControls& w = f.start();
+        f.grid().setRow(3);
+        QTest::mouseClick(w.btnDelOrder, Qt::LeftButton);
+        const QPoint inside = f.grid().viewport()->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, inside,
+                                f.grid().viewport()->mapToGlobal(inside));
+        QApplication::sendEvent(f.grid().viewport(), &event);
+        auto* menu = w.window.findChild<QMenu*>(QStringLiteral("gridMenu"));
+        QVERIFY(menu);
+        QStringList texts;
+        for (const QAction* entry : menu->actions())
+            if (!entry->isSeparator())
+                texts << entry->text();
+        QCOMPARE(texts.mid(0, 2), (QStringList{QStringLiteral("Rückgängig: Auftrag löschen"),
+                                               QStringLiteral("Wiederholen:")}));
+        QVERIFY(menu->actions().first()->isEnabled());
+        QVERIFY(!menu->actions().at(1)->isEnabled());
+        menu->actions().first()->trigger();
+        menu->close();
+        QCOMPARE(labelName(f.table().cell(0, 3)), QByteArray("Schlumpfbeine"));
+        QCOMPARE(f.ordersBytes(), f.expectedOrders());
+    }
+
+    void eachCommandRepaintsTheGridAtMostOnce_data() {
+        QTest::addColumn<QString>("kind");
+        for (const char* kind : {"apply", "add", "delete", "sort", "drag", "undo"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+    void eachCommandRepaintsTheGridAtMostOnce() {
+        QFETCH(QString, kind);
+        WindowFixture f;
+        WindowControls& w = f.start();
+        // Everything but the command itself happens before counting.
+        std::function<void()> command;
+        if (kind == QLatin1String("apply")) {
+            typeInto(w.edtOrderName, QStringLiteral("Neu"));
+            command = [&] { QTest::keyClick(w.edtOrderName, Qt::Key_Tab); };
+        } else if (kind == QLatin1String("add")) {
+            command = [&] { w.btnNewOrder->click(); };
+        } else if (kind == QLatin1String("delete")) {
+            f.grid().setRow(2);
+            command = [&] { w.btnDelOrder->click(); };
+        } else if (kind == QLatin1String("sort")) {
+            command = [&] { w.btnSortByStart->click(); };
+        } else if (kind == QLatin1String("drag")) {
+            command = [&] { f.grid().verticalHeader()->moveSection(4, 1); };
+        } else {
+            change(f, w, QStringLiteral("delete"));
+            f.grid().setFocus();
+            command = [&] { QTest::keyClick(&f.grid(), Qt::Key_Z, Qt::ControlModifier); };
+        }
+        QTest::qWait(50);
+        FullPaintCounter counter(f.grid().viewport());
+        command();
+        QTest::qWait(50);
+        QVERIFY2(counter.count <= 1, qPrintable(QString::number(counter.count)));
+    }
+};
+
+QTEST_MAIN(TestUndo)
+#include "tst_undo.moc"
