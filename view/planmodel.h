@@ -32,6 +32,9 @@ public:
     // Moves plan row `from` to position `to`, the rows between shifting by one.
     void movePlanRow(int from, int to);
 
+    // The table shown, for painters that read whole rows.
+    const PlanTable& table() const { return m_table; }
+
 private:
     QVariant cellValue(int col, int row, int role) const;
 
