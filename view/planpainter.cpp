@@ -1,0 +1,449 @@
+#include "planpainter.h"
+
+#include "celldrawing.h"
+#include "datetext.h"
+#include "planclashes.h"
+#include "plantable.h"
+
+#include <QFontMetrics>
+#include <QLocale>
+#include <QPainter>
+#include <QPalette>
+
+#include <algorithm>
+
+namespace korvelund {
+
+namespace {
+
+const QColor Cream(255, 251, 240);
+const QColor TodayMarker(128, 0, 0);
+// Translucent, so a weekend keeps the difference between the row colours.
+const QColor WeekendTint(70, 90, 140, 30);
+const QColor ClashMarker(230, 0, 0);
+const QColor ClashLabelTint(255, 214, 214);
+constexpr int CaptionLineHeight = 14;
+
+QColor rowBackground(int row, const PlanPaintSettings& settings, const PlanLook& look) {
+    const QColor background = row % 2 == 0 ? Cream : look.base;
+    if (row != settings.currentRow)
+        return background;
+    return QColor(background.red() ^ 31, background.green() ^ 31, background.blue() ^ 31);
+}
+
+QColor colorOfCode(unsigned code) {
+    return QColor(code & 0xFF, (code >> 8) & 0xFF, (code >> 16) & 0xFF);
+}
+
+bool isWeekend(QDate base, int column) {
+    return dateOfColumn(base, column).dayOfWeek() >= 6;
+}
+
+QRect stripeOf(const QRect& cell) {
+    const int inset = cell.width() / 4;
+    const QRect stripe(cell.left() + inset, cell.top(), cell.width() - 2 * inset, cell.height());
+    return stripe.width() > 0 ? stripe : cell;
+}
+
+int todayColumn(const PlanPaintSettings& settings) {
+    if (!settings.baseDate.isValid() || !settings.today.isValid())
+        return -1;
+    return dayColumn(settings.baseDate, settings.today);
+}
+
+// A day cell's text that draws no bar, clipped to the cell.
+void drawCellText(QPainter& painter, const QRect& cell, const QByteArray& text,
+                  const QColor& color) {
+    painter.save();
+    painter.setClipRect(cell);
+    painter.setPen(color);
+    painter.drawText(cell.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                     QString::fromUtf8(text));
+    painter.restore();
+}
+
+bool isCursorCell(int col, int row, const PlanPaintSettings& settings, const PlanLook& look) {
+    return row == settings.currentRow && col == look.cursorColumn;
+}
+
+CellBlock clampedToTable(const PlanTable& table, const PlanPaintSettings& settings,
+                         CellBlock block) {
+    if (block.firstColumn < 1) {
+        block.origin.rx() += (1 - block.firstColumn) * settings.dayWidth;
+        block.firstColumn = 1;
+    }
+    if (block.firstRow < 1) {
+        block.origin.ry() += (1 - block.firstRow) * settings.rowHeight;
+        block.firstRow = 1;
+    }
+    block.lastColumn = std::min(block.lastColumn, table.colCount() - 1);
+    block.lastRow = std::min(block.lastRow, table.rowCount() - 1);
+    return block;
+}
+
+} // namespace
+
+PlanLook PlanLook::fromPalette(const QPalette& palette) {
+    PlanLook look;
+    look.base = palette.color(QPalette::Base);
+    look.text = palette.color(QPalette::Text);
+    look.highlight = palette.color(QPalette::Highlight);
+    look.highlightedText = palette.color(QPalette::HighlightedText);
+    look.fixed = palette.color(QPalette::Button);
+    look.fixedText = palette.color(QPalette::ButtonText);
+    look.line = palette.color(QPalette::Dark);
+    return look;
+}
+
+QFont captionFont(const QFont& font) {
+    QFont caption = font;
+    caption.setPointSizeF(font.pointSizeF() * 0.85);
+    return caption;
+}
+
+HeaderLines headerLines(const QFont& font, int dayWidth) {
+    // A day number must fit with a pixel of air on each side; a weekday
+    // letter above it wants the column a little wider still, or the two
+    // lines read as one blur.
+    const QFontMetrics metrics(captionFont(font));
+    const int numberWidth = metrics.horizontalAdvance(QStringLiteral("28")) + 3;
+    HeaderLines lines;
+    lines.dayNumbers = dayWidth >= numberWidth;
+    lines.weekdayLetters = dayWidth >= numberWidth + 4;
+    return lines;
+}
+
+int headerHeight(const QFont& font, int dayWidth, bool calendar, int rowHeight) {
+    if (!calendar)
+        return rowHeight;
+    const HeaderLines lines = headerLines(font, dayWidth);
+    return rowHeight + (lines.dayNumbers ? CaptionLineHeight : 0) +
+           (lines.weekdayLetters ? CaptionLineHeight : 0);
+}
+
+QString visibleLabelText(const QByteArray& label, int width) {
+    // A character takes at least a pixel and at most four bytes: what lies
+    // beyond that can never show, however long the label is.
+    const int characters = std::max(width, 0) + 1;
+    QString text = QString::fromUtf8(label.left(qsizetype(characters) * 4));
+    text.truncate(characters);
+    return text;
+}
+
+void paintDayCells(QPainter& painter, const PlanTable& table, const PlanPaintSettings& settings,
+                   const PlanLook& look, const PlanClashes& clashes, const CellBlock& area) {
+    const CellBlock block = clampedToTable(table, settings, area);
+    if (block.lastColumn < block.firstColumn || block.lastRow < block.firstRow)
+        return;
+    const int dayWidth = settings.dayWidth;
+    const int rowHeight = settings.rowHeight;
+    const int columns = block.lastColumn - block.firstColumn + 1;
+    const int rows = block.lastRow - block.firstRow + 1;
+    const auto xOf = [&](int col) {
+        return block.origin.x() + (col - block.firstColumn) * dayWidth;
+    };
+    const auto yOf = [&](int row) { return block.origin.y() + (row - block.firstRow) * rowHeight; };
+
+    for (int row = block.firstRow; row <= block.lastRow; ++row) {
+        painter.fillRect(QRect(xOf(block.firstColumn), yOf(row), columns * dayWidth, rowHeight),
+                         rowBackground(row, settings, look));
+        if (row == settings.currentRow && look.cursorColumn >= block.firstColumn &&
+            look.cursorColumn <= block.lastColumn)
+            painter.fillRect(QRect(xOf(look.cursorColumn), yOf(row), dayWidth, rowHeight),
+                             look.highlight);
+    }
+
+    if (look.calendar && settings.baseDate.isValid()) {
+        for (int col = block.firstColumn; col <= block.lastColumn; ++col) {
+            if (!isWeekend(settings.baseDate, col))
+                continue;
+            int last = col;
+            while (last < block.lastColumn && isWeekend(settings.baseDate, last + 1))
+                ++last;
+            painter.fillRect(
+                QRect(xOf(col), yOf(block.firstRow), (last - col + 1) * dayWidth, rows * rowHeight),
+                WeekendTint);
+            col = last;
+        }
+    }
+
+    const bool barsFit = rowHeight > 4;
+    for (int row = block.firstRow; row <= block.lastRow; ++row) {
+        const std::vector<QByteArray>& cells = table.rowCells(row);
+        const int y = yOf(row);
+        int runStart = -1;
+        unsigned runCode = 0;
+        const QByteArray* lastText = nullptr;
+        bool lastIsBar = false;
+        unsigned lastCode = 0;
+
+        const auto closeRun = [&](int end) {
+            if (runStart < 0)
+                return;
+            if (barsFit) {
+                painter.fillRect(
+                    QRect(xOf(runStart), y + 2, (end - runStart + 1) * dayWidth, rowHeight - 4),
+                    colorOfCode(runCode));
+                for (int col = runStart; col <= end; ++col) {
+                    if (!clashes.clashes(col, row))
+                        continue;
+                    int last = col;
+                    while (last < end && clashes.clashes(last + 1, row))
+                        ++last;
+                    painter.fillRect(QRect(xOf(col), y, (last - col + 1) * dayWidth, 2),
+                                     ClashMarker);
+                    col = last;
+                }
+            }
+            runStart = -1;
+        };
+
+        for (int col = block.firstColumn; col <= block.lastColumn; ++col) {
+            const QByteArray& text = cells[static_cast<size_t>(col)];
+            if (text.isEmpty()) {
+                closeRun(col - 1);
+                continue;
+            }
+            // Neighbouring cells of an order hold the same text: read it once.
+            if (!lastText || *lastText != text) {
+                lastIsBar = barColorOfText(text, &lastCode);
+                lastText = &text;
+            }
+            if (!lastIsBar) {
+                closeRun(col - 1);
+                const bool cursor = isCursorCell(col, row, settings, look);
+                drawCellText(painter, QRect(xOf(col), y, dayWidth, rowHeight), text,
+                             cursor ? look.highlightedText : look.text);
+                continue;
+            }
+            if (runStart >= 0 && lastCode == runCode)
+                continue;
+            closeRun(col - 1);
+            runStart = col;
+            runCode = lastCode;
+        }
+        closeRun(block.lastColumn);
+    }
+
+    const int today = todayColumn(settings);
+    if (today >= block.firstColumn && today <= block.lastColumn) {
+        const QRect cell(xOf(today), yOf(block.firstRow), dayWidth, rows * rowHeight);
+        painter.fillRect(stripeOf(cell), TodayMarker);
+    }
+}
+
+void paintDayCellsOneByOne(QPainter& painter, const PlanTable& table,
+                           const PlanPaintSettings& settings, const PlanLook& look,
+                           const PlanClashes& clashes, const CellBlock& area) {
+    const CellBlock block = clampedToTable(table, settings, area);
+    const int today = todayColumn(settings);
+    for (int row = block.firstRow; row <= block.lastRow; ++row) {
+        for (int col = block.firstColumn; col <= block.lastColumn; ++col) {
+            const QRect cell(block.origin.x() + (col - block.firstColumn) * settings.dayWidth,
+                             block.origin.y() + (row - block.firstRow) * settings.rowHeight,
+                             settings.dayWidth, settings.rowHeight);
+            const bool cursor = isCursorCell(col, row, settings, look);
+            painter.fillRect(cell, cursor ? look.highlight : rowBackground(row, settings, look));
+            if (look.calendar && settings.baseDate.isValid() && isWeekend(settings.baseDate, col))
+                painter.fillRect(cell, WeekendTint);
+            const QByteArray& text = table.cell(col, row);
+            unsigned code = 0;
+            const bool bar = barColorOfText(text, &code);
+            if (!text.isEmpty() && !bar)
+                drawCellText(painter, cell, text, cursor ? look.highlightedText : look.text);
+            if (bar && cell.height() > 4) {
+                painter.fillRect(cell.adjusted(0, 2, 0, -2), colorOfCode(code));
+                if (clashes.clashes(col, row))
+                    painter.fillRect(QRect(cell.left(), cell.top(), cell.width(), 2), ClashMarker);
+            }
+            if (col == today)
+                painter.fillRect(stripeOf(cell), TodayMarker);
+        }
+    }
+}
+
+void paintHeaderRow(QPainter& painter, const PlanPaintSettings& settings, const PlanLook& look,
+                    int firstColumn, int lastColumn, int x, int height) {
+    if (lastColumn < firstColumn)
+        return;
+    const int dayWidth = settings.dayWidth;
+    const int columns = lastColumn - firstColumn + 1;
+    const auto xOf = [&](int col) { return x + (col - firstColumn) * dayWidth; };
+    const int right = xOf(lastColumn + 1);
+    painter.fillRect(QRect(x, 0, columns * dayWidth, height), look.fixed);
+    painter.fillRect(QRect(x, height - 1, columns * dayWidth, 1), look.line);
+    const QDate base = settings.baseDate;
+    if (!base.isValid())
+        return;
+
+    painter.save();
+    const QFont font = captionFont(settings.font);
+    painter.setFont(font);
+    const QFontMetrics metrics(font);
+    const int monthLine = std::min(height, settings.rowHeight);
+    const HeaderLines lines = look.calendar ? headerLines(settings.font, dayWidth) : HeaderLines{};
+    const bool numbersFit = lines.dayNumbers && height >= monthLine + CaptionLineHeight;
+    const bool lettersFit = lines.weekdayLetters && height >= monthLine + 2 * CaptionLineHeight;
+    const int numberTop = monthLine;
+    const int letterTop = monthLine + CaptionLineHeight;
+
+    // Weekends and day separators in the lines below the month names.
+    if (numbersFit) {
+        for (int col = firstColumn; col <= lastColumn; ++col) {
+            const QRect below(xOf(col), monthLine, dayWidth, height - 1 - monthLine);
+            if (isWeekend(base, col))
+                painter.fillRect(below, WeekendTint);
+            painter.fillRect(QRect(below.left(), below.top(), 1, below.height()),
+                             look.line.lighter(130));
+        }
+        painter.fillRect(QRect(x, monthLine, columns * dayWidth, 1), look.line.lighter(130));
+    }
+
+    // Month names from each month's first visible day to the next month;
+    // week numbers at Mondays where the line has room left.
+    int usedUntil = x;
+    int col = firstColumn;
+    while (col <= lastColumn) {
+        const QDate date = dateOfColumn(base, col);
+        const int nextMonth = col + date.daysInMonth() - date.day() + 1;
+        const int left = xOf(col);
+        const int monthEnd = std::min(xOf(nextMonth), right);
+        if (date.day() == 1)
+            painter.fillRect(QRect(left, 0, 1, height - 1), look.line);
+        const QString name = QLocale().toString(date, QStringLiteral("MMM yyyy"));
+        const int nameWidth = metrics.horizontalAdvance(name);
+        if (monthEnd - left - 4 >= nameWidth) {
+            painter.setPen(look.fixedText);
+            painter.drawText(QRect(left + 3, 0, monthEnd - left - 4, monthLine),
+                             Qt::AlignLeft | Qt::AlignVCenter, name);
+            usedUntil = left + 3 + nameWidth + 6;
+        }
+        if (look.calendar) {
+            for (int day = col; day < std::min(nextMonth, lastColumn + 1); ++day) {
+                const QDate monday = dateOfColumn(base, day);
+                if (monday.dayOfWeek() != 1)
+                    continue;
+                const QString week = QStringLiteral("KW %1").arg(monday.weekNumber());
+                const int textLeft = xOf(day) + 2;
+                const int room = std::min(xOf(day + 7), monthEnd) - textLeft - 2;
+                if (textLeft < usedUntil || room < metrics.horizontalAdvance(week))
+                    continue;
+                painter.setPen(look.fixedText);
+                painter.drawText(QRect(textLeft, 0, room, monthLine),
+                                 Qt::AlignLeft | Qt::AlignVCenter, week);
+                usedUntil = textLeft + metrics.horizontalAdvance(week) + 6;
+            }
+        }
+        col = nextMonth;
+    }
+
+    static const char Letters[] = "MDMDFSS";
+    const int today = todayColumn(settings);
+    if (numbersFit || lettersFit) {
+        painter.setPen(look.fixedText);
+        for (int day = firstColumn; day <= lastColumn; ++day) {
+            const QDate date = dateOfColumn(base, day);
+            if (numbersFit && day != today)
+                painter.drawText(QRect(xOf(day), numberTop, dayWidth, CaptionLineHeight),
+                                 Qt::AlignCenter, QString::number(date.day()));
+            if (lettersFit)
+                painter.drawText(QRect(xOf(day), letterTop, dayWidth, CaptionLineHeight),
+                                 Qt::AlignCenter, QString(QChar(Letters[date.dayOfWeek() - 1])));
+        }
+    }
+
+    // Today: the stripe through the whole row, and its day number white on
+    // the marker colour.
+    if (today >= firstColumn && today <= lastColumn) {
+        painter.fillRect(stripeOf(QRect(xOf(today), 0, dayWidth, height)), TodayMarker);
+        if (numbersFit) {
+            const QRect number(xOf(today), numberTop, dayWidth, CaptionLineHeight);
+            painter.fillRect(number, TodayMarker);
+            QFont bold = font;
+            bold.setBold(true);
+            painter.setFont(bold);
+            painter.setPen(Qt::white);
+            painter.drawText(number, Qt::AlignCenter,
+                             QString::number(dateOfColumn(base, today).day()));
+        }
+    }
+    painter.restore();
+}
+
+void paintLabelColumn(QPainter& painter, const PlanTable& table, const PlanPaintSettings& settings,
+                      const PlanLook& look, const PlanClashes& clashes, int firstRow, int lastRow,
+                      int y, int width) {
+    firstRow = std::max(firstRow, 1);
+    lastRow = std::min(lastRow, table.rowCount() - 1);
+    const int rowHeight = settings.rowHeight;
+    const bool todayHere = todayColumn(settings) == 0;
+    painter.save();
+    painter.setFont(settings.font);
+    for (int row = firstRow; row <= lastRow; ++row) {
+        const QRect cell(0, y + (row - firstRow) * rowHeight, width, rowHeight);
+        const int days = clashes.clashDays(row);
+        painter.fillRect(cell, days > 0 ? ClashLabelTint : look.fixed);
+        painter.fillRect(QRect(cell.left(), cell.bottom(), cell.width(), 1), look.line);
+        painter.fillRect(QRect(cell.right(), cell.top(), 1, cell.height()), look.line);
+
+        const QByteArray& label = table.cell(0, row);
+        unsigned code = 0;
+        if (barColorOfText(label, &code)) {
+            // A label of digits alone draws like a day cell.
+            painter.fillRect(cell.adjusted(0, 2, 0, -2), colorOfCode(code));
+        } else if (!label.isEmpty()) {
+            QRect room = cell.adjusted(2, 0, -2, 0);
+            if (days > 0) {
+                // The count of clashing days, readable without pointing.
+                const QString count = QString::number(days);
+                QFont bold = settings.font;
+                bold.setBold(true);
+                const int badgeWidth = QFontMetrics(bold).horizontalAdvance(count) + 6;
+                const QRect badge(cell.right() - badgeWidth - 1, cell.top() + 2, badgeWidth,
+                                  cell.height() - 4);
+                painter.fillRect(badge, ClashMarker);
+                painter.setFont(bold);
+                painter.setPen(Qt::white);
+                painter.drawText(badge, Qt::AlignCenter, count);
+                painter.setFont(settings.font);
+                room.setRight(badge.left() - 2);
+            }
+            painter.save();
+            painter.setClipRect(room);
+            painter.setPen(look.fixedText);
+            painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter,
+                             visibleLabelText(label, room.width()));
+            painter.restore();
+        }
+        if (todayHere)
+            painter.fillRect(stripeOf(cell), TodayMarker);
+    }
+    painter.restore();
+}
+
+void paintCorner(QPainter& painter, const PlanPaintSettings& settings, const PlanLook& look,
+                 const QRect& rect) {
+    painter.fillRect(rect, look.fixed);
+    painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), look.line);
+    painter.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), look.line);
+    if (todayColumn(settings) == 0)
+        painter.fillRect(stripeOf(rect), TodayMarker);
+}
+
+void paintPlan(QPainter& painter, const PlanTable& table, const PlanPaintSettings& settings,
+               int firstColumn, int lastColumn, int firstRow, int lastRow) {
+    const PlanClashes clashes(table);
+    const PlanLook look;
+    painter.save();
+    paintCorner(painter, settings, look, QRect(0, 0, settings.labelWidth, settings.headerHeight));
+    paintHeaderRow(painter, settings, look, firstColumn, lastColumn, settings.labelWidth,
+                   settings.headerHeight);
+    paintLabelColumn(painter, table, settings, look, clashes, firstRow, lastRow,
+                     settings.headerHeight, settings.labelWidth);
+    paintDayCells(painter, table, settings, look, clashes,
+                  CellBlock{firstColumn, lastColumn, firstRow, lastRow,
+                            QPoint(settings.labelWidth, settings.headerHeight)});
+    painter.restore();
+}
+
+} // namespace korvelund
