@@ -158,6 +158,8 @@ void PlanGrid::setDayColumnWidth(int width) {
 void PlanGrid::updateHeaderHeight() {
     horizontalHeader()->setFixedHeight(
         headerHeight(font(), dayColumnWidth(), m_picture.calendar(), RowHeight));
+    // The viewport's margin follows the header only when the view lays out again.
+    updateGeometries();
 }
 
 void PlanGrid::setCalendarShown(bool shown) {
@@ -200,7 +202,10 @@ void PlanGrid::setLabelColumnWidth(int width) {
 }
 
 int PlanGrid::textWidth(const QByteArray& text) const {
-    return verticalHeader()->fontMetrics().horizontalAdvance(QString::fromUtf8(text));
+    // A label from the fields is at most about 160 characters; measuring a
+    // longer one in full would only widen the label column past the screen.
+    return verticalHeader()->fontMetrics().horizontalAdvance(
+        visibleLabelText(text, MeasuredLabelCharacters - 1));
 }
 
 QPoint PlanGrid::cellAt(const QPoint& position) const {

@@ -42,7 +42,9 @@ public:
     void setDayColumnWidth(int width);
     int labelColumnWidth() const;
     void setLabelColumnWidth(int width);
+    // The width of a label's first MeasuredLabelCharacters characters.
     int textWidth(const QByteArray& text) const;
+    static constexpr int MeasuredLabelCharacters = 200;
 
     // The cell under a point in the grid's own coordinates. Points over the
     // headers map to row 0 or column 0, points past the last cell to the last
