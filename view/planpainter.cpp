@@ -18,8 +18,20 @@ namespace {
 
 const QColor Cream(255, 251, 240);
 const QColor TodayMarker(128, 0, 0);
-// Translucent, so a weekend keeps the difference between the row colours.
+// Laid over the background, so a weekend keeps the difference between the row colours.
 const QColor WeekendTint(70, 90, 140, 30);
+
+// The background of a weekend cell: the tint blended over it, as an opaque
+// colour (translucent fills of tall bands cost far more than opaque ones).
+QColor weekendColor(const QColor& background) {
+    const int alpha = WeekendTint.alpha();
+    const auto mix = [&](int back, int tint) {
+        return (back * (255 - alpha) + tint * alpha + 127) / 255;
+    };
+    return QColor(mix(background.red(), WeekendTint.red()),
+                  mix(background.green(), WeekendTint.green()),
+                  mix(background.blue(), WeekendTint.blue()));
+}
 const QColor ClashMarker(230, 0, 0);
 const QColor ClashLabelTint(255, 214, 214);
 constexpr int CaptionLineHeight = 14;
@@ -144,15 +156,8 @@ void paintDayCells(QPainter& painter, const PlanTable& table, const PlanPaintSet
     };
     const auto yOf = [&](int row) { return block.origin.y() + (row - block.firstRow) * rowHeight; };
 
-    for (int row = block.firstRow; row <= block.lastRow; ++row) {
-        painter.fillRect(QRect(xOf(block.firstColumn), yOf(row), columns * dayWidth, rowHeight),
-                         rowBackground(row, settings, look));
-        if (row == settings.currentRow && look.cursorColumn >= block.firstColumn &&
-            look.cursorColumn <= block.lastColumn)
-            painter.fillRect(QRect(xOf(look.cursorColumn), yOf(row), dayWidth, rowHeight),
-                             look.highlight);
-    }
-
+    // Weekends as bands of whole columns, found once for all rows.
+    std::vector<std::pair<int, int>> weekends; // first and last column
     if (look.calendar && settings.baseDate.isValid()) {
         for (int col = block.firstColumn; col <= block.lastColumn; ++col) {
             if (!isWeekend(settings.baseDate, col))
@@ -160,10 +165,26 @@ void paintDayCells(QPainter& painter, const PlanTable& table, const PlanPaintSet
             int last = col;
             while (last < block.lastColumn && isWeekend(settings.baseDate, last + 1))
                 ++last;
-            painter.fillRect(
-                QRect(xOf(col), yOf(block.firstRow), (last - col + 1) * dayWidth, rows * rowHeight),
-                WeekendTint);
+            weekends.emplace_back(col, last);
             col = last;
+        }
+    }
+    for (int row = block.firstRow; row <= block.lastRow; ++row) {
+        const QColor background = rowBackground(row, settings, look);
+        painter.fillRect(QRect(xOf(block.firstColumn), yOf(row), columns * dayWidth, rowHeight),
+                         background);
+        const QColor weekend = weekendColor(background);
+        for (const auto& [first, last] : weekends)
+            painter.fillRect(QRect(xOf(first), yOf(row), (last - first + 1) * dayWidth, rowHeight),
+                             weekend);
+        if (row == settings.currentRow && look.cursorColumn >= block.firstColumn &&
+            look.cursorColumn <= block.lastColumn) {
+            const bool onWeekend =
+                std::any_of(weekends.begin(), weekends.end(), [&](const auto& band) {
+                    return look.cursorColumn >= band.first && look.cursorColumn <= band.second;
+                });
+            painter.fillRect(QRect(xOf(look.cursorColumn), yOf(row), dayWidth, rowHeight),
+                             onWeekend ? weekendColor(look.highlight) : look.highlight);
         }
     }
 
@@ -243,9 +264,10 @@ void paintDayCellsOneByOne(QPainter& painter, const PlanTable& table,
                              block.origin.y() + (row - block.firstRow) * settings.rowHeight,
                              settings.dayWidth, settings.rowHeight);
             const bool cursor = isCursorCell(col, row, settings, look);
-            painter.fillRect(cell, cursor ? look.highlight : rowBackground(row, settings, look));
-            if (look.calendar && settings.baseDate.isValid() && isWeekend(settings.baseDate, col))
-                painter.fillRect(cell, WeekendTint);
+            const QColor background = cursor ? look.highlight : rowBackground(row, settings, look);
+            const bool weekend =
+                look.calendar && settings.baseDate.isValid() && isWeekend(settings.baseDate, col);
+            painter.fillRect(cell, weekend ? weekendColor(background) : background);
             const QByteArray& text = table.cell(col, row);
             unsigned code = 0;
             const bool bar = barColorOfText(text, &code);
@@ -292,7 +314,7 @@ void paintHeaderRow(QPainter& painter, const PlanPaintSettings& settings, const 
         for (int col = firstColumn; col <= lastColumn; ++col) {
             const QRect below(xOf(col), monthLine, dayWidth, height - 1 - monthLine);
             if (isWeekend(base, col))
-                painter.fillRect(below, WeekendTint);
+                painter.fillRect(below, weekendColor(look.fixed));
             painter.fillRect(QRect(below.left(), below.top(), 1, below.height()),
                              look.line.lighter(130));
         }
