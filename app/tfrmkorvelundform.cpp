@@ -65,6 +65,7 @@ void TfrmKorvelundForm::buildLayout() {
     pnlButton = new AnchoredPanel(DesignWidth, 65);
     stgClient->setPlanModel(m_model);
     stgClient->setBaseDate(m_store.baseDate());
+    stgClient->setCalendarShown(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
