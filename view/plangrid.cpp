@@ -137,6 +137,12 @@ void PlanGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
         updateRow(previous.row());
     if (current.isValid() && (!previous.isValid() || current.row() != previous.row()))
         updateRow(current.row());
+    // The first cursor placement (at start-up, cell (1, 1)) would scroll
+    // the plan back to its first day; the grid opens with today in view.
+    if (current.isValid() && !m_cursorPlaced) {
+        m_cursorPlaced = true;
+        scrollToToday();
+    }
     if (current.isValid())
         Q_EMIT beforeSelection(current.column() + 1, current.row() + 1);
 }
@@ -151,8 +157,26 @@ void PlanGrid::updateRow(int modelRow) {
 }
 
 void PlanGrid::setDayColumnWidth(int width) {
+    // The day at the left edge stays there, so a new width keeps today (or
+    // whatever the user looked at) in view.
+    const int oldWidth = dayColumnWidth();
+    const int firstDay = oldWidth > 0 ? horizontalScrollBar()->value() / oldWidth : 0;
+    const bool todayWasVisible = isTodayVisible();
     horizontalHeader()->setDefaultSectionSize(width);
     updateHeaderHeight();
+    if (width == oldWidth)
+        return;
+    horizontalScrollBar()->setValue(firstDay * width);
+    if (todayWasVisible)
+        scrollToToday();
+}
+
+bool PlanGrid::isTodayVisible() const {
+    const int column = dayColumn(baseDate(), today());
+    if (!baseDate().isValid() || column < 1 || column >= colCount())
+        return false;
+    const int left = columnViewportPosition(column - 1);
+    return left >= 0 && left + dayColumnWidth() <= viewport()->width();
 }
 
 void PlanGrid::updateHeaderHeight() {
@@ -184,10 +208,9 @@ void PlanGrid::scrollToToday() {
         horizontalScrollBar()->setValue(0);
         return;
     }
-    const int left = columnViewportPosition(column - 1);
-    const int width = dayColumnWidth();
-    if (left >= 0 && left + width <= viewport()->width())
+    if (isTodayVisible())
         return;
+    const int width = dayColumnWidth();
     // A week of the past stays in view on the left.
     const int position = (column - 1) * width - 7 * width;
     horizontalScrollBar()->setValue(std::max(position, 0));

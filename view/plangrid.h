@@ -99,6 +99,7 @@ private:
     QWidget* cornerCell() const;
     void paintCorner(QWidget* corner) const;
     void updateRow(int modelRow);
+    bool isTodayVisible() const;
     void updateHeaderHeight();
     void tableChanged();
     bool showToolTip(QEvent* event, QWidget* widget);
@@ -108,6 +109,7 @@ private:
     QAction* m_todayAction = nullptr;
     bool m_oneByOne = false;
     bool m_shownOnce = false;
+    bool m_cursorPlaced = false;
 };
 
 } // namespace korvelund
