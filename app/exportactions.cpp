@@ -2,7 +2,7 @@
 
 #include "exporterror.h"
 #include "planexport.h"
-#include "planpicture.h"
+#include "exportpicture.h"
 #include "planstore.h"
 #include "usermessages.h"
 
@@ -64,7 +64,7 @@ void exportPng(QWidget& window, const PlanStore& store, UserMessages& messages) 
         return;
     try {
         const QDate today = QDate::currentDate();
-        const PlanPicture picture(store.table(), store.baseDate(), today,
+        const ExportPicture picture(store.table(), store.baseDate(), today,
                                   exportExtent(store.table(), store.baseDate(), today));
         bool ok = false;
         ExportOptions options;
@@ -84,7 +84,7 @@ void exportPng(QWidget& window, const PlanStore& store, UserMessages& messages) 
 void printPlan(QWidget& window, const PlanStore& store, UserMessages& messages) {
     try {
         const QDate today = QDate::currentDate();
-        const PlanPicture picture(store.table(), store.baseDate(), today,
+        const ExportPicture picture(store.table(), store.baseDate(), today,
                                   exportExtent(store.table(), store.baseDate(), today));
         QPrinter printer(QPrinter::HighResolution);
         printer.setDocName(QStringLiteral("Korvelund-Plan"));

@@ -113,6 +113,7 @@ void TfrmKorvelundForm::buildLayout() {
     for (int size : {16, 32, 48, 256})
         icon.addFile(QStringLiteral(":/appicon/%1.png").arg(size), QSize(size, size));
     setWindowIcon(icon);
+    stgClient->setCalendarShown(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

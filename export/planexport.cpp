@@ -1,7 +1,7 @@
 #include "planexport.h"
 
 #include "exporterror.h"
-#include "planpicture.h"
+#include "exportpicture.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -25,7 +25,7 @@ ExportFormat exportFormatOf(const QString& path) {
                           .arg(QFileInfo(path).fileName()));
 }
 
-QByteArray planPdf(const PlanPicture& picture, PaperSize paper) {
+QByteArray planPdf(const ExportPicture& picture, PaperSize paper) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -40,7 +40,7 @@ QByteArray planPdf(const PlanPicture& picture, PaperSize paper) {
     return bytes;
 }
 
-QImage planImage(const PlanPicture& picture, int width) {
+QImage planImage(const ExportPicture& picture, int width) {
     const double scale = width > 0 ? double(width) / picture.width() : 1.0;
     const int imageWidth = width > 0 ? width : picture.width();
     const int imageHeight = std::max(1, static_cast<int>(std::lround(picture.height() * scale)));
@@ -85,7 +85,7 @@ void exportPlan(const QString& path, const PlanTable& table, QDate baseDate,
                               .arg(MaxImageWidth));
     const QDate today = options.today.isValid() ? options.today : QDate::currentDate();
     const PlanExtent extent = exportExtent(table, baseDate, today, options.from, options.to);
-    const PlanPicture picture(table, baseDate, today, extent);
+    const ExportPicture picture(table, baseDate, today, extent);
 
     QByteArray bytes;
     if (format == ExportFormat::Pdf) {

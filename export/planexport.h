@@ -9,7 +9,7 @@
 
 namespace korvelund {
 
-class PlanPicture;
+class ExportPicture;
 class PlanTable;
 
 enum class ExportFormat { Pdf, Png };
@@ -32,9 +32,9 @@ constexpr int MinImageWidth = 200;
 constexpr int MaxImageWidth = 20000;
 
 // A PDF of the picture on landscape pages, text kept as text.
-QByteArray planPdf(const PlanPicture& picture, PaperSize paper);
+QByteArray planPdf(const ExportPicture& picture, PaperSize paper);
 // The picture scaled to `width` pixels (0: unscaled), on white.
-QImage planImage(const PlanPicture& picture, int width);
+QImage planImage(const ExportPicture& picture, int width);
 
 // Writes the plan to `path` in the format its name asks for. The file is
 // replaced only once it is complete. Throws ExportError.

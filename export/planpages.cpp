@@ -1,7 +1,7 @@
 #include "planpages.h"
 
 #include "exporterror.h"
-#include "planpicture.h"
+#include "exportpicture.h"
 
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -16,7 +16,7 @@ QPageLayout planPageLayout(PaperSize paper) {
                        QPageLayout::Millimeter);
 }
 
-PageGeometry layoutPages(const PlanPicture& picture, const QSizeF& printable, double dotsPerInch) {
+PageGeometry layoutPages(const ExportPicture& picture, const QSizeF& printable, double dotsPerInch) {
     PageGeometry geometry;
     const double preferred = dotsPerInch / 25.4 * PageGeometry::PreferredMillimetresPerPixel;
     // All rows on every page: shrink a tall plan to the page height.
@@ -30,7 +30,7 @@ PageGeometry layoutPages(const PlanPicture& picture, const QSizeF& printable, do
     const double logicalWidth = printable.width() / geometry.scale;
     const int perPage =
         std::max(1, static_cast<int>(
-                        std::floor((logicalWidth - picture.labelWidth()) / PlanPicture::DayWidth)));
+                        std::floor((logicalWidth - picture.labelWidth()) / ExportPicture::DayWidth)));
     const PlanExtent& extent = picture.extent();
     const int total = extent.columnCount();
     const int pageCount = (total + perPage - 1) / perPage;
@@ -40,7 +40,7 @@ PageGeometry layoutPages(const PlanPicture& picture, const QSizeF& printable, do
     return geometry;
 }
 
-void paintPages(QPagedPaintDevice& device, const PlanPicture& picture) {
+void paintPages(QPagedPaintDevice& device, const ExportPicture& picture) {
     const QSizeF printable(device.width(), device.height());
     const PageGeometry geometry = layoutPages(picture, printable, device.logicalDpiX());
 
@@ -49,7 +49,7 @@ void paintPages(QPagedPaintDevice& device, const PlanPicture& picture) {
         throw ExportError(ExportFailure::OutputUnwritable,
                           QStringLiteral("Die Seiten konnten nicht angelegt werden."));
     QFont captionFont = picture.settings().font;
-    captionFont.setPixelSize(PlanPicture::FontPixelSize + 1);
+    captionFont.setPixelSize(ExportPicture::FontPixelSize + 1);
     captionFont.setBold(true);
 
     const qsizetype pageCount = geometry.pages.size();

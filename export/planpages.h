@@ -8,7 +8,7 @@ class QPagedPaintDevice;
 
 namespace korvelund {
 
-class PlanPicture;
+class ExportPicture;
 
 enum class PaperSize { A4, A3 };
 
@@ -35,11 +35,11 @@ struct PageGeometry {
     QList<PageColumns> pages;
 };
 
-PageGeometry layoutPages(const PlanPicture& picture, const QSizeF& printable, double dotsPerInch);
+PageGeometry layoutPages(const ExportPicture& picture, const QSizeF& printable, double dotsPerInch);
 
 // Paints every page of the picture on a PDF writer or a printer whose page
 // layout is already set: the caption "Korvelund – Plan vom … bis … – Seite n von m",
 // then header, labels and the page's day columns.
-void paintPages(QPagedPaintDevice& device, const PlanPicture& picture);
+void paintPages(QPagedPaintDevice& device, const ExportPicture& picture);
 
 } // namespace korvelund

@@ -5,10 +5,8 @@
 
 namespace korvelund {
 
-// Paints one day cell: its background (cream on every second order row, the
-// current row with each colour channel XOR 31, the cursor cell in the
-// selection colours), the text of a cell that draws no bar, then the bar and
-// today's marker. Holds no state; it reads the cursor from the grid.
+// The item delegate of the plan grid. The grid paints its day cells itself,
+// in runs (planpainter.h); the delegate keeps the colours of the rows.
 class DayCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -16,9 +14,6 @@ public:
 
     static QColor alternateRowColor() { return QColor(255, 251, 240); }
     static QColor currentRowColor(const QColor& background);
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override;
 };
 
 } // namespace korvelund

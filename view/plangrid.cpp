@@ -1,15 +1,20 @@
 #include "plangrid.h"
 
-#include "celldrawing.h"
+#include "datetext.h"
 #include "daycelldelegate.h"
 #include "planheaderview.h"
 #include "planmodel.h"
+#include "planpainter.h"
+#include "plantooltips.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
-#include <QStyleOptionHeader>
-#include <QStylePainter>
+#include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -17,8 +22,8 @@ namespace korvelund {
 
 PlanGrid::PlanGrid(QWidget* parent)
     : QTableView(parent) {
-    auto* columns = new PlanHeaderView(Qt::Horizontal, this);
-    auto* rows = new PlanHeaderView(Qt::Vertical, this);
+    auto* columns = new PlanHeaderView(Qt::Horizontal, m_picture, this);
+    auto* rows = new PlanHeaderView(Qt::Vertical, m_picture, this);
     setHorizontalHeader(columns);
     setVerticalHeader(rows);
     for (QHeaderView* header : {columns, rows}) {
@@ -56,11 +61,36 @@ PlanGrid::PlanGrid(QWidget* parent)
     horizontalScrollBar()->setTracking(true);
     verticalScrollBar()->setTracking(true);
     setMouseTracking(true);
+
+    m_todayAction = new QAction(QStringLiteral("Heute"), this);
+    m_todayAction->setObjectName(QStringLiteral("actToday"));
+    m_todayAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    m_todayAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(m_todayAction, &QAction::triggered, this, &PlanGrid::scrollToToday);
+    addAction(m_todayAction);
 }
 
 void PlanGrid::setPlanModel(PlanModel* model) {
+    if (m_model)
+        disconnect(m_model, nullptr, this, nullptr);
     m_model = model;
+    m_picture.setTable(model ? &model->table() : nullptr);
     setModel(model);
+    if (!model)
+        return;
+    // Clashes and the label column's counts follow every change of the table.
+    connect(model, &QAbstractItemModel::dataChanged, this, &PlanGrid::tableChanged);
+    connect(model, &QAbstractItemModel::headerDataChanged, this, &PlanGrid::tableChanged);
+    connect(model, &QAbstractItemModel::modelReset, this, &PlanGrid::tableChanged);
+    connect(model, &QAbstractItemModel::layoutChanged, this, &PlanGrid::tableChanged);
+    connect(model, &QAbstractItemModel::rowsMoved, this, &PlanGrid::tableChanged);
+    connect(model, &QAbstractItemModel::rowsInserted, this, &PlanGrid::tableChanged);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &PlanGrid::tableChanged);
+}
+
+void PlanGrid::tableChanged() {
+    m_picture.tableChanged();
+    verticalHeader()->viewport()->update();
 }
 
 int PlanGrid::colCount() const {
@@ -101,8 +131,18 @@ void PlanGrid::setRow(int row) {
 
 void PlanGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableView::currentChanged(current, previous);
-    // The whole current row is highlighted, not just the cursor cell.
-    viewport()->update();
+    // The whole current row is highlighted, not just the cursor cell: the
+    // row left and the row reached repaint, nothing else.
+    if (previous.isValid())
+        updateRow(previous.row());
+    if (current.isValid() && (!previous.isValid() || current.row() != previous.row()))
+        updateRow(current.row());
+    // The first cursor placement (at start-up, cell (1, 1)) would scroll
+    // the plan back to its first day; the grid opens with today in view.
+    if (current.isValid() && !m_cursorPlaced) {
+        m_cursorPlaced = true;
+        scrollToToday();
+    }
     if (current.isValid())
         Q_EMIT beforeSelection(current.column() + 1, current.row() + 1);
 }
@@ -111,8 +151,69 @@ int PlanGrid::dayColumnWidth() const {
     return horizontalHeader()->defaultSectionSize();
 }
 
+void PlanGrid::updateRow(int modelRow) {
+    const int top = rowViewportPosition(modelRow);
+    viewport()->update(QRect(0, top, viewport()->width(), rowHeight(modelRow)));
+}
+
 void PlanGrid::setDayColumnWidth(int width) {
+    // The day at the left edge stays there, so a new width keeps today (or
+    // whatever the user looked at) in view.
+    const int oldWidth = dayColumnWidth();
+    const int firstDay = oldWidth > 0 ? horizontalScrollBar()->value() / oldWidth : 0;
+    const bool todayWasVisible = isTodayVisible();
     horizontalHeader()->setDefaultSectionSize(width);
+    updateHeaderHeight();
+    if (width == oldWidth)
+        return;
+    horizontalScrollBar()->setValue(firstDay * width);
+    if (todayWasVisible)
+        scrollToToday();
+}
+
+bool PlanGrid::isTodayVisible() const {
+    const int column = dayColumn(baseDate(), today());
+    if (!baseDate().isValid() || column < 1 || column >= colCount())
+        return false;
+    const int left = columnViewportPosition(column - 1);
+    return left >= 0 && left + dayColumnWidth() <= viewport()->width();
+}
+
+void PlanGrid::updateHeaderHeight() {
+    horizontalHeader()->setFixedHeight(
+        headerHeight(font(), dayColumnWidth(), m_picture.calendar(), RowHeight));
+    // The viewport's margin follows the header only when the view lays out again.
+    updateGeometries();
+}
+
+void PlanGrid::setCalendarShown(bool shown) {
+    if (shown == m_picture.calendar())
+        return;
+    m_picture.setCalendar(shown);
+    updateHeaderHeight();
+    viewport()->update();
+    horizontalHeader()->viewport()->update();
+}
+
+void PlanGrid::setCellByCellPainting(bool oneByOne) {
+    m_oneByOne = oneByOne;
+    viewport()->update();
+}
+
+void PlanGrid::scrollToToday() {
+    const int column = dayColumn(baseDate(), today());
+    if (!baseDate().isValid() || column < 0 || column >= colCount())
+        return;
+    if (column == 0) {
+        horizontalScrollBar()->setValue(0);
+        return;
+    }
+    if (isTodayVisible())
+        return;
+    const int width = dayColumnWidth();
+    // A week of the past stays in view on the left.
+    const int position = (column - 1) * width - 7 * width;
+    horizontalScrollBar()->setValue(std::max(position, 0));
 }
 
 int PlanGrid::labelColumnWidth() const {
@@ -124,7 +225,10 @@ void PlanGrid::setLabelColumnWidth(int width) {
 }
 
 int PlanGrid::textWidth(const QByteArray& text) const {
-    return verticalHeader()->fontMetrics().horizontalAdvance(QString::fromUtf8(text));
+    // A label from the fields is at most about 160 characters; measuring a
+    // longer one in full would only widen the label column past the screen.
+    return verticalHeader()->fontMetrics().horizontalAdvance(
+        visibleLabelText(text, MeasuredLabelCharacters - 1));
 }
 
 QPoint PlanGrid::cellAt(const QPoint& position) const {
@@ -155,19 +259,19 @@ QRect PlanGrid::cellRect(int col, int row) const {
     return {x, y, width, height};
 }
 
+void PlanGrid::setClock(std::function<QDate()> clock) {
+    m_picture.setClock(std::move(clock));
+}
+
 void PlanGrid::setBaseDate(QDate date) {
-    if (date == m_baseDate)
+    if (date == m_picture.baseDate())
         return;
-    m_baseDate = date;
+    m_picture.setBaseDate(date);
     viewport()->update();
     horizontalHeader()->viewport()->update();
     verticalHeader()->viewport()->update();
     if (QWidget* corner = cornerCell())
         corner->update();
-}
-
-QDate PlanGrid::today() const {
-    return m_clock ? m_clock() : QDate::currentDate();
 }
 
 void PlanGrid::mouseMoveEvent(QMouseEvent* event) {
@@ -180,21 +284,95 @@ QWidget* PlanGrid::cornerCell() const {
 }
 
 void PlanGrid::paintCorner(QWidget* corner) const {
-    QStylePainter painter(corner);
-    QStyleOptionHeader option;
-    option.initFrom(corner);
-    option.rect = corner->rect();
-    option.position = QStyleOptionHeader::OnlyOneSection;
-    // The style may leave the painter clipped to nothing after a header.
-    painter.save();
-    painter.drawControl(QStyle::CE_Header, option);
-    painter.restore();
+    QPainter painter(corner);
+    PlanPaintSettings settings;
+    settings.baseDate = baseDate();
+    settings.today = today();
     // Row 0 never holds text (the orders file has no line for it), so only
     // the marker can show here.
-    stgClientDrawCell(painter, corner->rect(), QByteArray(), 0, m_baseDate, today());
+    korvelund::paintCorner(painter, settings, PlanLook::fromPalette(palette()), corner->rect());
+}
+
+void PlanGrid::paintEvent(QPaintEvent* event) {
+    QPainter painter(viewport());
+    const PlanLook look = [&] {
+        PlanLook value = PlanLook::fromPalette(palette());
+        value.cursorColumn = currentIndex().isValid() ? col() : -1;
+        value.calendar = m_picture.calendar();
+        return value;
+    }();
+    const QRect area = event->rect();
+    painter.fillRect(area, look.base);
+    const PlanTable* table = m_picture.table();
+    if (!m_model || !table || m_model->rowCount() == 0 || m_model->columnCount() == 0)
+        return;
+
+    int firstColumn = columnAt(std::max(area.left(), 0));
+    int lastColumn = columnAt(area.right());
+    int firstRow = rowAt(std::max(area.top(), 0));
+    int lastRow = rowAt(area.bottom());
+    if (firstColumn < 0 || firstRow < 0)
+        return;
+    if (lastColumn < 0)
+        lastColumn = m_model->columnCount() - 1;
+    if (lastRow < 0)
+        lastRow = m_model->rowCount() - 1;
+
+    PlanPaintSettings settings;
+    settings.baseDate = baseDate();
+    settings.today = today(); // once for the whole paint
+    settings.dayWidth = dayColumnWidth();
+    settings.rowHeight = RowHeight;
+    settings.currentRow = currentIndex().isValid() ? row() : -1;
+    settings.font = font();
+    const CellBlock block{
+        firstColumn + 1, lastColumn + 1, firstRow + 1, lastRow + 1,
+        QPoint(columnViewportPosition(firstColumn), rowViewportPosition(firstRow))};
+    painter.setClipRect(area);
+    if (m_oneByOne)
+        paintDayCellsOneByOne(painter, *table, settings, look, m_picture.clashes(), block);
+    else
+        paintDayCells(painter, *table, settings, look, m_picture.clashes(), block);
+}
+
+bool PlanGrid::showToolTip(QEvent* event, QWidget* widget) {
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QString text = toolTipAt(widget->mapTo(this, help->pos()));
+    if (text.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), text, widget);
+    return true;
+}
+
+QString PlanGrid::toolTipAt(const QPoint& position) const {
+    const PlanTable* table = m_picture.table();
+    if (!table || !baseDate().isValid())
+        return {};
+    const QPoint cell = cellAt(position);
+    return planToolTip(*table, m_picture.clashes(), baseDate(), cell.x(), cell.y(), DateText());
+}
+
+bool PlanGrid::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip)
+        return showToolTip(event, viewport());
+    return QTableView::viewportEvent(event);
+}
+
+void PlanGrid::showEvent(QShowEvent* event) {
+    QTableView::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    // The grid opens with today in view, once its size is known.
+    QTimer::singleShot(0, this, &PlanGrid::scrollToToday);
 }
 
 bool PlanGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        if (auto* widget = qobject_cast<QWidget*>(watched))
+            return showToolTip(event, widget);
+    }
     if (event->type() == QEvent::Paint && watched == cornerCell()) {
         paintCorner(static_cast<QWidget*>(watched));
         return true;

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "planpicture.h"
+
 #include <QDate>
 #include <QTableView>
 
 #include <functional>
+
+class QAction;
 
 namespace korvelund {
 
@@ -38,7 +42,9 @@ public:
     void setDayColumnWidth(int width);
     int labelColumnWidth() const;
     void setLabelColumnWidth(int width);
+    // The width of a label's first MeasuredLabelCharacters characters.
     int textWidth(const QByteArray& text) const;
+    static constexpr int MeasuredLabelCharacters = 200;
 
     // The cell under a point in the grid's own coordinates. Points over the
     // headers map to row 0 or column 0, points past the last cell to the last
@@ -47,11 +53,31 @@ public:
     // The rectangle of a cell in the grid's own coordinates.
     QRect cellRect(int col, int row) const;
 
-    QDate baseDate() const { return m_baseDate; }
+    QDate baseDate() const { return m_picture.baseDate(); }
     void setBaseDate(QDate date);
-    QDate today() const;
+    QDate today() const { return m_picture.today(); }
     // For tests: where "today" comes from.
-    void setClock(std::function<QDate()> clock) { m_clock = std::move(clock); }
+    void setClock(std::function<QDate()> clock);
+
+    // Weekends, day numbers, weekday letters and week numbers in a taller
+    // fixed row. Off, the grid draws only bars, today's marker and months.
+    bool calendarShown() const { return m_picture.calendar(); }
+    void setCalendarShown(bool shown);
+
+    // "Heute" (Ctrl+T): scrolls today's column into view. The grid carries
+    // it; a context menu may add it too.
+    QAction* todayAction() const { return m_todayAction; }
+    void scrollToToday();
+
+    // The text the pointer shows over a point in the grid's own coordinates.
+    QString toolTipAt(const QPoint& position) const;
+
+    // Draws the day cells one by one instead of in runs (the reference the
+    // runs are compared with).
+    void setCellByCellPainting(bool oneByOne);
+
+    // What the grid and its headers paint from.
+    const PlanPicture& picture() const { return m_picture; }
 
 Q_SIGNALS:
     void beforeSelection(int aCol, int aRow);
@@ -64,15 +90,26 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void onSectionMoved(int logicalIndex, int oldVisualIndex, int newVisualIndex);
     QWidget* cornerCell() const;
     void paintCorner(QWidget* corner) const;
+    void updateRow(int modelRow);
+    bool isTodayVisible() const;
+    void updateHeaderHeight();
+    void tableChanged();
+    bool showToolTip(QEvent* event, QWidget* widget);
 
     PlanModel* m_model = nullptr;
-    QDate m_baseDate;
-    std::function<QDate()> m_clock;
+    PlanPicture m_picture;
+    QAction* m_todayAction = nullptr;
+    bool m_oneByOne = false;
+    bool m_shownOnce = false;
+    bool m_cursorPlaced = false;
 };
 
 } // namespace korvelund

@@ -1,84 +1,97 @@
 #include "planheaderview.h"
 
-#include "celldrawing.h"
-#include "datetext.h"
-#include "plangrid.h"
-#include "planmodel.h"
+#include "planpainter.h"
+#include "planpicture.h"
+#include "plantable.h"
 
-#include <QLocale>
+#include <QPaintEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace korvelund {
 
-void PlanHeaderView::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
-    painter->save();
-    QHeaderView::paintSection(painter, rect, logicalIndex);
-    painter->restore();
-
-    const auto* grid = qobject_cast<const PlanGrid*>(parentWidget());
-    if (!grid || !model())
-        return;
-    const QByteArray text =
-        model()->headerData(logicalIndex, orientation(), PlanModel::CellBytesRole).toByteArray();
-    const int column = orientation() == Qt::Horizontal ? logicalIndex + 1 : 0;
-    painter->save();
-    stgClientDrawCell(*painter, rect, text, column, grid->baseDate(), grid->today());
-    painter->restore();
-}
+PlanHeaderView::PlanHeaderView(Qt::Orientation orientation, const PlanPicture& picture,
+                               QWidget* parent)
+    : QHeaderView(orientation, parent)
+    , m_picture(picture) {}
 
 void PlanHeaderView::paintEvent(QPaintEvent* event) {
-    QHeaderView::paintEvent(event);
-    if (orientation() != Qt::Horizontal || count() == 0)
+    m_today = m_picture.today();
+    if (orientation() == Qt::Vertical) {
+        // At most 49 labels: the header's own loop calls paintSection.
+        QHeaderView::paintEvent(event);
+        m_today = QDate();
         return;
+    }
     QPainter painter(viewport());
-    paintMonths(painter);
+    paintDays(painter, event->rect(), m_today);
+    m_today = QDate();
 }
 
-void PlanHeaderView::paintMonths(QPainter& painter) const {
-    const auto* grid = qobject_cast<const PlanGrid*>(parentWidget());
-    if (!grid || !grid->baseDate().isValid())
+void PlanHeaderView::paintDays(QPainter& painter, const QRect& area, QDate today) const {
+    const PlanLook look = [&] {
+        PlanLook value = PlanLook::fromPalette(palette());
+        value.calendar = m_picture.calendar();
+        return value;
+    }();
+    const int height = viewport()->height();
+    painter.fillRect(area, look.fixed);
+    if (count() == 0)
         return;
-    const QDate base = grid->baseDate();
-    const int first = std::max(logicalIndexAt(0), 0);
-    int last = logicalIndexAt(viewport()->width() - 1);
+    int first = logicalIndexAt(std::max(area.left(), 0));
+    if (first < 0)
+        return;
+    int last = logicalIndexAt(area.right());
     if (last < 0)
         last = count() - 1;
-
-    QFont font = painter.font();
-    font.setPointSizeF(font.pointSizeF() * 0.85);
-    painter.setFont(font);
-    const QColor tick = palette().color(QPalette::Dark);
-    const QColor caption = palette().color(QPalette::ButtonText);
-    const int height = viewport()->height();
-
-    // Each month is named from its first visible day to the next month's start.
-    int section = first;
-    while (section <= last) {
-        const QDate date = dateOfColumn(base, section + 1);
-        const int nextMonth = section + date.daysInMonth() - date.day() + 1;
-        const int left = sectionViewportPosition(section);
-        const int right = nextMonth < count()
-                              ? sectionViewportPosition(nextMonth)
-                              : sectionViewportPosition(count() - 1) + sectionSize(count() - 1);
-        if (date.day() == 1) {
-            painter.setPen(tick);
-            painter.drawLine(left, 0, left, height - 1);
-        }
-        const QRect room(left + 3, 0, right - left - 4, height);
-        const QString name = QLocale().toString(date, QStringLiteral("MMM yyyy"));
-        if (room.width() >= painter.fontMetrics().horizontalAdvance(name)) {
-            painter.setPen(caption);
-            painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter, name);
-        }
-        section = nextMonth;
+    PlanPaintSettings settings;
+    settings.baseDate = m_picture.baseDate();
+    settings.today = today;
+    settings.dayWidth = defaultSectionSize();
+    settings.headerHeight = height;
+    settings.font = font();
+    // Month names and week numbers start left of the repainted area: paint
+    // from the month's first day so that a caption is never cut in half.
+    if (settings.baseDate.isValid()) {
+        const int day = settings.baseDate.addDays(first + 1).day();
+        first = std::max(first - (day - 1), 0);
     }
+    painter.save();
+    painter.setClipRect(area);
+    paintHeaderRow(painter, settings, look, first + 1, last + 1, sectionViewportPosition(first),
+                   height);
+    painter.restore();
+}
 
-    // Today's marker stays on top of the captions.
-    const int today = static_cast<int>(base.daysTo(grid->today())) - 1;
-    if (today >= first && today <= last) {
-        const QRect cell(sectionViewportPosition(today), 0, sectionSize(today), height);
-        stgClientDrawCell(painter, cell, QByteArray(), today + 1, base, grid->today());
+void PlanHeaderView::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
+    const QDate today = m_today.isValid() ? m_today : m_picture.today();
+    PlanLook look = PlanLook::fromPalette(palette());
+    look.calendar = m_picture.calendar();
+    PlanPaintSettings settings;
+    settings.baseDate = m_picture.baseDate();
+    settings.today = today;
+    settings.font = font();
+    if (orientation() == Qt::Horizontal) {
+        settings.dayWidth = rect.width();
+        painter->save();
+        painter->translate(0, rect.top());
+        paintHeaderRow(*painter, settings, look, logicalIndex + 1, logicalIndex + 1, rect.left(),
+                       rect.height());
+        painter->restore();
+        return;
     }
+    const PlanTable* table = m_picture.table();
+    if (!table || logicalIndex + 1 >= table->rowCount()) {
+        painter->fillRect(rect, look.fixed);
+        return;
+    }
+    settings.rowHeight = rect.height();
+    painter->save();
+    painter->translate(rect.left(), 0);
+    paintLabelColumn(*painter, *table, settings, look, m_picture.clashes(), logicalIndex + 1,
+                     logicalIndex + 1, rect.top(), rect.width());
+    painter->restore();
 }
 
 } // namespace korvelund

@@ -1,24 +1,33 @@
 #pragma once
 
+#include <QDate>
 #include <QHeaderView>
 
 namespace korvelund {
 
+class PlanPicture;
+
 // The fixed row (horizontal) or the label column (vertical) of the plan grid.
-// Fixed cells get the same bar and today's marker as day cells. The fixed
-// row also marks where each month begins and names it, so the timeline can
-// be read without pointing at it.
+// The fixed row names each month and marks where it begins, and with the
+// calendar shown also week numbers, day numbers and weekday letters; the
+// label column shows the labels and the count of clashing days. Both carry
+// today's marker where it falls on them. They paint from the grid's
+// picture of the plan, reading "today" once per paint.
 class PlanHeaderView : public QHeaderView {
     Q_OBJECT
 public:
-    using QHeaderView::QHeaderView;
+    PlanHeaderView(Qt::Orientation orientation, const PlanPicture& picture,
+                   QWidget* parent = nullptr);
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void paintMonths(QPainter& painter) const;
+    void paintDays(QPainter& painter, const QRect& area, QDate today) const;
+
+    const PlanPicture& m_picture;
+    QDate m_today; // read at the start of each paint
 };
 
 } // namespace korvelund

@@ -56,6 +56,7 @@ public:
     // Puts back an earlier state (undo, redo): only rows that differ change.
     void restore(const PlanTable& state);
 
+
 private:
     QVariant cellValue(int col, int row, int role) const;
     void announceRows(int firstPlanRow, int lastPlanRow);

@@ -1,107 +1,470 @@
-// A plain cell-by-cell picture of the plan on the existing cell drawing, for
-// pictures that leave the screen (PDF, PNG, print).
 #include "planpainter.h"
 
 #include "celldrawing.h"
 #include "datetext.h"
+#include "planclashes.h"
 #include "plantable.h"
 
+#include <QFontMetrics>
 #include <QLocale>
 #include <QPainter>
+#include <QPalette>
+
+#include <algorithm>
 
 namespace korvelund {
 
 namespace {
 
-const QColor HeaderBackground(236, 236, 236);
-const QColor AlternateRowBackground(246, 246, 246);
-const QColor CurrentRowBackground(225, 232, 245);
-const QColor LineColor(190, 190, 190);
-const QColor TextColor(0, 0, 0);
+const QColor Cream(255, 251, 240);
+const QColor TodayMarker(128, 0, 0);
+// Laid over the background, so a weekend keeps the difference between the row colours.
+const QColor WeekendTint(70, 90, 140, 30);
 
-void paintHeader(QPainter& painter, const PlanPaintSettings& s, int firstColumn, int lastColumn) {
-    const int width = s.labelWidth + (lastColumn - firstColumn + 1) * s.dayWidth;
-    painter.fillRect(QRect(0, 0, width, s.headerHeight), HeaderBackground);
+// The background of a weekend cell: the tint blended over it, as an opaque
+// colour (translucent fills of tall bands cost far more than opaque ones).
+QColor weekendColor(const QColor& background) {
+    const int alpha = WeekendTint.alpha();
+    const auto mix = [&](int back, int tint) {
+        return (back * (255 - alpha) + tint * alpha + 127) / 255;
+    };
+    return QColor(mix(background.red(), WeekendTint.red()),
+                  mix(background.green(), WeekendTint.green()),
+                  mix(background.blue(), WeekendTint.blue()));
+}
+const QColor ClashMarker(230, 0, 0);
+const QColor ClashLabelTint(255, 214, 214);
+constexpr int CaptionLineHeight = 14;
 
-    // Two lines when there is room: the month above, the day of the month below.
-    const int lineHeight = painter.fontMetrics().height();
-    const bool twoLines = s.headerHeight >= 2 * lineHeight;
-    const QRect monthBand(0, 0, width, twoLines ? s.headerHeight / 2 : s.headerHeight);
-    const QRect dayBand(0, twoLines ? s.headerHeight / 2 : 0, width,
-                        twoLines ? s.headerHeight - s.headerHeight / 2 : s.headerHeight);
-    const bool dayNumbers =
-        painter.fontMetrics().horizontalAdvance(QStringLiteral("30")) + 2 <= s.dayWidth;
+QColor rowBackground(int row, const PlanPaintSettings& settings, const PlanLook& look) {
+    const QColor background = row % 2 == 0 ? Cream : look.base;
+    if (row != settings.currentRow)
+        return background;
+    return QColor(background.red() ^ 31, background.green() ^ 31, background.blue() ^ 31);
+}
 
-    // The month names are German like the rest of the program.
-    const QLocale locale(QLocale::German, QLocale::Germany);
-    for (int column = firstColumn; column <= lastColumn; ++column) {
-        const QDate date = dateOfColumn(s.baseDate, column);
-        const int left = s.labelWidth + (column - firstColumn) * s.dayWidth;
-        if (dayNumbers && (twoLines || date.day() != 1)) {
-            painter.setPen(TextColor);
-            painter.drawText(QRect(left, dayBand.top(), s.dayWidth, dayBand.height()),
-                             Qt::AlignCenter, QString::number(date.day()));
-        }
-        if (date.day() == 1 || column == firstColumn) {
-            if (date.day() == 1) {
-                painter.setPen(LineColor.darker(130));
-                painter.drawLine(left, 0, left, s.headerHeight - 1);
-            }
-            if (twoLines || !dayNumbers) {
-                const int daysLeft = date.daysInMonth() - date.day() + 1;
-                const int room = std::min(daysLeft, lastColumn - column + 1) * s.dayWidth;
-                const QString name = locale.toString(date, QStringLiteral("MMMM yyyy"));
-                painter.setPen(TextColor);
-                painter.save();
-                painter.setClipRect(QRect(left, monthBand.top(), room, monthBand.height()));
-                painter.drawText(QRect(left + 3, monthBand.top(), room - 3, monthBand.height()),
-                                 Qt::AlignLeft | Qt::AlignVCenter, name);
-                painter.restore();
-            }
-        }
-        // Today's marker only; the header row holds no text of its own.
-        stgClientDrawCell(painter, QRect(left, 0, s.dayWidth, s.headerHeight), QByteArray(), column,
-                          s.baseDate, s.today);
+QColor colorOfCode(unsigned code) {
+    return QColor(code & 0xFF, (code >> 8) & 0xFF, (code >> 16) & 0xFF);
+}
+
+bool isWeekend(QDate base, int column) {
+    return dateOfColumn(base, column).dayOfWeek() >= 6;
+}
+
+QRect stripeOf(const QRect& cell) {
+    const int inset = cell.width() / 4;
+    const QRect stripe(cell.left() + inset, cell.top(), cell.width() - 2 * inset, cell.height());
+    return stripe.width() > 0 ? stripe : cell;
+}
+
+int todayColumn(const PlanPaintSettings& settings) {
+    if (!settings.baseDate.isValid() || !settings.today.isValid())
+        return -1;
+    return dayColumn(settings.baseDate, settings.today);
+}
+
+// A day cell's text that draws no bar, clipped to the cell.
+void drawCellText(QPainter& painter, const QRect& cell, const QByteArray& text,
+                  const QColor& color) {
+    painter.save();
+    painter.setClipRect(cell);
+    painter.setPen(color);
+    painter.drawText(cell.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                     QString::fromUtf8(text));
+    painter.restore();
+}
+
+bool isCursorCell(int col, int row, const PlanPaintSettings& settings, const PlanLook& look) {
+    return row == settings.currentRow && col == look.cursorColumn;
+}
+
+CellBlock clampedToTable(const PlanTable& table, const PlanPaintSettings& settings,
+                         CellBlock block) {
+    if (block.firstColumn < 1) {
+        block.origin.rx() += (1 - block.firstColumn) * settings.dayWidth;
+        block.firstColumn = 1;
     }
-    painter.setPen(LineColor);
-    painter.drawLine(0, s.headerHeight - 1, width - 1, s.headerHeight - 1);
+    if (block.firstRow < 1) {
+        block.origin.ry() += (1 - block.firstRow) * settings.rowHeight;
+        block.firstRow = 1;
+    }
+    block.lastColumn = std::min(block.lastColumn, table.colCount() - 1);
+    block.lastRow = std::min(block.lastRow, table.rowCount() - 1);
+    return block;
 }
 
 } // namespace
 
-void paintPlan(QPainter& painter, const PlanTable& table, const PlanPaintSettings& settings,
-               int firstColumn, int lastColumn, int firstRow, int lastRow) {
-    painter.save();
-    painter.setFont(settings.font);
-    paintHeader(painter, settings, firstColumn, lastColumn);
+PlanLook PlanLook::fromPalette(const QPalette& palette) {
+    PlanLook look;
+    look.base = palette.color(QPalette::Base);
+    look.text = palette.color(QPalette::Text);
+    look.highlight = palette.color(QPalette::Highlight);
+    look.highlightedText = palette.color(QPalette::HighlightedText);
+    look.fixed = palette.color(QPalette::Button);
+    look.fixedText = palette.color(QPalette::ButtonText);
+    look.line = palette.color(QPalette::Dark);
+    return look;
+}
 
-    for (int row = firstRow; row <= lastRow; ++row) {
-        const int top = settings.headerHeight + (row - firstRow) * settings.rowHeight;
-        QColor background = row % 2 == 0 ? AlternateRowBackground : QColor(Qt::white);
-        if (row == settings.currentRow)
-            background = CurrentRowBackground;
+QFont captionFont(const QFont& font) {
+    QFont caption = font;
+    caption.setPointSizeF(font.pointSizeF() * 0.85);
+    return caption;
+}
 
-        const QRect labelRect(0, top, settings.labelWidth, settings.rowHeight);
-        painter.fillRect(labelRect, HeaderBackground);
-        painter.save();
-        painter.setClipRect(labelRect);
-        painter.setPen(TextColor);
-        painter.drawText(labelRect.adjusted(4, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                         QString::fromUtf8(table.cell(0, row)));
-        painter.restore();
+HeaderLines headerLines(const QFont& font, int dayWidth) {
+    // A day number must fit with a pixel of air on each side; a weekday
+    // letter above it wants the column a little wider still, or the two
+    // lines read as one blur.
+    const QFontMetrics metrics(captionFont(font));
+    const int numberWidth = metrics.horizontalAdvance(QStringLiteral("28")) + 3;
+    HeaderLines lines;
+    lines.dayNumbers = dayWidth >= numberWidth;
+    lines.weekdayLetters = dayWidth >= numberWidth + 4;
+    return lines;
+}
 
-        for (int column = firstColumn; column <= lastColumn; ++column) {
-            const QRect cell(settings.labelWidth + (column - firstColumn) * settings.dayWidth, top,
-                             settings.dayWidth, settings.rowHeight);
-            painter.fillRect(cell, background);
-            stgClientDrawCell(painter, cell, table.cell(column, row), column, settings.baseDate,
-                              settings.today);
+int headerHeight(const QFont& font, int dayWidth, bool calendar, int rowHeight) {
+    if (!calendar)
+        return rowHeight;
+    const HeaderLines lines = headerLines(font, dayWidth);
+    return rowHeight + (lines.dayNumbers ? CaptionLineHeight : 0) +
+           (lines.weekdayLetters ? CaptionLineHeight : 0);
+}
+
+QString visibleLabelText(const QByteArray& label, int width) {
+    // A character takes at least a pixel and at most four bytes: what lies
+    // beyond that can never show, however long the label is.
+    const int characters = std::max(width, 0) + 1;
+    QString text = QString::fromUtf8(label.left(qsizetype(characters) * 4));
+    text.truncate(characters);
+    return text;
+}
+
+void paintDayCells(QPainter& painter, const PlanTable& table, const PlanPaintSettings& settings,
+                   const PlanLook& look, const PlanClashes& clashes, const CellBlock& area) {
+    const CellBlock block = clampedToTable(table, settings, area);
+    if (block.lastColumn < block.firstColumn || block.lastRow < block.firstRow)
+        return;
+    const int dayWidth = settings.dayWidth;
+    const int rowHeight = settings.rowHeight;
+    const int columns = block.lastColumn - block.firstColumn + 1;
+    const int rows = block.lastRow - block.firstRow + 1;
+    const auto xOf = [&](int col) {
+        return block.origin.x() + (col - block.firstColumn) * dayWidth;
+    };
+    const auto yOf = [&](int row) { return block.origin.y() + (row - block.firstRow) * rowHeight; };
+
+    // Weekends as bands of whole columns, found once for all rows.
+    std::vector<std::pair<int, int>> weekends; // first and last column
+    if (look.calendar && settings.baseDate.isValid()) {
+        for (int col = block.firstColumn; col <= block.lastColumn; ++col) {
+            if (!isWeekend(settings.baseDate, col))
+                continue;
+            int last = col;
+            while (last < block.lastColumn && isWeekend(settings.baseDate, last + 1))
+                ++last;
+            weekends.emplace_back(col, last);
+            col = last;
+        }
+    }
+    for (int row = block.firstRow; row <= block.lastRow; ++row) {
+        const QColor background = rowBackground(row, settings, look);
+        painter.fillRect(QRect(xOf(block.firstColumn), yOf(row), columns * dayWidth, rowHeight),
+                         background);
+        const QColor weekend = weekendColor(background);
+        for (const auto& [first, last] : weekends)
+            painter.fillRect(QRect(xOf(first), yOf(row), (last - first + 1) * dayWidth, rowHeight),
+                             weekend);
+        if (row == settings.currentRow && look.cursorColumn >= block.firstColumn &&
+            look.cursorColumn <= block.lastColumn) {
+            const bool onWeekend =
+                std::any_of(weekends.begin(), weekends.end(), [&](const auto& band) {
+                    return look.cursorColumn >= band.first && look.cursorColumn <= band.second;
+                });
+            painter.fillRect(QRect(xOf(look.cursorColumn), yOf(row), dayWidth, rowHeight),
+                             onWeekend ? weekendColor(look.highlight) : look.highlight);
         }
     }
 
-    const int bottom = settings.headerHeight + (lastRow - firstRow + 1) * settings.rowHeight;
-    painter.setPen(LineColor);
-    painter.drawLine(settings.labelWidth - 1, 0, settings.labelWidth - 1, bottom - 1);
+    const bool barsFit = rowHeight > 4;
+    for (int row = block.firstRow; row <= block.lastRow; ++row) {
+        const std::vector<QByteArray>& cells = table.rowCells(row);
+        const int y = yOf(row);
+        int runStart = -1;
+        unsigned runCode = 0;
+        const QByteArray* lastText = nullptr;
+        bool lastIsBar = false;
+        unsigned lastCode = 0;
+
+        const auto closeRun = [&](int end) {
+            if (runStart < 0)
+                return;
+            if (barsFit) {
+                painter.fillRect(
+                    QRect(xOf(runStart), y + 2, (end - runStart + 1) * dayWidth, rowHeight - 4),
+                    colorOfCode(runCode));
+                for (int col = runStart; col <= end; ++col) {
+                    if (!clashes.clashes(col, row))
+                        continue;
+                    int last = col;
+                    while (last < end && clashes.clashes(last + 1, row))
+                        ++last;
+                    painter.fillRect(QRect(xOf(col), y, (last - col + 1) * dayWidth, 2),
+                                     ClashMarker);
+                    col = last;
+                }
+            }
+            runStart = -1;
+        };
+
+        for (int col = block.firstColumn; col <= block.lastColumn; ++col) {
+            const QByteArray& text = cells[static_cast<size_t>(col)];
+            if (text.isEmpty()) {
+                closeRun(col - 1);
+                continue;
+            }
+            // Neighbouring cells of an order hold the same text: read it once.
+            if (!lastText || *lastText != text) {
+                lastIsBar = barColorOfText(text, &lastCode);
+                lastText = &text;
+            }
+            if (!lastIsBar) {
+                closeRun(col - 1);
+                const bool cursor = isCursorCell(col, row, settings, look);
+                drawCellText(painter, QRect(xOf(col), y, dayWidth, rowHeight), text,
+                             cursor ? look.highlightedText : look.text);
+                continue;
+            }
+            if (runStart >= 0 && lastCode == runCode)
+                continue;
+            closeRun(col - 1);
+            runStart = col;
+            runCode = lastCode;
+        }
+        closeRun(block.lastColumn);
+    }
+
+    const int today = todayColumn(settings);
+    if (today >= block.firstColumn && today <= block.lastColumn) {
+        const QRect cell(xOf(today), yOf(block.firstRow), dayWidth, rows * rowHeight);
+        painter.fillRect(stripeOf(cell), TodayMarker);
+    }
+}
+
+void paintDayCellsOneByOne(QPainter& painter, const PlanTable& table,
+                           const PlanPaintSettings& settings, const PlanLook& look,
+                           const PlanClashes& clashes, const CellBlock& area) {
+    const CellBlock block = clampedToTable(table, settings, area);
+    const int today = todayColumn(settings);
+    for (int row = block.firstRow; row <= block.lastRow; ++row) {
+        for (int col = block.firstColumn; col <= block.lastColumn; ++col) {
+            const QRect cell(block.origin.x() + (col - block.firstColumn) * settings.dayWidth,
+                             block.origin.y() + (row - block.firstRow) * settings.rowHeight,
+                             settings.dayWidth, settings.rowHeight);
+            const bool cursor = isCursorCell(col, row, settings, look);
+            const QColor background = cursor ? look.highlight : rowBackground(row, settings, look);
+            const bool weekend =
+                look.calendar && settings.baseDate.isValid() && isWeekend(settings.baseDate, col);
+            painter.fillRect(cell, weekend ? weekendColor(background) : background);
+            const QByteArray& text = table.cell(col, row);
+            unsigned code = 0;
+            const bool bar = barColorOfText(text, &code);
+            if (!text.isEmpty() && !bar)
+                drawCellText(painter, cell, text, cursor ? look.highlightedText : look.text);
+            if (bar && cell.height() > 4) {
+                painter.fillRect(cell.adjusted(0, 2, 0, -2), colorOfCode(code));
+                if (clashes.clashes(col, row))
+                    painter.fillRect(QRect(cell.left(), cell.top(), cell.width(), 2), ClashMarker);
+            }
+            if (col == today)
+                painter.fillRect(stripeOf(cell), TodayMarker);
+        }
+    }
+}
+
+void paintHeaderRow(QPainter& painter, const PlanPaintSettings& settings, const PlanLook& look,
+                    int firstColumn, int lastColumn, int x, int height) {
+    if (lastColumn < firstColumn)
+        return;
+    const int dayWidth = settings.dayWidth;
+    const int columns = lastColumn - firstColumn + 1;
+    const auto xOf = [&](int col) { return x + (col - firstColumn) * dayWidth; };
+    const int right = xOf(lastColumn + 1);
+    painter.fillRect(QRect(x, 0, columns * dayWidth, height), look.fixed);
+    painter.fillRect(QRect(x, height - 1, columns * dayWidth, 1), look.line);
+    const QDate base = settings.baseDate;
+    if (!base.isValid())
+        return;
+
+    painter.save();
+    const QFont font = captionFont(settings.font);
+    painter.setFont(font);
+    const QFontMetrics metrics(font);
+    const int monthLine = std::min(height, settings.rowHeight);
+    const HeaderLines lines = look.calendar ? headerLines(settings.font, dayWidth) : HeaderLines{};
+    const bool numbersFit = lines.dayNumbers && height >= monthLine + CaptionLineHeight;
+    const bool lettersFit = lines.weekdayLetters && height >= monthLine + 2 * CaptionLineHeight;
+    const int numberTop = monthLine;
+    const int letterTop = monthLine + CaptionLineHeight;
+
+    // Weekends and day separators in the lines below the month names.
+    if (numbersFit) {
+        for (int col = firstColumn; col <= lastColumn; ++col) {
+            const QRect below(xOf(col), monthLine, dayWidth, height - 1 - monthLine);
+            if (isWeekend(base, col))
+                painter.fillRect(below, weekendColor(look.fixed));
+            painter.fillRect(QRect(below.left(), below.top(), 1, below.height()),
+                             look.line.lighter(130));
+        }
+        painter.fillRect(QRect(x, monthLine, columns * dayWidth, 1), look.line.lighter(130));
+    }
+
+    // Month names from each month's first visible day to the next month;
+    // week numbers at Mondays where the line has room left.
+    int usedUntil = x;
+    int col = firstColumn;
+    while (col <= lastColumn) {
+        const QDate date = dateOfColumn(base, col);
+        const int nextMonth = col + date.daysInMonth() - date.day() + 1;
+        const int left = xOf(col);
+        const int monthEnd = std::min(xOf(nextMonth), right);
+        if (date.day() == 1)
+            painter.fillRect(QRect(left, 0, 1, height - 1), look.line);
+        const QString name = QLocale().toString(date, QStringLiteral("MMM yyyy"));
+        const int nameWidth = metrics.horizontalAdvance(name);
+        if (monthEnd - left - 4 >= nameWidth) {
+            painter.setPen(look.fixedText);
+            painter.drawText(QRect(left + 3, 0, monthEnd - left - 4, monthLine),
+                             Qt::AlignLeft | Qt::AlignVCenter, name);
+            usedUntil = left + 3 + nameWidth + 6;
+        }
+        if (look.calendar) {
+            for (int day = col; day < std::min(nextMonth, lastColumn + 1); ++day) {
+                const QDate monday = dateOfColumn(base, day);
+                if (monday.dayOfWeek() != 1)
+                    continue;
+                const QString week = QStringLiteral("KW %1").arg(monday.weekNumber());
+                const int textLeft = xOf(day) + 2;
+                const int room = std::min(xOf(day + 7), monthEnd) - textLeft - 2;
+                if (textLeft < usedUntil || room < metrics.horizontalAdvance(week))
+                    continue;
+                painter.setPen(look.fixedText);
+                painter.drawText(QRect(textLeft, 0, room, monthLine),
+                                 Qt::AlignLeft | Qt::AlignVCenter, week);
+                usedUntil = textLeft + metrics.horizontalAdvance(week) + 6;
+            }
+        }
+        col = nextMonth;
+    }
+
+    static const char Letters[] = "MDMDFSS";
+    const int today = todayColumn(settings);
+    if (numbersFit || lettersFit) {
+        painter.setPen(look.fixedText);
+        for (int day = firstColumn; day <= lastColumn; ++day) {
+            const QDate date = dateOfColumn(base, day);
+            if (numbersFit && day != today)
+                painter.drawText(QRect(xOf(day), numberTop, dayWidth, CaptionLineHeight),
+                                 Qt::AlignCenter, QString::number(date.day()));
+            if (lettersFit)
+                painter.drawText(QRect(xOf(day), letterTop, dayWidth, CaptionLineHeight),
+                                 Qt::AlignCenter, QString(QChar(Letters[date.dayOfWeek() - 1])));
+        }
+    }
+
+    // Today: the stripe through the whole row, and its day number white on
+    // the marker colour.
+    if (today >= firstColumn && today <= lastColumn) {
+        painter.fillRect(stripeOf(QRect(xOf(today), 0, dayWidth, height)), TodayMarker);
+        if (numbersFit) {
+            const QRect number(xOf(today), numberTop, dayWidth, CaptionLineHeight);
+            painter.fillRect(number, TodayMarker);
+            QFont bold = font;
+            bold.setBold(true);
+            painter.setFont(bold);
+            painter.setPen(Qt::white);
+            painter.drawText(number, Qt::AlignCenter,
+                             QString::number(dateOfColumn(base, today).day()));
+        }
+    }
+    painter.restore();
+}
+
+void paintLabelColumn(QPainter& painter, const PlanTable& table, const PlanPaintSettings& settings,
+                      const PlanLook& look, const PlanClashes& clashes, int firstRow, int lastRow,
+                      int y, int width) {
+    firstRow = std::max(firstRow, 1);
+    lastRow = std::min(lastRow, table.rowCount() - 1);
+    const int rowHeight = settings.rowHeight;
+    const bool todayHere = todayColumn(settings) == 0;
+    painter.save();
+    painter.setFont(settings.font);
+    for (int row = firstRow; row <= lastRow; ++row) {
+        const QRect cell(0, y + (row - firstRow) * rowHeight, width, rowHeight);
+        const int days = clashes.clashDays(row);
+        painter.fillRect(cell, days > 0 ? ClashLabelTint : look.fixed);
+        painter.fillRect(QRect(cell.left(), cell.bottom(), cell.width(), 1), look.line);
+        painter.fillRect(QRect(cell.right(), cell.top(), 1, cell.height()), look.line);
+
+        const QByteArray& label = table.cell(0, row);
+        unsigned code = 0;
+        if (barColorOfText(label, &code)) {
+            // A label of digits alone draws like a day cell.
+            painter.fillRect(cell.adjusted(0, 2, 0, -2), colorOfCode(code));
+        } else if (!label.isEmpty()) {
+            QRect room = cell.adjusted(2, 0, -2, 0);
+            if (days > 0) {
+                // The count of clashing days, readable without pointing.
+                const QString count = QString::number(days);
+                QFont bold = settings.font;
+                bold.setBold(true);
+                const int badgeWidth = QFontMetrics(bold).horizontalAdvance(count) + 6;
+                const QRect badge(cell.right() - badgeWidth - 1, cell.top() + 2, badgeWidth,
+                                  cell.height() - 4);
+                painter.fillRect(badge, ClashMarker);
+                painter.setFont(bold);
+                painter.setPen(Qt::white);
+                painter.drawText(badge, Qt::AlignCenter, count);
+                painter.setFont(settings.font);
+                room.setRight(badge.left() - 2);
+            }
+            painter.save();
+            painter.setClipRect(room);
+            painter.setPen(look.fixedText);
+            painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter,
+                             visibleLabelText(label, room.width()));
+            painter.restore();
+        }
+        if (todayHere)
+            painter.fillRect(stripeOf(cell), TodayMarker);
+    }
+    painter.restore();
+}
+
+void paintCorner(QPainter& painter, const PlanPaintSettings& settings, const PlanLook& look,
+                 const QRect& rect) {
+    painter.fillRect(rect, look.fixed);
+    painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), look.line);
+    painter.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), look.line);
+    if (todayColumn(settings) == 0)
+        painter.fillRect(stripeOf(rect), TodayMarker);
+}
+
+void paintPlan(QPainter& painter, const PlanTable& table, const PlanPaintSettings& settings,
+               int firstColumn, int lastColumn, int firstRow, int lastRow) {
+    const PlanClashes clashes(table);
+    const PlanLook look;
+    painter.save();
+    paintCorner(painter, settings, look, QRect(0, 0, settings.labelWidth, settings.headerHeight));
+    paintHeaderRow(painter, settings, look, firstColumn, lastColumn, settings.labelWidth,
+                   settings.headerHeight);
+    paintLabelColumn(painter, table, settings, look, clashes, firstRow, lastRow,
+                     settings.headerHeight, settings.labelWidth);
+    paintDayCells(painter, table, settings, look, clashes,
+                  CellBlock{firstColumn, lastColumn, firstRow, lastRow,
+                            QPoint(settings.labelWidth, settings.headerHeight)});
     painter.restore();
 }
 

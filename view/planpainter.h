@@ -1,13 +1,17 @@
 #pragma once
 
+#include <QColor>
 #include <QDate>
 #include <QFont>
+#include <QPoint>
 
 class QPainter;
+class QPalette;
 
 namespace korvelund {
 
 class PlanTable;
+class PlanClashes;
 
 // What a picture of the plan depends on besides the table.
 struct PlanPaintSettings {
@@ -23,9 +27,68 @@ struct PlanPaintSettings {
 
 // Paints the plan's day columns [firstColumn, lastColumn] and plan rows [firstRow, lastRow] at the
 // painter's origin: the header row in y [0, headerHeight), the label column in x [0, labelWidth);
-// day column c starts at x = labelWidth + (c - firstColumn) * dayWidth, plan row r at
-// y = headerHeight + (r - firstRow) * rowHeight.
+// day column c starts at x = labelWidth + (c - firstColumn) * dayWidth, plan row r at y =
+// headerHeight + (r - firstRow) * rowHeight.
 void paintPlan(QPainter& painter, const PlanTable& table, const PlanPaintSettings& settings,
                int firstColumn, int lastColumn, int firstRow, int lastRow);
+
+// The colours of a picture and what only the screen shows.
+struct PlanLook {
+    QColor base = Qt::white;
+    QColor text = Qt::black;
+    QColor highlight = QColor(48, 140, 198);
+    QColor highlightedText = Qt::white;
+    QColor fixed = QColor(239, 239, 239); // fixed row and label column
+    QColor fixedText = Qt::black;
+    QColor line = QColor(160, 160, 160); // lines around fixed cells, month ticks
+    int cursorColumn = -1;               // day column of the cursor cell in the current row
+    bool calendar = true;                // weekends, day numbers, weekday letters, week numbers
+
+    static PlanLook fromPalette(const QPalette& palette);
+};
+
+// A block of cells: plan columns and rows, and where the top left cell starts.
+struct CellBlock {
+    int firstColumn = 1;
+    int lastColumn = 0;
+    int firstRow = 1;
+    int lastRow = 0;
+    QPoint origin;
+};
+
+// Day cells: each row's background once, each bar as one rectangle per run of
+// equal colours, weekends as column bands, today's stripe once.
+void paintDayCells(QPainter& painter, const PlanTable& table, const PlanPaintSettings& settings,
+                   const PlanLook& look, const PlanClashes& clashes, const CellBlock& block);
+// The same picture drawn cell by cell; the reference the runs are held to.
+void paintDayCellsOneByOne(QPainter& painter, const PlanTable& table,
+                           const PlanPaintSettings& settings, const PlanLook& look,
+                           const PlanClashes& clashes, const CellBlock& block);
+
+// The fixed row over day columns [firstColumn, lastColumn], the first one
+// starting at x; `height` px high from y = 0.
+void paintHeaderRow(QPainter& painter, const PlanPaintSettings& settings, const PlanLook& look,
+                    int firstColumn, int lastColumn, int x, int height);
+// The label cells of rows [firstRow, lastRow], the first one starting at y;
+// `width` px wide from x = 0.
+void paintLabelColumn(QPainter& painter, const PlanTable& table, const PlanPaintSettings& settings,
+                      const PlanLook& look, const PlanClashes& clashes, int firstRow, int lastRow,
+                      int y, int width);
+// The corner cell (0, 0).
+void paintCorner(QPainter& painter, const PlanPaintSettings& settings, const PlanLook& look,
+                 const QRect& rect);
+
+// Which lines the fixed row shows at a day width, and how high it is then.
+struct HeaderLines {
+    bool dayNumbers = false;
+    bool weekdayLetters = false;
+};
+HeaderLines headerLines(const QFont& font, int dayWidth);
+int headerHeight(const QFont& font, int dayWidth, bool calendar, int rowHeight = 18);
+// The font of the fixed row's captions.
+QFont captionFont(const QFont& font);
+
+// The label's text as drawn: at most what a label cell of `width` px can show.
+QString visibleLabelText(const QByteArray& label, int width);
 
 } // namespace korvelund

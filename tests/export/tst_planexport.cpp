@@ -4,7 +4,7 @@
 #include "pdftools.h"
 #include "planexport.h"
 #include "planpages.h"
-#include "planpicture.h"
+#include "exportpicture.h"
 
 #include <QImage>
 #include <QPageLayout>
@@ -51,7 +51,7 @@ class TestPlanExport : public QObject {
 private slots:
     void pdfIsAPdfWithTheLabelsAsText() {
         const PlanTable table = tableOfOrders();
-        const PlanPicture picture(table, m_base, m_farToday,
+        const ExportPicture picture(table, m_base, m_farToday,
                                   exportExtent(table, m_base, m_farToday));
         const QByteArray pdf = planPdf(picture, PaperSize::A4);
         QVERIFY(pdf.startsWith("%PDF"));
@@ -84,7 +84,7 @@ private slots:
         }
         const PlanExtent extent =
             exportExtent(table, m_base, m_farToday, m_base.addDays(1), m_base.addDays(days));
-        const PlanPicture picture(table, m_base, m_farToday, extent);
+        const ExportPicture picture(table, m_base, m_farToday, extent);
 
         // The pages share the days without gap or overlap, and each fits its sheet.
         const int dpi = 1200;
@@ -121,7 +121,7 @@ private slots:
     void a3NeedsFewerPagesThanA4() {
         PlanTable table;
         placeOrder(table, 1, "Gruppe|lang", 1, 500, 255);
-        const PlanPicture picture(table, m_base, m_farToday,
+        const ExportPicture picture(table, m_base, m_farToday,
                                   exportExtent(table, m_base, m_farToday));
         const int a4 = pdfPageCount(planPdf(picture, PaperSize::A4));
         const int a3 = pdfPageCount(planPdf(picture, PaperSize::A3));
@@ -132,7 +132,7 @@ private slots:
     void printerGetsThePdfPages() {
         PlanTable table;
         placeOrder(table, 1, "Gruppe|gedruckt", 1, 300, 255);
-        const PlanPicture picture(table, m_base, m_farToday,
+        const ExportPicture picture(table, m_base, m_farToday,
                                   exportExtent(table, m_base, m_farToday));
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("printed.pdf"));
@@ -163,7 +163,7 @@ private slots:
         QFETCH(int, width);
         const PlanTable table = tableOfOrders();
         const PlanExtent extent = exportExtent(table, m_base, m_farToday);
-        const PlanPicture picture(table, m_base, m_farToday, extent);
+        const ExportPicture picture(table, m_base, m_farToday, extent);
         const QImage image = planImage(picture, width);
         const double scale = width > 0 ? double(width) / picture.width() : 1.0;
         QCOMPARE(image.width(), width > 0 ? width : picture.width());
@@ -172,8 +172,8 @@ private slots:
         // The middle of a day cell of the plan row, in image pixels.
         const auto pixelAt = [&](int column, int row) {
             const double x =
-                picture.labelWidth() + (column - extent.firstColumn + 0.5) * PlanPicture::DayWidth;
-            const double y = PlanPicture::HeaderHeight + (row - 0.5) * PlanPicture::RowHeight;
+                picture.labelWidth() + (column - extent.firstColumn + 0.5) * ExportPicture::DayWidth;
+            const double y = ExportPicture::HeaderHeight + (row - 0.5) * ExportPicture::RowHeight;
             return image.pixelColor(int(x * scale), int(y * scale));
         };
         for (const Order& order : m_orders) {

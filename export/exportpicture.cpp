@@ -1,4 +1,4 @@
-#include "planpicture.h"
+#include "exportpicture.h"
 
 #include "datetext.h"
 #include "plantable.h"
@@ -8,7 +8,7 @@
 
 namespace korvelund {
 
-PlanPicture::PlanPicture(const PlanTable& table, QDate baseDate, QDate today,
+ExportPicture::ExportPicture(const PlanTable& table, QDate baseDate, QDate today,
                          const PlanExtent& extent)
     : m_table(table)
     , m_extent(extent) {
@@ -29,16 +29,16 @@ PlanPicture::PlanPicture(const PlanTable& table, QDate baseDate, QDate today,
     m_settings.labelWidth = std::clamp(widest + widest / 20 + 12, MinLabelWidth, MaxLabelWidth);
 }
 
-void PlanPicture::paint(QPainter& painter, int firstColumn, int lastColumn) const {
+void ExportPicture::paint(QPainter& painter, int firstColumn, int lastColumn) const {
     paintPlan(painter, m_table, m_settings, firstColumn, lastColumn, m_extent.firstRow,
               m_extent.lastRow);
 }
 
-QString PlanPicture::firstDayText() const {
+QString ExportPicture::firstDayText() const {
     return DateText::fallback().toText(dateOfColumn(m_settings.baseDate, m_extent.firstColumn));
 }
 
-QString PlanPicture::lastDayText() const {
+QString ExportPicture::lastDayText() const {
     return DateText::fallback().toText(dateOfColumn(m_settings.baseDate, m_extent.lastColumn));
 }
 

@@ -12,7 +12,7 @@ class PlanTable;
 // The plan as a picture that leaves the screen: the part of the table an export
 // shows, with the sizes it is laid out in (logical pixels, scaled by whoever
 // paints it onto a page or an image).
-class PlanPicture {
+class ExportPicture {
 public:
     static constexpr int DayWidth = 16;
     static constexpr int RowHeight = 18;
@@ -21,7 +21,7 @@ public:
     static constexpr int MinLabelWidth = 120;
     static constexpr int MaxLabelWidth = 420;
 
-    PlanPicture(const PlanTable& table, QDate baseDate, QDate today, const PlanExtent& extent);
+    ExportPicture(const PlanTable& table, QDate baseDate, QDate today, const PlanExtent& extent);
 
     const PlanTable& table() const { return m_table; }
     const PlanExtent& extent() const { return m_extent; }

@@ -1,0 +1,192 @@
+// Painting the plan grid offscreen, each figure beside a stock QTableView of
+// the same size and cells, run in the same process.
+#include "plangrid.h"
+#include "planmodel.h"
+#include "plantable.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QHeaderView>
+#include <QTableWidget>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace korvelund;
+
+namespace {
+
+constexpr int GridWidth = 1290;
+constexpr int GridHeight = 751;
+const QDate Base(2026, 12, 1);
+
+// 49 orders of 20 to 120 days in 12 groups and the 16 colours, spread over
+// the plan, some overlapping within their group.
+void fillPlan(PlanTable& table) {
+    for (int row = 1; row < table.rowCount(); ++row) {
+        const int first = 1 + (row * 37) % 600;
+        const int length = 20 + (row * 53) % 100;
+        const QByteArray code = QByteArray::number(((row * 2654435761u) >> 8) & 0xFFFFFF);
+        table.setCell(0, row,
+                      "Maschine " + QByteArray::number(row % 12) + "|Auftrag " +
+                          QByteArray::number(row) + " (01.12.2026 - 24.12.2026)");
+        for (int col = first; col < std::min(first + length, table.colCount()); ++col)
+            table.setCell(col, row, code);
+    }
+}
+
+// The stock view's model: the same cells as text.
+class CellTextModel : public QAbstractTableModel {
+public:
+    explicit CellTextModel(const PlanTable& table)
+        : m_table(table) {}
+    int rowCount(const QModelIndex& = {}) const override { return m_table.rowCount() - 1; }
+    int columnCount(const QModelIndex& = {}) const override { return m_table.colCount() - 1; }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole)
+            return {};
+        return QString::fromUtf8(m_table.cell(index.column() + 1, index.row() + 1));
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (role != Qt::DisplayRole)
+            return {};
+        return orientation == Qt::Vertical ? QString::fromUtf8(m_table.cell(0, section + 1))
+                                           : QVariant();
+    }
+
+private:
+    const PlanTable& m_table;
+};
+
+struct Plan {
+    PlanTable table;
+    PlanModel model{table};
+    PlanGrid grid;
+    explicit Plan(int dayWidth, bool calendar) {
+        fillPlan(table);
+        grid.setPlanModel(&model);
+        grid.setBaseDate(Base);
+        grid.setClock([] { return Base.addDays(20); });
+        grid.setDayColumnWidth(dayWidth);
+        grid.setLabelColumnWidth(230);
+        setCalendar(calendar);
+        grid.resize(GridWidth, GridHeight);
+        grid.show();
+        if (!QTest::qWaitForWindowExposed(&grid))
+            qFatal("grid not exposed");
+        grid.setRow(10);
+        grid.setCol(5);
+        QApplication::processEvents();
+    }
+    void setCalendar(bool shown) { grid.setCalendarShown(shown); }
+};
+
+struct Stock {
+    PlanTable table;
+    CellTextModel model{table};
+    QTableView view;
+    explicit Stock(int dayWidth) {
+        fillPlan(table);
+        view.setModel(&model);
+        view.horizontalHeader()->setMinimumSectionSize(1);
+        view.horizontalHeader()->setDefaultSectionSize(dayWidth);
+        view.verticalHeader()->setDefaultSectionSize(18);
+        view.verticalHeader()->setFixedWidth(230);
+        view.resize(GridWidth, GridHeight);
+        view.show();
+        if (!QTest::qWaitForWindowExposed(&view))
+            qFatal("view not exposed");
+        view.setCurrentIndex(model.index(9, 4));
+        QApplication::processEvents();
+    }
+};
+
+// A full repaint: the whole widget with its headers painted into an image
+// of its size, as the backing store would be.
+void paintWhole(benchmark::State& state, QWidget& widget) {
+    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        widget.render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+void BM_GridFullRepaint(benchmark::State& state) {
+    Plan plan(static_cast<int>(state.range(0)), state.range(1) != 0);
+    paintWhole(state, plan.grid);
+}
+
+void BM_StockTableFullRepaint(benchmark::State& state) {
+    Stock stock(static_cast<int>(state.range(0)));
+    paintWhole(state, stock.view);
+}
+
+// One arrow key and the paint it causes, alternating right and left.
+template <typename View> void pressArrows(benchmark::State& state, View& view) {
+    bool right = true;
+    for (auto _ : state) {
+        QTest::keyClick(&view, right ? Qt::Key_Right : Qt::Key_Left);
+        QApplication::processEvents();
+        right = !right;
+    }
+}
+
+void BM_GridArrowKey(benchmark::State& state) {
+    Plan plan(static_cast<int>(state.range(0)), false);
+    pressArrows(state, plan.grid);
+}
+
+void BM_StockTableArrowKey(benchmark::State& state) {
+    Stock stock(static_cast<int>(state.range(0)));
+    pressArrows(state, stock.view);
+}
+
+// From nothing to a shown, painted, idle grid with a full plan.
+void BM_GridStartUp(benchmark::State& state) {
+    for (auto _ : state) {
+        auto plan = std::make_unique<Plan>(8, false);
+        benchmark::DoNotOptimize(plan.get());
+    }
+}
+
+// The floor: a bare window holding a 730 x 50 table.
+void BM_BareTableWindowStartUp(benchmark::State& state) {
+    for (auto _ : state) {
+        auto window = std::make_unique<QTableWidget>(50, 730);
+        window->resize(GridWidth, GridHeight);
+        window->show();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(window.get());
+    }
+}
+
+void repaintArguments(benchmark::internal::Benchmark* bench) {
+    for (int width = 1; width <= 24; ++width)
+        bench->Args({width, 0});
+}
+
+} // namespace
+
+BENCHMARK(BM_GridFullRepaint)->Apply(repaintArguments)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridFullRepaint)
+    ->Name("BM_GridFullRepaintCalendar")
+    ->Args({1, 1})
+    ->Args({8, 1})
+    ->Args({24, 1})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StockTableFullRepaint)->DenseRange(1, 24)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridArrowKey)->Arg(1)->Arg(8)->Arg(24)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StockTableArrowKey)->Arg(1)->Arg(8)->Arg(24)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridStartUp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareTableWindowStartUp)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

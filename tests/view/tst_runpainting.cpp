@@ -1,0 +1,224 @@
+// The grid paints its day cells in runs. These tests hold the runs to the
+// picture drawn cell by cell, pixel for pixel, and check what a repaint reads
+// and touches.
+#include "gridfixture.h"
+#include "planpainter.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace korvelund;
+using korvelund::test::GridFixture;
+
+namespace {
+
+constexpr int Cols = 60;
+
+// Orders cut at both ends of the plan, two runs in one row, a clash, a
+// text that draws no bar and free rows between.
+void fillPlan(GridFixture& plan) {
+    const auto order = [&](int row, const QByteArray& label, int first, int last,
+                           const QByteArray& code) {
+        plan.table.setCell(0, row, label);
+        for (int col = first; col <= last; ++col)
+            plan.table.setCell(col, row, code);
+    };
+    order(1, "Maschine 1|Beginnt vor dem Plan (01.01.2021 - 05.03.2021)", 1, 4, "255");
+    order(2, "Maschine 2|Endet nach dem Plan (20.04.2021 - 01.06.2021)", 50, Cols - 1, "32768");
+    order(3, "Maschine 1|Zwei Stücke (03.03.2021 - 10.03.2021)", 2, 9, "16711680");
+    order(3, "Maschine 1|Zwei Stücke (03.03.2021 - 10.03.2021)", 14, 20, "16711680");
+    order(5, "Maschine 3|Schwarz (10.03.2021 - 30.03.2021)", 9, 29, "0");
+    plan.table.setCell(7, 6, "12a");
+    plan.table.setCell(8, 6, "-255");
+    order(8, "Maschine 3|Bunt (05.03.2021 - 07.03.2021)", 4, 5, "65535");
+    order(8, "Maschine 3|Bunt (05.03.2021 - 07.03.2021)", 6, 7, "00255");
+    plan.model.refresh();
+}
+
+} // namespace
+
+class TestRunPainting : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+
+    void runsLookExactlyLikeCells_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("today");
+        QTest::addColumn<bool>("calendar");
+        QTest::addColumn<int>("scroll");
+        for (int width : {1, 2, 8, 24}) {
+            for (bool calendar : {false, true}) {
+                const char* look = calendar ? ", calendar" : "";
+                QTest::addRow("width %d, today inside%s", width, look)
+                    << width << 6 << calendar << 0;
+                QTest::addRow("width %d, today on a bar%s", width, look)
+                    << width << 16 << calendar << 0;
+                QTest::addRow("width %d, today before the plan%s", width, look)
+                    << width << -3 << calendar << 0;
+                QTest::addRow("width %d, today after the plan%s", width, look)
+                    << width << Cols + 5 << calendar << 0;
+            }
+            // Scrolled so that the first visible column is cut.
+            QTest::addRow("width %d, scrolled", width)
+                << width << 40 << true << width * 30 + width / 2;
+        }
+    }
+    void runsLookExactlyLikeCells() {
+        QFETCH(int, width);
+        QFETCH(int, today);
+        QFETCH(bool, calendar);
+        QFETCH(int, scroll);
+        GridFixture plan(width, Cols);
+        plan.grid.setCalendarShown(calendar);
+        plan.setTodayColumn(today);
+        fillPlan(plan);
+        plan.grid.setRow(3);
+        plan.grid.setCol(15);
+        QApplication::processEvents();
+        plan.grid.horizontalScrollBar()->setValue(scroll);
+
+        const QImage runs = plan.grab();
+        plan.grid.setCellByCellPainting(true);
+        const QImage cells = plan.grab();
+        QCOMPARE(runs.size(), cells.size());
+        for (int y = 0; y < runs.height(); ++y) {
+            for (int x = 0; x < runs.width(); ++x) {
+                if (runs.pixel(x, y) != cells.pixel(x, y))
+                    QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) differs").arg(x).arg(y)));
+            }
+        }
+        // The plan is really on the picture.
+        const QRect bar = plan.grid.cellRect(15, 3);
+        if (scroll == 0)
+            QCOMPARE(GridFixture::pixel(runs, bar.left(), bar.center().y()),
+                     today == 15 ? QColor(128, 0, 0) : QColor(0, 0, 255));
+    }
+
+    // "Today" costs a clock read per paint, not one per cell.
+    void aRepaintReadsTheClockOnce_data() {
+        QTest::addColumn<QString>("part");
+        QTest::newRow("day cells") << "viewport";
+        QTest::newRow("fixed row") << "horizontal header";
+        QTest::newRow("label column") << "vertical header";
+    }
+    void aRepaintReadsTheClockOnce() {
+        QFETCH(QString, part);
+        GridFixture plan(1, Cols);
+        fillPlan(plan);
+        plan.grid.setCalendarShown(true);
+        QApplication::processEvents();
+        QWidget* widget = part == "viewport"            ? plan.grid.viewport()
+                          : part == "horizontal header" ? plan.grid.horizontalHeader()->viewport()
+                                                        : plan.grid.verticalHeader()->viewport();
+        struct PaintCounter : QObject {
+            int paints = 0;
+            bool eventFilter(QObject*, QEvent* event) override {
+                paints += event->type() == QEvent::Paint ? 1 : 0;
+                return false;
+            }
+        } counter;
+        int reads = 0;
+        plan.grid.setClock([&] {
+            ++reads;
+            return plan.base().addDays(6);
+        });
+        // A repaint may bring other parts of the grid along; each paint of
+        // any part reads the clock once.
+        const QList<QWidget*> parts = plan.grid.findChildren<QWidget*>();
+        for (QWidget* each : parts)
+            each->installEventFilter(&counter);
+        widget->repaint();
+        for (QWidget* each : parts)
+            each->removeEventFilter(&counter);
+        QVERIFY(counter.paints >= 1);
+        QCOMPARE(reads, counter.paints);
+    }
+
+    // A cursor move repaints the row it leaves and the row it reaches.
+    void cursorMoveRepaintsTwoRows_data() {
+        QTest::addColumn<QPoint>("from");
+        QTest::addColumn<QPoint>("to");
+        QTest::addColumn<QList<int>>("repainted");
+        QTest::newRow("down three rows") << QPoint(5, 2) << QPoint(5, 5) << QList<int>{2, 5};
+        QTest::newRow("along the row") << QPoint(5, 4) << QPoint(9, 4) << QList<int>{4};
+    }
+    void cursorMoveRepaintsTwoRows() {
+        QFETCH(QPoint, from);
+        QFETCH(QPoint, to);
+        QFETCH(QList<int>, repainted);
+        GridFixture plan(8, Cols);
+        plan.grid.setRow(from.y());
+        plan.grid.setCol(from.x());
+        QApplication::processEvents();
+
+        struct PaintSpy : QObject {
+            QRegion region;
+            bool eventFilter(QObject*, QEvent* event) override {
+                if (event->type() == QEvent::Paint)
+                    region += static_cast<QPaintEvent*>(event)->region();
+                return false;
+            }
+        } spy;
+        plan.grid.viewport()->installEventFilter(&spy);
+        plan.grid.setRow(to.y());
+        plan.grid.setCol(to.x());
+        QApplication::processEvents();
+        plan.grid.viewport()->removeEventFilter(&spy);
+
+        for (int row = 1; row < GridFixture::Rows; ++row) {
+            const QRect cell = plan.grid.cellRect(10, row);
+            const QPoint inViewport = plan.grid.viewport()->mapFrom(&plan.grid, cell.center());
+            QCOMPARE(spy.region.contains(inViewport), repainted.contains(row));
+        }
+    }
+
+    // The export's picture: header, labels and cells where the layout says.
+    void paintPlanPlacesCellsAtTheirColumns() {
+        PlanTable table(Cols, 12);
+        table.setCell(0, 4, "Maschine 1|Auftrag (05.03.2021 - 09.03.2021)");
+        for (int col = 10; col <= 12; ++col)
+            table.setCell(col, 4, "255");
+        PlanPaintSettings settings;
+        settings.baseDate = QDate(2021, 3, 1);
+        settings.today = QDate(2021, 3, 12); // column 11
+        settings.dayWidth = 6;
+        settings.headerHeight = 30;
+        settings.labelWidth = 120;
+        QImage image(settings.labelWidth + 20 * settings.dayWidth,
+                     settings.headerHeight + 8 * settings.rowHeight, QImage::Format_RGB32);
+        image.fill(Qt::gray);
+        QPainter painter(&image);
+        paintPlan(painter, table, settings, 5, 24, 2, 9);
+        painter.end();
+
+        const auto at = [&](int col, int row, int dx, int dy) {
+            return QColor(image.pixel(settings.labelWidth + (col - 5) * settings.dayWidth + dx,
+                                      settings.headerHeight + (row - 2) * settings.rowHeight + dy));
+        };
+        const QColor cream(255, 251, 240);
+        QCOMPARE(at(10, 4, 0, 9), QColor(255, 0, 0));
+        QCOMPARE(at(12, 4, 5, 9), QColor(255, 0, 0));
+        QCOMPARE(at(15, 4, 0, 9), cream); // an even row is cream
+        QCOMPARE(at(10, 4, 0, 0), cream);
+        QCOMPARE(at(9, 3, 0, 9), QColor(Qt::white));
+        // Today's stripe: the middle of its column, through the rows and the header.
+        QCOMPARE(QColor(image.pixel(settings.labelWidth + 6 * settings.dayWidth + 2, 1)),
+                 QColor(128, 0, 0));
+        QCOMPARE(at(11, 8, 2, 0), QColor(128, 0, 0));
+        QCOMPARE(at(11, 8, 0, 0), cream);
+        // Nothing outside the picture's own area stays unpainted.
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                QVERIFY(QColor(image.pixel(x, y)) != QColor(Qt::gray));
+        }
+    }
+};
+
+QTEST_MAIN(TestRunPainting)
+#include "tst_runpainting.moc"

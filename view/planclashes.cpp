@@ -1,0 +1,104 @@
+#include "planclashes.h"
+
+#include <QString>
+
+namespace korvelund {
+
+QByteArray PlanClashes::groupText(const QByteArray& label) {
+    const qsizetype bar = label.indexOf('|');
+    return bar < 0 ? QByteArray() : label.left(bar);
+}
+
+PlanClashes::PlanClashes(const PlanTable& table, const QCollator& collator)
+    : m_colCount(table.colCount())
+    , m_group(static_cast<size_t>(table.rowCount()), -1)
+    , m_clashDays(static_cast<size_t>(table.rowCount()), 0)
+    , m_clash(static_cast<size_t>(table.rowCount())) {
+    QCollator compare(collator);
+    compare.setCaseSensitivity(Qt::CaseInsensitive);
+
+    // One number per group: a row takes the number of the first earlier row
+    // whose group compares equal.
+    std::vector<QString> groups;
+    std::vector<int> rowsOfGroupCount;
+    for (int row = 1; row < table.rowCount(); ++row) {
+        const QByteArray& label = table.cell(0, row);
+        if (label.indexOf('|') < 0)
+            continue;
+        const QString group = QString::fromUtf8(groupText(label));
+        int id = -1;
+        for (size_t i = 0; i < groups.size(); ++i) {
+            if (compare.compare(groups[i], group) == 0) {
+                id = static_cast<int>(i);
+                break;
+            }
+        }
+        if (id < 0) {
+            id = static_cast<int>(groups.size());
+            groups.push_back(group);
+            rowsOfGroupCount.push_back(0);
+        }
+        m_group[static_cast<size_t>(row)] = id;
+        ++rowsOfGroupCount[static_cast<size_t>(id)];
+    }
+
+    // Only groups with two or more orders can clash.
+    std::vector<int> shared;
+    for (int row = 1; row < table.rowCount(); ++row) {
+        const int id = m_group[static_cast<size_t>(row)];
+        if (id >= 0 && rowsOfGroupCount[static_cast<size_t>(id)] > 1)
+            shared.push_back(row);
+    }
+    if (shared.empty())
+        return;
+    std::vector<int> occupants(groups.size(), 0);
+    for (int row : shared)
+        m_clash[static_cast<size_t>(row)].assign(static_cast<size_t>(m_colCount), false);
+    for (int col = 1; col < m_colCount; ++col) {
+        std::fill(occupants.begin(), occupants.end(), 0);
+        for (int row : shared) {
+            if (table.isOccupied(col, row))
+                ++occupants[static_cast<size_t>(m_group[static_cast<size_t>(row)])];
+        }
+        for (int row : shared) {
+            if (table.isOccupied(col, row) &&
+                occupants[static_cast<size_t>(m_group[static_cast<size_t>(row)])] > 1) {
+                m_clash[static_cast<size_t>(row)][static_cast<size_t>(col)] = true;
+                ++m_clashDays[static_cast<size_t>(row)];
+            }
+        }
+    }
+}
+
+bool PlanClashes::clashes(int col, int row) const {
+    if (row < 0 || static_cast<size_t>(row) >= m_clash.size())
+        return false;
+    const auto& cells = m_clash[static_cast<size_t>(row)];
+    return col >= 0 && static_cast<size_t>(col) < cells.size() && cells[static_cast<size_t>(col)];
+}
+
+int PlanClashes::clashDays(int row) const {
+    if (row < 0 || static_cast<size_t>(row) >= m_clashDays.size())
+        return 0;
+    return m_clashDays[static_cast<size_t>(row)];
+}
+
+int PlanClashes::groupOf(int row) const {
+    if (row < 0 || static_cast<size_t>(row) >= m_group.size())
+        return -1;
+    return m_group[static_cast<size_t>(row)];
+}
+
+QList<int> PlanClashes::rowsClashingWith(int col, int row) const {
+    QList<int> rows;
+    if (!clashes(col, row))
+        return rows;
+    const int group = groupOf(row);
+    for (int other = 1; other < static_cast<int>(m_group.size()); ++other) {
+        if (other != row && groupOf(other) == group && clashes(col, other))
+            rows << other;
+    }
+    return rows;
+}
+
+} // namespace korvelund
