@@ -83,6 +83,11 @@ int SettingsFile::readInteger(const QString& section, const QString& key, int de
 }
 
 void SettingsFile::writeString(const QString& section, const QString& key, const QString& value) {
+    setString(section, key, value);
+    writeFileAtomically(m_path, content());
+}
+
+void SettingsFile::setString(const QString& section, const QString& key, const QString& value) {
     Section* target = const_cast<Section*>(findSection(section));
     if (!target) {
         m_sections.append({section, {}});
@@ -94,7 +99,6 @@ void SettingsFile::writeString(const QString& section, const QString& key, const
         target->lines.append(line);
     else
         target->lines[index] = line;
-    writeFileAtomically(m_path, content());
 }
 
 void SettingsFile::writeInteger(const QString& section, const QString& key, int value) {

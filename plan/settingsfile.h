@@ -21,6 +21,8 @@ public:
     // The default also when the entry's text is not a decimal integer.
     int readInteger(const QString& section, const QString& key, int defaultValue) const;
 
+    // Set the entry without writing the file.
+    void setString(const QString& section, const QString& key, const QString& value);
     // Set the entry and write the file; throw FileError when it cannot be written.
     void writeString(const QString& section, const QString& key, const QString& value);
     void writeInteger(const QString& section, const QString& key, int value);
