@@ -62,6 +62,12 @@ QString systemErrorText(int errorNumber) {
     return QString::fromLocal8Bit(std::strerror(errorNumber));
 }
 
+QString openErrorText(const QFile& file) {
+    if (QFileInfo(file.fileName()).isDir())
+        return systemErrorText(EISDIR);
+    return file.errorString();
+}
+
 void checkReplaceable(const QString& path) {
     const QFileInfo info(path);
     if (info.isDir())

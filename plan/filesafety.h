@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 namespace korvelund {
@@ -11,6 +12,10 @@ namespace korvelund {
 // first. A file without write permission is left alone. Throws FileError with a
 // message naming the file and the system's own reason.
 void writeFileAtomically(const QString& path, const QByteArray& content);
+
+// Why a file could not be opened, in the system's words (Qt's own text for a
+// folder is its own English sentence).
+QString openErrorText(const QFile& file);
 
 // Throws FileError when the path cannot take a new file: it is a folder, or a
 // file without write permission.

@@ -5,6 +5,7 @@
 #include "usermessages.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QStringList>
 
@@ -138,9 +139,9 @@ LoadResult LoadGridFromFile(PlanTable& table, const QString& path, UserMessages&
 
     QFile file(path);
     QByteArray data;
-    if (!file.open(QIODevice::ReadOnly)) {
-        problems
-            << QStringLiteral("Die Datei konnte nicht geöffnet werden: %1").arg(file.errorString());
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
+        problems << QStringLiteral("Die Datei konnte nicht geöffnet werden: %1")
+                        .arg(openErrorText(file));
     } else {
         // Read in pieces: one read of the whole limit would reserve all of it
         // for every load, however small the file.

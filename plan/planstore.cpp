@@ -142,18 +142,30 @@ void PlanStore::writeSettings(const QByteArray& content) {
     m_settingsStamp = FileStamp::written(settingsFilePath(), content);
 }
 
-void PlanStore::storeBaseDate(QDate date) {
-    writeSettings(settingsContent(true, date, false));
+bool PlanStore::storeBaseDate(QDate date) {
+    try {
+        writeSettings(settingsContent(true, date, false));
+    } catch (const PlanError& error) {
+        reportFailure(error);
+        return false;
+    }
     m_storedBaseText = m_dates.toText(date);
     m_storedDates = {date};
+    return true;
 }
 
-void PlanStore::storeCellWidth(int width) {
+bool PlanStore::storeCellWidth(int width) {
     m_cellWidth = width;
     // The base date goes along, so that an outside change to it cannot end up
     // beside orders saved against this plan's own base date.
     const bool withBaseDate = !m_rollBlocked && !m_storedBaseText.isEmpty();
-    writeSettings(settingsContent(withBaseDate, m_baseDate, true));
+    try {
+        writeSettings(settingsContent(withBaseDate, m_baseDate, true));
+    } catch (const PlanError& error) {
+        reportFailure(error);
+        return false;
+    }
+    return true;
 }
 
 bool PlanStore::ordersFileExists() const {
@@ -207,11 +219,7 @@ void PlanStore::reconcileBaseDate() {
                            "zu den Daten der Aufträge; es wurde aus den Aufträgen zu %2 bestimmt "
                            "und gespeichert.")
                 .arg(settingsFilePath(), baseDateText()));
-    try {
-        storeBaseDate(chosen);
-    } catch (const PlanError& error) {
-        reportFailure(error);
-    }
+    storeBaseDate(chosen);
 }
 
 void PlanStore::keepOutsideEdit(const QString& path, const FileStamp& known) {

@@ -51,10 +51,11 @@ public:
     // reported once, in one message. A stored base date in any known form is
     // taken provisionally; loadOrders() checks it against the orders.
     void readSettings();
-    // Store one setting at once; throw FileError when the file cannot be written.
-    // The width is stored together with the base date this plan stands on.
-    void storeBaseDate(QDate date);
-    void storeCellWidth(int width);
+    // Store one setting at once; a failure is reported (a folder that cannot be
+    // used only once) and gives false. The width is stored together with the
+    // base date this plan stands on.
+    bool storeBaseDate(QDate date);
+    bool storeCellWidth(int width);
 
     bool ordersFileExists() const;
     // Loads the orders, then checks the base date against them: a stored date

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace korvelund {
@@ -28,9 +29,9 @@ SettingsFile::SettingsFile(QString path)
     QFile file(m_path);
     if (!file.exists())
         return;
-    if (!file.open(QIODevice::ReadOnly))
+    if (QFileInfo(m_path).isDir() || !file.open(QIODevice::ReadOnly))
         throw FileError(QStringLiteral("Die Datei %1 konnte nicht gelesen werden: %2")
-                            .arg(QDir::toNativeSeparators(m_path), file.errorString()));
+                            .arg(QDir::toNativeSeparators(m_path), openErrorText(file)));
     const QString text = QString::fromUtf8(file.readAll());
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
     for (const QString& raw : text.split(lineBreak)) {
