@@ -46,7 +46,9 @@ bool PlanStore::folderUsable(QString* reason) const {
         return false;
     }
     // One byte written and synced: a full disk fails here as well.
-    QByteArray probe = QFile::encodeName(folder) + "/.korvelund-probe-XXXXXX";
+    // Named like our temporaries, so a start after a kill here removes it.
+    QByteArray probe = QFile::encodeName(folder) + "/PROBE.korvelund-" +
+                       QByteArray::number(::getpid()) + "-XXXXXX";
     const int fd = ::mkstemp(probe.data());
     if (fd < 0) {
         *reason = systemErrorText(errno);
