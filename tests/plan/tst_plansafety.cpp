@@ -276,8 +276,10 @@ void TestPlanSafety::outsideBaseDateIsNotMerged() {
 void TestPlanSafety::staleTemporariesAreRemoved() {
     QProcess gone;
     gone.start(QStringLiteral("true"));
+    QVERIFY(gone.waitForStarted());
+    const qint64 gonePid = gone.processId(); // 0 once it has finished
     QVERIFY(gone.waitForFinished());
-    const QString deadPid = QString::number(gone.processId());
+    const QString deadPid = QString::number(gonePid);
     const QString ownPid = QString::number(QCoreApplication::applicationPid());
     const QStringList names = {
         QStringLiteral("ORDERS.TXT.korvelund-%1-aB3dE6").arg(deadPid),
