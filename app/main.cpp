@@ -1,16 +1,37 @@
 #include "configfolder.h"
+#include "planlock.h"
 #include "planstore.h"
 #include "qtmessageboxes.h"
+#include "readonlyview.h"
 #include "tfrmkorvelundform.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QScreen>
+#include <QTranslator>
+
+// Qt's own texts (button captions, file errors) in German when the user's
+// locale is German, so that no English appears inside German messages.
+static void installGermanQtTexts(QApplication& app) {
+    if (QLocale().language() != QLocale::German)
+        return;
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
+}
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     korvelund::QtMessageBoxes messages;
+    installGermanQtTexts(app);
     korvelund::PlanStore store(korvelund::configFolderPath(), messages);
+    korvelund::PlanLock lock(store.configFolder());
+    if (!korvelund::claimPlan(lock, store, messages))
+        return 0;
     korvelund::TfrmKorvelundForm frmKorvelundForm(store, messages);
+    korvelund::followAsReadOnly(frmKorvelundForm, store);
     // Without a window manager "maximized" means nothing; start screen-sized.
     if (const QScreen* screen = QApplication::primaryScreen())
         frmKorvelundForm.setGeometry(screen->availableGeometry());
