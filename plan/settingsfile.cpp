@@ -32,7 +32,18 @@ SettingsFile::SettingsFile(QString path)
     if (QFileInfo(m_path).isDir() || !file.open(QIODevice::ReadOnly))
         throw FileError(QStringLiteral("Die Datei %1 konnte nicht gelesen werden: %2")
                             .arg(QDir::toNativeSeparators(m_path), openErrorText(file)));
-    const QString text = QString::fromUtf8(file.readAll());
+    parse(file.readAll());
+}
+
+SettingsFile SettingsFile::fromContent(QString path, const QByteArray& bytes) {
+    SettingsFile settings;
+    settings.m_path = std::move(path);
+    settings.parse(bytes);
+    return settings;
+}
+
+void SettingsFile::parse(const QByteArray& bytes) {
+    const QString text = QString::fromUtf8(bytes);
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
     for (const QString& raw : text.split(lineBreak)) {
         const QString line = raw.trimmed();

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev
-          libbenchmark-dev fonts-dejavu-core)
+          libbenchmark-dev fonts-dejavu-core qt6-translations-l10n clang libclang-rt-14-dev)
 if [ "${1:-}" = "--with-display" ]; then
     packages+=(xvfb xauth)
 fi
