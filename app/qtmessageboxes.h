@@ -9,6 +9,7 @@ class QtMessageBoxes : public UserMessages {
 public:
     void showError(const QString& message) override;
     void showInformation(const QString& message) override;
+    int ask(const QString& question, const QStringList& answers) override;
 };
 
 } // namespace korvelund

@@ -40,6 +40,10 @@ public:
     TfrmKorvelundForm(PlanStore& store, UserMessages& messages, QWidget* parent = nullptr);
     ~TfrmKorvelundForm() override;
 
+    // Shows the plan as `reread` brings it back from the store (another
+    // window saved it). Steps recorded against the old plan are dropped.
+    void reloadFromStore(const std::function<void()>& reread);
+
 Q_SIGNALS:
     // The start-up sequence has run (after the first paint).
     void startUpFinished();

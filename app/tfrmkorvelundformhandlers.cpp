@@ -261,6 +261,14 @@ void TfrmKorvelundForm::showAboutWindow() {
     TfrmAbout::showModal(this);
 }
 
+void TfrmKorvelundForm::reloadFromStore(const std::function<void()>& reread) {
+    guarded([&] {
+        m_model->reload([&](PlanTable&) { reread(); });
+        m_history->stack().clear();
+        showRestoredPlan();
+    });
+}
+
 void TfrmKorvelundForm::showRestoredPlan() {
     showBaseDate();
     stgClientBeforeSelection(stgClient->col(), stgClient->row());

@@ -1,6 +1,7 @@
 #include "configfolder.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -11,6 +12,11 @@ QString programName() {
 }
 
 QString configFolderPath() {
+    // The XDG rules say a relative XDG_CONFIG_HOME is invalid and is to be
+    // ignored: it would put the plan wherever the program was started from.
+    const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (!xdg.isEmpty() && QDir::isRelativePath(xdg))
+        return QDir::homePath() + QStringLiteral("/.config/") + programName();
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' +
            programName();
 }

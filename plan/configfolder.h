@@ -8,7 +8,7 @@ namespace korvelund {
 QString programName();
 
 // The per-user configuration folder: the generic config location (honouring
-// XDG_CONFIG_HOME) plus a folder named after the program.
+// XDG_CONFIG_HOME when it is an absolute path) plus a folder named after the program.
 QString configFolderPath();
 
 QString ordersFilePath(const QString& configFolder);   // .../ORDERS.TXT

@@ -59,7 +59,13 @@ DateText::DateText(QString order, QString separator)
     buildFormat();
 }
 
-DateText DateText::fallback() { return DateText(QStringLiteral("dMy"), QStringLiteral(".")); }
+DateText DateText::numeric(const QString& order, const QString& separator) {
+    return DateText(order, separator);
+}
+
+DateText DateText::fallback() {
+    return DateText(QStringLiteral("dMy"), QStringLiteral("."));
+}
 
 void DateText::buildFormat() {
     QStringList parts;
@@ -68,7 +74,9 @@ void DateText::buildFormat() {
     m_format = parts.join(m_separator);
 }
 
-QString DateText::toText(QDate date) const { return date.toString(m_format); }
+QString DateText::toText(QDate date) const {
+    return date.toString(m_format);
+}
 
 QDate DateText::tryFromText(const QString& text) const {
     const QString sep = QRegularExpression::escape(m_separator);
@@ -84,9 +92,15 @@ QDate DateText::tryFromText(const QString& text) const {
     for (int i = 0; i < 3; ++i) {
         const int value = match.captured(i + 1).toInt();
         switch (m_order.at(i).unicode()) {
-        case 'd': day = value; break;
-        case 'M': month = value; break;
-        default: year = value; break;
+        case 'd':
+            day = value;
+            break;
+        case 'M':
+            month = value;
+            break;
+        default:
+            year = value;
+            break;
         }
     }
     return QDate(year, month, day); // invalid for an impossible date
@@ -95,8 +109,8 @@ QDate DateText::tryFromText(const QString& text) const {
 QDate DateText::fromText(const QString& text) const {
     const QDate date = tryFromText(text);
     if (!date.isValid())
-        throw ConversionError(QStringLiteral("„%1“ ist kein gültiges Datum (erwartet: %2)")
-                                  .arg(text, m_format));
+        throw ConversionError(
+            QStringLiteral("„%1“ ist kein gültiges Datum (erwartet: %2)").arg(text, m_format));
     return date;
 }
 
@@ -111,6 +125,28 @@ QDate readStoredDate(const QString& text, const DateText& current) {
             date = QDate::fromString(trimmed, Qt::ISODate);
     }
     return date;
+}
+
+QList<QDate> possibleDates(const QString& text, const DateText& current) {
+    static const QList<DateText> forms = [] {
+        QList<DateText> all;
+        for (const char* order : {"dMy", "Mdy", "yMd"}) {
+            for (const char* separator : {".", "/", "-"})
+                all << DateText::numeric(QString::fromLatin1(order),
+                                         QString::fromLatin1(separator));
+        }
+        return all;
+    }();
+    const QString trimmed = text.trimmed();
+    QList<QDate> dates;
+    const auto add = [&](QDate date) {
+        if (date.isValid() && !dates.contains(date))
+            dates << date;
+    };
+    add(current.tryFromText(trimmed));
+    for (const DateText& form : forms)
+        add(form.tryFromText(trimmed));
+    return dates;
 }
 
 } // namespace korvelund

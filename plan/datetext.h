@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QLocale>
 #include <QString>
 
@@ -24,6 +25,8 @@ public:
     QDate tryFromText(const QString& text) const;
 
     static DateText fallback();
+    // A numeric form: `order` holds d, M and y in order ("dMy"), e.g. "/".
+    static DateText numeric(const QString& order, const QString& separator);
 
 private:
     DateText(QString order, QString separator);
@@ -34,16 +37,28 @@ private:
     QString m_format;
 };
 
+// Every date the text can stand for in a numeric form that a plan may have been
+// written in (day, month and year in any common order, separated by ".", "/" or
+// "-"): the current form's reading first, no date twice. "12/05/2026" gives both
+// 5 December and 12 May; the orders decide which one was meant.
+QList<QDate> possibleDates(const QString& text, const DateText& current);
+
 // A base date as stored in the settings file: read in the current form, then as
 // "dd.MM.yyyy", then as ISO "yyyy-MM-dd" (a file written under another locale).
 // Returns an invalid date when none of them fits.
 QDate readStoredDate(const QString& text, const DateText& current);
 
 // The date of day column 0 when nothing else is known.
-inline QDate defaultBaseDate() { return QDate(2020, 8, 30); }
+inline QDate defaultBaseDate() {
+    return QDate(2020, 8, 30);
+}
 
 // Day column c stands for base + c.
-inline int dayColumn(QDate base, QDate date) { return static_cast<int>(base.daysTo(date)); }
-inline QDate dateOfColumn(QDate base, int column) { return base.addDays(column); }
+inline int dayColumn(QDate base, QDate date) {
+    return static_cast<int>(base.daysTo(date));
+}
+inline QDate dateOfColumn(QDate base, int column) {
+    return base.addDays(column);
+}
 
 } // namespace korvelund

@@ -6,7 +6,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace korvelund {
 
@@ -17,36 +24,141 @@ namespace {
                         .arg(QDir::toNativeSeparators(path), reason));
 }
 
+// Writes every byte or reports the first failure's errno; short writes go on.
+int writeAll(int fd, const char* data, qsizetype size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, static_cast<size_t>(size));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (written == 0)
+            return ENOSPC;
+        data += written;
+        size -= written;
+    }
+    return 0;
+}
+
+// Makes a finished rename survive a power cut; a failure here loses nothing.
+void syncFolder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+const QRegularExpression& temporaryName() {
+    static const QRegularExpression pattern(
+        QStringLiteral("\\A.+\\.korvelund-(\\d+)-[A-Za-z0-9]{6}\\z"));
+    return pattern;
+}
+
 } // namespace
 
-void writeFileAtomically(const QString& path, const QByteArray& content) {
+QString systemErrorText(int errorNumber) {
+    return QString::fromLocal8Bit(std::strerror(errorNumber));
+}
+
+QString openErrorText(const QFile& file) {
+    if (QFileInfo(file.fileName()).isDir())
+        return systemErrorText(EISDIR);
+    return file.errorString();
+}
+
+void checkReplaceable(const QString& path) {
     const QFileInfo info(path);
-    if (!QDir().mkpath(info.absolutePath()))
-        fail(path, QStringLiteral("Der Ordner %1 konnte nicht angelegt werden.")
-                       .arg(QDir::toNativeSeparators(info.absolutePath())));
+    if (info.isDir())
+        fail(path, systemErrorText(EISDIR));
     // The save replaces the file by renaming, which would override a write
     // protection that the user set on purpose (and root ignores it anyway).
-    if (info.exists() && !(QFile::permissions(path) & QFileDevice::WriteOwner))
+    if (info.isFile() && !(QFile::permissions(path) & QFileDevice::WriteOwner))
         fail(path, QStringLiteral("Die Datei ist schreibgeschützt."));
+}
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        fail(path, file.errorString());
-    if (file.write(content) != content.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        fail(path, reason);
+void writeFileAtomically(const QString& givenPath, const QByteArray& content) {
+    // A link stays a link: the file it points to is replaced.
+    const QFileInfo given(givenPath);
+    QString path = givenPath;
+    if (given.isSymLink())
+        path = given.exists() ? given.canonicalFilePath() : given.symLinkTarget();
+    const QFileInfo info(path);
+    const QString folder = info.absolutePath();
+    errno = 0;
+    if (!QDir().mkpath(folder)) {
+        const int error = errno;
+        fail(path,
+             QStringLiteral("Der Ordner %1 konnte nicht angelegt werden%2")
+                 .arg(QDir::toNativeSeparators(folder),
+                      error ? QStringLiteral(": ") + systemErrorText(error) : QStringLiteral(".")));
     }
-    if (!file.commit())
-        fail(path, file.errorString());
+    checkReplaceable(path);
+
+    // The process id in the name lets a later start tell our stale temporaries
+    // from a file that is still being written, or one that is not ours.
+    QByteArray temporary = QFile::encodeName(info.absoluteFilePath()) + ".korvelund-" +
+                           QByteArray::number(::getpid()) + "-XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        fail(path, systemErrorText(errno));
+    const auto discard = [&](int error) {
+        ::close(fd);
+        ::unlink(temporary.constData());
+        fail(path, systemErrorText(error));
+    };
+    // Keep the mode of the file it replaces, or the usual one for a new file.
+    struct stat old {};
+    mode_t mode = 0666;
+    if (::stat(QFile::encodeName(path).constData(), &old) == 0 && S_ISREG(old.st_mode)) {
+        mode = old.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode &= ~mask;
+    }
+    if (::fchmod(fd, mode) != 0)
+        discard(errno);
+    if (const int error = writeAll(fd, content.constData(), content.size()))
+        discard(error);
+    if (::fsync(fd) != 0)
+        discard(errno);
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        fail(path, systemErrorText(error));
+    }
+    if (::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        fail(path, systemErrorText(error));
+    }
+    syncFolder(folder);
+}
+
+int removeStaleTemporaries(const QString& folder) {
+    int removed = 0;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) {
+        const QRegularExpressionMatch match = temporaryName().match(name);
+        if (!match.hasMatch())
+            continue;
+        const pid_t pid = static_cast<pid_t>(match.captured(1).toLongLong());
+        // A writer that still runs owns its temporary.
+        if (pid == ::getpid() || (pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM)))
+            continue;
+        if (QFile::remove(dir.filePath(name)))
+            ++removed;
+    }
+    return removed;
 }
 
 QString preserveOriginal(const QString& path) {
-    if (!QFileInfo::exists(path))
+    if (!QFileInfo(path).isFile())
         return {};
-    const QString stem =
-        path + QStringLiteral(".bak-") +
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString stem = path + QStringLiteral(".bak-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString target = stem;
     for (int n = 2; QFileInfo::exists(target); ++n)
         target = stem + QStringLiteral("-%1").arg(n);

@@ -1,18 +1,37 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 namespace korvelund {
 
-// Replaces the file with `content` only once all of it is written, creating
-// missing folders first. A file without write permission is left alone.
-// Throws FileError with a message naming the file.
+// Replaces the file with `content` only once all of it is on disk: the bytes go
+// to a temporary file of ours beside it, every write is checked, and only a
+// complete temporary is renamed over the file. Missing folders are created
+// first. A file without write permission is left alone. Throws FileError with a
+// message naming the file and the system's own reason.
 void writeFileAtomically(const QString& path, const QByteArray& content);
+
+// Why a file could not be opened, in the system's words (Qt's own text for a
+// folder is its own English sentence).
+QString openErrorText(const QFile& file);
+
+// Throws FileError when the path cannot take a new file: it is a folder, or a
+// file without write permission.
+void checkReplaceable(const QString& path);
+
+// The system's text for an error number ("No space left on device").
+QString systemErrorText(int errorNumber);
+
+// Removes the temporaries that an interrupted save of ours left in the folder
+// (NAME.korvelund-PID-XXXXXX whose process is gone). Other files stay.
+// Returns how many were removed.
+int removeStaleTemporaries(const QString& folder);
 
 // Puts an untouched copy of the file next to it as NAME.bak-YYYYMMDD-HHMMSS
 // (moving the file there when it cannot be copied). Returns the copy's path,
-// or an empty text when nothing could be saved.
+// or an empty text when nothing could be saved. Only plain files are copied.
 QString preserveOriginal(const QString& path);
 
 } // namespace korvelund

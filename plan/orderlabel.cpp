@@ -60,6 +60,22 @@ QByteArray labelName(const QByteArray& label) {
     return trimControl(paren < 0 ? rest : rest.left(paren));
 }
 
+bool labelDateTexts(const QByteArray& label, QString* start, QString* end) {
+    const QByteArray trimmed = trimControl(label);
+    if (!trimmed.endsWith(')'))
+        return false;
+    const qsizetype open = trimmed.lastIndexOf(" (");
+    if (open < 0)
+        return false;
+    const QByteArray inner = trimmed.sliced(open + 2, trimmed.size() - open - 3);
+    const qsizetype dash = inner.indexOf(" - ");
+    if (dash < 0)
+        return false;
+    *start = QString::fromUtf8(inner.first(dash));
+    *end = QString::fromUtf8(inner.sliced(dash + 3));
+    return true;
+}
+
 QString replaceLabelMarks(const QString& text) {
     QString cleaned = text;
     for (QChar& ch : cleaned) {

@@ -23,6 +23,10 @@ QByteArray labelGroup(const QByteArray& label);
 // cut before the first "(", trimmed.
 QByteArray labelName(const QByteArray& label);
 
+// The two date texts of a label, from its last " (" to its closing ")":
+// false when the label does not end in " (START - END)".
+bool labelDateTexts(const QByteArray& label, QString* start, QString* end);
+
 // What the group and name fields do to their text when they are left:
 // every "(", ")" and "|" becomes "?".
 QString replaceLabelMarks(const QString& text);

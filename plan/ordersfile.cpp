@@ -5,8 +5,11 @@
 #include "usermessages.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace korvelund {
 
@@ -48,11 +51,8 @@ namespace {
 constexpr char CtrlZ = 26;
 
 // Splits the file into lines the way a text reader does: LF, CR or CR LF end a
-// line, Ctrl-Z ends the file, a last line without a break still counts.
+// line, a last line without a break still counts. Ctrl-Z has been cut off.
 QList<QByteArrayView> splitLines(QByteArrayView data) {
-    const qsizetype eof = data.indexOf(CtrlZ);
-    if (eof >= 0)
-        data = data.first(eof);
     QList<QByteArrayView> lines;
     qsizetype start = 0;
     for (qsizetype i = 0; i < data.size(); ++i) {
@@ -82,51 +82,29 @@ QList<QByteArrayView> splitCells(QByteArrayView line) {
 
 } // namespace
 
-LoadResult loadGridFromFile(PlanTable& table, const QString& path, UserMessages& messages,
-                            const OrdersFileLimits& limits) {
-    LoadResult result;
+QStringList readOrdersContent(PlanTable& table, QByteArrayView data,
+                              const OrdersFileLimits& limits) {
     QStringList problems;
-
-    QFile file(path);
-    QByteArray data;
-    if (!file.open(QIODevice::ReadOnly)) {
-        problems
-            << QStringLiteral("Die Datei konnte nicht geöffnet werden: %1").arg(file.errorString());
-    } else {
-        // Read in pieces: one read of the whole limit would reserve all of it
-        // for every load, however small the file.
-        constexpr qint64 Piece = 1024 * 1024;
-        while (data.size() <= limits.maxFileBytes && !data.contains(CtrlZ)) {
-            const QByteArray piece =
-                file.read(std::min<qint64>(Piece, limits.maxFileBytes + 1 - data.size()));
-            if (piece.isEmpty())
-                break;
-            data += piece;
-        }
-        // Whatever follows a Ctrl-Z is not part of the file, also when it is large.
-        const qsizetype eof = data.indexOf(CtrlZ);
-        if (eof >= 0)
-            data.truncate(eof);
-        if (file.error() != QFileDevice::NoError) {
-            problems << QStringLiteral("Lesefehler nach %1 Bytes: %2")
-                            .arg(data.size())
-                            .arg(file.errorString());
-        } else if (data.size() > limits.maxFileBytes) {
-            // Keep whole lines only: the last, cut-off one is dropped.
-            data.truncate(limits.maxFileBytes);
-            const qsizetype lastBreak = std::max(data.lastIndexOf('\n'), data.lastIndexOf('\r'));
-            data.truncate(lastBreak + 1);
-            const QLocale german(QLocale::German, QLocale::Germany);
-            problems << QStringLiteral("Die Datei ist größer als %1 Bytes; nur die ersten %2 Bytes "
-                                       "wurden gelesen.")
-                            .arg(german.toString(limits.maxFileBytes),
-                                 german.toString(data.size()));
-        }
-        file.close();
+    // Ctrl-Z ends the file. Only further Ctrl-Z bytes may follow it; anything
+    // else after it is text that the plan would drop without a word.
+    const qsizetype eof = data.indexOf(CtrlZ);
+    if (eof >= 0) {
+        const QByteArrayView rest = data.sliced(eof);
+        const qsizetype strayBytes = rest.size() - std::count(rest.begin(), rest.end(), CtrlZ);
+        if (strayBytes > 0)
+            problems << QStringLiteral("Die Datei enthält an Byte %1 ein Dateiende-Zeichen "
+                                       "(Strg-Z); die %2 Bytes danach wurden nicht gelesen.")
+                            .arg(eof + 1)
+                            .arg(strayBytes);
+        data = data.first(eof);
     }
 
-    const QList<QByteArrayView> lines = splitLines(data);
+    QList<QByteArrayView> lines = splitLines(data);
     const int orderRows = table.rowCount() - 1;
+    // Empty lines after the last row hold nothing; a trailing line break too
+    // many is no lost order.
+    while (lines.size() > orderRows && lines.last().isEmpty())
+        lines.removeLast();
     for (qsizetype index = 0; index < lines.size(); ++index) {
         const int row = static_cast<int>(index) + 1;
         if (row > orderRows) {
@@ -151,6 +129,65 @@ LoadResult loadGridFromFile(PlanTable& table, const QString& path, UserMessages&
         for (qsizetype col = 0; col < kept; ++col)
             table.setCell(static_cast<int>(col), row, cells[col].toByteArray());
     }
+    return problems;
+}
+
+LoadResult loadGridFromFile(PlanTable& table, const QString& path, UserMessages& messages,
+                            const OrdersFileLimits& limits) {
+    LoadResult result;
+    QStringList problems;
+
+    QFile file(path);
+    QByteArray data;
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
+        problems << QStringLiteral("Die Datei konnte nicht geöffnet werden: %1")
+                        .arg(openErrorText(file));
+    } else {
+        // Read in pieces: one read of the whole limit would reserve all of it
+        // for every load, however small the file.
+        constexpr qint64 Piece = 1024 * 1024;
+        bool afterCtrlZ = false;
+        while (afterCtrlZ || data.size() <= limits.maxFileBytes) {
+            const qint64 wanted =
+                afterCtrlZ ? Piece : std::min<qint64>(Piece, limits.maxFileBytes + 1 - data.size());
+            const QByteArray piece = file.read(wanted);
+            if (piece.isEmpty())
+                break;
+            data += piece;
+            // After a Ctrl-Z only whether anything but Ctrl-Z follows matters:
+            // keep the first such byte and stop, or keep reading the run.
+            const qsizetype eof = data.indexOf(CtrlZ);
+            if (eof < 0)
+                continue;
+            afterCtrlZ = true;
+            qsizetype stray = eof + 1;
+            while (stray < data.size() && data.at(stray) == CtrlZ)
+                ++stray;
+            if (stray < data.size()) {
+                data.truncate(stray + 1);
+                break;
+            }
+            data.truncate(eof + 1);
+        }
+        if (file.error() != QFileDevice::NoError) {
+            problems << QStringLiteral("Lesefehler nach %1 Bytes: %2")
+                            .arg(data.size())
+                            .arg(file.errorString());
+        } else if (data.size() > limits.maxFileBytes) {
+            // Keep whole lines only: the last, cut-off one is dropped.
+            data.truncate(limits.maxFileBytes);
+            const qsizetype lastBreak = std::max(data.lastIndexOf('\n'), data.lastIndexOf('\r'));
+            data.truncate(lastBreak + 1);
+            const QLocale german(QLocale::German, QLocale::Germany);
+            problems << QStringLiteral("Die Datei ist größer als %1 Bytes; nur die ersten %2 Bytes "
+                                       "wurden gelesen.")
+                            .arg(german.toString(limits.maxFileBytes),
+                                 german.toString(data.size()));
+        }
+        file.close();
+    }
+    problems << readOrdersContent(table, data, limits);
+    result.content = data;
 
     if (problems.isEmpty())
         return result;

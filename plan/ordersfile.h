@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace korvelund {
 
@@ -29,7 +30,14 @@ void saveGridToFile(const PlanTable& table, const QString& path, UserMessages& m
 struct LoadResult {
     bool complete = true; // every line of the file landed in the table
     QString backupPath;   // where the untouched original was copied when not
+    QByteArray content;   // the bytes read
 };
+
+// Reads orders file bytes into the table (line k into row k, a longer line
+// widens the table; LF, CR and CR LF end a line, Ctrl-Z ends the file).
+// Returns what could not be taken over, one German sentence each.
+QStringList readOrdersContent(PlanTable& table, QByteArrayView data,
+                              const OrdersFileLimits& limits = {});
 
 // Reads the file into the table: line k into row k, a longer line widens the
 // table. LF, CR and CR LF all end a line; Ctrl-Z ends the file. When the file

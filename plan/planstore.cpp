@@ -1,12 +1,20 @@
 #include "planstore.h"
 
+#include "basedatecheck.h"
 #include "configfolder.h"
+#include "filesafety.h"
 #include "planerror.h"
 #include "roll.h"
+#include "rolljournal.h"
 #include "settingsfile.h"
 #include "usermessages.h"
 
+#include <QDir>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <cstdlib>
+#include <unistd.h>
 
 namespace korvelund {
 
@@ -29,21 +37,89 @@ QString PlanStore::settingsFilePath() const {
     return korvelund::settingsFilePath(m_configFolder);
 }
 
+bool PlanStore::folderUsable(QString* reason) const {
+    const QString folder = QFileInfo(ordersFilePath()).absolutePath();
+    errno = 0;
+    if (!QDir().mkpath(folder)) {
+        *reason = errno ? systemErrorText(errno)
+                        : QStringLiteral("Der Ordner konnte nicht angelegt werden.");
+        return false;
+    }
+    // One byte written and synced: a full disk fails here as well.
+    // Named like our temporaries, so a start after a kill here removes it.
+    QByteArray probe = QFile::encodeName(folder) + "/PROBE.korvelund-" +
+                       QByteArray::number(::getpid()) + "-XXXXXX";
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) {
+        *reason = systemErrorText(errno);
+        return false;
+    }
+    int error = 0;
+    if (::write(fd, "x", 1) != 1 || ::fsync(fd) != 0)
+        error = errno ? errno : ENOSPC;
+    ::close(fd);
+    ::unlink(probe.constData());
+    if (error)
+        *reason = systemErrorText(error);
+    return error == 0;
+}
+
+void PlanStore::reportFailure(const PlanError& error) {
+    QString reason;
+    if (folderUsable(&reason)) {
+        m_folderReported = false;
+        m_messages.showError(error.message());
+        return;
+    }
+    // Every save would fail alike: say it once, with all the user needs.
+    if (m_folderReported)
+        return;
+    m_folderReported = true;
+    m_messages.showError(
+        QStringLiteral("Der Ordner %1 kann nicht benutzt werden: %2\n\nDer Plan wird angezeigt, "
+                       "aber Änderungen werden nicht gespeichert, bis der Ordner wieder "
+                       "beschreibbar ist. Die Dateien im Ordner bleiben unverändert.")
+            .arg(QDir::toNativeSeparators(m_configFolder), reason));
+}
+
+void PlanStore::prepareFolder() {
+    if (!QFileInfo(m_configFolder).isDir())
+        return;
+    QString reason;
+    if (!folderUsable(&reason)) {
+        reportFailure(FileError(reason));
+        return;
+    }
+    try {
+        RollJournal(m_configFolder).finish();
+    } catch (const PlanError& error) {
+        reportFailure(error);
+    }
+    removeStaleTemporaries(m_configFolder);
+}
+
 void PlanStore::readSettings() {
+    if (!m_readOnly)
+        prepareFolder();
     try {
         const SettingsFile settings(settingsFilePath());
-        const QString stored = settings.readString(StartDateSection, ValueKey, baseDateText());
-        const QDate date = readStoredDate(stored, m_dates);
-        if (date.isValid()) {
-            m_timeline.setBaseDate(date);
-        } else {
+        m_settingsStamp = FileStamp::of(settingsFilePath());
+        m_storedBaseText = settings.readString(StartDateSection, ValueKey, QString());
+        m_storedDates = possibleDates(m_storedBaseText, m_dates);
+        if (!m_storedDates.isEmpty()) {
+            m_timeline.setBaseDate(m_storedDates.first());
+            m_rollBlocked = false;
+        } else if (!m_storedBaseText.isEmpty()) {
             m_timeline.setBaseDate(defaultBaseDate());
-            m_baseDateUnreadable = true;
-            m_messages.showError(
-                QStringLiteral("Das gespeicherte Startdatum „%1“ in %2 ist kein gültiges Datum. "
-                               "Der Plan beginnt deshalb am %3 und wird in dieser Sitzung nicht "
-                               "weitergerollt, damit die Aufträge nicht verschoben werden.")
-                    .arg(stored, settingsFilePath(), baseDateText()));
+            m_rollBlocked = true;
+            // With an orders file the orders decide, and loadOrders() reports.
+            if (!ordersFileExists())
+                m_messages.showError(
+                    QStringLiteral("Das gespeicherte Startdatum „%1“ in %2 ist kein gültiges "
+                                   "Datum. Der Plan beginnt deshalb am %3 und wird in dieser "
+                                   "Sitzung nicht weitergerollt, damit die Aufträge nicht "
+                                   "verschoben werden.")
+                        .arg(m_storedBaseText, settingsFilePath(), baseDateText()));
         }
         m_cellWidth = settings.readInteger(CellSizeSection, ValueKey, m_cellWidth);
     } catch (const PlanError& error) {
@@ -51,14 +127,47 @@ void PlanStore::readSettings() {
     }
 }
 
-void PlanStore::storeBaseDate(QDate date) {
+QByteArray PlanStore::settingsContent(bool withBaseDate, QDate baseDate, bool withCellWidth) const {
     SettingsFile settings(settingsFilePath());
-    settings.writeString(StartDateSection, ValueKey, m_dates.toText(date));
+    if (withCellWidth)
+        settings.setString(CellSizeSection, ValueKey, QString::number(m_cellWidth));
+    if (withBaseDate)
+        settings.setString(StartDateSection, ValueKey, m_dates.toText(baseDate));
+    return settings.content();
 }
 
-void PlanStore::storeCellWidth(int width) {
-    SettingsFile settings(settingsFilePath());
-    settings.writeInteger(CellSizeSection, ValueKey, width);
+void PlanStore::writeSettings(const QByteArray& content) {
+    if (m_readOnly)
+        return;
+    keepOutsideEdit(settingsFilePath(), m_settingsStamp);
+    writeFileAtomically(settingsFilePath(), content);
+    m_settingsStamp = FileStamp::written(settingsFilePath(), content);
+}
+
+bool PlanStore::storeBaseDate(QDate date) {
+    try {
+        writeSettings(settingsContent(true, date, false));
+    } catch (const PlanError& error) {
+        reportFailure(error);
+        return false;
+    }
+    m_storedBaseText = m_dates.toText(date);
+    m_storedDates = {date};
+    return true;
+}
+
+bool PlanStore::storeCellWidth(int width) {
+    m_cellWidth = width;
+    // The base date goes along, so that an outside change to it cannot end up
+    // beside orders saved against this plan's own base date.
+    const bool withBaseDate = !m_rollBlocked && !m_storedBaseText.isEmpty();
+    try {
+        writeSettings(settingsContent(withBaseDate, baseDate(), true));
+    } catch (const PlanError& error) {
+        reportFailure(error);
+        return false;
+    }
+    return true;
 }
 
 bool PlanStore::ordersFileExists() const {
@@ -66,17 +175,84 @@ bool PlanStore::ordersFileExists() const {
 }
 
 LoadResult PlanStore::loadOrders() {
-    return loadGridFromFile(m_table, ordersFilePath(), m_messages);
+    LoadResult result = loadGridFromFile(m_table, ordersFilePath(), m_messages);
+    m_ordersStamp = FileStamp::of(ordersFilePath());
+    reconcileBaseDate();
+    return result;
+}
+
+void PlanStore::reconcileBaseDate() {
+    const BaseDateFinding finding = baseDateFromOrders(m_table, m_dates);
+    const auto stored = [&](QDate date) { return m_storedDates.contains(date); };
+    if (finding.kind == BaseDateFinding::Kind::NoEvidence) {
+        if (m_rollBlocked)
+            m_messages.showError(
+                QStringLiteral("Das gespeicherte Startdatum „%1“ in %2 ist kein gültiges Datum, "
+                               "und die Aufträge zeigen es auch nicht; der Plan beginnt deshalb "
+                               "am %3 und wird in dieser Sitzung nicht weitergerollt.")
+                    .arg(m_storedBaseText, settingsFilePath(), baseDateText()));
+        return;
+    }
+    QDate chosen;
+    for (const QDate& base : finding.bases) {
+        if (stored(base))
+            chosen = base; // the stored date decides between equally supported ones
+    }
+    if (!chosen.isValid() && finding.kind == BaseDateFinding::Kind::Agreed)
+        chosen = finding.bases.first();
+    if (!chosen.isValid()) {
+        m_rollBlocked = true;
+        m_messages.showError(
+            QStringLiteral("Die Aufträge zeigen kein eindeutiges Startdatum des Plans, und das "
+                           "gespeicherte („%1“) passt zu keinem; der Plan beginnt deshalb am %2 "
+                           "und wird in dieser Sitzung nicht weitergerollt.")
+                .arg(m_storedBaseText, baseDateText()));
+        return;
+    }
+    m_timeline.setBaseDate(chosen);
+    m_rollBlocked = false;
+    if (!m_storedDates.isEmpty() && m_storedDates.first() == chosen)
+        return; // read as stored: nothing to tell, nothing to write
+    // Another reading of the stored text is the right one: store it anew in
+    // the one form, so that no later start can misread it.
+    if (!stored(chosen))
+        m_messages.showInformation(
+            QStringLiteral("Das Startdatum des Plans in %1 fehlte, war unlesbar oder passte nicht "
+                           "zu den Daten der Aufträge; es wurde aus den Aufträgen zu %2 bestimmt "
+                           "und gespeichert.")
+                .arg(settingsFilePath(), baseDateText()));
+    storeBaseDate(chosen);
+}
+
+void PlanStore::keepOutsideEdit(const QString& path, const FileStamp& known) {
+    if (!known.changedOnDisk(path))
+        return;
+    const QString kept = preserveOriginal(path);
+    if (kept.isEmpty())
+        return;
+    m_messages.showInformation(
+        QStringLiteral("Die Datei %1 wurde außerhalb von Korvelund geändert. Die geänderte Fassung "
+                       "liegt jetzt unter %2; gespeichert wird der Stand dieses Fensters.")
+            .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(kept)));
 }
 
 void PlanStore::saveOrders() {
-    saveGridToFile(m_table, ordersFilePath(), m_messages);
+    if (m_readOnly)
+        return;
+    const QByteArray content = ordersFileContent(m_table);
+    try {
+        keepOutsideEdit(ordersFilePath(), m_ordersStamp);
+        writeFileAtomically(ordersFilePath(), content);
+        m_ordersStamp = FileStamp::written(ordersFilePath(), content);
+    } catch (const PlanError& error) {
+        reportFailure(error);
+    }
 }
 
 int PlanStore::rollStartDate(QDate today) {
     // Against a guessed base date the roll would shift the saved day cells
     // away from their real dates for good.
-    if (m_baseDateUnreadable)
+    if (m_rollBlocked || m_readOnly)
         return 0;
     const int days = daysToRoll(m_table, baseDate(), today);
     if (days <= 0)
@@ -85,28 +261,34 @@ int PlanStore::rollStartDate(QDate today) {
     PlanTable shifted = m_table;
     shiftDayCells(shifted, days);
     try {
-        storeBaseDate(newBase);
+        const QByteArray orders = ordersFileContent(shifted);
+        const QByteArray settings = settingsContent(true, newBase, false);
+        keepOutsideEdit(ordersFilePath(), m_ordersStamp);
+        keepOutsideEdit(settingsFilePath(), m_settingsStamp);
+        RollJournal(m_configFolder)
+            .replaceAll({{QFileInfo(ordersFilePath()).fileName(), orders},
+                         {QFileInfo(settingsFilePath()).fileName(), settings}});
+        m_ordersStamp = FileStamp::written(ordersFilePath(), orders);
+        m_settingsStamp = FileStamp::written(settingsFilePath(), settings);
     } catch (const PlanError& error) {
-        m_messages.showError(error.message());
+        reportFailure(error);
         return 0;
     }
-    try {
-        writeOrdersFile(shifted, ordersFilePath());
-    } catch (const PlanError& error) {
-        // The stored base date must not run ahead of the stored day cells, or
-        // the next start would show every order that many days late: put it back.
-        QString message = error.message();
-        try {
-            storeBaseDate(baseDate());
-        } catch (const PlanError& undo) {
-            message += u'\n' + undo.message();
-        }
-        m_messages.showError(message);
-        return 0;
-    }
+    m_storedBaseText = m_dates.toText(newBase);
+    m_storedDates = {newBase};
     m_timeline.setBaseDate(newBase);
     m_table = std::move(shifted);
     return days;
+}
+
+void PlanStore::reload() {
+    m_table =
+        PlanTable(m_table.colCount() > PlanTable::DefaultColCount ? m_table.colCount()
+                                                                  : PlanTable::DefaultColCount,
+                  m_table.rowCount());
+    readSettings();
+    if (ordersFileExists())
+        loadOrders();
 }
 
 } // namespace korvelund

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "datetext.h"
+#include "filestamp.h"
 #include "ordersfile.h"
 #include "plantable.h"
 #include "timeline.h"
@@ -10,6 +11,7 @@
 
 namespace korvelund {
 
+class PlanError;
 class UserMessages;
 
 // The plan and everything that outlives a run: the table of orders, the base
@@ -32,44 +34,76 @@ public:
     QDate baseDate() const { return m_timeline.baseDate(); }
     void setBaseDate(QDate date) {
         m_timeline.setBaseDate(date);
-        m_baseDateUnreadable = false;
+        m_rollBlocked = false;
     }
     QString baseDateText() const { return m_dates.toText(baseDate()); }
     int cellWidth() const { return m_cellWidth; }
     void setCellWidth(int width) { m_cellWidth = width; }
 
+    QString configFolder() const { return m_configFolder; }
     QString ordersFilePath() const;
     QString settingsFilePath() const;
 
+    // A read-only store writes nothing: a second window on a plan that another
+    // window edits. It neither finishes an interrupted roll nor cleans up.
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    bool isReadOnly() const { return m_readOnly; }
+
     // Reads the base date and the cell width; missing entries keep the current
-    // values. A file that cannot be read, or a base date that no known form
-    // reads, is reported and the defaults stay.
+    // values. A writable store first finishes a roll that a crash interrupted
+    // and removes its own stale temporaries. A folder that cannot be used is
+    // reported once, in one message. A stored base date in any known form is
+    // taken provisionally; loadOrders() checks it against the orders.
     void readSettings();
-    // Store one setting at once; throw FileError when the file cannot be written.
-    void storeBaseDate(QDate date);
-    void storeCellWidth(int width);
+    // Store one setting at once; a failure is reported (a folder that cannot be
+    // used only once) and gives false. The width is stored together with the
+    // base date this plan stands on.
+    bool storeBaseDate(QDate date);
+    bool storeCellWidth(int width);
 
     bool ordersFileExists() const;
+    // Loads the orders, then checks the base date against them: a stored date
+    // that is missing, unreadable or contradicts the orders' own dates is
+    // replaced by the date the orders agree on, which is stored and reported.
     LoadResult loadOrders();
     // Writes the table to the orders file; a failure is reported, not thrown.
     void saveOrders();
 
-    // Nothing rolls after the stored base date could not be read: the day
-    // cells' real dates are unknown then.
     // Moves the base date towards today while the first day columns are free,
-    // shifting the day cells with it; both files are written once. When either
-    // file cannot be written nothing moves (a stored base date is put back), so
-    // the files stay aligned; the failure is reported. Returns the days rolled.
+    // shifting the day cells with it; both files are replaced as one step
+    // (a crash in between is finished at the next start). When the files
+    // cannot be written nothing moves and the failure is reported. Nothing
+    // rolls while the base date is not known. Returns the days rolled.
     int rollStartDate(QDate today);
 
+    // Reads both files again into an emptied table (a read-only window
+    // following the saves of the window that edits the plan).
+    void reload();
+
 private:
+    void prepareFolder();
+    bool folderUsable(QString* reason) const;
+    void reportFailure(const PlanError& error);
+    void reconcileBaseDate();
+    // Before a write: a file changed by someone else since we last read or
+    // wrote it is copied aside and the user is told.
+    void keepOutsideEdit(const QString& path, const FileStamp& known);
+    QByteArray settingsContent(bool withBaseDate, QDate baseDate, bool withCellWidth) const;
+    void writeSettings(const QByteArray& content);
+
     QString m_configFolder;
     UserMessages& m_messages;
     DateText m_dates;
     PlanTable m_table;
     Timeline m_timeline;
     int m_cellWidth = DefaultCellWidth;
-    bool m_baseDateUnreadable = false;
+    bool m_rollBlocked = false;
+    bool m_readOnly = false;
+    bool m_folderReported = false;
+    QString m_storedBaseText;   // as read; empty when the entry was missing
+    QList<QDate> m_storedDates; // every reading of it
+    FileStamp m_ordersStamp;
+    FileStamp m_settingsStamp;
 };
 
 } // namespace korvelund

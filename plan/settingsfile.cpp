@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace korvelund {
@@ -28,10 +29,21 @@ SettingsFile::SettingsFile(QString path)
     QFile file(m_path);
     if (!file.exists())
         return;
-    if (!file.open(QIODevice::ReadOnly))
+    if (QFileInfo(m_path).isDir() || !file.open(QIODevice::ReadOnly))
         throw FileError(QStringLiteral("Die Datei %1 konnte nicht gelesen werden: %2")
-                            .arg(QDir::toNativeSeparators(m_path), file.errorString()));
-    const QString text = QString::fromUtf8(file.readAll());
+                            .arg(QDir::toNativeSeparators(m_path), openErrorText(file)));
+    parse(file.readAll());
+}
+
+SettingsFile SettingsFile::fromContent(QString path, const QByteArray& bytes) {
+    SettingsFile settings;
+    settings.m_path = std::move(path);
+    settings.parse(bytes);
+    return settings;
+}
+
+void SettingsFile::parse(const QByteArray& bytes) {
+    const QString text = QString::fromUtf8(bytes);
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
     for (const QString& raw : text.split(lineBreak)) {
         const QString line = raw.trimmed();
@@ -83,6 +95,11 @@ int SettingsFile::readInteger(const QString& section, const QString& key, int de
 }
 
 void SettingsFile::writeString(const QString& section, const QString& key, const QString& value) {
+    setString(section, key, value);
+    writeFileAtomically(m_path, content());
+}
+
+void SettingsFile::setString(const QString& section, const QString& key, const QString& value) {
     Section* target = const_cast<Section*>(findSection(section));
     if (!target) {
         m_sections.append({section, {}});
@@ -94,7 +111,6 @@ void SettingsFile::writeString(const QString& section, const QString& key, const
         target->lines.append(line);
     else
         target->lines[index] = line;
-    writeFileAtomically(m_path, content());
 }
 
 void SettingsFile::writeInteger(const QString& section, const QString& key, int value) {

@@ -15,12 +15,16 @@ public:
     // Reads the file when it exists; a missing file is an empty one.
     // Throws FileError when the file exists but cannot be read.
     explicit SettingsFile(QString path);
+    // The settings these bytes hold, to be written to `path`.
+    static SettingsFile fromContent(QString path, const QByteArray& bytes);
 
     QString readString(const QString& section, const QString& key,
                        const QString& defaultValue) const;
     // The default also when the entry's text is not a decimal integer.
     int readInteger(const QString& section, const QString& key, int defaultValue) const;
 
+    // Set the entry without writing the file.
+    void setString(const QString& section, const QString& key, const QString& value);
     // Set the entry and write the file; throw FileError when it cannot be written.
     void writeString(const QString& section, const QString& key, const QString& value);
     void writeInteger(const QString& section, const QString& key, int value);
@@ -34,6 +38,8 @@ private:
         QStringList lines; // entries and comments, without blank lines
     };
 
+    SettingsFile() = default;
+    void parse(const QByteArray& bytes);
     const Section* findSection(const QString& name) const;
     static qsizetype findEntry(const Section& section, const QString& key);
 

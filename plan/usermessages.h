@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace korvelund {
 
@@ -13,6 +14,14 @@ public:
     virtual void showError(const QString& message) = 0;
     // A notice such as "Ungültige Eingabe!", one OK button.
     virtual void showInformation(const QString& message) = 0;
+    // A question with its answers as buttons (German, e.g. "Nur lesen",
+    // "Beenden"); returns the index of the answer chosen. The first answer is
+    // the default. Without a way to ask, the default stands.
+    virtual int ask(const QString& question, const QStringList& answers) {
+        Q_UNUSED(question);
+        Q_UNUSED(answers);
+        return 0;
+    }
 };
 
 } // namespace korvelund

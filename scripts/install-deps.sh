@@ -13,6 +13,7 @@ packages=(
     poppler-utils
     libqt6sql6-psql postgresql
     libx11-dev xvfb xauth xdotool desktop-file-utils appstream
+    qt6-translations-l10n clang libclang-rt-14-dev
 )
 if [ "${1:-}" = "--with-display" ]; then
     packages+=(xvfb xauth)

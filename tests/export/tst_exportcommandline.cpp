@@ -234,7 +234,8 @@ private slots:
         } else if (damage == u"lines") {
             QFile file(orders);
             QVERIFY(file.open(QIODevice::Append));
-            file.write(QByteArray("\r\n").repeated(10));
+            // Empty lines after the last row hold nothing; orders do.
+            file.write(QByteArray("Maschine 9|Zu viel (01.01.2027 - 02.01.2027)\r\n").repeated(3));
         } else if (damage == u"date") {
             writePlan("kein Datum");
         }

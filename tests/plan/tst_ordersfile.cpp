@@ -49,9 +49,11 @@ private slots:
     void roundTrip();
     void lineBreaks_data();
     void lineBreaks();
+    void ctrlZEndsTheFile_data();
     void ctrlZEndsTheFile();
-    void nothingToLoad_data();
     void nothingToLoad();
+    void linesPastTheLastRow_data();
+    void linesPastTheLastRow();
     void wideLineWidensTheTable();
     void shortLineAndShortFile();
     void freeRowBetweenOrders();
@@ -177,28 +179,47 @@ void TestOrdersFile::lineBreaks() {
     QCOMPARE(m_messages.errors, QStringList());
 }
 
-void TestOrdersFile::ctrlZEndsTheFile() {
-    PlanTable table;
-    const LoadResult result = load("A|a\t1\r\nB|b\x1a\t2\r\nC|c\t3\r\n", table);
-    QVERIFY(result.complete);
-    QCOMPARE(table.cell(0, 1), QByteArray("A|a"));
-    QCOMPARE(table.cell(0, 2), QByteArray("B|b"));
-    QVERIFY(table.cell(1, 2).isEmpty());
-    QVERIFY(table.isFreeRow(3));
-    QCOMPARE(m_messages.errors, QStringList());
+void TestOrdersFile::ctrlZEndsTheFile_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArrayList>("labels"); // rows 1..
+    QTest::addColumn<bool>("complete");
+
+    QTest::newRow("only Ctrl-Z after it") << QByteArray("A|a\t1\r\nB|b\t2\r\n\x1a\x1a\x1a")
+                                          << QByteArrayList{"A|a", "B|b", ""} << true;
+    QTest::newRow("text after it") << QByteArray("A|a\t1\r\nB|b\x1a\t2\r\nC|c\t3\r\n")
+                                   << QByteArrayList{"A|a", "B|b", ""} << false;
+    QTest::newRow("first byte") << QByteArray("\x1a"
+                                              "A|a\t1\r\n")
+                                << QByteArrayList{"", ""} << false;
+    QTest::newRow("text after a run of them") << QByteArray("A|a\r\n\x1a\x1a"
+                                                            "B|b\r\n")
+                                              << QByteArrayList{"A|a", ""} << false;
 }
 
-void TestOrdersFile::nothingToLoad_data() {
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("empty file") << QByteArray();
-    QTest::newRow("Ctrl-Z first") << QByteArray("\x1a"
-                                                "A|a\t1\r\n");
+void TestOrdersFile::ctrlZEndsTheFile() {
+    // Ctrl-Z ends the file; anything but more Ctrl-Z after it would be lost
+    // without a word at the next save, so it counts as not read in full.
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArrayList, labels);
+    QFETCH(bool, complete);
+    PlanTable table;
+    const LoadResult result = load(bytes, table);
+    QCOMPARE(result.complete, complete);
+    for (int row = 1; row <= labels.size(); ++row)
+        QCOMPARE(table.cell(0, row), labels.at(row - 1));
+    QCOMPARE(m_messages.errors.size(), complete ? 0 : 1);
+    if (complete) {
+        QVERIFY(result.backupPath.isEmpty());
+    } else {
+        QVERIFY2(m_messages.errors.first().contains(QStringLiteral("Strg-Z")),
+                 qPrintable(m_messages.errors.first()));
+        QCOMPARE(readBytes(result.backupPath), bytes);
+    }
 }
 
 void TestOrdersFile::nothingToLoad() {
-    QFETCH(QByteArray, bytes);
     PlanTable table;
-    QVERIFY(load(bytes, table).complete);
+    QVERIFY(load(QByteArray(), table).complete);
     for (int row = 0; row < table.rowCount(); ++row)
         QCOMPARE(table.rowCells(row), std::vector<QByteArray>(730));
     QVERIFY(m_messages.isEmpty());
@@ -252,6 +273,29 @@ void TestOrdersFile::freeRowBetweenOrders() {
     QCOMPARE(table.rowCells(3), std::vector<QByteArray>(730));
     QCOMPARE(table.cell(0, 4), QByteArray("D|d"));
     QCOMPARE(table.cell(3, 4), QByteArray("1"));
+}
+
+void TestOrdersFile::linesPastTheLastRow_data() {
+    QTest::addColumn<QByteArray>("tail"); // after 49 full lines
+    QTest::addColumn<bool>("complete");
+    QTest::newRow("one empty line") << QByteArray("\r\n") << true;
+    QTest::newRow("empty lines, LF") << QByteArray("\n\n\n") << true;
+    QTest::newRow("empty line, then text") << QByteArray("\r\nX|x\r\n") << false;
+    QTest::newRow("a 50th order") << QByteArray("X|x\r\n") << false;
+}
+
+void TestOrdersFile::linesPastTheLastRow() {
+    // Empty lines after row 49 hold no order: nothing is lost, nothing to report.
+    QFETCH(QByteArray, tail);
+    QFETCH(bool, complete);
+    QByteArrayList lines;
+    for (int line = 1; line <= 49; ++line)
+        lines << "G|Zeile " + QByteArray::number(line) + "\t" + QByteArray::number(line);
+    PlanTable table;
+    const LoadResult result = load(joined(lines, "\r\n") + tail, table);
+    QCOMPARE(result.complete, complete);
+    QCOMPARE(table.cell(1, 49), QByteArray("49"));
+    QCOMPARE(m_messages.errors.size(), complete ? 0 : 1);
 }
 
 void TestOrdersFile::tooManyLines() {
@@ -317,7 +361,7 @@ void TestOrdersFile::fileOverTheSizeLimit_data() {
         << bytes << qint64(11) << QByteArrayList{"aaaa", "bbbb", "", ""} << false;
     QTest::newRow("cut inside line 1")
         << bytes << qint64(3) << QByteArrayList{"", "", "", ""} << false;
-    QTest::newRow("Ctrl-Z before the limit") << QByteArray("aaaa\r\n\x1a" + QByteArray(100, 'x'))
+    QTest::newRow("Ctrl-Z before the limit") << QByteArray("aaaa\r\n" + QByteArray(100, '\x1a'))
                                              << qint64(20) << QByteArrayList{"aaaa", ""} << true;
     QTest::newRow("exactly at the limit")
         << bytes << qint64(32) << QByteArrayList{"aaaa", "bbbb", "cccccccccccc", "dddd"} << true;

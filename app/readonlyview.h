@@ -1,0 +1,18 @@
+#pragma once
+
+namespace korvelund {
+
+class PlanLock;
+class PlanStore;
+class TfrmKorvelundForm;
+class UserMessages;
+
+// One writer per plan. Takes the plan's lock; when another window holds it,
+// asks whether to open the plan read-only or to quit. Returns false to quit.
+bool claimPlan(PlanLock& lock, PlanStore& store, UserMessages& messages);
+
+// For a read-only store: marks the window's title, turns editing off and
+// follows the saves of the window that writes the plan.
+void followAsReadOnly(TfrmKorvelundForm& window, PlanStore& store);
+
+} // namespace korvelund

@@ -1,0 +1,77 @@
+#include "basedatecheck.h"
+
+#include "orderlabel.h"
+
+#include <QMap>
+
+namespace korvelund {
+
+QList<QDate> baseDatesOfRow(const PlanTable& table, int row, const DateText& current) {
+    QString startText;
+    QString endText;
+    if (!labelDateTexts(table.cell(0, row), &startText, &endText))
+        return {};
+    const auto& cells = table.rowCells(row);
+    const int colCount = static_cast<int>(cells.size());
+    int first = 1;
+    while (first < colCount && cells[static_cast<size_t>(first)].isEmpty())
+        ++first;
+    if (first >= colCount)
+        return {};
+    int pastEnd = first;
+    while (pastEnd < colCount && !cells[static_cast<size_t>(pastEnd)].isEmpty())
+        ++pastEnd;
+    const bool cutAtStart = first == 1;
+    const bool cutAtEnd = pastEnd == colCount;
+    if (cutAtStart && cutAtEnd)
+        return {};
+    const qint64 run = pastEnd - first;
+
+    const QList<QDate> starts = possibleDates(startText, current);
+    const QList<QDate> ends = possibleDates(endText, current);
+    QList<QDate> bases;
+    for (const QDate& start : starts) {
+        for (const QDate& end : ends) {
+            const qint64 length = start.daysTo(end);
+            // A run cut off by an edge is shorter than the order, never longer.
+            if (length < run || (!cutAtStart && !cutAtEnd && length != run))
+                continue;
+            const QDate base = cutAtStart ? end.addDays(-pastEnd) : start.addDays(-first);
+            if (cutAtStart || cutAtEnd) {
+                // The cut side must lie beyond the plan's edge.
+                if (cutAtStart && dayColumn(base, start) > 1)
+                    continue;
+                if (cutAtEnd && dayColumn(base, end) < colCount)
+                    continue;
+            }
+            if (base.isValid() && !bases.contains(base))
+                bases << base;
+        }
+    }
+    return bases;
+}
+
+BaseDateFinding baseDateFromOrders(const PlanTable& table, const DateText& current) {
+    QMap<QDate, int> support;
+    for (int row = 1; row < table.rowCount(); ++row) {
+        for (const QDate& base : baseDatesOfRow(table, row, current))
+            ++support[base];
+    }
+    BaseDateFinding finding;
+    for (auto it = support.cbegin(); it != support.cend(); ++it) {
+        if (it.value() > finding.supportingOrders) {
+            finding.supportingOrders = it.value();
+            finding.bases = {it.key()};
+        } else if (it.value() == finding.supportingOrders) {
+            finding.bases << it.key();
+        }
+    }
+    if (finding.bases.isEmpty())
+        finding.kind = BaseDateFinding::Kind::NoEvidence;
+    else
+        finding.kind = finding.bases.size() == 1 ? BaseDateFinding::Kind::Agreed
+                                                 : BaseDateFinding::Kind::Ambiguous;
+    return finding;
+}
+
+} // namespace korvelund

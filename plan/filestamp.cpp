@@ -1,0 +1,56 @@
+#include "filestamp.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
+namespace korvelund {
+
+namespace {
+
+QByteArray hashOf(const QByteArray& bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+FileStamp statOnly(const QString& path) {
+    FileStamp stamp;
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return stamp;
+    stamp.exists = true;
+    stamp.size = info.size();
+    stamp.modifiedMs = info.lastModified().toMSecsSinceEpoch();
+    return stamp;
+}
+
+} // namespace
+
+FileStamp FileStamp::of(const QString& path) {
+    FileStamp stamp = statOnly(path);
+    if (!stamp.exists)
+        return stamp;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        stamp.hash = hashOf(file.readAll());
+    return stamp;
+}
+
+FileStamp FileStamp::written(const QString& path, const QByteArray& content) {
+    FileStamp stamp = statOnly(path);
+    stamp.hash = hashOf(content);
+    return stamp;
+}
+
+bool FileStamp::changedOnDisk(const QString& path) const {
+    const FileStamp now = statOnly(path);
+    if (now.exists != exists)
+        return now.exists; // a file that appeared holds something of someone else's
+    if (!exists)
+        return false;
+    if (now.size == size && now.modifiedMs == modifiedMs)
+        return false;
+    return of(path).hash != hash;
+}
+
+} // namespace korvelund

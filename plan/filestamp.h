@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace korvelund {
+
+// What a file looked like when the program last read or wrote it: whether it
+// existed, its size, its modification time and a hash of its bytes. A later
+// look tells whether someone else has changed it since.
+struct FileStamp {
+    bool exists = false;
+    qint64 size = -1;
+    qint64 modifiedMs = 0;
+    QByteArray hash;
+
+    // The file as it is on disk now.
+    static FileStamp of(const QString& path);
+    // The file just written with these bytes (no second read).
+    static FileStamp written(const QString& path, const QByteArray& content);
+
+    // True when the file now holds other bytes than when stamped. Equal size
+    // and time count as unchanged; otherwise the bytes decide, so a file only
+    // touched is not taken for an outside edit.
+    bool changedOnDisk(const QString& path) const;
+};
+
+} // namespace korvelund

@@ -1,0 +1,61 @@
+// Saves and rolls a plan in a loop until it is killed: the program under test
+// of tst_killsafety. Usage: killwriter FOLDER SEED
+#include "orderfixture.h"
+#include "planstore.h"
+#include "recordingmessages.h"
+#include "roll.h"
+
+#include <QCoreApplication>
+#include <QRandomGenerator>
+
+#include <cstdio>
+
+using namespace korvelund;
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    if (argc != 3)
+        return 2;
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const DateText dates(german);
+    test::RecordingMessages messages;
+    PlanStore store(QString::fromLocal8Bit(argv[1]), messages, german);
+    store.readSettings();
+    if (store.ordersFileExists())
+        store.loadOrders();
+    // Tell the test that the start is over: its kills aim at the loop.
+    std::fputs("ready\n", stdout);
+    std::fflush(stdout);
+    QRandomGenerator random(static_cast<quint32>(QByteArray(argv[2]).toUInt()));
+
+    for (;;) {
+        PlanTable& table = store.table();
+        const QDate base = store.baseDate();
+        const int op = random.bounded(4); // half of the steps roll
+        if (firstDaysOccupied(table)) {
+            for (int row = 1; row < table.rowCount(); ++row) {
+                if (table.isOccupied(1, row) || table.isOccupied(2, row))
+                    table.clearRow(row);
+            }
+            store.saveOrders();
+        } else if (op <= 1) {
+            store.rollStartDate(base.addDays(2 + random.bounded(5)));
+        } else if (op == 2) {
+            for (int row = 1; row < table.rowCount(); ++row) {
+                if (table.isFreeRow(row)) {
+                    test::putOrder(table, base, row, base.addDays(30 + random.bounded(680)),
+                                   1 + random.bounded(60), dates);
+                    break;
+                }
+            }
+            store.saveOrders();
+        } else {
+            table.clearRow(1 + random.bounded(table.rowCount() - 1));
+            store.saveOrders();
+        }
+        if (!messages.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(messages.errors.join(u'\n')));
+            return 1;
+        }
+    }
+}

@@ -1,0 +1,85 @@
+// One writer per plan: the lock, its takeover from a killed instance, and a
+// read-only store that writes nothing.
+#include "configfolder.h"
+#include "orderfixture.h"
+#include "planlock.h"
+#include "planstore.h"
+#include "recordingmessages.h"
+#include "testfiles.h"
+
+#include <QProcess>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace korvelund;
+using namespace korvelund::test;
+
+class TestPlanLock : public QObject {
+    Q_OBJECT
+
+private slots:
+    void secondInstanceFindsItHeld();
+    void staleLockIsTakenOver();
+    void readOnlyStoreWritesNothing();
+};
+
+void TestPlanLock::secondInstanceFindsItHeld() {
+    QTemporaryDir dir;
+    PlanLock first(dir.filePath(QStringLiteral("korvelund")));
+    QCOMPARE(first.tryTake(), PlanLock::Outcome::Taken);
+    PlanLock second(dir.filePath(QStringLiteral("korvelund")));
+    QCOMPARE(second.tryTake(), PlanLock::Outcome::HeldElsewhere);
+}
+
+void TestPlanLock::staleLockIsTakenOver() {
+    QTemporaryDir dir;
+    QProcess gone;
+    gone.start(QStringLiteral("true"));
+    QVERIFY(gone.waitForStarted());
+    const qint64 gonePid = gone.processId(); // 0 once it has finished
+    QVERIFY(gone.waitForFinished());
+    // The lock a killed instance leaves: its process id, name and host.
+    QVERIFY(writeBytes(dir.filePath(PlanLock::fileName()),
+                       QByteArray::number(gonePid) + "\nkorvelund\n" +
+                           QSysInfo::machineHostName().toUtf8() + "\n"));
+    PlanLock lock(dir.path());
+    QCOMPARE(lock.tryTake(), PlanLock::Outcome::Taken);
+}
+
+void TestPlanLock::readOnlyStoreWritesNothing() {
+    QTemporaryDir dir;
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const QDate base(2025, 1, 5);
+    PlanTable table;
+    putOrder(table, base, 1, base.addDays(30), 4, DateText(german));
+    writeOrdersFile(table, ordersFilePath(dir.path()));
+    QVERIFY(writeBytes(settingsFilePath(dir.path()), "[StartDateSTR]\nValue=05.01.2025\n"));
+    const QStringList before = entriesOf(dir.path());
+    const QByteArray orders = readBytes(ordersFilePath(dir.path()));
+
+    RecordingMessages messages;
+    PlanStore reader(dir.path(), messages, german);
+    reader.setReadOnly(true);
+    reader.readSettings();
+    QVERIFY(reader.loadOrders().complete);
+    reader.table().clearRow(1);
+    reader.saveOrders();
+    QVERIFY(reader.storeCellWidth(12));
+    QCOMPARE(reader.rollStartDate(QDate(2026, 1, 1)), 0);
+    QCOMPARE(readBytes(ordersFilePath(dir.path())), orders);
+    QCOMPARE(entriesOf(dir.path()), before);
+
+    // It picks up what the writer saved.
+    PlanStore writer(dir.path(), messages, german);
+    writer.readSettings();
+    writer.loadOrders();
+    QVERIFY(writer.rollStartDate(QDate(2025, 1, 20)) > 0);
+    reader.reload();
+    QCOMPARE(reader.baseDate(), writer.baseDate());
+    QCOMPARE(reader.table().rowCells(1), writer.table().rowCells(1));
+    QVERIFY(messages.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestPlanLock)
+#include "tst_planlock.moc"

@@ -1,0 +1,337 @@
+// What keeps the plan's files from being lost or misread: the base date
+// checked against the orders, the journal of the roll, outside edits,
+// stale temporaries and a folder that cannot be used.
+#include "configfolder.h"
+#include "filesafety.h"
+#include "orderfixture.h"
+#include "ordersfile.h"
+#include "planstore.h"
+#include "recordingmessages.h"
+#include "rolljournal.h"
+#include "testfiles.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace korvelund;
+using namespace korvelund::test;
+
+namespace {
+const QDate Today(2026, 3, 10);
+const QLocale German(QLocale::German, QLocale::Germany);
+const QLocale UsEnglish(QLocale::English, QLocale::UnitedStates);
+const QLocale French(QLocale::French, QLocale::France);
+} // namespace
+
+class TestPlanSafety : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void baseDateFromTheOrders_data();
+    void baseDateFromTheOrders();
+    void nothingAgreesRollsNothing();
+    void rollUnderOneLocaleReadUnderAnother();
+
+    void interruptedRollIsFinished();
+    void damagedJournalIsKeptAside();
+    void failedRollChangesNothing();
+
+    void outsideEditIsKeptAside();
+    void outsideBaseDateIsNotMerged();
+
+    void staleTemporariesAreRemoved();
+    void unusableFolderIsReportedOnce();
+    void relativeXdgConfigHomeIsIgnored();
+
+private:
+    // A saved plan of three orders under `base`, labels in `dates`' form.
+    PlanTable writePlan(QDate base, const DateText& dates);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    RecordingMessages m_messages;
+};
+
+void TestPlanSafety::init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_messages.clear();
+}
+
+PlanTable TestPlanSafety::writePlan(QDate base, const DateText& dates) {
+    PlanTable table;
+    putOrder(table, base, 1, base.addDays(40), 5, dates);
+    putOrder(table, base, 3, base.addDays(10), 30, dates, "32768");
+    putOrder(table, base, 7, base.addDays(700), 90, dates, "0"); // cut at the last column
+    writeOrdersFile(table, ordersFilePath(m_dir->path()));
+    return table;
+}
+
+void TestPlanSafety::baseDateFromTheOrders_data() {
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<bool>("told"); // the user hears of the repaired date
+
+    const QDate base(2025, 12, 5);
+    QTest::newRow("agrees") << QByteArray("[StartDateSTR]\nValue=05.12.2025\n") << false;
+    QTest::newRow("missing file") << QByteArray() << true;
+    QTest::newRow("empty file") << QByteArray("") << true;
+    QTest::newRow("no base date") << QByteArray("[GridCellSize]\nValue=12\n") << true;
+    QTest::newRow("garbage") << QByteArray("\x01\xff[[=\n\n==") << true;
+    QTest::newRow("UTF-16") << QByteArray("\xff\xfe[\0S\0t\0a\0r\0t\0D\0a\0t\0e\0S\0T\0R\0]\0", 30)
+                            << true;
+    QTest::newRow("another date") << QByteArray("[StartDateSTR]\nValue=30.08.2020\n") << true;
+    QTest::newRow("US form, month first")
+        << QByteArray("[StartDateSTR]\nValue=12/05/2025\n") << false;
+    Q_UNUSED(base);
+}
+
+void TestPlanSafety::baseDateFromTheOrders() {
+    // Each label holds its start date and its cells hold its columns: a base
+    // date that is missing, unreadable or wrong is taken from them, stored,
+    // and the plan rolls on the true dates.
+    QFETCH(QByteArray, settings);
+    QFETCH(bool, told);
+    const QDate base(2025, 12, 5);
+    const DateText german(German);
+    const PlanTable table = writePlan(base, german);
+    if (QTest::currentDataTag() != QByteArray("missing file"))
+        QVERIFY(writeBytes(settingsFilePath(m_dir->path()), settings));
+
+    PlanStore store(m_dir->path(), m_messages, German);
+    store.readSettings();
+    QVERIFY(store.loadOrders().complete);
+    QCOMPARE(store.baseDate(), base);
+    QCOMPARE(m_messages.notices.size(), told ? 1 : 0);
+    QCOMPARE(m_messages.errors, QStringList());
+
+    PlanStore next(m_dir->path(), m_messages, German);
+    next.readSettings();
+    QCOMPARE(next.baseDate(), base); // stored
+    QVERIFY(store.rollStartDate(Today) > 0);
+    QVERIFY(ordersOnTheirDates(store.table(), store.baseDate(), german));
+}
+
+void TestPlanSafety::nothingAgreesRollsNothing() {
+    const QDate base(2025, 12, 5);
+    const DateText german(German);
+    PlanTable table;
+    putOrder(table, base, 1, base.addDays(40), 5, german);
+    putOrder(table, base.addDays(3), 2, base.addDays(50), 5, german); // three days off
+    writeOrdersFile(table, ordersFilePath(m_dir->path()));
+    const QByteArray orders = readBytes(ordersFilePath(m_dir->path()));
+
+    PlanStore store(m_dir->path(), m_messages, German);
+    store.readSettings();
+    store.loadOrders();
+    QCOMPARE(m_messages.errors.size(), 1);
+    QCOMPARE(store.rollStartDate(Today), 0);
+    QCOMPARE(readBytes(ordersFilePath(m_dir->path())), orders);
+    QVERIFY(!QFileInfo::exists(settingsFilePath(m_dir->path())));
+}
+
+void TestPlanSafety::rollUnderOneLocaleReadUnderAnother() {
+    // Rolled under US English the base date is stored month first; French
+    // reads day first. The orders decide, so nothing moves.
+    const QDate base(2025, 12, 1);
+    const DateText us(UsEnglish);
+    writePlan(base, us);
+    {
+        PlanStore store(m_dir->path(), m_messages, UsEnglish);
+        store.setBaseDate(base);
+        store.readSettings();
+        QVERIFY(store.loadOrders().complete);
+        QVERIFY(store.rollStartDate(QDate(2025, 12, 7)) > 0); // to 6 December
+        QCOMPARE(store.baseDate(), QDate(2025, 12, 6));
+    }
+    QVERIFY(readBytes(settingsFilePath(m_dir->path())).contains("Value=12/06/2025"));
+
+    PlanStore store(m_dir->path(), m_messages, French);
+    store.readSettings();
+    store.loadOrders();
+    QCOMPARE(store.baseDate(), QDate(2025, 12, 6));
+    QVERIFY(ordersOnTheirDates(store.table(), store.baseDate(), us));
+    QCOMPARE(m_messages.errors, QStringList());
+}
+
+void TestPlanSafety::interruptedRollIsFinished() {
+    // A crash after the journal was written, before both files were replaced:
+    // the next start finishes the step, so the files agree again.
+    const QDate base(2025, 12, 5);
+    const DateText german(German);
+    writePlan(base, german);
+    QVERIFY(writeBytes(settingsFilePath(m_dir->path()), "[StartDateSTR]\nValue=05.12.2025\n"));
+    PlanTable rolled = writePlan(base, german);
+    const QByteArray newSettings = "[StartDateSTR]\nValue=08.12.2025\n";
+    PlanTable shifted;
+    putOrder(shifted, base.addDays(3), 1, base.addDays(40), 5, german);
+    const QByteArray newOrders = ordersFileContent(shifted);
+    QVERIFY(
+        writeBytes(RollJournal(m_dir->path()).path(),
+                   RollJournal::encode({{"ORDERS.TXT", newOrders}, {"INIFILE.INI", newSettings}})));
+    // Half done: the settings already replaced, the orders not yet.
+    QVERIFY(writeBytes(settingsFilePath(m_dir->path()), newSettings));
+
+    PlanStore store(m_dir->path(), m_messages, German);
+    store.readSettings();
+    QCOMPARE(readBytes(ordersFilePath(m_dir->path())), newOrders);
+    QCOMPARE(readBytes(settingsFilePath(m_dir->path())), newSettings);
+    QVERIFY(!QFileInfo::exists(RollJournal(m_dir->path()).path()));
+    QCOMPARE(store.baseDate(), base.addDays(3));
+    QVERIFY(store.loadOrders().complete);
+    QVERIFY(ordersOnTheirDates(store.table(), store.baseDate(), german));
+    QVERIFY(m_messages.isEmpty());
+}
+
+void TestPlanSafety::damagedJournalIsKeptAside() {
+    const QByteArray settings = "[StartDateSTR]\nValue=05.12.2025\n";
+    QVERIFY(writeBytes(settingsFilePath(m_dir->path()), settings));
+    QByteArray journal = RollJournal::encode({{"INIFILE.INI", "[StartDateSTR]\nValue=x\n"}});
+    journal[25] = 'Z';
+    QVERIFY(writeBytes(RollJournal(m_dir->path()).path(), journal));
+
+    PlanStore store(m_dir->path(), m_messages, German);
+    store.readSettings();
+    QCOMPARE(readBytes(settingsFilePath(m_dir->path())), settings);
+    QCOMPARE(m_messages.errors.size(), 1);
+    const QStringList kept =
+        QDir(m_dir->path()).entryList({QStringLiteral("ROLL.JOURNAL.bak-*")}, QDir::Files);
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(readBytes(m_dir->filePath(kept.first())), journal);
+}
+
+void TestPlanSafety::failedRollChangesNothing() {
+    // The settings cannot be replaced: neither file changes, no journal stays.
+    const QDate base(2025, 12, 5);
+    const DateText german(German);
+    writePlan(base, german);
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("INIFILE.INI")));
+    const QByteArray orders = readBytes(ordersFilePath(m_dir->path()));
+    PlanStore store(m_dir->path(), m_messages, German);
+    QVERIFY(store.loadOrders().complete);
+    m_messages.clear();
+    QCOMPARE(store.rollStartDate(Today), 0);
+    QCOMPARE(readBytes(ordersFilePath(m_dir->path())), orders);
+    QCOMPARE(entriesOf(m_dir->path()),
+             (QStringList{QStringLiteral("INIFILE.INI"), QStringLiteral("ORDERS.TXT")}));
+    QCOMPARE(m_messages.errors.size(), 1);
+    QVERIFY2(m_messages.errors.first().contains(QString::fromLocal8Bit(strerror(EISDIR))),
+             qPrintable(m_messages.errors.first()));
+}
+
+void TestPlanSafety::outsideEditIsKeptAside() {
+    const QDate base(2025, 12, 5);
+    writePlan(base, DateText(German));
+    PlanStore store(m_dir->path(), m_messages, German);
+    store.readSettings();
+    store.loadOrders();
+    m_messages.clear();
+
+    const QByteArray outside = readBytes(store.ordersFilePath()).replace("Auftrag 1", "Extern 1");
+    QVERIFY(writeBytes(store.ordersFilePath(), outside));
+    store.table().setCell(0, 2, "Neu|n");
+    store.saveOrders();
+    QCOMPARE(m_messages.notices.size(), 1);
+    const QStringList kept =
+        QDir(m_dir->path()).entryList({QStringLiteral("ORDERS.TXT.bak-*")}, QDir::Files);
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(readBytes(m_dir->filePath(kept.first())), outside);
+    QCOMPARE(readBytes(store.ordersFilePath()), ordersFileContent(store.table()));
+
+    // Our own save is no outside edit, nor is a file only touched.
+    store.saveOrders();
+    QFile touched(store.ordersFilePath());
+    QVERIFY(touched.open(QIODevice::ReadWrite));
+    QVERIFY(touched.setFileTime(QDateTime::currentDateTime().addDays(1),
+                                QFileDevice::FileModificationTime));
+    touched.close();
+    store.saveOrders();
+    QCOMPARE(m_messages.notices.size(), 1);
+    QCOMPARE(m_messages.errors, QStringList());
+}
+
+void TestPlanSafety::outsideBaseDateIsNotMerged() {
+    // The width is stored with this plan's own base date; the outside
+    // version is kept aside, so the stored date stays with the saved cells.
+    const QDate base(2025, 12, 5);
+    writePlan(base, DateText(German));
+    QVERIFY(writeBytes(settingsFilePath(m_dir->path()), "[StartDateSTR]\nValue=05.12.2025\n"));
+    PlanStore store(m_dir->path(), m_messages, German);
+    store.readSettings();
+    store.loadOrders();
+    const QByteArray outside = "[StartDateSTR]\nValue=01.01.2026\n";
+    QVERIFY(writeBytes(store.settingsFilePath(), outside));
+
+    QVERIFY(store.storeCellWidth(12));
+    QCOMPARE(readBytes(store.settingsFilePath()),
+             QByteArray("[StartDateSTR]\nValue=05.12.2025\n\n[GridCellSize]\nValue=12\n"));
+    QCOMPARE(m_messages.notices.size(), 1);
+    const QStringList kept =
+        QDir(m_dir->path()).entryList({QStringLiteral("INIFILE.INI.bak-*")}, QDir::Files);
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(readBytes(m_dir->filePath(kept.first())), outside);
+}
+
+void TestPlanSafety::staleTemporariesAreRemoved() {
+    QProcess gone;
+    gone.start(QStringLiteral("true"));
+    QVERIFY(gone.waitForStarted());
+    const qint64 gonePid = gone.processId(); // 0 once it has finished
+    QVERIFY(gone.waitForFinished());
+    const QString deadPid = QString::number(gonePid);
+    const QString ownPid = QString::number(QCoreApplication::applicationPid());
+    const QStringList names = {
+        QStringLiteral("ORDERS.TXT.korvelund-%1-aB3dE6").arg(deadPid),
+        QStringLiteral("INIFILE.INI.korvelund-%1-zzzzzz").arg(deadPid),
+        QStringLiteral("ORDERS.TXT.korvelund-%1-aB3dE6").arg(ownPid), // being written
+        QStringLiteral("ORDERS.TXT.aB3dE6"),                          // not ours
+        QStringLiteral("notes.korvelund-x-aB3dE6"),                   // not ours
+    };
+    for (const QString& name : names)
+        QVERIFY(writeBytes(m_dir->filePath(name), "x"));
+
+    PlanStore store(m_dir->path(), m_messages, German);
+    store.readSettings();
+    QStringList left = names.mid(2);
+    left.sort();
+    QCOMPARE(entriesOf(m_dir->path()), left);
+
+    PlanStore reader(m_dir->path(), m_messages, German);
+    reader.setReadOnly(true);
+    QVERIFY(writeBytes(m_dir->filePath(names.first()), "x"));
+    reader.readSettings(); // a read-only window cleans nothing
+    QVERIFY(QFileInfo::exists(m_dir->filePath(names.first())));
+}
+
+void TestPlanSafety::unusableFolderIsReportedOnce() {
+    // Everything the start-up does fails alike: one message says it all.
+    QVERIFY(writeBytes(m_dir->filePath(QStringLiteral("blocked")), "x"));
+    PlanStore store(m_dir->filePath(QStringLiteral("blocked/korvelund")), m_messages, German);
+    store.readSettings();
+    QVERIFY(!store.storeBaseDate(Today.addDays(-16)));
+    for (int i = 0; i < 6; ++i)
+        store.saveOrders();
+    store.setBaseDate(Today.addDays(-30));
+    QCOMPARE(store.rollStartDate(Today), 0);
+    QVERIFY(!store.storeCellWidth(10));
+    QCOMPARE(m_messages.errors.size(), 1);
+    QVERIFY2(m_messages.errors.first().contains(QStringLiteral("kann nicht benutzt werden")),
+             qPrintable(m_messages.errors.first()));
+    QVERIFY2(m_messages.errors.first().contains(QString::fromLocal8Bit(strerror(ENOTDIR))),
+             qPrintable(m_messages.errors.first()));
+}
+
+void TestPlanSafety::relativeXdgConfigHomeIsIgnored() {
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", "relative/config");
+    const QString folder = configFolderPath();
+    qputenv("XDG_CONFIG_HOME", m_dir->path().toUtf8());
+    const QString absolute = configFolderPath();
+    qputenv("XDG_CONFIG_HOME", saved);
+    QCOMPARE(folder, QDir::homePath() + QStringLiteral("/.config/") + programName());
+    QCOMPARE(absolute, m_dir->path() + u'/' + programName());
+}
+
+QTEST_GUILESS_MAIN(TestPlanSafety)
+#include "tst_plansafety.moc"
