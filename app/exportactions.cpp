@@ -1,8 +1,8 @@
 #include "exportactions.h"
 
 #include "exporterror.h"
-#include "planexport.h"
 #include "exportpicture.h"
+#include "planexport.h"
 #include "planstore.h"
 #include "usermessages.h"
 
@@ -65,7 +65,7 @@ void exportPng(QWidget& window, const PlanStore& store, UserMessages& messages) 
     try {
         const QDate today = QDate::currentDate();
         const ExportPicture picture(store.table(), store.baseDate(), today,
-                                  exportExtent(store.table(), store.baseDate(), today));
+                                    exportExtent(store.table(), store.baseDate(), today));
         bool ok = false;
         ExportOptions options;
         options.today = today;
@@ -85,7 +85,7 @@ void printPlan(QWidget& window, const PlanStore& store, UserMessages& messages) 
     try {
         const QDate today = QDate::currentDate();
         const ExportPicture picture(store.table(), store.baseDate(), today,
-                                  exportExtent(store.table(), store.baseDate(), today));
+                                    exportExtent(store.table(), store.baseDate(), today));
         QPrinter printer(QPrinter::HighResolution);
         printer.setDocName(QStringLiteral("Korvelund-Plan"));
         printer.setPageLayout(planPageLayout(PaperSize::A4));
@@ -132,15 +132,6 @@ QList<QAction*> createExportActions(QWidget& window, const PlanStore& store,
     QObject::connect(print, &QAction::triggered, &window,
                      [target, source, sink] { printPlan(*target, *source, *sink); });
     return {pdf, png, print};
-}
-
-void offerOnGridMenu(QWidget& window, const QList<QAction*>& actions) {
-    auto* grid = window.findChild<QWidget*>(QStringLiteral("stgClient"));
-    if (!grid)
-        return;
-    grid->addActions(actions);
-    if (grid->contextMenuPolicy() == Qt::DefaultContextMenu)
-        grid->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 } // namespace korvelund

@@ -18,8 +18,4 @@ class UserMessages;
 QList<QAction*> createExportActions(QWidget& window, const PlanStore& store,
                                     UserMessages& messages);
 
-// Adds the actions to the grid ("stgClient") of `window`; while the grid builds
-// no right-click menu of its own, its menu shows its actions.
-void offerOnGridMenu(QWidget& window, const QList<QAction*>& actions);
-
 } // namespace korvelund

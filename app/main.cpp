@@ -1,6 +1,5 @@
 #include "commandline.h"
 #include "configfolder.h"
-#include "exportactions.h"
 #include "planlock.h"
 #include "planstore.h"
 #include "qtmessageboxes.h"
@@ -43,12 +42,6 @@ int main(int argc, char* argv[]) {
         return 0;
     korvelund::TfrmKorvelundForm frmKorvelundForm(store, messages);
     korvelund::followAsReadOnly(frmKorvelundForm, store);
-    // Export and print: the shortcuts work anywhere in the window, and the
-    // grid offers the commands on its right-click menu.
-    const QList<QAction*> exportActions =
-        korvelund::createExportActions(frmKorvelundForm, store, messages);
-    frmKorvelundForm.addActions(exportActions);
-    korvelund::offerOnGridMenu(frmKorvelundForm, exportActions);
     // Without a window manager "maximized" means nothing; start screen-sized.
     if (const QScreen* screen = QApplication::primaryScreen())
         frmKorvelundForm.setGeometry(screen->availableGeometry());

@@ -68,6 +68,8 @@ void TfrmKorvelundForm::runStartUpSequence() {
     fitLabelColumn(stgClient->labelColumnWidth());
     stgClient->setRow(1);
     stgClient->setCol(1);
+    // The cursor stays on the first day; the view opens on today.
+    stgClient->scrollToToday();
     stgClient->setFocus();
 }
 

@@ -2,6 +2,7 @@
 
 #include "anchoredpanel.h"
 #include "elidinglineedit.h"
+#include "exportactions.h"
 #include "fieldexitwatcher.h"
 #include "geometrydump.h"
 #include "ordercolorbox.h"
@@ -315,6 +316,13 @@ void TfrmKorvelundForm::createActions() {
     connect(m_deleteAction, &QAction::triggered, this,
             [this] { guarded([this] { btnDelOrderClick(); }); });
 
+    // Today and the ways off the screen (PDF, PNG, print) work from anywhere
+    // in the window, and stand in the grid's menu as well.
+    stgClient->todayAction()->setShortcutContext(Qt::WindowShortcut);
+    addAction(stgClient->todayAction());
+    m_exportActions = createExportActions(*this, m_store, m_messages);
+    addActions(m_exportActions);
+
     stgClient->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(stgClient, &QWidget::customContextMenuRequested, this,
             &TfrmKorvelundForm::showGridMenu);
@@ -328,6 +336,10 @@ QMenu* TfrmKorvelundForm::createGridMenu() {
     menu->addAction(m_redoAction);
     menu->addSeparator();
     menu->addAction(m_deleteAction);
+    menu->addSeparator();
+    menu->addAction(stgClient->todayAction());
+    menu->addSeparator();
+    menu->addActions(m_exportActions);
     return menu;
 }
 

@@ -155,6 +155,7 @@ private:
     QAction* m_undoAction = nullptr;
     QAction* m_redoAction = nullptr;
     QAction* m_deleteAction = nullptr;
+    QList<QAction*> m_exportActions;
     bool FirstPaint = true;
 };
 

@@ -68,6 +68,8 @@ public:
     // it; a context menu may add it too.
     QAction* todayAction() const { return m_todayAction; }
     void scrollToToday();
+    // Whether today's column lies wholly in the visible day cells.
+    bool isTodayVisible() const;
 
     // The text the pointer shows over a point in the grid's own coordinates.
     QString toolTipAt(const QPoint& position) const;
@@ -99,7 +101,6 @@ private:
     QWidget* cornerCell() const;
     void paintCorner(QWidget* corner) const;
     void updateRow(int modelRow);
-    bool isTodayVisible() const;
     void updateHeaderHeight();
     void tableChanged();
     bool showToolTip(QEvent* event, QWidget* widget);

@@ -4,9 +4,7 @@
 #include "recordingmessages.h"
 
 #include <QAction>
-#include <QTableView>
 #include <QTest>
-#include <QVBoxLayout>
 
 using namespace korvelund;
 using namespace korvelund::test;
@@ -15,7 +13,7 @@ class TestExportActions : public QObject {
     Q_OBJECT
 
 private slots:
-    void textsShortcutsAndGridMenu_data() {
+    void textsAndShortcuts_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QKeySequence>("shortcut");
@@ -27,40 +25,20 @@ private slots:
         QTest::newRow("print") << QStringLiteral("actPrint") << QStringLiteral("Drucken…")
                                << QKeySequence(Qt::CTRL | Qt::Key_P);
     }
-    void textsShortcutsAndGridMenu() {
+    void textsAndShortcuts() {
         QFETCH(QString, name);
         QFETCH(QString, text);
         QFETCH(QKeySequence, shortcut);
         RecordingMessages messages;
         const PlanStore store(QDir::tempPath(), messages);
         QWidget window;
-        auto* grid = new QTableView(&window);
-        grid->setObjectName(QStringLiteral("stgClient"));
-
-        const QList<QAction*> actions = createExportActions(window, store, messages);
-        window.addActions(actions);
-        offerOnGridMenu(window, actions);
+        createExportActions(window, store, messages);
 
         auto* action = window.findChild<QAction*>(name);
         QVERIFY(action);
         QCOMPARE(action->text(), text);
         QCOMPARE(action->shortcut(), shortcut);
-        QVERIFY(window.actions().contains(action));
-        QVERIFY(grid->actions().contains(action));
-        QCOMPARE(grid->contextMenuPolicy(), Qt::ActionsContextMenu);
-    }
-
-    // A grid that builds its own menu keeps it.
-    void ownGridMenuStays() {
-        RecordingMessages messages;
-        const PlanStore store(QDir::tempPath(), messages);
-        QWidget window;
-        auto* grid = new QTableView(&window);
-        grid->setObjectName(QStringLiteral("stgClient"));
-        grid->setContextMenuPolicy(Qt::CustomContextMenu);
-        offerOnGridMenu(window, createExportActions(window, store, messages));
-        QCOMPARE(grid->contextMenuPolicy(), Qt::CustomContextMenu);
-        QCOMPARE(grid->actions().size(), 3);
+        QCOMPARE(action->shortcutContext(), Qt::WindowShortcut);
     }
 };
 
