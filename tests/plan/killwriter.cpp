@@ -57,5 +57,9 @@ int main(int argc, char* argv[]) {
             std::fprintf(stderr, "%s\n", qPrintable(messages.errors.join(u'\n')));
             return 1;
         }
+        // Each finished step is told, so the test can let a few pass before
+        // its kill however fast this machine is.
+        std::fputs("step\n", stdout);
+        std::fflush(stdout);
     }
 }

@@ -77,10 +77,20 @@ void TestKillSafety::killedWriterLosesNothing() {
         writer.start(QStringLiteral(KILL_WRITER),
                      {dir.path(), QString::number(random.generate() % 100000)});
         QVERIFY(writer.waitForStarted());
-        // Most kills hit the loop of saves and rolls; every fifth hits the
-        // start, which may be finishing an interrupted roll.
-        if (kill % 5 != 0)
-            QVERIFY(writer.waitForReadyRead(10000));
+        // Most kills hit the loop of saves and rolls, after a few finished
+        // steps (half of them roll), whatever the machine's speed; every
+        // fifth hits the start, which may be finishing an interrupted roll.
+        if (kill % 5 != 0) {
+            const int steps = 1 + random.bounded(3); // "ready" and 0 to 2 steps
+            for (int seen = 0; seen < steps;) {
+                if (!writer.canReadLine())
+                    QVERIFY(writer.waitForReadyRead(30000));
+                while (seen < steps && writer.canReadLine()) {
+                    writer.readLine();
+                    ++seen;
+                }
+            }
+        }
         QThread::usleep(random.bounded(memory ? 30000 : 100000));
         QVERIFY2(writer.state() == QProcess::Running, "the writer stopped by itself");
         ::kill(static_cast<pid_t>(writer.processId()), SIGKILL);
