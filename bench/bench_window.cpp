@@ -103,8 +103,11 @@ struct Window {
         : store(folder, messages)
         , form(store, messages) {
         bool started = false;
-        QObject::connect(&form, &TfrmKorvelundForm::startUpFinished,
-                         [&started] { started = true; });
+        FullPaintCounter paints(grid()->viewport());
+        QObject::connect(&form, &TfrmKorvelundForm::startUpFinished, [&] {
+            started = true;
+            paintsBeforeStartUp = paints.count;
+        });
         form.resize(WindowWidth, WindowHeight);
         form.show();
         for (int round = 0; !started && round < 100000; ++round)
@@ -112,7 +115,11 @@ struct Window {
         if (!started)
             qFatal("start-up did not finish");
         settle();
+        paintsAfterStartUp = paints.count - paintsBeforeStartUp;
     }
+    // Full paints of the grid until the start-up sequence ran, and after it.
+    int paintsBeforeStartUp = 0;
+    int paintsAfterStartUp = 0;
     template <typename T> T* control(const char* name) {
         T* found = form.findChild<T*>(QString::fromLatin1(name));
         if (!found)
@@ -198,13 +205,21 @@ void BM_WindowApplyByTab(benchmark::State& state) {
 // From nothing to the shown, started, idle window over a full plan.
 void BM_WindowStartUp(benchmark::State& state) {
     PlanFolder folder;
+    int before = 0;
+    int after = 0;
     for (auto _ : state) {
         auto window = std::make_unique<Window>(folder.path());
         state.PauseTiming();
+        before += window->paintsBeforeStartUp;
+        after += window->paintsAfterStartUp;
         window.reset();
         settle();
         state.ResumeTiming();
     }
+    state.counters["paints_before_sequence"] =
+        benchmark::Counter(before, benchmark::Counter::kAvgIterations);
+    state.counters["paints_after_sequence"] =
+        benchmark::Counter(after, benchmark::Counter::kAvgIterations);
 }
 
 // The floor: a bare window holding a 730 x 50 QTableView.
