@@ -42,6 +42,14 @@ FileStamp FileStamp::written(const QString& path, const QByteArray& content) {
     return stamp;
 }
 
+FileStamp FileStamp::read(const QString& path, const QByteArray& content) {
+    FileStamp stamp = statOnly(path);
+    if (!stamp.exists || stamp.size != content.size())
+        return of(path);
+    stamp.hash = hashOf(content);
+    return stamp;
+}
+
 bool FileStamp::changedOnDisk(const QString& path) const {
     const FileStamp now = statOnly(path);
     if (now.exists != exists)

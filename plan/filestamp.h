@@ -18,6 +18,9 @@ struct FileStamp {
     static FileStamp of(const QString& path);
     // The file just written with these bytes (no second read).
     static FileStamp written(const QString& path, const QByteArray& content);
+    // The file just read as these bytes: no second read when they are all of
+    // it, otherwise (a read cut short) the file as it is on disk now.
+    static FileStamp read(const QString& path, const QByteArray& content);
 
     // True when the file now holds other bytes than when stamped. Equal size
     // and time count as unchanged; otherwise the bytes decide, so a file only

@@ -103,7 +103,7 @@ void PlanStore::readSettings() {
         prepareFolder();
     try {
         const SettingsFile settings(settingsFilePath());
-        m_settingsStamp = FileStamp::of(settingsFilePath());
+        m_settingsStamp = FileStamp::read(settingsFilePath(), settings.bytesRead());
         m_storedBaseText = settings.readString(StartDateSection, ValueKey, QString());
         m_storedDates = possibleDates(m_storedBaseText, m_dates);
         if (!m_storedDates.isEmpty()) {
@@ -176,7 +176,7 @@ bool PlanStore::ordersFileExists() const {
 
 LoadResult PlanStore::loadOrders() {
     LoadResult result = loadGridFromFile(m_table, ordersFilePath(), m_messages);
-    m_ordersStamp = FileStamp::of(ordersFilePath());
+    m_ordersStamp = FileStamp::read(ordersFilePath(), result.content);
     reconcileBaseDate();
     return result;
 }

@@ -32,7 +32,8 @@ SettingsFile::SettingsFile(QString path)
     if (QFileInfo(m_path).isDir() || !file.open(QIODevice::ReadOnly))
         throw FileError(QStringLiteral("Die Datei %1 konnte nicht gelesen werden: %2")
                             .arg(QDir::toNativeSeparators(m_path), openErrorText(file)));
-    parse(file.readAll());
+    m_bytesRead = file.readAll();
+    parse(m_bytesRead);
 }
 
 SettingsFile SettingsFile::fromContent(QString path, const QByteArray& bytes) {

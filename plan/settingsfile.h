@@ -31,6 +31,8 @@ public:
 
     // The file's bytes as they would be written now.
     QByteArray content() const;
+    // The bytes read from the file (none for a missing file).
+    const QByteArray& bytesRead() const { return m_bytesRead; }
 
 private:
     struct Section {
@@ -44,6 +46,7 @@ private:
     static qsizetype findEntry(const Section& section, const QString& key);
 
     QString m_path;
+    QByteArray m_bytesRead;
     QList<Section> m_sections; // a nameless first one holds lines before any header
 };
 

@@ -368,6 +368,32 @@ void PlanGrid::showEvent(QShowEvent* event) {
     QTimer::singleShot(0, this, &PlanGrid::scrollToToday);
 }
 
+// The cells look the same with and without the focus, so a focus change
+// repaints only the frame; the item view would repaint the whole viewport
+// (twice per button click: the button takes the focus, the command hands it
+// back).
+void PlanGrid::focusInEvent(QFocusEvent* event) {
+    if (!currentIndex().isValid()) {
+        // The item view places a first cursor.
+        QTableView::focusInEvent(event);
+        return;
+    }
+    setAttribute(Qt::WA_InputMethodEnabled, (currentIndex().flags() & Qt::ItemIsEditable) != 0);
+    updateFrame();
+}
+
+void PlanGrid::focusOutEvent(QFocusEvent*) {
+    updateFrame();
+}
+
+void PlanGrid::updateFrame() {
+    QRegion frame(rect());
+    frame -= viewport()->geometry();
+    frame -= horizontalHeader()->geometry();
+    frame -= verticalHeader()->geometry();
+    update(frame);
+}
+
 bool PlanGrid::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         if (auto* widget = qobject_cast<QWidget*>(watched))

@@ -95,12 +95,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void onSectionMoved(int logicalIndex, int oldVisualIndex, int newVisualIndex);
     QWidget* cornerCell() const;
     void paintCorner(QWidget* corner) const;
     void updateRow(int modelRow);
+    void updateFrame();
     void updateHeaderHeight();
     void tableChanged();
     bool showToolTip(QEvent* event, QWidget* widget);

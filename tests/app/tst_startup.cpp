@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 
 using namespace korvelund;
 using namespace korvelund::test;
@@ -167,6 +168,34 @@ private Q_SLOTS:
         QCOMPARE(f.grid().dayColumnWidth(), width);
         QCOMPARE(f.grid().horizontalHeader()->sectionSize(100), width);
         QVERIFY(f.settingsBytes().contains("Value=" + storedAfter + "\n"));
+    }
+
+    // A plan whose first order began long before today: the roll keeps the
+    // base date, so only scrolling brings today into view.
+    void opensWithTodayInView_data() {
+        QTest::addColumn<int>("width");
+        QTest::newRow("2 px") << 2;
+        QTest::newRow("8 px") << 8;
+        QTest::newRow("24 px") << 24;
+    }
+    void opensWithTodayInView() {
+        QFETCH(int, width);
+        WindowFixture f;
+        const QDate base = f.today().addDays(-600);
+        f.writeFile(f.settingsPath(), "[StartDateSTR]\nValue=" + DateText().toText(base).toUtf8() +
+                                          "\n[GridCellSize]\nValue=" + QByteArray::number(width) +
+                                          "\n");
+        PlanTable saved;
+        saved.setCell(0, 1, "Presse|Rahmen (x)");
+        for (int col = 2; col < 12; ++col)
+            saved.setCell(col, 1, "255");
+        f.writeFile(f.ordersPath(), ordersFileContent(saved));
+        f.start();
+        QCOMPARE(f.store->baseDate(), base);
+        QCOMPARE(f.grid().dayColumnWidth(), width);
+        QCOMPARE(f.grid().col(), 1);
+        QVERIFY(f.grid().horizontalScrollBar()->value() > 0);
+        QVERIFY(f.grid().isTodayVisible());
     }
 
     void laterPaintsRunNothing() {

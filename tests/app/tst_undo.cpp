@@ -268,7 +268,10 @@ private Q_SLOTS:
 
     void eachCommandRepaintsTheGridAtMostOnce_data() {
         QTest::addColumn<QString>("kind");
-        for (const char* kind : {"apply", "add", "delete", "sort", "drag", "undo"})
+        // "by mouse": a real click, where the button takes the focus on press
+        // and the command hands it back to the grid.
+        for (const char* kind : {"apply", "add", "delete", "sort", "drag", "undo", "add by mouse",
+                                 "delete by mouse", "sort by mouse"})
             QTest::newRow(kind) << QString::fromLatin1(kind);
     }
     void eachCommandRepaintsTheGridAtMostOnce() {
@@ -289,6 +292,13 @@ private Q_SLOTS:
             command = [&] { w.btnSortByStart->click(); };
         } else if (kind == QLatin1String("drag")) {
             command = [&] { f.grid().verticalHeader()->moveSection(4, 1); };
+        } else if (kind == QLatin1String("add by mouse")) {
+            command = [&] { QTest::mouseClick(w.btnNewOrder, Qt::LeftButton); };
+        } else if (kind == QLatin1String("delete by mouse")) {
+            f.grid().setRow(2);
+            command = [&] { QTest::mouseClick(w.btnDelOrder, Qt::LeftButton); };
+        } else if (kind == QLatin1String("sort by mouse")) {
+            command = [&] { QTest::mouseClick(w.btnSortByStart, Qt::LeftButton); };
         } else {
             change(f, w, QStringLiteral("delete"));
             f.grid().setFocus();

@@ -1,0 +1,260 @@
+// The real main window offscreen: a command from the click until the screen
+// is quiet (file writes included), and start-up to idle beside a bare Qt
+// window with a table of the same cell count, run in the same process.
+#include "ordersfile.h"
+#include "plangrid.h"
+#include "planstore.h"
+#include "plantable.h"
+#include "recordingmessages.h"
+#include "tfrmkorvelundform.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPaintEvent>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace korvelund;
+
+namespace {
+
+constexpr int WindowWidth = 1600;
+constexpr int WindowHeight = 900;
+
+// Posted events (paints among them) until nothing more is pending.
+void settle() {
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+// Counts the grid's paints that cover all of its viewport.
+class FullPaintCounter : public QObject {
+public:
+    explicit FullPaintCounter(QWidget* widget)
+        : m_widget(widget) {
+        widget->installEventFilter(this);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_widget && event->type() == QEvent::Paint &&
+            static_cast<QPaintEvent*>(event)->rect().contains(m_widget->rect()))
+            ++count;
+        return false;
+    }
+
+private:
+    QWidget* m_widget;
+};
+
+// A configuration folder with a full plan: 49 orders of 20 to 120 days, the
+// first starting on the plan's second day (so nothing rolls), today inside.
+class PlanFolder {
+public:
+    PlanFolder() {
+        QDir().mkpath(path());
+        test::RecordingMessages messages;
+        PlanStore settings(path(), messages);
+        const QDate base = QDate::currentDate().addDays(-30);
+        settings.storeBaseDate(base);
+        settings.storeCellWidth(8);
+        PlanTable table;
+        for (int row = 1; row < table.rowCount(); ++row) {
+            const int first = row == 1 ? 2 : 2 + (row * 37) % 600;
+            const int length = 20 + (row * 53) % 100;
+            const QByteArray code = QByteArray::number(((row * 2654435761u) >> 8) & 0xFFFFFF);
+            table.setCell(0, row,
+                          "Maschine " + QByteArray::number(row % 12) + "|Auftrag " +
+                              QByteArray::number(row) + " (01.12.2026 - 24.12.2026)");
+            for (int col = first; col < std::min(first + length, table.colCount()); ++col)
+                table.setCell(col, row, code);
+        }
+        QFile orders(path() + QStringLiteral("/ORDERS.TXT"));
+        if (!orders.open(QIODevice::WriteOnly))
+            qFatal("cannot write the orders file");
+        orders.write(ordersFileContent(table));
+    }
+    QString path() const { return m_dir.path() + QStringLiteral("/korvelund"); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// The window over a store, shown and through its start-up sequence.
+struct Window {
+    test::RecordingMessages messages;
+    PlanStore store;
+    TfrmKorvelundForm form;
+    explicit Window(const QString& folder)
+        : store(folder, messages)
+        , form(store, messages) {
+        bool started = false;
+        FullPaintCounter paints(grid()->viewport());
+        QObject::connect(&form, &TfrmKorvelundForm::startUpFinished, [&] {
+            started = true;
+            paintsBeforeStartUp = paints.count;
+        });
+        form.resize(WindowWidth, WindowHeight);
+        form.show();
+        for (int round = 0; !started && round < 100000; ++round)
+            QCoreApplication::processEvents();
+        if (!started)
+            qFatal("start-up did not finish");
+        settle();
+        paintsAfterStartUp = paints.count - paintsBeforeStartUp;
+    }
+    // Full paints of the grid until the start-up sequence ran, and after it.
+    int paintsBeforeStartUp = 0;
+    int paintsAfterStartUp = 0;
+    template <typename T> T* control(const char* name) {
+        T* found = form.findChild<T*>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no control %s", name);
+        return found;
+    }
+    PlanGrid* grid() { return control<PlanGrid>("stgClient"); }
+};
+
+// Full paints of the grid per timed command.
+void reportPaints(benchmark::State& state, int paints) {
+    state.counters["full_paints"] = benchmark::Counter(paints, benchmark::Counter::kAvgIterations);
+}
+
+// Alternating two sorts, so each click reorders the plan.
+void BM_WindowSortClick(benchmark::State& state) {
+    PlanFolder folder;
+    Window window(folder.path());
+    QPushButton* sorts[] = {window.control<QPushButton>("btnSortByName"),
+                            window.control<QPushButton>("btnSortByStart")};
+    FullPaintCounter counter(window.grid()->viewport());
+    int next = 0;
+    for (auto _ : state) {
+        QTest::mouseClick(sorts[next], Qt::LeftButton);
+        settle();
+        next = 1 - next;
+    }
+    reportPaints(state, counter.count);
+}
+
+// Deleting the second order; its undo between runs is not timed.
+void BM_WindowDeleteClick(benchmark::State& state) {
+    PlanFolder folder;
+    Window window(folder.path());
+    auto* button = window.control<QPushButton>("btnDelOrder");
+    auto* undo = window.control<QAction>("actUndo");
+    FullPaintCounter counter(window.grid()->viewport());
+    int paints = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.grid()->setRow(2);
+        settle();
+        const int before = counter.count;
+        state.ResumeTiming();
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+        state.PauseTiming();
+        paints += counter.count - before;
+        undo->trigger();
+        settle();
+        state.ResumeTiming();
+    }
+    reportPaints(state, paints);
+}
+
+// A new name typed into the name field (not timed), applied by Tab.
+void BM_WindowApplyByTab(benchmark::State& state) {
+    PlanFolder folder;
+    Window window(folder.path());
+    auto* name = window.control<QLineEdit>("edtOrderName");
+    FullPaintCounter counter(window.grid()->viewport());
+    int paints = 0;
+    bool flip = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        name->setFocus(Qt::TabFocusReason);
+        settle();
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(name, flip ? QStringLiteral("Rahmen") : QStringLiteral("Deckel"));
+        flip = !flip;
+        settle();
+        const int before = counter.count;
+        state.ResumeTiming();
+        QTest::keyClick(name, Qt::Key_Tab);
+        settle();
+        state.PauseTiming();
+        paints += counter.count - before;
+        state.ResumeTiming();
+    }
+    reportPaints(state, paints);
+}
+
+// From nothing to the shown, started, idle window over a full plan.
+void BM_WindowStartUp(benchmark::State& state) {
+    PlanFolder folder;
+    int before = 0;
+    int after = 0;
+    for (auto _ : state) {
+        auto window = std::make_unique<Window>(folder.path());
+        state.PauseTiming();
+        before += window->paintsBeforeStartUp;
+        after += window->paintsAfterStartUp;
+        window.reset();
+        settle();
+        state.ResumeTiming();
+    }
+    state.counters["paints_before_sequence"] =
+        benchmark::Counter(before, benchmark::Counter::kAvgIterations);
+    state.counters["paints_after_sequence"] =
+        benchmark::Counter(after, benchmark::Counter::kAvgIterations);
+}
+
+// The floor: a bare window holding a 730 x 50 QTableView.
+void BM_BareTableViewWindowStartUp(benchmark::State& state) {
+    QStandardItemModel model(50, 730);
+    for (auto _ : state) {
+        auto window = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(window.get());
+        auto* view = new QTableView;
+        view->setModel(&model);
+        layout->addWidget(view);
+        window->resize(WindowWidth, WindowHeight);
+        window->show();
+        settle();
+        state.PauseTiming();
+        window.reset();
+        settle();
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_WindowSortClick)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_WindowDeleteClick)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_WindowApplyByTab)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_WindowStartUp)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_BareTableViewWindowStartUp)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
