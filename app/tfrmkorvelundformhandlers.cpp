@@ -273,6 +273,9 @@ void TfrmKorvelundForm::reloadFromStore(const std::function<void()>& reread) {
 
 void TfrmKorvelundForm::followPlan(const PlanTable& table, QDate baseDate, int cellWidth) {
     guarded([&] {
+        const int row = stgClient->row();
+        const bool cursorRowChanged = baseDate != m_store.baseDate() || row >= table.rowCount() ||
+                                      table.rowCells(row) != m_store.table().rowCells(row);
         if (baseDate != m_store.baseDate()) {
             m_store.setBaseDate(baseDate);
             showBaseDate();
@@ -284,17 +287,19 @@ void TfrmKorvelundForm::followPlan(const PlanTable& table, QDate baseDate, int c
             const QSignalBlocker blocker(edtGridSize);
             edtGridSize->setText(QString::number(cellWidth));
         }
-        // This window's focus, also while another window is active.
+        // The fields show the order under the cursor; they change only when
+        // that order did, and never while the user types in one of them
+        // (this window's focus, also while another window is active).
         const QWidget* focus = focusWidget();
         const bool editing = std::any_of(
             orderFieldWidgets().cbegin(), orderFieldWidgets().cend(), [focus](QWidget* field) {
                 return focus && (field == focus || field->isAncestorOf(focus));
             });
-        if (editing) {
-            edtShowDateCur->setText(GetDayInfo(m_store.table(), stgClient->col(), stgClient->row(),
-                                               m_store.baseDate(), m_store.dates()));
+        if (cursorRowChanged && !editing) {
+            stgClientBeforeSelection(stgClient->col(), row);
         } else {
-            stgClientBeforeSelection(stgClient->col(), stgClient->row());
+            edtShowDateCur->setText(
+                GetDayInfo(m_store.table(), stgClient->col(), row, baseDate, m_store.dates()));
         }
         fitLabelColumn(24);
     });
