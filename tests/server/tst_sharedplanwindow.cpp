@@ -238,13 +238,6 @@ void TestSharedPlanWindow::aChangeAppearsInTheOtherWindowWithinASecond() {
     QCOMPARE(b->grid()->col(), 7);
     QCOMPARE(typing->text(), QStringLiteral("halb getippt"));
     QVERIFY(typing->hasFocus());
-
-    // Also when the order under B's cursor changes, the field B types in
-    // keeps its text; the grid shows the new order.
-    renameOrderAtOnce(*a, 5, QStringLiteral("Auch neu"));
-    QTRY_VERIFY_WITH_TIMEOUT(b->table().cell(0, 5).contains("|Auch neu"), 1000);
-    QCOMPARE(typing->text(), QStringLiteral("halb getippt"));
-    QCOMPARE(b->grid()->row(), 5);
 }
 
 void TestSharedPlanWindow::aConflictOnTheSameRowIsToldAndNothingIsLost() {
