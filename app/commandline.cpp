@@ -47,6 +47,20 @@ struct Options {
         QStringLiteral("Ordner mit ORDERS.TXT und INIFILE.INI statt des üblichen Ordners."),
         QStringLiteral("ORDNER")};
 
+    QCommandLineOption server{
+        QStringLiteral("server"),
+        QStringLiteral("Der gemeinsame Plan auf einem PostgreSQL-Server, als libpq-Verbindung "
+                       "(\"host=… dbname=… user=…\"; das Passwort aus ~/.pgpass oder "
+                       "PGPASSWORD). Wird in SERVER.INI gemerkt."),
+        QStringLiteral("VERBINDUNG")};
+    QCommandLineOption plan{QStringLiteral("plan"),
+                            QStringLiteral("Name des Plans auf dem Server (Standard: Plan)."),
+                            QStringLiteral("NAME")};
+    QCommandLineOption importFiles{
+        QStringLiteral("import-files"),
+        QStringLiteral("Kopiert den Plan aus den lokalen Dateien in einen leeren Plan auf dem "
+                       "Server.")};
+
     // Qt's own options ("-platform offscreen", "-style Fusion"): accepted here
     // and left in the arguments for the application object.
     QList<QCommandLineOption> qtOptions() const {
@@ -69,7 +83,8 @@ struct Options {
             QStringLiteral("Korvelund – Planer für Aufträge.\n"
                            "Ohne Optionen öffnet sich das Fenster; mit --export wird der Plan "
                            "ohne Fenster als PDF oder PNG geschrieben."));
-        parser.addOptions({help, version, exportFile, from, to, paper, width, configDir});
+        parser.addOptions({help, version, exportFile, from, to, paper, width, configDir, server,
+                           plan, importFiles});
         parser.addOptions(qtOptions());
     }
 };
@@ -115,7 +130,20 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     if (parser.isSet(options.configDir) && command.configDir.isEmpty())
         return failed(QStringLiteral("--config-dir braucht einen Ordner."));
 
+    command.server = parser.value(options.server).simplified();
+    if (parser.isSet(options.server) && command.server.isEmpty())
+        return failed(QStringLiteral("--server braucht eine Verbindung, z. B. "
+                                     "\"host=server dbname=korvelund user=werkstatt\"."));
+    command.planName = parser.value(options.plan).trimmed();
+    if (parser.isSet(options.plan) && command.planName.isEmpty())
+        return failed(QStringLiteral("--plan braucht einen Namen."));
+    command.importFiles = parser.isSet(options.importFiles);
+    if (command.importFiles && command.server.isEmpty())
+        return failed(QStringLiteral("--import-files gilt nur zusammen mit --server."));
+
     const bool exporting = parser.isSet(options.exportFile);
+    if (exporting && command.importFiles)
+        return failed(QStringLiteral("--import-files gilt nicht zusammen mit --export."));
     for (const QCommandLineOption* option :
          {&options.from, &options.to, &options.paper, &options.width}) {
         if (!exporting && parser.isSet(*option))

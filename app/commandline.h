@@ -25,6 +25,9 @@ struct CommandLine {
     QDate to;
     PaperSize paper = PaperSize::A4;
     int imageWidth = 0;
+    QString server;   // --server: a libpq connection string; empty: as remembered
+    QString planName; // --plan; empty: as remembered, or "Plan"
+    bool importFiles = false;
     QString error;
 };
 

@@ -5,6 +5,8 @@
 #include "exporterror.h"
 #include "planexport.h"
 #include "planstore.h"
+#include "serverchoice.h"
+#include "serverplanstore.h"
 #include "usermessages.h"
 
 #include <QDir>
@@ -39,6 +41,31 @@ void copyIntoScratch(const QString& from, const QString& to) {
     }
 }
 
+ExportOptions exportOptions(const CommandLine& command) {
+    ExportOptions options;
+    options.from = command.from;
+    options.to = command.to;
+    options.paper = command.paper;
+    options.imageWidth = command.imageWidth;
+    return options;
+}
+
+void exportFromServer(const CommandLine& command, const QString& folder,
+                      const ServerChoice& choice) {
+    ServerOptions options;
+    options.connection = choice.connection;
+    options.planName = choice.planName;
+    options.offlineFolder = offlineCopyFolder(folder, choice);
+    ServerPlanStore server(options);
+    if (!server.open())
+        throw ExportError(ExportFailure::PlanUnreadable,
+                          QStringLiteral("Der Plan „%1“ auf dem Server ist nicht lesbar: %2")
+                              .arg(choice.planName, server.lastError()));
+    if (!server.isOnline())
+        QTextStream(stderr) << "korvelund: " << oneLine(server.offlineNotice()) << '\n';
+    exportPlan(command.exportPath, server.table(), server.baseDate(), exportOptions(command));
+}
+
 void exportFromFolder(const CommandLine& command, const QString& folder) {
     if (!QFile::exists(ordersFilePath(folder)))
         throw ExportError(ExportFailure::PlanUnreadable,
@@ -64,12 +91,7 @@ void exportFromFolder(const CommandLine& command, const QString& folder) {
             QStringLiteral("Der Plan in %1 ist nicht lesbar: %2")
                 .arg(QDir::toNativeSeparators(folder), oneLine(messages.texts.constFirst())));
 
-    ExportOptions options;
-    options.from = command.from;
-    options.to = command.to;
-    options.paper = command.paper;
-    options.imageWidth = command.imageWidth;
-    exportPlan(command.exportPath, store.table(), store.baseDate(), options);
+    exportPlan(command.exportPath, store.table(), store.baseDate(), exportOptions(command));
 }
 
 // The export's stderr carries its one line of result; Qt's own notes about
@@ -80,6 +102,17 @@ void dropQtNotes(QtMsgType type, const QMessageLogContext& context, const QStrin
 }
 
 } // namespace
+
+ServerChoice chosenServer(const CommandLine& command, const QString& configFolder) {
+    ServerChoice choice = readServerChoice(configFolder);
+    if (!command.server.isEmpty()) {
+        choice.connection = command.server;
+        choice.planName = QStringLiteral("Plan");
+    }
+    if (!command.planName.isEmpty())
+        choice.planName = command.planName;
+    return choice;
+}
 
 void chooseOffscreenPlatform() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -92,7 +125,11 @@ int runExportCommand(const CommandLine& command, int& argc, char** argv) {
     const QGuiApplication app(argc, argv);
     const QString folder = command.configDir.isEmpty() ? configFolderPath() : command.configDir;
     try {
-        exportFromFolder(command, folder);
+        const ServerChoice choice = chosenServer(command, folder);
+        if (choice.isSet())
+            exportFromServer(command, folder, choice);
+        else
+            exportFromFolder(command, folder);
     } catch (const ExportError& error) {
         QTextStream(stderr) << "korvelund: " << oneLine(error.message()) << '\n';
         return static_cast<int>(error.failure());

@@ -1,9 +1,13 @@
 #include "commandline.h"
 #include "configfolder.h"
+#include "exportcommand.h"
 #include "planlock.h"
 #include "planstore.h"
 #include "qtmessageboxes.h"
 #include "readonlyview.h"
+#include "serverchoice.h"
+#include "serverplanstore.h"
+#include "sharedplan.h"
 #include "tfrmkorvelundform.h"
 
 #include <QApplication>
@@ -11,6 +15,8 @@
 #include <QLocale>
 #include <QScreen>
 #include <QTranslator>
+
+#include <memory>
 
 // Qt's own texts (button captions, file errors) in German when the user's
 // locale is German, so that no English appears inside German messages.
@@ -34,14 +40,42 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     korvelund::QtMessageBoxes messages;
     installGermanQtTexts(app);
-    korvelund::PlanStore store(
-        command.configDir.isEmpty() ? korvelund::configFolderPath() : command.configDir, messages);
-    // One writer per plan: a second window on the same folder only reads.
-    korvelund::PlanLock lock(store.configFolder());
-    if (!korvelund::claimPlan(lock, store, messages))
-        return 0;
+    const QString folder =
+        command.configDir.isEmpty() ? korvelund::configFolderPath() : command.configDir;
+    korvelund::PlanStore store(folder, messages);
+
+    // A shared plan on a server, when one is chosen now or was before; the
+    // choice is remembered beside the plan's files.
+    const korvelund::ServerChoice choice = korvelund::chosenServer(command, folder);
+    if (!command.server.isEmpty()) {
+        const QString failure = korvelund::storeServerChoice(folder, choice);
+        if (!failure.isEmpty())
+            messages.showError(failure);
+    }
+    std::unique_ptr<korvelund::ServerPlanStore> server;
+    std::unique_ptr<korvelund::SharedPlan> shared;
+    std::unique_ptr<korvelund::PlanLock> lock;
+    if (choice.isSet()) {
+        korvelund::ServerOptions options;
+        options.connection = choice.connection;
+        options.planName = choice.planName;
+        options.offlineFolder = korvelund::offlineCopyFolder(folder, choice);
+        server = std::make_unique<korvelund::ServerPlanStore>(options);
+        if (!korvelund::openServerPlan(*server, folder, command.importFiles, messages))
+            return 2;
+        shared = std::make_unique<korvelund::SharedPlan>(*server, messages);
+        store.setPersistence(shared.get());
+    } else {
+        // One writer per plan: a second window on the same folder only reads.
+        lock = std::make_unique<korvelund::PlanLock>(store.configFolder());
+        if (!korvelund::claimPlan(*lock, store, messages))
+            return 0;
+    }
     korvelund::TfrmKorvelundForm frmKorvelundForm(store, messages);
-    korvelund::followAsReadOnly(frmKorvelundForm, store);
+    if (shared)
+        shared->attach(frmKorvelundForm);
+    else
+        korvelund::followAsReadOnly(frmKorvelundForm, store);
     // Without a window manager "maximized" means nothing; start screen-sized.
     if (const QScreen* screen = QApplication::primaryScreen())
         frmKorvelundForm.setGeometry(screen->availableGeometry());

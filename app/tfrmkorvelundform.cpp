@@ -13,6 +13,7 @@
 #include "planhistory.h"
 #include "planmodel.h"
 #include "planstore.h"
+#include "serverchoicedialog.h"
 #include "typedlengthlimit.h"
 #include "updownbuttons.h"
 #include "usermessages.h"
@@ -323,6 +324,11 @@ void TfrmKorvelundForm::createActions() {
     m_exportActions = createExportActions(*this, m_store, m_messages);
     addActions(m_exportActions);
 
+    m_sharedPlanAction = new QAction(QStringLiteral("Gemeinsamer Plan…"), this);
+    m_sharedPlanAction->setObjectName(QStringLiteral("actSharedPlan"));
+    connect(m_sharedPlanAction, &QAction::triggered, this,
+            [this] { guarded([this] { chooseSharedPlan(); }); });
+
     stgClient->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(stgClient, &QWidget::customContextMenuRequested, this,
             &TfrmKorvelundForm::showGridMenu);
@@ -340,11 +346,17 @@ QMenu* TfrmKorvelundForm::createGridMenu() {
     menu->addAction(stgClient->todayAction());
     menu->addSeparator();
     menu->addActions(m_exportActions);
+    menu->addSeparator();
+    menu->addAction(m_sharedPlanAction);
     return menu;
 }
 
 void TfrmKorvelundForm::showGridMenu(const QPoint& position) {
     createGridMenu()->popup(stgClient->viewport()->mapToGlobal(position));
+}
+
+void TfrmKorvelundForm::chooseSharedPlan() {
+    openServerChoiceDialog(this, m_store.configFolder(), m_messages);
 }
 
 QList<QWidget*> TfrmKorvelundForm::orderFieldWidgets() const {

@@ -44,6 +44,15 @@ public:
     // window saved it). Steps recorded against the old plan are dropped.
     void reloadFromStore(const std::function<void()>& reread);
 
+    // Shows the plan as another PC left it: only rows that differ change, the
+    // cursor stays, and a field being edited keeps what is typed in it.
+    void followPlan(const PlanTable& table, QDate baseDate, int cellWidth);
+    // Turns the controls that change the plan on or off (a server out of reach).
+    void setEditingEnabled(bool enabled);
+    // The last step was not stored: it waits on the redo side.
+    void setLastStepAside();
+    bool isRestoringStep() const;
+
 Q_SIGNALS:
     // The start-up sequence has run (after the first paint).
     void startUpFinished();
@@ -80,6 +89,7 @@ private:
     // The grid's right-click menu; add further actions here.
     QMenu* createGridMenu();
     void showGridMenu(const QPoint& position);
+    void chooseSharedPlan();
     QList<QWidget*> orderFieldWidgets() const;
 
     // The start-up sequence (startup.cpp).
@@ -156,6 +166,7 @@ private:
     QAction* m_redoAction = nullptr;
     QAction* m_deleteAction = nullptr;
     QList<QAction*> m_exportActions;
+    QAction* m_sharedPlanAction = nullptr;
     bool FirstPaint = true;
 };
 

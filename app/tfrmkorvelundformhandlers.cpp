@@ -12,10 +12,12 @@
 #include "planmodel.h"
 #include "planstore.h"
 #include "tfrmabout.h"
+#include "updownbuttons.h"
 #include "usermessages.h"
 
 #include <QCollator>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -267,6 +269,63 @@ void TfrmKorvelundForm::reloadFromStore(const std::function<void()>& reread) {
         m_history->stack().clear();
         showRestoredPlan();
     });
+}
+
+void TfrmKorvelundForm::followPlan(const PlanTable& table, QDate baseDate, int cellWidth) {
+    guarded([&] {
+        const int row = stgClient->row();
+        const bool cursorRowChanged = baseDate != m_store.baseDate() || row >= table.rowCount() ||
+                                      table.rowCells(row) != m_store.table().rowCells(row);
+        if (baseDate != m_store.baseDate()) {
+            m_store.setBaseDate(baseDate);
+            showBaseDate();
+        }
+        m_model->restore(table);
+        if (cellWidth != m_store.cellWidth()) {
+            m_store.setCellWidth(cellWidth);
+            stgClient->setDayColumnWidth(cellWidth);
+            const QSignalBlocker blocker(edtGridSize);
+            edtGridSize->setText(QString::number(cellWidth));
+        }
+        // The fields show the order under the cursor; they change only when
+        // that order did, and never while the user types in one of them
+        // (this window's focus, also while another window is active).
+        const QWidget* focus = focusWidget();
+        const bool editing = std::any_of(
+            orderFieldWidgets().cbegin(), orderFieldWidgets().cend(), [focus](QWidget* field) {
+                return focus && (field == focus || field->isAncestorOf(focus));
+            });
+        if (cursorRowChanged && !editing) {
+            stgClientBeforeSelection(stgClient->col(), row);
+        } else {
+            edtShowDateCur->setText(
+                GetDayInfo(m_store.table(), stgClient->col(), row, baseDate, m_store.dates()));
+        }
+        fitLabelColumn(24);
+    });
+}
+
+void TfrmKorvelundForm::setEditingEnabled(bool enabled) {
+    const QList<QWidget*> controls{
+        edtOrderKind,      edtOrderName,  edtOrderDuration, udwOrderDuration, dtpOrderStart,
+        cbxOrderColor,     btnNewOrder,   btnDelOrder,      btnSortByStart,   btnSortByEnd,
+        btnSortByDuration, btnSortByName, edtGridSize,      UpDownGridSize};
+    for (QWidget* control : controls)
+        control->setEnabled(enabled);
+    stgClient->verticalHeader()->setSectionsMovable(enabled);
+    m_deleteAction->setEnabled(enabled);
+    m_undoAction->setVisible(enabled);
+    m_redoAction->setVisible(enabled);
+    m_undoAction->setEnabled(enabled && m_history->stack().canUndo());
+    m_redoAction->setEnabled(enabled && m_history->stack().canRedo());
+}
+
+void TfrmKorvelundForm::setLastStepAside() {
+    m_history->setLastStepAside();
+}
+
+bool TfrmKorvelundForm::isRestoringStep() const {
+    return m_history->isRestoring();
 }
 
 void TfrmKorvelundForm::showRestoredPlan() {

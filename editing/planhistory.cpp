@@ -3,8 +3,10 @@
 #include "planerror.h"
 #include "planmodel.h"
 #include "planstore.h"
+#include "roll.h"
 #include "usermessages.h"
 
+#include <QScopeGuard>
 #include <QUndoCommand>
 
 namespace korvelund {
@@ -103,8 +105,32 @@ void PlanHistory::recordCellWidth(int before, int after, std::function<void(int)
         m_stack.push(new CellWidthStep(before, after, std::move(apply)));
 }
 
+void PlanHistory::setLastStepAside() {
+    if (!m_stack.canUndo())
+        return;
+    m_settingAside = true;
+    m_stack.undo();
+    m_settingAside = false;
+}
+
 void PlanHistory::restore(const PlanState& state) {
-    m_model.restore(state.table());
+    if (m_settingAside)
+        return;
+    m_restoring = true;
+    const auto done = qScopeGuard([this] { m_restoring = false; });
+    PlanTable table = state.table();
+    const int daysRolledSince = static_cast<int>(state.baseDate().daysTo(m_store.baseDate()));
+    if (m_store.keepsBaseDate() && daysRolledSince != 0) {
+        // The plan rolled for everybody since: the state moves onto today's
+        // base date, so every order keeps its dates.
+        if (daysRolledSince > 0)
+            shiftDayCells(table, daysRolledSince);
+        m_model.restore(table);
+        m_store.saveOrders();
+        Q_EMIT restored();
+        return;
+    }
+    m_model.restore(table);
     if (state.baseDate() != m_store.baseDate()) {
         m_store.setBaseDate(state.baseDate());
         try {

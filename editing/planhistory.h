@@ -39,6 +39,13 @@ public:
     // another (typing "12", clicking an arrow) make one step.
     void recordCellWidth(int before, int after, std::function<void(int)> apply);
 
+    // True while an undo or a redo puts a state back.
+    bool isRestoring() const { return m_restoring; }
+    // The last step never reached the stored plan (another PC had changed
+    // the same rows): it moves to the redo side without touching the plan,
+    // so that the user can make it again on purpose.
+    void setLastStepAside();
+
 Q_SIGNALS:
     // After an undo or a redo put a state back.
     void restored();
@@ -51,6 +58,8 @@ private:
     PlanStore& m_store;
     PlanModel& m_model;
     QUndoStack m_stack;
+    bool m_restoring = false;
+    bool m_settingAside = false;
 };
 
 } // namespace korvelund

@@ -4,6 +4,7 @@
 #include "configfolder.h"
 #include "filesafety.h"
 #include "planerror.h"
+#include "planpersistence.h"
 #include "roll.h"
 #include "rolljournal.h"
 #include "settingsfile.h"
@@ -98,7 +99,15 @@ void PlanStore::prepareFolder() {
     removeStaleTemporaries(m_configFolder);
 }
 
+bool PlanStore::keepsBaseDate() const {
+    return m_persistence && m_persistence->keepsBaseDate();
+}
+
 void PlanStore::readSettings() {
+    if (m_persistence) {
+        m_persistence->readSettings(*this);
+        return;
+    }
     if (!m_readOnly)
         prepareFolder();
     try {
@@ -145,6 +154,8 @@ void PlanStore::writeSettings(const QByteArray& content) {
 }
 
 bool PlanStore::storeBaseDate(QDate date) {
+    if (m_persistence)
+        return m_persistence->storeBaseDate(date);
     try {
         writeSettings(settingsContent(true, date, false));
     } catch (const PlanError& error) {
@@ -158,6 +169,8 @@ bool PlanStore::storeBaseDate(QDate date) {
 
 bool PlanStore::storeCellWidth(int width) {
     m_cellWidth = width;
+    if (m_persistence)
+        return m_persistence->storeCellWidth(width);
     // The base date goes along, so that an outside change to it cannot end up
     // beside orders saved against this plan's own base date.
     const bool withBaseDate = !m_rollBlocked && !m_storedBaseText.isEmpty();
@@ -171,10 +184,16 @@ bool PlanStore::storeCellWidth(int width) {
 }
 
 bool PlanStore::ordersFileExists() const {
+    if (m_persistence)
+        return m_persistence->hasOrders();
     return QFileInfo::exists(ordersFilePath());
 }
 
 LoadResult PlanStore::loadOrders() {
+    if (m_persistence) {
+        m_persistence->loadOrders(*this);
+        return {};
+    }
     LoadResult result = loadGridFromFile(m_table, ordersFilePath(), m_messages);
     m_ordersStamp = FileStamp::read(ordersFilePath(), result.content);
     reconcileBaseDate();
@@ -239,6 +258,10 @@ void PlanStore::keepOutsideEdit(const QString& path, const FileStamp& known) {
 void PlanStore::saveOrders() {
     if (m_readOnly)
         return;
+    if (m_persistence) {
+        m_persistence->saveOrders(m_table);
+        return;
+    }
     const QByteArray content = ordersFileContent(m_table);
     try {
         keepOutsideEdit(ordersFilePath(), m_ordersStamp);
@@ -254,6 +277,8 @@ int PlanStore::rollStartDate(QDate today) {
     // away from their real dates for good.
     if (m_rollBlocked || m_readOnly)
         return 0;
+    if (m_persistence)
+        return m_persistence->rollStartDate(*this, today);
     const int days = daysToRoll(m_table, baseDate(), today);
     if (days <= 0)
         return 0;

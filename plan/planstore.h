@@ -12,6 +12,7 @@
 namespace korvelund {
 
 class PlanError;
+class PlanPersistence;
 class UserMessages;
 
 // The plan and everything that outlives a run: the table of orders, the base
@@ -48,6 +49,15 @@ public:
     // window edits. It neither finishes an interrupted roll nor cleans up.
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
     bool isReadOnly() const { return m_readOnly; }
+
+    // Keeps the plan somewhere else than in the two files (a shared plan on
+    // a server): reading, saving, the settings and the roll go there, the
+    // files are left alone. Not owned; null: the files.
+    void setPersistence(PlanPersistence* persistence) { m_persistence = persistence; }
+    PlanPersistence* persistence() const { return m_persistence; }
+    // Whether an undo may put an earlier base date back (the files) or the
+    // plan stays on the base date it has (a server rolls for everybody).
+    bool keepsBaseDate() const;
 
     // Reads the base date and the cell width; missing entries keep the current
     // values. A writable store first finishes a roll that a crash interrupted
@@ -100,6 +110,7 @@ private:
     bool m_rollBlocked = false;
     bool m_readOnly = false;
     bool m_folderReported = false;
+    PlanPersistence* m_persistence = nullptr;
     QString m_storedBaseText;   // as read; empty when the entry was missing
     QList<QDate> m_storedDates; // every reading of it
     FileStamp m_ordersStamp;

@@ -5,6 +5,7 @@
 #include "planstore.h"
 #include "usermessages.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace korvelund {
@@ -35,6 +36,8 @@ bool OfflineCopy::exists() const {
 void OfflineCopy::save(const ServerPlan& plan) const {
     QStringList ignored;
     CollectedMessages messages(ignored);
+    // The folder is ours alone; it appears with the first copy.
+    QDir().mkpath(m_folder);
     PlanStore store(m_folder, messages);
     writeOrdersFile(plan.table, store.ordersFilePath());
     store.storeBaseDate(plan.baseDate);

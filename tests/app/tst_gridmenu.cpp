@@ -1,8 +1,10 @@
 // The grid's right-click menu and the window-wide keys of its commands.
+#include "serverchoice.h"
 #include "windowfixture.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QMenu>
 #include <QScrollBar>
 
@@ -40,8 +42,53 @@ private Q_SLOTS:
         for (const QString& text :
              {QStringLiteral("Auftrag löschen"), QStringLiteral("Heute"),
               QStringLiteral("Als PDF exportieren…"), QStringLiteral("Als PNG exportieren…"),
-              QStringLiteral("Drucken…")})
+              QStringLiteral("Drucken…"), QStringLiteral("Gemeinsamer Plan…")})
             QVERIFY2(texts.contains(text), qPrintable(texts.join(u'|')));
+    }
+
+    // "Gemeinsamer Plan…" sets the server in SERVER.INI (never a password)
+    // and clears it again.
+    void sharedPlanDialogSetsAndClearsTheServer() {
+        WindowFixture f;
+        f.start();
+        const auto openDialog = [&f] {
+            f.window->findChild<QAction*>(QStringLiteral("actSharedPlan"))->trigger();
+            return f.window->findChild<QDialog*>(QStringLiteral("dlgSharedPlan"));
+        };
+        QDialog* dialog = openDialog();
+        QVERIFY(dialog && dialog->isVisible());
+        auto* connection = dialog->findChild<QLineEdit*>(QStringLiteral("edtServerConnection"));
+        auto* plan = dialog->findChild<QLineEdit*>(QStringLiteral("edtServerPlan"));
+        auto* apply = dialog->findChild<QPushButton*>(QStringLiteral("btnServerApply"));
+        QVERIFY(connection && plan && apply);
+        QCOMPARE(connection->text(), QString());
+        QCOMPARE(plan->text(), QStringLiteral("Plan"));
+
+        connection->setText(QStringLiteral("host=server dbname=korvelund password=geheim"));
+        plan->setText(QStringLiteral("Halle 2"));
+        apply->click();
+        QCOMPARE(f.messages.errors.size(), 1);
+        QVERIFY(f.messages.errors.constFirst().contains(QStringLiteral("Passwort")));
+        QVERIFY(!QFile::exists(serverChoicePath(f.folder())));
+        QVERIFY(dialog->isVisible());
+
+        connection->setText(QStringLiteral("host=server dbname=korvelund user=werkstatt"));
+        apply->click();
+        QTRY_VERIFY(!f.window->findChild<QDialog*>(QStringLiteral("dlgSharedPlan")));
+        const ServerChoice stored = readServerChoice(f.folder());
+        QCOMPARE(stored.connection, QStringLiteral("host=server dbname=korvelund user=werkstatt"));
+        QCOMPARE(stored.planName, QStringLiteral("Halle 2"));
+        QCOMPARE(f.messages.notices.size(), 1);
+        QVERIFY(f.messages.notices.constFirst().contains(QStringLiteral("nächsten Start")));
+
+        dialog = openDialog();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->findChild<QLineEdit*>(QStringLiteral("edtServerPlan"))->text(),
+                 QStringLiteral("Halle 2"));
+        dialog->findChild<QPushButton*>(QStringLiteral("btnServerClear"))->click();
+        QVERIFY(!QFile::exists(serverChoicePath(f.folder())));
+        // The files stay the plan of this window.
+        QVERIFY(QFile::exists(f.ordersPath()));
     }
 
     // Ctrl+T, Ctrl+E and Ctrl+P belong to the window, not to the grid alone.

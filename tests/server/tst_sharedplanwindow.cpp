@@ -1,0 +1,371 @@
+// The main window on a shared plan, against a real PostgreSQL server started
+// for these tests in a throw-away cluster: several windows (each with a
+// store of its own, as on several PCs) editing one plan.
+#include "configfolder.h"
+#include "exportcommand.h"
+#include "ordersfile.h"
+#include "plangrid.h"
+#include "planmodel.h"
+#include "planstore.h"
+#include "recordingmessages.h"
+#include "serverchoice.h"
+#include "serverplanstore.h"
+#include "sharedplan.h"
+#include "testpostgres.h"
+#include "tfrmkorvelundform.h"
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUndoStack>
+#include <memory>
+
+using namespace korvelund;
+using namespace korvelund::test;
+
+namespace {
+
+// One PC: its own folder, messages, server connection and window.
+struct Client {
+    QTemporaryDir dir;
+    RecordingMessages messages;
+    std::unique_ptr<ServerPlanStore> server;
+    std::unique_ptr<PlanStore> store;
+    std::unique_ptr<SharedPlan> shared;
+    std::unique_ptr<TfrmKorvelundForm> window;
+    std::unique_ptr<QAbstractItemModelTester> modelTester;
+
+    QString folder() const { return dir.path() + QStringLiteral("/korvelund"); }
+    template <typename T> T* find(const char* name) const {
+        return window->findChild<T*>(QString::fromLatin1(name));
+    }
+    PlanGrid* grid() const { return find<PlanGrid>("stgClient"); }
+    const PlanTable& table() const { return store->table(); }
+};
+
+void typeInto(QWidget* field, const QString& text) {
+    field->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(field->hasFocus());
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, text);
+}
+
+QByteArray groupAndName(const PlanTable& table, int row) {
+    const QByteArray label = table.cell(0, row);
+    const qsizetype bracket = label.indexOf(" (");
+    return bracket < 0 ? label : label.left(bracket);
+}
+
+} // namespace
+
+class TestSharedPlanWindow : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void aNewPlanStartsWithTheSamples();
+    void importFilesCopiesTheLocalPlan();
+    void twoWindowsEditDifferentRowsAndBothSurvive();
+    void aChangeAppearsInTheOtherWindowWithinASecond();
+    void aConflictOnTheSameRowIsToldAndNothingIsLost();
+    void serverAndExportWritesAPdf();
+    void theChoiceIsRememberedWithoutPassword_data();
+    void theChoiceIsRememberedWithoutPassword();
+    void offlineStartShowsTheCopyReadOnlyAndReconnects();
+
+private:
+    std::unique_ptr<Client> startClient(const QString& plan, bool importFiles = false,
+                                        const QByteArray& ordersFile = {});
+    void renameOrder(Client& client, int row, const QString& name);
+
+    TestPostgres m_postgres;
+};
+
+void TestSharedPlanWindow::initTestCase() {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
+        QSKIP("Qt's PostgreSQL driver is missing (libqt6sql6-psql)");
+    QString whyNot;
+    if (!m_postgres.start(&whyNot))
+        QSKIP(qPrintable(whyNot));
+}
+
+std::unique_ptr<Client> TestSharedPlanWindow::startClient(const QString& plan, bool importFiles,
+                                                          const QByteArray& ordersFile) {
+    auto client = std::make_unique<Client>();
+    if (!ordersFile.isEmpty()) {
+        QDir().mkpath(client->folder());
+        QFile file(ordersFilePath(client->folder()));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(ordersFile);
+    }
+    ServerOptions options;
+    options.connection = m_postgres.connection();
+    options.planName = plan;
+    options.offlineFolder = client->folder() + QStringLiteral("/kopie");
+    options.aliveCheckIntervalMs = 100;
+    options.reconnectIntervalMs = 200;
+    options.offlineCopyDelayMs = 10;
+    client->server = std::make_unique<ServerPlanStore>(options);
+    client->store = std::make_unique<PlanStore>(client->folder(), client->messages);
+    if (!openServerPlan(*client->server, client->folder(), importFiles, client->messages))
+        return client;
+    client->shared = std::make_unique<SharedPlan>(*client->server, client->messages);
+    client->store->setPersistence(client->shared.get());
+    client->window = std::make_unique<TfrmKorvelundForm>(*client->store, client->messages);
+    client->shared->attach(*client->window);
+    client->modelTester = std::make_unique<QAbstractItemModelTester>(
+        client->window->findChild<PlanModel*>(),
+        QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy started(client->window.get(), &TfrmKorvelundForm::startUpFinished);
+    client->window->resize(1200, 700);
+    client->window->show();
+    if (started.isEmpty() && !started.wait(5000))
+        qWarning("start-up sequence did not finish");
+    return client;
+}
+
+void TestSharedPlanWindow::renameOrder(Client& client, int row, const QString& name) {
+    client.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(client.window.get()));
+    client.grid()->setRow(row);
+    auto* field = client.find<QLineEdit>("edtOrderName");
+    typeInto(field, name);
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
+// As renameOrder, but at once, without running the event loop: the window
+// has not heard of other windows' changes yet.
+void renameOrderAtOnce(Client& client, int row, const QString& name) {
+    client.grid()->setRow(row);
+    auto* field = client.find<QLineEdit>("edtOrderName");
+    field->setText(name);
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
+void TestSharedPlanWindow::aNewPlanStartsWithTheSamples() {
+    const auto first = startClient(QStringLiteral("Neu"));
+    QVERIFY(first->window);
+    QVERIFY2(first->messages.isEmpty(), qPrintable(first->messages.errors.join(u'\n')));
+    QVERIFY(first->table().cell(0, 1).contains("Schlumpf"));
+    QCOMPARE(first->server->table().rowCells(1), first->table().rowCells(1));
+    QVERIFY(first->server->version() > 0);
+    // Loading and seeding are no steps.
+    QVERIFY(!first->find<QAction>("actUndo")->isEnabled());
+
+    // The next PC finds the seeded plan and adds no samples of its own.
+    const auto second = startClient(QStringLiteral("Neu"));
+    for (int row = 1; row < first->table().rowCount(); ++row)
+        QCOMPARE(second->table().rowCells(row), first->table().rowCells(row));
+    QCOMPARE(second->store->baseDate(), first->store->baseDate());
+    QVERIFY(second->window->windowTitle().contains(QStringLiteral("„Neu“ auf dem Server")));
+    QVERIFY(second->find<QPushButton>("btnNewOrder")->isEnabled());
+}
+
+void TestSharedPlanWindow::importFilesCopiesTheLocalPlan() {
+    PlanTable local;
+    local.setCell(0, 1, "Presse|Deckel");
+    local.setCell(30, 1, "255");
+    local.setCell(0, 2, "Presse|Boden");
+    local.setCell(31, 2, "65280");
+    const QByteArray bytes = ordersFileContent(local);
+    const auto client = startClient(QStringLiteral("Eingelesen"), true, bytes);
+    QVERIFY(client->window);
+    QVERIFY2(client->messages.errors.isEmpty(), qPrintable(client->messages.errors.join(u'\n')));
+    QCOMPARE(groupAndName(client->table(), 1), QByteArray("Presse|Deckel"));
+    QCOMPARE(groupAndName(client->server->table(), 2), QByteArray("Presse|Boden"));
+    QVERIFY(!client->table().cell(0, 3).contains("Schlumpf"));
+
+    // A plan that holds orders already is never overwritten by an import.
+    const auto again = startClient(QStringLiteral("Eingelesen"), true, "Fremd|Plan\r\n");
+    QCOMPARE(again->messages.errors.size(), 1);
+    QVERIFY(again->messages.errors.constFirst().contains(QStringLiteral("enthält schon")));
+    QCOMPARE(groupAndName(again->table(), 1), QByteArray("Presse|Deckel"));
+}
+
+void TestSharedPlanWindow::twoWindowsEditDifferentRowsAndBothSurvive() {
+    const auto a = startClient(QStringLiteral("Zwei"));
+    const auto b = startClient(QStringLiteral("Zwei"));
+    // B writes before it has heard of A's change: the server puts B's row
+    // onto A's plan.
+    renameOrder(*a, 1, QStringLiteral("Von A"));
+    renameOrderAtOnce(*b, 2, QStringLiteral("Von B"));
+    QTRY_VERIFY_WITH_TIMEOUT(a->table().cell(0, 2).contains("|Von B"), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(b->table().cell(0, 1).contains("|Von A"), 2000);
+    QVERIFY(b->table().cell(0, 2).contains("|Von B"));
+    QVERIFY(a->server->table().cell(0, 1).contains("|Von A"));
+    QVERIFY(a->server->table().cell(0, 2).contains("|Von B"));
+    QVERIFY(a->messages.errors.isEmpty());
+    QVERIFY(b->messages.errors.isEmpty());
+}
+
+void TestSharedPlanWindow::aChangeAppearsInTheOtherWindowWithinASecond() {
+    const auto a = startClient(QStringLiteral("Live"));
+    const auto b = startClient(QStringLiteral("Live"));
+    // B's user stands on row 5 and is typing a name.
+    b->window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(b->window.get()));
+    b->grid()->setRow(5);
+    b->grid()->setCol(7);
+    auto* typing = b->find<QLineEdit>("edtOrderName");
+    typeInto(typing, QStringLiteral("halb getippt"));
+
+    auto* model = b->window->findChild<PlanModel*>();
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+    // A is another PC: B stays the active window while A's user edits.
+    renameOrderAtOnce(*a, 3, QStringLiteral("Neuer Name"));
+    QVERIFY(a->server->table().cell(0, 3).contains("|Neuer Name"));
+    QElapsedTimer clock;
+    clock.start();
+    QTRY_VERIFY_WITH_TIMEOUT(b->table().cell(0, 3).contains("|Neuer Name"), 1000);
+    qInfo("the change reached the other window after %lld ms", clock.elapsed());
+    // Only row 3 was announced; the cursor and the typed text stay.
+    QVERIFY(!changed.isEmpty());
+    for (const QList<QVariant>& signal : std::as_const(changed)) {
+        QCOMPARE(signal.at(0).toModelIndex().row(), 3 - 1);
+        QCOMPARE(signal.at(1).toModelIndex().row(), 3 - 1);
+    }
+    QCOMPARE(reset.size(), 0);
+    QCOMPARE(b->grid()->row(), 5);
+    QCOMPARE(b->grid()->col(), 7);
+    QCOMPARE(typing->text(), QStringLiteral("halb getippt"));
+    QVERIFY(typing->hasFocus());
+}
+
+void TestSharedPlanWindow::aConflictOnTheSameRowIsToldAndNothingIsLost() {
+    const auto a = startClient(QStringLiteral("Streit"));
+    const auto b = startClient(QStringLiteral("Streit"));
+    renameOrder(*a, 4, QStringLiteral("A war schneller"));
+    renameOrderAtOnce(*b, 4, QStringLiteral("B kam zu spaet"));
+    // B is told and shown A's plan.
+    QTRY_COMPARE_WITH_TIMEOUT(b->messages.errors.size(), 1, 2000);
+    QTRY_VERIFY(b->table().cell(0, 4).contains("|A war schneller"));
+    QVERIFY(b->server->table().cell(0, 4).contains("|A war schneller"));
+    QVERIFY(a->messages.errors.isEmpty());
+    // B's own change waits on the redo side; redone on purpose, it is stored.
+    QAction* redo = b->find<QAction>("actRedo");
+    QVERIFY(redo->isEnabled());
+    QVERIFY(redo->text().contains(QStringLiteral("Auftrag ändern")));
+    redo->trigger();
+    QVERIFY(b->table().cell(0, 4).contains("|B kam zu spaet"));
+    QVERIFY(b->server->table().cell(0, 4).contains("|B kam zu spaet"));
+    QTRY_VERIFY_WITH_TIMEOUT(a->table().cell(0, 4).contains("|B kam zu spaet"), 2000);
+}
+
+void TestSharedPlanWindow::serverAndExportWritesAPdf() {
+    {
+        const auto seeded = startClient(QStringLiteral("Export"));
+        QVERIFY(seeded->window);
+    }
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("plan.pdf"));
+    QProcess process;
+    process.start(QStringLiteral(KORVELUND_BINARY),
+                  {QStringLiteral("--server"), m_postgres.connection(), QStringLiteral("--plan"),
+                   QStringLiteral("Export"), QStringLiteral("--export"), pdf,
+                   QStringLiteral("--config-dir"), dir.path()});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 0);
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.read(5) == "%PDF-");
+    // The shared plan's orders are in it (the PDF keeps its text as text).
+    QVERIFY(file.size() > 2000);
+
+    // A plan that cannot be read is exit code 2.
+    process.start(QStringLiteral(KORVELUND_BINARY),
+                  {QStringLiteral("--server"), QStringLiteral("host=/nirgendwo dbname=x"),
+                   QStringLiteral("--export"), pdf, QStringLiteral("--config-dir"), dir.path()});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 2);
+}
+
+void TestSharedPlanWindow::theChoiceIsRememberedWithoutPassword_data() {
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("plain") << "host=server dbname=korvelund user=werkstatt"
+                           << "host=server dbname=korvelund user=werkstatt";
+    QTest::newRow("password") << "host=server password=geheim user=werkstatt"
+                              << "host=server user=werkstatt";
+    QTest::newRow("quoted password") << "password='ge heim\\'x' host=server"
+                                     << "host=server";
+    QTest::newRow("upper case, spaces") << "host=s PASSWORD = geheim"
+                                        << "host=s";
+}
+
+void TestSharedPlanWindow::theChoiceIsRememberedWithoutPassword() {
+    QFETCH(QString, given);
+    QFETCH(QString, stored);
+    QTemporaryDir dir;
+    QCOMPARE(storeServerChoice(dir.path(), ServerChoice{given, QStringLiteral("Halle 2")}),
+             QString());
+    QFile file(serverChoicePath(dir.path()));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(!file.readAll().contains("geheim"));
+    const ServerChoice read = readServerChoice(dir.path());
+    QCOMPARE(read.connection, stored);
+    QCOMPARE(read.planName, QStringLiteral("Halle 2"));
+    // Clearing it goes back to the files.
+    QCOMPARE(storeServerChoice(dir.path(), ServerChoice{}), QString());
+    QVERIFY(!QFile::exists(serverChoicePath(dir.path())));
+    QVERIFY(!readServerChoice(dir.path()).isSet());
+}
+
+void TestSharedPlanWindow::offlineStartShowsTheCopyReadOnlyAndReconnects() {
+    auto first = startClient(QStringLiteral("Offline"));
+    QVERIFY(first->window);
+    const QString copyFolder = first->server->options().offlineFolder;
+    const PlanTable seen = first->table();
+    // The PC ends its session: the copy is written.
+    first->modelTester.reset();
+    first->window.reset();
+    first->shared.reset();
+    first->server.reset();
+
+    QVERIFY(m_postgres.kill());
+    auto client = std::make_unique<Client>();
+    ServerOptions options;
+    options.connection = m_postgres.connection();
+    options.planName = QStringLiteral("Offline");
+    options.offlineFolder = copyFolder;
+    options.reconnectIntervalMs = 200;
+    client->server = std::make_unique<ServerPlanStore>(options);
+    client->store = std::make_unique<PlanStore>(client->folder(), client->messages);
+    QVERIFY2(openServerPlan(*client->server, client->folder(), false, client->messages),
+             qPrintable(client->messages.errors.join(u'\n')));
+    client->shared = std::make_unique<SharedPlan>(*client->server, client->messages);
+    client->store->setPersistence(client->shared.get());
+    client->window = std::make_unique<TfrmKorvelundForm>(*client->store, client->messages);
+    client->shared->attach(*client->window);
+    QSignalSpy started(client->window.get(), &TfrmKorvelundForm::startUpFinished);
+    client->window->show();
+    QVERIFY(started.wait(5000));
+
+    QVERIFY(client->window->windowTitle().contains(QStringLiteral("keine Verbindung, nur lesen")));
+    for (int row = 1; row < seen.rowCount(); ++row)
+        QCOMPARE(client->table().rowCells(row), seen.rowCells(row));
+    QVERIFY(!client->find<QPushButton>("btnNewOrder")->isEnabled());
+    QVERIFY(!client->find<QLineEdit>("edtOrderName")->isEnabled());
+    QVERIFY(!client->find<QAction>("actDeleteOrder")->isEnabled());
+
+    // The server comes back: the window says so and can edit again.
+    QVERIFY(m_postgres.restart());
+    QTRY_VERIFY_WITH_TIMEOUT(client->server->isOnline(), 15000);
+    QTRY_COMPARE(client->messages.notices.size(), 1);
+    QVERIFY(client->messages.notices.constFirst().contains(QStringLiteral("wieder da")));
+    QVERIFY(!client->window->windowTitle().contains(QStringLiteral("keine Verbindung")));
+    QVERIFY(client->find<QPushButton>("btnNewOrder")->isEnabled());
+    renameOrder(*client, 1, QStringLiteral("Wieder online"));
+    QVERIFY(client->server->table().cell(0, 1).contains("|Wieder online"));
+}
+
+QTEST_MAIN(TestSharedPlanWindow)
+#include "tst_sharedplanwindow.moc"
