@@ -3,6 +3,7 @@
 #include "exportcommand.h"
 #include "planlock.h"
 #include "planstore.h"
+#include "quitwhenidle.h"
 #include "qtmessageboxes.h"
 #include "readonlyview.h"
 #include "serverchoice.h"
@@ -79,6 +80,8 @@ int main(int argc, char* argv[]) {
     // Without a window manager "maximized" means nothing; start screen-sized.
     if (const QScreen* screen = QApplication::primaryScreen())
         frmKorvelundForm.setGeometry(screen->availableGeometry());
+    QObject::connect(&frmKorvelundForm, &korvelund::TfrmKorvelundForm::startUpFinished,
+                     &korvelund::quitWhenIdleOnRequest);
     frmKorvelundForm.showMaximized();
     return app.exec();
 }

@@ -12,8 +12,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPaintEvent>
+#include <QProcess>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -241,8 +243,74 @@ void BM_BareTableViewWindowStartUp(benchmark::State& state) {
     }
 }
 
+// The CPU time a program reports when its start-up is over (it quits once
+// idle, see app/quitwhenidle.h), on a 1920 x 1080 offscreen screen so that
+// both windows are maximized to the same size.
+class StartUpRun {
+public:
+    StartUpRun() {
+        QFile screens(m_dir.path() + QStringLiteral("/screen.json"));
+        if (!screens.open(QIODevice::WriteOnly))
+            qFatal("cannot write the screen file");
+        screens.write(R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1920,
+                          "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        QDir().mkpath(m_dir.path() + QStringLiteral("/runtime"));
+        QFile::setPermissions(m_dir.path() + QStringLiteral("/runtime"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                  QFileDevice::ExeOwner);
+    }
+    double cpuMilliseconds(const QString& program, const QString& configHome) const {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                           QStringLiteral("offscreen:configfile=") + m_dir.path() +
+                               QStringLiteral("/screen.json"));
+        environment.insert(QStringLiteral("QT_NO_GLIB"), QStringLiteral("1"));
+        environment.insert(QStringLiteral("KORVELUND_QUIT_WHEN_IDLE"), QStringLiteral("1"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"),
+                           m_dir.path() + QStringLiteral("/runtime"));
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(program, {});
+        if (!process.waitForFinished(30000) || process.exitCode() != 0)
+            qFatal("%s did not start up and quit", qPrintable(program));
+        bool ok = false;
+        const double milliseconds = process.readAllStandardOutput().trimmed().toDouble(&ok);
+        if (!ok)
+            qFatal("%s reported no CPU time", qPrintable(program));
+        return milliseconds;
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// The program from exec to its idle window over a full plan, beside the
+// floor (bench/baretablewindow.cpp) started in turn within the same run.
+// The time shown is the program's CPU time; bare_ms the floor's; ratio the
+// quotient of the two sums.
+void BM_ProcessStartUpBesideBareWindow(benchmark::State& state) {
+    PlanFolder folder;
+    StartUpRun run;
+    const QString configHome = QFileInfo(folder.path()).path();
+    double program = 0;
+    double bare = 0;
+    for (auto _ : state) {
+        const double own = run.cpuMilliseconds(QStringLiteral(KORVELUND_PROGRAM), configHome);
+        bare += run.cpuMilliseconds(QStringLiteral(BARE_TABLE_WINDOW_PROGRAM), configHome);
+        program += own;
+        state.SetIterationTime(own / 1000.0);
+    }
+    state.counters["bare_ms"] = benchmark::Counter(bare, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = program / bare;
+}
+
 } // namespace
 
+BENCHMARK(BM_ProcessStartUpBesideBareWindow)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(30);
 BENCHMARK(BM_WindowSortClick)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_WindowDeleteClick)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_WindowApplyByTab)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
