@@ -363,6 +363,11 @@ QList<QWidget*> TfrmKorvelundForm::orderFieldWidgets() const {
     return {edtOrderKind, edtOrderName, edtOrderDuration, dtpOrderStart, cbxOrderColor};
 }
 
+void TfrmKorvelundForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    FormPaint();
+}
+
 void TfrmKorvelundForm::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
     FormPaint();

@@ -58,6 +58,7 @@ Q_SIGNALS:
     void startUpFinished();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
     // The handlers, named after their control and event; each calls the

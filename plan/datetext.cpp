@@ -79,30 +79,34 @@ QString DateText::toText(QDate date) const {
 }
 
 QDate DateText::tryFromText(const QString& text) const {
-    const QString sep = QRegularExpression::escape(m_separator);
-    QStringList patterns;
-    for (QChar ch : m_order)
-        patterns << (ch == u'y' ? QStringLiteral("(\\d{4})") : QStringLiteral("(\\d{2})"));
-    const QRegularExpression pattern(QStringLiteral("\\A") + patterns.join(sep) +
-                                     QStringLiteral("\\z"));
-    const QRegularExpressionMatch match = pattern.match(text);
-    if (!match.hasMatch())
-        return {};
+    // Read by hand, not by a regular expression: the start-up check reads
+    // every label's dates in up to nine forms, and compiling a pattern each
+    // time cost more than the rest of the start.
+    const QStringView rest(text);
+    qsizetype position = 0;
     int day = 0, month = 0, year = 0;
-    for (int i = 0; i < 3; ++i) {
-        const int value = match.captured(i + 1).toInt();
-        switch (m_order.at(i).unicode()) {
-        case 'd':
-            day = value;
-            break;
-        case 'M':
-            month = value;
-            break;
-        default:
-            year = value;
-            break;
+    for (int part = 0; part < 3; ++part) {
+        if (part > 0) {
+            if (!rest.sliced(position).startsWith(m_separator))
+                return {};
+            position += m_separator.size();
         }
+        const QChar letter = m_order.at(part);
+        const qsizetype digits = letter == u'y' ? 4 : 2;
+        if (text.size() - position < digits)
+            return {};
+        int value = 0;
+        for (qsizetype i = 0; i < digits; ++i) {
+            const char16_t ch = text.at(position + i).unicode();
+            if (ch < u'0' || ch > u'9')
+                return {};
+            value = value * 10 + (ch - u'0');
+        }
+        position += digits;
+        (letter == u'd' ? day : letter == u'M' ? month : year) = value;
     }
+    if (position != text.size())
+        return {};
     return QDate(year, month, day); // invalid for an impossible date
 }
 

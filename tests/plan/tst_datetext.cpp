@@ -102,6 +102,12 @@ void TestDateText::rejected_data() {
     QTest::newRow("other separator") << german << QStringLiteral("30/08/2020");
     QTest::newRow("ISO in German") << german << QStringLiteral("2020-08-30");
     QTest::newRow("letters") << german << QStringLiteral("aa.bb.cccc");
+    QTest::newRow("sign in the day") << german << QStringLiteral("-1.08.2020");
+    QTest::newRow("year 0000") << german << QStringLiteral("30.08.0000");
+    QTest::newRow("five-digit year") << german << QStringLiteral("30.08.20201");
+    QTest::newRow("separator missing at the end") << german << QStringLiteral("30.08");
+    QTest::newRow("Arabic-Indic digits")
+        << german << QString::fromUtf8("\u0663\u0660.\u0660\u0668.\u0662\u0660\u0662\u0660");
     QTest::newRow("German in US English")
         << QLocale(QLocale::English, QLocale::UnitedStates) << QStringLiteral("30.08.2020");
     QTest::newRow("day first in US English")
