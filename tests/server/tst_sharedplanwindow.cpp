@@ -79,6 +79,7 @@ private Q_SLOTS:
     void theChoiceIsRememberedWithoutPassword_data();
     void theChoiceIsRememberedWithoutPassword();
     void offlineStartShowsTheCopyReadOnlyAndReconnects();
+    void theServerDiesMidSessionAndComesBack();
 
 private:
     std::unique_ptr<Client> startClient(const QString& plan, bool importFiles = false,
@@ -365,6 +366,67 @@ void TestSharedPlanWindow::offlineStartShowsTheCopyReadOnlyAndReconnects() {
     QVERIFY(client->find<QPushButton>("btnNewOrder")->isEnabled());
     renameOrder(*client, 1, QStringLiteral("Wieder online"));
     QVERIFY(client->server->table().cell(0, 1).contains("|Wieder online"));
+}
+
+void TestSharedPlanWindow::theServerDiesMidSessionAndComesBack() {
+    const auto a = startClient(QStringLiteral("Ausfall"));
+    const auto b = startClient(QStringLiteral("Ausfall"));
+    QVERIFY(a->window && b->window);
+    const PlanTable shown = a->table();
+    const QByteArray before = shown.cell(0, 2);
+    QVERIFY(!before.isEmpty());
+
+    QVERIFY(m_postgres.kill());
+    // A's user edits before the window has noticed: the edit is refused, in
+    // German, and the plan shown is the last one seen.
+    renameOrderAtOnce(*a, 2, QStringLiteral("Im Ausfall"));
+    QTRY_COMPARE(a->messages.errors.size(), 1);
+    const QString refusal = a->messages.errors.constFirst();
+    QVERIFY2(refusal.contains(QStringLiteral("Keine Verbindung zum Server")), qPrintable(refusal));
+    QVERIFY2(refusal.contains(QStringLiteral("nicht gespeichert")), qPrintable(refusal));
+    QVERIFY(a->messages.notices.isEmpty());
+    QCOMPARE(a->table().cell(0, 2), before);
+    QCOMPARE(a->server->table().cell(0, 2), before);
+
+    // Both windows go read-only and say so; both keep the plan on screen.
+    for (Client* client : {a.get(), b.get()}) {
+        QTRY_VERIFY_WITH_TIMEOUT(
+            client->window->windowTitle().contains(QStringLiteral("keine Verbindung, nur lesen")),
+            5000);
+        QVERIFY(!client->server->isOnline());
+        QVERIFY(!client->find<QPushButton>("btnNewOrder")->isEnabled());
+        QVERIFY(!client->find<QLineEdit>("edtOrderName")->isEnabled());
+        QVERIFY(!client->find<QAction>("actDeleteOrder")->isEnabled());
+        QVERIFY(!client->find<QAction>("actRedo")->isEnabled());
+        for (int row = 1; row < shown.rowCount(); ++row)
+            QCOMPARE(client->table().rowCells(row), shown.rowCells(row));
+    }
+    QCOMPARE(b->messages.errors.size(), 0);
+
+    // The server comes back: each window reconnects by itself and says so.
+    QVERIFY(m_postgres.restart());
+    for (Client* client : {a.get(), b.get()}) {
+        QTRY_VERIFY_WITH_TIMEOUT(client->server->isOnline(), 15000);
+        QTRY_COMPARE(client->messages.notices.size(), 1);
+        QVERIFY(client->messages.notices.constFirst().contains(QStringLiteral("wieder da")));
+        QVERIFY(!client->window->windowTitle().contains(QStringLiteral("keine Verbindung")));
+        QVERIFY(client->find<QPushButton>("btnNewOrder")->isEnabled());
+    }
+    QCOMPARE(a->messages.errors.size(), 1);
+
+    // The refused edit waits on A's redo side; redone, it is stored and
+    // reaches B.
+    QAction* redo = a->find<QAction>("actRedo");
+    QVERIFY(redo->isEnabled());
+    redo->trigger();
+    QVERIFY(a->server->table().cell(0, 2).contains("|Im Ausfall"));
+    QTRY_VERIFY_WITH_TIMEOUT(b->table().cell(0, 2).contains("|Im Ausfall"), 2000);
+    // A new edit from B reaches A as well.
+    renameOrder(*b, 3, QStringLiteral("Nach dem Ausfall"));
+    QVERIFY(b->server->table().cell(0, 3).contains("|Nach dem Ausfall"));
+    QTRY_VERIFY_WITH_TIMEOUT(a->table().cell(0, 3).contains("|Nach dem Ausfall"), 2000);
+    QCOMPARE(a->messages.errors.size(), 1);
+    QCOMPARE(b->messages.errors.size(), 0);
 }
 
 QTEST_MAIN(TestSharedPlanWindow)
