@@ -2,6 +2,7 @@
 // for these tests in a throw-away cluster: several windows (each with a
 // store of its own, as on several PCs) editing one plan.
 #include "configfolder.h"
+#include "datetext.h"
 #include "exportcommand.h"
 #include "ordersfile.h"
 #include "plangrid.h"
@@ -18,6 +19,7 @@
 #include <QAction>
 #include <QFile>
 #include <QLineEdit>
+#include <QMap>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -57,6 +59,18 @@ void typeInto(QWidget* field, const QString& text) {
     QTest::keyClicks(field, text);
 }
 
+// Every day cell of the plan by row and calendar date.
+QMap<std::pair<int, QDate>, QByteArray> cellsByDate(const PlanTable& table, QDate baseDate) {
+    QMap<std::pair<int, QDate>, QByteArray> cells;
+    for (int row = 1; row < table.rowCount(); ++row) {
+        for (int col = 1; col < table.colCount(); ++col) {
+            if (!table.cell(col, row).isEmpty())
+                cells.insert({row, dateOfColumn(baseDate, col)}, table.cell(col, row));
+        }
+    }
+    return cells;
+}
+
 QByteArray groupAndName(const PlanTable& table, int row) {
     const QByteArray label = table.cell(0, row);
     const qsizetype bracket = label.indexOf(" (");
@@ -80,10 +94,14 @@ private Q_SLOTS:
     void theChoiceIsRememberedWithoutPassword();
     void offlineStartShowsTheCopyReadOnlyAndReconnects();
     void theServerDiesMidSessionAndComesBack();
+    void fiveWindowsStartingTogetherRollOnce();
 
 private:
     std::unique_ptr<Client> startClient(const QString& plan, bool importFiles = false,
                                         const QByteArray& ordersFile = {});
+    // As startClient, but the window is not shown yet: its start-up has not run.
+    std::unique_ptr<Client> openClient(const QString& plan, bool importFiles = false,
+                                       const QByteArray& ordersFile = {});
     void renameOrder(Client& client, int row, const QString& name);
 
     TestPostgres m_postgres;
@@ -100,6 +118,18 @@ void TestSharedPlanWindow::initTestCase() {
 
 std::unique_ptr<Client> TestSharedPlanWindow::startClient(const QString& plan, bool importFiles,
                                                           const QByteArray& ordersFile) {
+    auto client = openClient(plan, importFiles, ordersFile);
+    if (!client->window)
+        return client;
+    QSignalSpy started(client->window.get(), &TfrmKorvelundForm::startUpFinished);
+    client->window->show();
+    if (started.isEmpty() && !started.wait(5000))
+        qWarning("start-up sequence did not finish");
+    return client;
+}
+
+std::unique_ptr<Client> TestSharedPlanWindow::openClient(const QString& plan, bool importFiles,
+                                                         const QByteArray& ordersFile) {
     auto client = std::make_unique<Client>();
     if (!ordersFile.isEmpty()) {
         QDir().mkpath(client->folder());
@@ -125,11 +155,7 @@ std::unique_ptr<Client> TestSharedPlanWindow::startClient(const QString& plan, b
     client->modelTester = std::make_unique<QAbstractItemModelTester>(
         client->window->findChild<PlanModel*>(),
         QAbstractItemModelTester::FailureReportingMode::QtTest);
-    QSignalSpy started(client->window.get(), &TfrmKorvelundForm::startUpFinished);
     client->window->resize(1200, 700);
-    client->window->show();
-    if (started.isEmpty() && !started.wait(5000))
-        qWarning("start-up sequence did not finish");
     return client;
 }
 
@@ -351,6 +377,8 @@ void TestSharedPlanWindow::offlineStartShowsTheCopyReadOnlyAndReconnects() {
     QVERIFY(started.wait(5000));
 
     QVERIFY(client->window->windowTitle().contains(QStringLiteral("keine Verbindung, nur lesen")));
+    // The title says it; the start-up itself changes nothing, so nothing is refused.
+    QVERIFY2(client->messages.errors.isEmpty(), qPrintable(client->messages.errors.join(u'\n')));
     for (int row = 1; row < seen.rowCount(); ++row)
         QCOMPARE(client->table().rowCells(row), seen.rowCells(row));
     QVERIFY(!client->find<QPushButton>("btnNewOrder")->isEnabled());
@@ -427,6 +455,74 @@ void TestSharedPlanWindow::theServerDiesMidSessionAndComesBack() {
     QTRY_VERIFY_WITH_TIMEOUT(a->table().cell(0, 3).contains("|Nach dem Ausfall"), 2000);
     QCOMPARE(a->messages.errors.size(), 1);
     QCOMPARE(b->messages.errors.size(), 0);
+}
+
+void TestSharedPlanWindow::fiveWindowsStartingTogetherRollOnce() {
+    const QString planName = QStringLiteral("Rollen");
+    const QDate today(2026, 3, 16);
+    ServerPlan seed;
+    seed.baseDate = today.addDays(-10);
+    seed.dayWidth = 14;
+    // Every order lies after today: the roll goes until today stands in day
+    // column 1.
+    const auto place = [&seed](int row, const QByteArray& label, int first, int days,
+                               const QByteArray& color) {
+        seed.table.setCell(0, row, label);
+        for (int col = first; col < first + days; ++col)
+            seed.table.setCell(col, row, color);
+    };
+    place(1, "Halle|Welle", 12, 4, "255");
+    place(2, "Halle|Rahmen", 20, 10, "65280");
+    place(5, "Montage|Deckel", 40, 3, "16711680");
+    qint64 seededVersion = 0;
+    {
+        ServerOptions options;
+        options.connection = m_postgres.connection();
+        options.planName = planName;
+        ServerPlanStore seeder(options);
+        QVERIFY(seeder.open());
+        QCOMPARE(seeder.fillEmptyPlan(seed).outcome, ServerWriteResult::Outcome::Written);
+        seededVersion = seeder.version();
+    }
+    const auto seededCells = cellsByDate(seed.table, seed.baseDate);
+    QCOMPARE(seededCells.size(), 4 + 10 + 3);
+
+    // Five PCs have read the old plan before any of them rolls.
+    constexpr int Windows = 5;
+    std::vector<std::unique_ptr<Client>> clients;
+    for (int i = 0; i < Windows; ++i) {
+        clients.push_back(openClient(planName));
+        QVERIFY(clients.back()->window);
+        clients.back()->store->timeline().setClock([today] { return today; });
+        QCOMPARE(clients.back()->server->baseDate(), seed.baseDate);
+    }
+    std::vector<std::unique_ptr<QSignalSpy>> started;
+    for (const auto& client : clients) {
+        started.push_back(std::make_unique<QSignalSpy>(client->window.get(),
+                                                       &TfrmKorvelundForm::startUpFinished));
+        client->window->show();
+    }
+    for (const auto& spy : started)
+        QTRY_COMPARE_WITH_TIMEOUT(spy->size(), 1, 10000);
+
+    for (const auto& client : clients) {
+        // Today stands in day column 1.
+        QTRY_COMPARE(dayColumn(client->store->baseDate(), today), 1);
+        QVERIFY2(client->messages.isEmpty(), qPrintable(client->messages.errors.join(u'\n')));
+        QCOMPARE(client->server->version(), seededVersion + 1);
+        QCOMPARE(client->server->baseDate(), client->store->baseDate());
+        QCOMPARE(cellsByDate(client->table(), client->store->baseDate()), seededCells);
+        QCOMPARE(client->store->cellWidth(), seed.dayWidth);
+        // Loading and the roll are no steps.
+        QVERIFY(!client->find<QAction>("actUndo")->isEnabled());
+    }
+    ServerOptions options;
+    options.connection = m_postgres.connection();
+    options.planName = planName;
+    ServerPlanStore after(options);
+    QVERIFY(after.open());
+    QCOMPARE(after.version(), seededVersion + 1);
+    QCOMPARE(cellsByDate(after.table(), after.baseDate()), seededCells);
 }
 
 QTEST_MAIN(TestSharedPlanWindow)
