@@ -26,7 +26,9 @@
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QUndoStack>
+#include <latch>
 #include <memory>
 
 using namespace korvelund;
@@ -95,6 +97,7 @@ private Q_SLOTS:
     void offlineStartShowsTheCopyReadOnlyAndReconnects();
     void theServerDiesMidSessionAndComesBack();
     void fiveWindowsStartingTogetherRollOnce();
+    void fiveStoresRollingAtTheSameMomentRollOnce();
 
 private:
     std::unique_ptr<Client> startClient(const QString& plan, bool importFiles = false,
@@ -103,6 +106,10 @@ private:
     std::unique_ptr<Client> openClient(const QString& plan, bool importFiles = false,
                                        const QByteArray& ordersFile = {});
     void renameOrder(Client& client, int row, const QString& name);
+    ServerOptions serverOptions(const QString& plan) const;
+    // Writes a plan whose base date is ten days before `today`, every order
+    // after today; returns its version, 0 when that failed.
+    qint64 seedOldPlan(const QString& plan, QDate today, ServerPlan& seed);
 
     TestPostgres m_postgres;
 };
@@ -461,31 +468,9 @@ void TestSharedPlanWindow::fiveWindowsStartingTogetherRollOnce() {
     const QString planName = QStringLiteral("Rollen");
     const QDate today(2026, 3, 16);
     ServerPlan seed;
-    seed.baseDate = today.addDays(-10);
-    seed.dayWidth = 14;
-    // Every order lies after today: the roll goes until today stands in day
-    // column 1.
-    const auto place = [&seed](int row, const QByteArray& label, int first, int days,
-                               const QByteArray& color) {
-        seed.table.setCell(0, row, label);
-        for (int col = first; col < first + days; ++col)
-            seed.table.setCell(col, row, color);
-    };
-    place(1, "Halle|Welle", 12, 4, "255");
-    place(2, "Halle|Rahmen", 20, 10, "65280");
-    place(5, "Montage|Deckel", 40, 3, "16711680");
-    qint64 seededVersion = 0;
-    {
-        ServerOptions options;
-        options.connection = m_postgres.connection();
-        options.planName = planName;
-        ServerPlanStore seeder(options);
-        QVERIFY(seeder.open());
-        QCOMPARE(seeder.fillEmptyPlan(seed).outcome, ServerWriteResult::Outcome::Written);
-        seededVersion = seeder.version();
-    }
+    const qint64 seededVersion = seedOldPlan(planName, today, seed);
+    QVERIFY(seededVersion > 0);
     const auto seededCells = cellsByDate(seed.table, seed.baseDate);
-    QCOMPARE(seededCells.size(), 4 + 10 + 3);
 
     // Five PCs have read the old plan before any of them rolls.
     constexpr int Windows = 5;
@@ -516,13 +501,105 @@ void TestSharedPlanWindow::fiveWindowsStartingTogetherRollOnce() {
         // Loading and the roll are no steps.
         QVERIFY(!client->find<QAction>("actUndo")->isEnabled());
     }
-    ServerOptions options;
-    options.connection = m_postgres.connection();
-    options.planName = planName;
-    ServerPlanStore after(options);
+    ServerPlanStore after(serverOptions(planName));
     QVERIFY(after.open());
     QCOMPARE(after.version(), seededVersion + 1);
     QCOMPARE(cellsByDate(after.table(), after.baseDate()), seededCells);
+}
+
+// The same start-up path without windows, each store in a thread of its own
+// (as on five PCs), all rolling at the same moment.
+void TestSharedPlanWindow::fiveStoresRollingAtTheSameMomentRollOnce() {
+    const QString planName = QStringLiteral("Zugleich");
+    const QDate today(2026, 3, 16);
+    ServerPlan seed;
+    const qint64 seededVersion = seedOldPlan(planName, today, seed);
+    QVERIFY(seededVersion > 0);
+    const auto seededCells = cellsByDate(seed.table, seed.baseDate);
+
+    constexpr int Stores = 5;
+    struct Seen {
+        bool opened = false;
+        int days = -1;
+        QMap<std::pair<int, QDate>, QByteArray> cells;
+        QDate serverBase;
+        qint64 version = 0;
+        QStringList errors;
+    };
+    Seen seen[Stores];
+    std::latch start(Stores);
+    QList<QThread*> threads;
+    const ServerOptions options = serverOptions(planName);
+    for (int i = 0; i < Stores; ++i) {
+        threads << QThread::create([&, i] {
+            QTemporaryDir dir;
+            RecordingMessages messages;
+            ServerPlanStore server(options);
+            seen[i].opened = openServerPlan(server, dir.path(), false, messages);
+            SharedPlan shared(server, messages);
+            PlanStore store(dir.path(), messages);
+            store.setPersistence(&shared);
+            store.timeline().setClock([today] { return today; });
+            // As the window's start-up: settings, orders, then the roll.
+            store.readSettings();
+            if (store.ordersFileExists())
+                store.loadOrders();
+            start.arrive_and_wait();
+            seen[i].days = store.rollStartDate(today);
+            seen[i].cells = cellsByDate(store.table(), store.baseDate());
+            seen[i].serverBase = server.baseDate();
+            seen[i].version = server.version();
+            seen[i].errors = messages.errors;
+        });
+        threads.last()->start();
+    }
+    for (QThread* thread : std::as_const(threads)) {
+        QVERIFY(thread->wait(60000));
+        delete thread;
+    }
+
+    int rolled = 0;
+    for (const Seen& one : seen) {
+        QVERIFY(one.opened);
+        QVERIFY2(one.errors.isEmpty(), qPrintable(one.errors.join(u'\n')));
+        QVERIFY(one.days >= 0);
+        rolled += one.days > 0 ? 1 : 0;
+        // The store that rolled shows the rolled plan; the others show the
+        // plan they loaded until the window follows the server. Either way
+        // every order stands on its dates.
+        QCOMPARE(one.cells, seededCells);
+        QCOMPARE(dayColumn(one.serverBase, today), 1);
+        QCOMPARE(one.version, seededVersion + 1);
+    }
+    QCOMPARE(rolled, 1);
+}
+
+ServerOptions TestSharedPlanWindow::serverOptions(const QString& plan) const {
+    ServerOptions options;
+    options.connection = m_postgres.connection();
+    options.planName = plan;
+    return options;
+}
+
+qint64 TestSharedPlanWindow::seedOldPlan(const QString& plan, QDate today, ServerPlan& seed) {
+    seed = ServerPlan{};
+    seed.baseDate = today.addDays(-10);
+    seed.dayWidth = 14;
+    // Every order lies after today: the roll goes until today stands in day
+    // column 1.
+    const auto place = [&seed](int row, const QByteArray& label, int first, int days,
+                               const QByteArray& color) {
+        seed.table.setCell(0, row, label);
+        for (int col = first; col < first + days; ++col)
+            seed.table.setCell(col, row, color);
+    };
+    place(1, "Halle|Welle", 12, 4, "255");
+    place(2, "Halle|Rahmen", 20, 10, "65280");
+    place(5, "Montage|Deckel", 40, 3, "16711680");
+    ServerPlanStore seeder(serverOptions(plan));
+    if (!seeder.open() || seeder.fillEmptyPlan(seed).outcome != ServerWriteResult::Outcome::Written)
+        return 0;
+    return seeder.version();
 }
 
 QTEST_MAIN(TestSharedPlanWindow)
