@@ -24,9 +24,16 @@ void openServerChoiceDialog(QWidget* parent, const QString& configFolder, UserMe
         QStringLiteral("Mehrere Arbeitsplätze können einen Plan auf einem PostgreSQL-Server "
                        "teilen. Die Verbindung wird wie bei libpq angegeben, z. B. "
                        "„host=server dbname=korvelund user=werkstatt“. Das Passwort gehört "
-                       "nicht hierher: Es steht in ~/.pgpass oder in PGPASSWORD.\n"
-                       "Die Einstellung gilt ab dem nächsten Start."));
+                       "nicht hierher: Es steht in ~/.pgpass oder in PGPASSWORD."));
     explanation->setWordWrap(true);
+    // The window keeps the plan it opened with: its lock, its history and the
+    // server's connection belong to that plan for the whole run.
+    auto* takesEffect = new QLabel(
+        QStringLiteral("<b>Die Wahl gilt ab dem nächsten Start des Programms.</b> Bis dahin "
+                       "arbeitet dieses Fenster mit dem bisherigen Plan weiter."));
+    takesEffect->setObjectName(QStringLiteral("lblServerTakesEffect"));
+    takesEffect->setTextFormat(Qt::RichText);
+    takesEffect->setWordWrap(true);
     auto* connection = new QLineEdit(current.connection);
     connection->setObjectName(QStringLiteral("edtServerConnection"));
     connection->setMinimumWidth(360);
@@ -48,6 +55,7 @@ void openServerChoiceDialog(QWidget* parent, const QString& configFolder, UserMe
     auto* layout = new QVBoxLayout(dialog);
     layout->addWidget(explanation);
     layout->addLayout(form);
+    layout->addWidget(takesEffect);
     layout->addWidget(buttons);
 
     const auto store = [dialog, configFolder, &messages](const ServerChoice& choice) {

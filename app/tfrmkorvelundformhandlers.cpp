@@ -291,10 +291,10 @@ void TfrmKorvelundForm::followPlan(const PlanTable& table, QDate baseDate, int c
         // that order did, and never while the user types in one of them
         // (this window's focus, also while another window is active).
         const QWidget* focus = focusWidget();
-        const bool editing = std::any_of(
-            orderFieldWidgets().cbegin(), orderFieldWidgets().cend(), [focus](QWidget* field) {
-                return focus && (field == focus || field->isAncestorOf(focus));
-            });
+        const QList<QWidget*> fields = orderFieldWidgets();
+        const bool editing = std::any_of(fields.cbegin(), fields.cend(), [focus](QWidget* field) {
+            return focus && (field == focus || field->isAncestorOf(focus));
+        });
         if (cursorRowChanged && !editing) {
             stgClientBeforeSelection(stgClient->col(), row);
         } else {

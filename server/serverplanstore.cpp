@@ -314,6 +314,14 @@ ServerWriteResult ServerPlanStore::writeTable(const PlanTable& after) {
 }
 
 ServerWriteResult ServerPlanStore::writeDayWidth(int width) {
+    // The window stores the width it shows at every start. The same width is
+    // no change: it must not raise the version for every other client (nor be
+    // refused while offline).
+    if (width == m_plan.dayWidth) {
+        ServerWriteResult unchanged;
+        unchanged.outcome = ServerWriteResult::Outcome::Written;
+        return unchanged;
+    }
     PlanChange change;
     change.dayWidth = width;
     return write(change);

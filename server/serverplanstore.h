@@ -89,6 +89,7 @@ public:
     ServerWriteResult write(const PlanChange& change);
     // The rows of `after` that differ from plan().
     ServerWriteResult writeTable(const PlanTable& after);
+    // Nothing is written when the plan has that width already.
     ServerWriteResult writeDayWidth(int width);
 
     // The daily roll: the first client to call it on a day rolls the plan on

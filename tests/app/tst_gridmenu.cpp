@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
 
@@ -63,6 +64,10 @@ private Q_SLOTS:
         QVERIFY(connection && plan && apply);
         QCOMPARE(connection->text(), QString());
         QCOMPARE(plan->text(), QStringLiteral("Plan"));
+        // The running window keeps its plan; the dialog says so before the choice.
+        auto* takesEffect = dialog->findChild<QLabel*>(QStringLiteral("lblServerTakesEffect"));
+        QVERIFY(takesEffect && takesEffect->isVisible());
+        QVERIFY(takesEffect->text().contains(QStringLiteral("ab dem nächsten Start")));
 
         connection->setText(QStringLiteral("host=server dbname=korvelund password=geheim"));
         plan->setText(QStringLiteral("Halle 2"));
@@ -87,6 +92,9 @@ private Q_SLOTS:
                  QStringLiteral("Halle 2"));
         dialog->findChild<QPushButton*>(QStringLiteral("btnServerClear"))->click();
         QVERIFY(!QFile::exists(serverChoicePath(f.folder())));
+        QCOMPARE(f.messages.notices.size(), 2);
+        QVERIFY(f.messages.notices.constLast().contains(QStringLiteral("nächsten Start")));
+        QVERIFY(f.messages.notices.constLast().contains(QStringLiteral("lokalen Dateien")));
         // The files stay the plan of this window.
         QVERIFY(QFile::exists(f.ordersPath()));
     }

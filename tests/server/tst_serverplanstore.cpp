@@ -307,6 +307,11 @@ void TestServerPlanStore::aChangeReachesTheOtherClientWithinASecond() {
 
     QCOMPARE(writer->writeDayWidth(20).outcome, ServerWriteResult::Outcome::Written);
     QTRY_COMPARE_WITH_TIMEOUT(watcher->dayWidth(), 20, 1000);
+    // The same width again is no change: every window stores its width at start.
+    const qint64 widthVersion = writer->version();
+    QCOMPARE(writer->writeDayWidth(20).outcome, ServerWriteResult::Outcome::Written);
+    QCOMPARE(writer->version(), widthVersion);
+    QCOMPARE(openStore(plan)->version(), widthVersion);
 }
 
 void TestServerPlanStore::theRollHappensOnceWithFiveClientsStartingTogether() {

@@ -2,6 +2,7 @@
 // for these tests in a throw-away cluster: several windows (each with a
 // store of its own, as on several PCs) editing one plan.
 #include "configfolder.h"
+#include "datetext.h"
 #include "exportcommand.h"
 #include "ordersfile.h"
 #include "plangrid.h"
@@ -18,13 +19,16 @@
 #include <QAction>
 #include <QFile>
 #include <QLineEdit>
+#include <QMap>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QUndoStack>
+#include <latch>
 #include <memory>
 
 using namespace korvelund;
@@ -57,6 +61,18 @@ void typeInto(QWidget* field, const QString& text) {
     QTest::keyClicks(field, text);
 }
 
+// Every day cell of the plan by row and calendar date.
+QMap<std::pair<int, QDate>, QByteArray> cellsByDate(const PlanTable& table, QDate baseDate) {
+    QMap<std::pair<int, QDate>, QByteArray> cells;
+    for (int row = 1; row < table.rowCount(); ++row) {
+        for (int col = 1; col < table.colCount(); ++col) {
+            if (!table.cell(col, row).isEmpty())
+                cells.insert({row, dateOfColumn(baseDate, col)}, table.cell(col, row));
+        }
+    }
+    return cells;
+}
+
 QByteArray groupAndName(const PlanTable& table, int row) {
     const QByteArray label = table.cell(0, row);
     const qsizetype bracket = label.indexOf(" (");
@@ -79,11 +95,21 @@ private Q_SLOTS:
     void theChoiceIsRememberedWithoutPassword_data();
     void theChoiceIsRememberedWithoutPassword();
     void offlineStartShowsTheCopyReadOnlyAndReconnects();
+    void theServerDiesMidSessionAndComesBack();
+    void fiveWindowsStartingTogetherRollOnce();
+    void fiveStoresRollingAtTheSameMomentRollOnce();
 
 private:
     std::unique_ptr<Client> startClient(const QString& plan, bool importFiles = false,
                                         const QByteArray& ordersFile = {});
+    // As startClient, but the window is not shown yet: its start-up has not run.
+    std::unique_ptr<Client> openClient(const QString& plan, bool importFiles = false,
+                                       const QByteArray& ordersFile = {});
     void renameOrder(Client& client, int row, const QString& name);
+    ServerOptions serverOptions(const QString& plan) const;
+    // Writes a plan whose base date is ten days before `today`, every order
+    // after today; returns its version, 0 when that failed.
+    qint64 seedOldPlan(const QString& plan, QDate today, ServerPlan& seed);
 
     TestPostgres m_postgres;
 };
@@ -99,6 +125,18 @@ void TestSharedPlanWindow::initTestCase() {
 
 std::unique_ptr<Client> TestSharedPlanWindow::startClient(const QString& plan, bool importFiles,
                                                           const QByteArray& ordersFile) {
+    auto client = openClient(plan, importFiles, ordersFile);
+    if (!client->window)
+        return client;
+    QSignalSpy started(client->window.get(), &TfrmKorvelundForm::startUpFinished);
+    client->window->show();
+    if (started.isEmpty() && !started.wait(5000))
+        qWarning("start-up sequence did not finish");
+    return client;
+}
+
+std::unique_ptr<Client> TestSharedPlanWindow::openClient(const QString& plan, bool importFiles,
+                                                         const QByteArray& ordersFile) {
     auto client = std::make_unique<Client>();
     if (!ordersFile.isEmpty()) {
         QDir().mkpath(client->folder());
@@ -124,11 +162,7 @@ std::unique_ptr<Client> TestSharedPlanWindow::startClient(const QString& plan, b
     client->modelTester = std::make_unique<QAbstractItemModelTester>(
         client->window->findChild<PlanModel*>(),
         QAbstractItemModelTester::FailureReportingMode::QtTest);
-    QSignalSpy started(client->window.get(), &TfrmKorvelundForm::startUpFinished);
     client->window->resize(1200, 700);
-    client->window->show();
-    if (started.isEmpty() && !started.wait(5000))
-        qWarning("start-up sequence did not finish");
     return client;
 }
 
@@ -350,6 +384,8 @@ void TestSharedPlanWindow::offlineStartShowsTheCopyReadOnlyAndReconnects() {
     QVERIFY(started.wait(5000));
 
     QVERIFY(client->window->windowTitle().contains(QStringLiteral("keine Verbindung, nur lesen")));
+    // The title says it; the start-up itself changes nothing, so nothing is refused.
+    QVERIFY2(client->messages.errors.isEmpty(), qPrintable(client->messages.errors.join(u'\n')));
     for (int row = 1; row < seen.rowCount(); ++row)
         QCOMPARE(client->table().rowCells(row), seen.rowCells(row));
     QVERIFY(!client->find<QPushButton>("btnNewOrder")->isEnabled());
@@ -365,6 +401,205 @@ void TestSharedPlanWindow::offlineStartShowsTheCopyReadOnlyAndReconnects() {
     QVERIFY(client->find<QPushButton>("btnNewOrder")->isEnabled());
     renameOrder(*client, 1, QStringLiteral("Wieder online"));
     QVERIFY(client->server->table().cell(0, 1).contains("|Wieder online"));
+}
+
+void TestSharedPlanWindow::theServerDiesMidSessionAndComesBack() {
+    const auto a = startClient(QStringLiteral("Ausfall"));
+    const auto b = startClient(QStringLiteral("Ausfall"));
+    QVERIFY(a->window && b->window);
+    const PlanTable shown = a->table();
+    const QByteArray before = shown.cell(0, 2);
+    QVERIFY(!before.isEmpty());
+
+    QVERIFY(m_postgres.kill());
+    // A's user edits before the window has noticed: the edit is refused, in
+    // German, and the plan shown is the last one seen.
+    renameOrderAtOnce(*a, 2, QStringLiteral("Im Ausfall"));
+    QTRY_COMPARE(a->messages.errors.size(), 1);
+    const QString refusal = a->messages.errors.constFirst();
+    QVERIFY2(refusal.contains(QStringLiteral("Keine Verbindung zum Server")), qPrintable(refusal));
+    QVERIFY2(refusal.contains(QStringLiteral("nicht gespeichert")), qPrintable(refusal));
+    QVERIFY(a->messages.notices.isEmpty());
+    QCOMPARE(a->table().cell(0, 2), before);
+    QCOMPARE(a->server->table().cell(0, 2), before);
+
+    // Both windows go read-only and say so; both keep the plan on screen.
+    for (Client* client : {a.get(), b.get()}) {
+        QTRY_VERIFY_WITH_TIMEOUT(
+            client->window->windowTitle().contains(QStringLiteral("keine Verbindung, nur lesen")),
+            5000);
+        QVERIFY(!client->server->isOnline());
+        QVERIFY(!client->find<QPushButton>("btnNewOrder")->isEnabled());
+        QVERIFY(!client->find<QLineEdit>("edtOrderName")->isEnabled());
+        QVERIFY(!client->find<QAction>("actDeleteOrder")->isEnabled());
+        QVERIFY(!client->find<QAction>("actRedo")->isEnabled());
+        for (int row = 1; row < shown.rowCount(); ++row)
+            QCOMPARE(client->table().rowCells(row), shown.rowCells(row));
+    }
+    QCOMPARE(b->messages.errors.size(), 0);
+
+    // The server comes back: each window reconnects by itself and says so.
+    QVERIFY(m_postgres.restart());
+    for (Client* client : {a.get(), b.get()}) {
+        QTRY_VERIFY_WITH_TIMEOUT(client->server->isOnline(), 15000);
+        QTRY_COMPARE(client->messages.notices.size(), 1);
+        QVERIFY(client->messages.notices.constFirst().contains(QStringLiteral("wieder da")));
+        QVERIFY(!client->window->windowTitle().contains(QStringLiteral("keine Verbindung")));
+        QVERIFY(client->find<QPushButton>("btnNewOrder")->isEnabled());
+    }
+    QCOMPARE(a->messages.errors.size(), 1);
+
+    // The refused edit waits on A's redo side; redone, it is stored and
+    // reaches B.
+    QAction* redo = a->find<QAction>("actRedo");
+    QVERIFY(redo->isEnabled());
+    redo->trigger();
+    QVERIFY(a->server->table().cell(0, 2).contains("|Im Ausfall"));
+    QTRY_VERIFY_WITH_TIMEOUT(b->table().cell(0, 2).contains("|Im Ausfall"), 2000);
+    // A new edit from B reaches A as well.
+    renameOrder(*b, 3, QStringLiteral("Nach dem Ausfall"));
+    QVERIFY(b->server->table().cell(0, 3).contains("|Nach dem Ausfall"));
+    QTRY_VERIFY_WITH_TIMEOUT(a->table().cell(0, 3).contains("|Nach dem Ausfall"), 2000);
+    QCOMPARE(a->messages.errors.size(), 1);
+    QCOMPARE(b->messages.errors.size(), 0);
+}
+
+void TestSharedPlanWindow::fiveWindowsStartingTogetherRollOnce() {
+    const QString planName = QStringLiteral("Rollen");
+    const QDate today(2026, 3, 16);
+    ServerPlan seed;
+    const qint64 seededVersion = seedOldPlan(planName, today, seed);
+    QVERIFY(seededVersion > 0);
+    const auto seededCells = cellsByDate(seed.table, seed.baseDate);
+
+    // Five PCs have read the old plan before any of them rolls.
+    constexpr int Windows = 5;
+    std::vector<std::unique_ptr<Client>> clients;
+    for (int i = 0; i < Windows; ++i) {
+        clients.push_back(openClient(planName));
+        QVERIFY(clients.back()->window);
+        clients.back()->store->timeline().setClock([today] { return today; });
+        QCOMPARE(clients.back()->server->baseDate(), seed.baseDate);
+    }
+    std::vector<std::unique_ptr<QSignalSpy>> started;
+    for (const auto& client : clients) {
+        started.push_back(std::make_unique<QSignalSpy>(client->window.get(),
+                                                       &TfrmKorvelundForm::startUpFinished));
+        client->window->show();
+    }
+    for (const auto& spy : started)
+        QTRY_COMPARE_WITH_TIMEOUT(spy->size(), 1, 10000);
+
+    for (const auto& client : clients) {
+        // Today stands in day column 1.
+        QTRY_COMPARE(dayColumn(client->store->baseDate(), today), 1);
+        QVERIFY2(client->messages.isEmpty(), qPrintable(client->messages.errors.join(u'\n')));
+        QCOMPARE(client->server->version(), seededVersion + 1);
+        QCOMPARE(client->server->baseDate(), client->store->baseDate());
+        QCOMPARE(cellsByDate(client->table(), client->store->baseDate()), seededCells);
+        QCOMPARE(client->store->cellWidth(), seed.dayWidth);
+        // Loading and the roll are no steps.
+        QVERIFY(!client->find<QAction>("actUndo")->isEnabled());
+    }
+    ServerPlanStore after(serverOptions(planName));
+    QVERIFY(after.open());
+    QCOMPARE(after.version(), seededVersion + 1);
+    QCOMPARE(cellsByDate(after.table(), after.baseDate()), seededCells);
+}
+
+// The same start-up path without windows, each store in a thread of its own
+// (as on five PCs), all rolling at the same moment.
+void TestSharedPlanWindow::fiveStoresRollingAtTheSameMomentRollOnce() {
+    const QString planName = QStringLiteral("Zugleich");
+    const QDate today(2026, 3, 16);
+    ServerPlan seed;
+    const qint64 seededVersion = seedOldPlan(planName, today, seed);
+    QVERIFY(seededVersion > 0);
+    const auto seededCells = cellsByDate(seed.table, seed.baseDate);
+
+    constexpr int Stores = 5;
+    struct Seen {
+        bool opened = false;
+        int days = -1;
+        QMap<std::pair<int, QDate>, QByteArray> cells;
+        QDate serverBase;
+        qint64 version = 0;
+        QStringList errors;
+    };
+    Seen seen[Stores];
+    std::latch start(Stores);
+    QList<QThread*> threads;
+    const ServerOptions options = serverOptions(planName);
+    for (int i = 0; i < Stores; ++i) {
+        threads << QThread::create([&, i] {
+            QTemporaryDir dir;
+            RecordingMessages messages;
+            ServerPlanStore server(options);
+            seen[i].opened = openServerPlan(server, dir.path(), false, messages);
+            SharedPlan shared(server, messages);
+            PlanStore store(dir.path(), messages);
+            store.setPersistence(&shared);
+            store.timeline().setClock([today] { return today; });
+            // As the window's start-up: settings, orders, then the roll.
+            store.readSettings();
+            if (store.ordersFileExists())
+                store.loadOrders();
+            start.arrive_and_wait();
+            seen[i].days = store.rollStartDate(today);
+            seen[i].cells = cellsByDate(store.table(), store.baseDate());
+            seen[i].serverBase = server.baseDate();
+            seen[i].version = server.version();
+            seen[i].errors = messages.errors;
+        });
+        threads.last()->start();
+    }
+    for (QThread* thread : std::as_const(threads)) {
+        QVERIFY(thread->wait(60000));
+        delete thread;
+    }
+
+    int rolled = 0;
+    for (const Seen& one : seen) {
+        QVERIFY(one.opened);
+        QVERIFY2(one.errors.isEmpty(), qPrintable(one.errors.join(u'\n')));
+        QVERIFY(one.days >= 0);
+        rolled += one.days > 0 ? 1 : 0;
+        // The store that rolled shows the rolled plan; the others show the
+        // plan they loaded until the window follows the server. Either way
+        // every order stands on its dates.
+        QCOMPARE(one.cells, seededCells);
+        QCOMPARE(dayColumn(one.serverBase, today), 1);
+        QCOMPARE(one.version, seededVersion + 1);
+    }
+    QCOMPARE(rolled, 1);
+}
+
+ServerOptions TestSharedPlanWindow::serverOptions(const QString& plan) const {
+    ServerOptions options;
+    options.connection = m_postgres.connection();
+    options.planName = plan;
+    return options;
+}
+
+qint64 TestSharedPlanWindow::seedOldPlan(const QString& plan, QDate today, ServerPlan& seed) {
+    seed = ServerPlan{};
+    seed.baseDate = today.addDays(-10);
+    seed.dayWidth = 14;
+    // Every order lies after today: the roll goes until today stands in day
+    // column 1.
+    const auto place = [&seed](int row, const QByteArray& label, int first, int days,
+                               const QByteArray& color) {
+        seed.table.setCell(0, row, label);
+        for (int col = first; col < first + days; ++col)
+            seed.table.setCell(col, row, color);
+    };
+    place(1, "Halle|Welle", 12, 4, "255");
+    place(2, "Halle|Rahmen", 20, 10, "65280");
+    place(5, "Montage|Deckel", 40, 3, "16711680");
+    ServerPlanStore seeder(serverOptions(plan));
+    if (!seeder.open() || seeder.fillEmptyPlan(seed).outcome != ServerWriteResult::Outcome::Written)
+        return 0;
+    return seeder.version();
 }
 
 QTEST_MAIN(TestSharedPlanWindow)
