@@ -7,8 +7,10 @@
 
 #include <QFontMetrics>
 #include <QLocale>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPalette>
+#include <QPixmap>
 
 #include <algorithm>
 
@@ -35,6 +37,40 @@ QColor weekendColor(const QColor& background) {
 const QColor ClashMarker(230, 0, 0);
 const QColor ClashLabelTint(255, 214, 214);
 constexpr int CaptionLineHeight = 14;
+
+// A row's background with its weekend bands, painted once per colour into
+// a strip one pixel high and tiled down each row: at narrow days a row has
+// about a hundred bands, which would otherwise be a hundred fills per row.
+// Only on a raster device without scaling, where tiling copies pixels as
+// they are; a PDF keeps its rectangles and a scaled screen its fills.
+class RowStrips {
+public:
+    RowStrips(const QPainter& painter, size_t bandCount)
+        : m_used(bandCount >= MinimumBands && painter.paintEngine() &&
+                 painter.paintEngine()->type() == QPaintEngine::Raster &&
+                 painter.deviceTransform().type() <= QTransform::TxTranslate) {}
+    bool used() const { return m_used; }
+    template <typename PaintBands>
+    const QPixmap& of(const QColor& background, PaintBands paintBands, int width) {
+        for (const auto& [color, strip] : m_strips) {
+            if (color == background.rgba())
+                return strip;
+        }
+        QImage image(width, 1, QImage::Format_ARGB32_Premultiplied);
+        image.fill(background);
+        {
+            QPainter stripPainter(&image);
+            paintBands(stripPainter);
+        }
+        m_strips.emplace_back(background.rgba(), QPixmap::fromImage(std::move(image)));
+        return m_strips.back().second;
+    }
+
+private:
+    static constexpr size_t MinimumBands = 8;
+    bool m_used;
+    std::vector<std::pair<QRgb, QPixmap>> m_strips;
+};
 
 QColor rowBackground(int row, const PlanPaintSettings& settings, const PlanLook& look) {
     const QColor background = row % 2 == 0 ? Cream : look.base;
@@ -169,14 +205,31 @@ void paintDayCells(QPainter& painter, const PlanTable& table, const PlanPaintSet
             col = last;
         }
     }
+    const QRect rowsArea(xOf(block.firstColumn), yOf(block.firstRow), columns * dayWidth,
+                         rows * rowHeight);
+    RowStrips strips(painter, weekends.size());
     for (int row = block.firstRow; row <= block.lastRow; ++row) {
         const QColor background = rowBackground(row, settings, look);
-        painter.fillRect(QRect(xOf(block.firstColumn), yOf(row), columns * dayWidth, rowHeight),
-                         background);
-        const QColor weekend = weekendColor(background);
-        for (const auto& [first, last] : weekends)
-            painter.fillRect(QRect(xOf(first), yOf(row), (last - first + 1) * dayWidth, rowHeight),
-                             weekend);
+        const QRect rowRect(rowsArea.left(), yOf(row), rowsArea.width(), rowHeight);
+        if (strips.used() && background.alpha() == 255) {
+            const QPixmap& strip = strips.of(
+                background,
+                [&](QPainter& stripPainter) {
+                    const QColor weekend = weekendColor(background);
+                    for (const auto& [first, last] : weekends)
+                        stripPainter.fillRect(QRect(xOf(first) - rowsArea.left(), 0,
+                                                    (last - first + 1) * dayWidth, 1),
+                                              weekend);
+                },
+                rowsArea.width());
+            painter.drawTiledPixmap(rowRect, strip);
+        } else {
+            painter.fillRect(rowRect, background);
+            const QColor weekend = weekendColor(background);
+            for (const auto& [first, last] : weekends)
+                painter.fillRect(
+                    QRect(xOf(first), yOf(row), (last - first + 1) * dayWidth, rowHeight), weekend);
+        }
         if (row == settings.currentRow && look.cursorColumn >= block.firstColumn &&
             look.cursorColumn <= block.lastColumn) {
             const bool onWeekend =
