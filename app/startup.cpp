@@ -1,6 +1,7 @@
 // The main window's start-up sequence: settings, orders or samples, the roll,
-// the fields, the label column and the cursor. It runs once, after the first
-// paint, and is no step of the undo history.
+// the fields, the label column and the cursor. It runs once, when the window
+// is first shown (or painted, whichever comes first), and is no step of the
+// undo history.
 #include "tfrmkorvelundform.h"
 
 #include "ordercolorbox.h"
@@ -42,8 +43,9 @@ void TfrmKorvelundForm::FormPaint() {
     if (!FirstPaint)
         return;
     FirstPaint = false;
-    // The sequence may show message boxes, which must not open inside a
-    // paint event: it runs as soon as the paint is over.
+    // Posted, so that it normally runs before the first paint is handled
+    // (the first frame shows the loaded plan, and the grid is painted once)
+    // and outside any show or paint event, because it may open message boxes.
     QTimer::singleShot(0, this, [this] {
         guarded([this] { runStartUpSequence(); });
         // Loading, seeding and the start-up roll cannot be undone.

@@ -54,7 +54,7 @@ public:
     bool isRestoringStep() const;
 
 Q_SIGNALS:
-    // The start-up sequence has run (after the first paint).
+    // The start-up sequence has run (it runs when the window is first shown).
     void startUpFinished();
 
 protected:

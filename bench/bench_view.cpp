@@ -167,14 +167,18 @@ void repaintArguments(benchmark::internal::Benchmark* bench) {
         bench->Args({width, 0});
 }
 
+// The window always shows the calendar: every width with it.
+void calendarArguments(benchmark::internal::Benchmark* bench) {
+    for (int width = 1; width <= 24; ++width)
+        bench->Args({width, 1});
+}
+
 } // namespace
 
 BENCHMARK(BM_GridFullRepaint)->Apply(repaintArguments)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridFullRepaint)
     ->Name("BM_GridFullRepaintCalendar")
-    ->Args({1, 1})
-    ->Args({8, 1})
-    ->Args({24, 1})
+    ->Apply(calendarArguments)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StockTableFullRepaint)->DenseRange(1, 24)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridArrowKey)->Arg(1)->Arg(8)->Arg(24)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 // The real main window offscreen: a command from the click until the screen
 // is quiet (file writes included), and start-up to idle beside a bare Qt
 // window with a table of the same cell count, run in the same process.
+#include "fullpaintcounter.h"
 #include "ordersfile.h"
 #include "plangrid.h"
 #include "planstore.h"
@@ -28,6 +29,7 @@
 #include <memory>
 
 using namespace korvelund;
+using korvelund::test::FullPaintCounter;
 
 namespace {
 
@@ -41,27 +43,6 @@ void settle() {
         QCoreApplication::processEvents();
     }
 }
-
-// Counts the grid's paints that cover all of its viewport.
-class FullPaintCounter : public QObject {
-public:
-    explicit FullPaintCounter(QWidget* widget)
-        : m_widget(widget) {
-        widget->installEventFilter(this);
-    }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == m_widget && event->type() == QEvent::Paint &&
-            static_cast<QPaintEvent*>(event)->rect().contains(m_widget->rect()))
-            ++count;
-        return false;
-    }
-
-private:
-    QWidget* m_widget;
-};
 
 // A configuration folder with a full plan: 49 orders of 20 to 120 days, the
 // first starting on the plan's second day (so nothing rolls), today inside.

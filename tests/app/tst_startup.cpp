@@ -1,6 +1,8 @@
 // The start-up sequence of the real window, from the files it finds.
 #include "windowfixture.h"
 
+#include "fullpaintcounter.h"
+
 #include "ordercolorbox.h"
 #include "orderlabel.h"
 
@@ -196,6 +198,31 @@ private Q_SLOTS:
         QCOMPARE(f.grid().col(), 1);
         QVERIFY(f.grid().horizontalScrollBar()->value() > 0);
         QVERIFY(f.grid().isTodayVisible());
+    }
+
+    // The sequence runs before the first paint: the grid's first full paint
+    // already shows the stored plan, and it is the only one until idle.
+    void theFirstPaintShowsTheLoadedPlan() {
+        WindowFixture f;
+        const QByteArray label = "Maschine 2|Welle (01.12.2026 - 03.12.2026)";
+        f.writeFile(f.ordersPath(), label + QByteArray(729, '\t') + "\r\n");
+        PlanStore store(f.folder(), f.messages);
+        TfrmKorvelundForm window(store, f.messages);
+        QSignalSpy started(&window, &TfrmKorvelundForm::startUpFinished);
+        auto* grid = window.findChild<PlanGrid*>(QStringLiteral("stgClient"));
+        QVERIFY(grid);
+        FullPaintCounter paints(grid->viewport());
+        QByteArray firstPaintLabel = "(not painted)";
+        paints.onFullPaint = [&] {
+            if (paints.count == 1)
+                firstPaintLabel = store.table().cell(0, 1);
+        };
+        window.resize(1200, 700);
+        window.show();
+        QVERIFY(started.wait(2000));
+        QTest::qWait(100);
+        QCOMPARE(firstPaintLabel, label);
+        QCOMPARE(paints.count, 1);
     }
 
     void laterPaintsRunNothing() {

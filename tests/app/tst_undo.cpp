@@ -2,6 +2,8 @@
 // the bytes of both files; the right-click menu; repaints per command.
 #include "windowfixture.h"
 
+#include "fullpaintcounter.h"
+
 #include "orderlabel.h"
 
 #include <QAction>
@@ -96,27 +98,6 @@ void pressInGrid(WindowFixture& f, Qt::Key key, Qt::KeyboardModifiers modifiers)
     QTRY_VERIFY(f.grid().hasFocus());
     QTest::keyClick(&f.grid(), key, modifiers);
 }
-
-// Counts the paints of a widget that cover all of it.
-class FullPaintCounter : public QObject {
-public:
-    explicit FullPaintCounter(QWidget* widget)
-        : m_widget(widget) {
-        widget->installEventFilter(this);
-    }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == m_widget && event->type() == QEvent::Paint &&
-            static_cast<QPaintEvent*>(event)->rect().contains(m_widget->rect()))
-            ++count;
-        return false;
-    }
-
-private:
-    QWidget* m_widget;
-};
 
 } // namespace
 
