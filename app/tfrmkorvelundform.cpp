@@ -1,6 +1,7 @@
 #include "tfrmkorvelundform.h"
 
 #include "anchoredpanel.h"
+#include "appicon.h"
 #include "elidinglineedit.h"
 #include "exportactions.h"
 #include "fieldexitwatcher.h"
@@ -33,13 +34,6 @@
 #include <QVBoxLayout>
 
 #include <tuple>
-
-// The icon lives in this static library's resources, which the linker keeps
-// only when something refers to them; Q_INIT_RESOURCE does, outside any
-// namespace.
-static void initAppIconResources() {
-    Q_INIT_RESOURCE(appicon);
-}
 
 namespace korvelund {
 
@@ -110,11 +104,7 @@ void TfrmKorvelundForm::buildLayout() {
     stgClient->setMinimumHeight(MinimumGridHeight);
 
     // The same icon as the desktop entry's, for task bars and window lists.
-    initAppIconResources();
-    QIcon icon;
-    for (int size : {16, 32, 48, 256})
-        icon.addFile(QStringLiteral(":/appicon/%1.png").arg(size), QSize(size, size));
-    setWindowIcon(icon);
+    setWindowIcon(programIcon());
     stgClient->setCalendarShown(true);
 
     auto* layout = new QVBoxLayout(this);

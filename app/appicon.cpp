@@ -1,0 +1,84 @@
+#include "appicon.h"
+
+#include <QIconEngine>
+#include <QPainter>
+#include <QPixmap>
+
+#include <algorithm>
+#include <array>
+
+// The icon lives in this static library's resources, which the linker keeps
+// only when something refers to them; Q_INIT_RESOURCE does, outside any
+// namespace.
+static void initAppIconResources() {
+    Q_INIT_RESOURCE(appicon);
+}
+
+namespace korvelund {
+
+namespace {
+
+constexpr std::array<int, 4> IconSizes = {16, 32, 48, 256};
+
+class ProgramIconEngine : public QIconEngine {
+public:
+    QIconEngine* clone() const override { return new ProgramIconEngine(*this); }
+    QString key() const override { return QStringLiteral("korvelund.programicon"); }
+
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State) override {
+        if (mode != QIcon::Normal)
+            return {};
+        QList<QSize> sizes;
+        for (int size : IconSizes)
+            sizes << QSize(size, size);
+        return sizes;
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const int side = sideFor(size);
+        return QSize(side, side).boundedTo(size);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
+        QPixmap drawn = loaded(sideFor(size));
+        if (drawn.width() > size.width() || drawn.height() > size.height())
+            drawn = drawn.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        return drawn;
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+
+private:
+    // The smallest stored size that covers the request, else the largest.
+    static int sideFor(const QSize& size) {
+        const int wanted = std::max(size.width(), size.height());
+        for (int side : IconSizes) {
+            if (side >= wanted)
+                return side;
+        }
+        return IconSizes.back();
+    }
+
+    QPixmap loaded(int side) {
+        const size_t index = static_cast<size_t>(
+            std::find(IconSizes.begin(), IconSizes.end(), side) - IconSizes.begin());
+        QPixmap& slot = m_pixmaps[index];
+        if (slot.isNull())
+            slot.load(QStringLiteral(":/appicon/%1.png").arg(side), "PNG");
+        return slot;
+    }
+
+    std::array<QPixmap, IconSizes.size()> m_pixmaps;
+};
+
+} // namespace
+
+QIcon programIcon() {
+    initAppIconResources();
+    return QIcon(new ProgramIconEngine);
+}
+
+} // namespace korvelund
