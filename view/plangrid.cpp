@@ -61,6 +61,9 @@ PlanGrid::PlanGrid(QWidget* parent)
     horizontalScrollBar()->setTracking(true);
     verticalScrollBar()->setTracking(true);
     setMouseTracking(true);
+    // paintEvent() covers every pixel it is asked for; Qt's fill of the
+    // viewport's background beforehand would be a second full fill.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
 
     m_todayAction = new QAction(QStringLiteral("Heute"), this);
     m_todayAction->setObjectName(QStringLiteral("actToday"));
@@ -302,17 +305,19 @@ void PlanGrid::paintEvent(QPaintEvent* event) {
         return value;
     }();
     const QRect area = event->rect();
-    painter.fillRect(area, look.base);
     const PlanTable* table = m_picture.table();
-    if (!m_model || !table || m_model->rowCount() == 0 || m_model->columnCount() == 0)
+    int firstColumn = -1;
+    int firstRow = -1;
+    if (m_model && table && m_model->rowCount() > 0 && m_model->columnCount() > 0) {
+        firstColumn = columnAt(std::max(area.left(), 0));
+        firstRow = rowAt(std::max(area.top(), 0));
+    }
+    if (firstColumn < 0 || firstRow < 0) {
+        painter.fillRect(area, look.base);
         return;
-
-    int firstColumn = columnAt(std::max(area.left(), 0));
+    }
     int lastColumn = columnAt(area.right());
-    int firstRow = rowAt(std::max(area.top(), 0));
     int lastRow = rowAt(area.bottom());
-    if (firstColumn < 0 || firstRow < 0)
-        return;
     if (lastColumn < 0)
         lastColumn = m_model->columnCount() - 1;
     if (lastRow < 0)
@@ -328,6 +333,17 @@ void PlanGrid::paintEvent(QPaintEvent* event) {
     const CellBlock block{
         firstColumn + 1, lastColumn + 1, firstRow + 1, lastRow + 1,
         QPoint(columnViewportPosition(firstColumn), rowViewportPosition(firstRow))};
+    // The rows paint every pixel of their cells with opaque colours: only
+    // the rest of the area needs the base colour (a fill of the whole
+    // viewport first would double the work of every full repaint).
+    const QRect cells(block.origin, QSize((lastColumn - firstColumn + 1) * settings.dayWidth,
+                                          (lastRow - firstRow + 1) * settings.rowHeight));
+    if (look.base.alpha() == 255) {
+        for (const QRect& rest : QRegion(area).subtracted(cells))
+            painter.fillRect(rest, look.base);
+    } else {
+        painter.fillRect(area, look.base);
+    }
     painter.setClipRect(area);
     if (m_oneByOne)
         paintDayCellsOneByOne(painter, *table, settings, look, m_picture.clashes(), block);

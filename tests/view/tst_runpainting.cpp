@@ -178,6 +178,30 @@ private slots:
         }
     }
 
+    // The viewport paints without Qt's background fill: whatever lies beyond
+    // the last row and the last day is painted in the base colour, and the
+    // cells keep theirs (a bar's last day, a free cell).
+    void theAreaBeyondThePlanIsPainted() {
+        GridFixture plan(8, Cols);
+        plan.grid.setCalendarShown(false);
+        fillPlan(plan);
+        QApplication::processEvents();
+        const QImage image = plan.grab();
+        const QColor base = plan.grid.palette().color(QPalette::Base);
+        const QRect lastCell = plan.grid.cellRect(Cols - 1, GridFixture::Rows - 1);
+        const QRect viewport(plan.grid.viewport()->mapTo(&plan.grid, QPoint(0, 0)),
+                             plan.grid.viewport()->size());
+        QVERIFY(lastCell.right() + 20 < viewport.right());
+        QVERIFY(lastCell.bottom() + 20 < viewport.bottom());
+        for (const QPoint& beyond : {QPoint(lastCell.right() + 1, viewport.top() + 1),
+                                     QPoint(viewport.right() - 1, viewport.center().y()),
+                                     QPoint(viewport.left() + 1, lastCell.bottom() + 1),
+                                     QPoint(viewport.center().x(), viewport.bottom() - 1)})
+            QCOMPARE(GridFixture::pixel(image, beyond.x(), beyond.y()), base);
+        const QRect barEnd = plan.grid.cellRect(Cols - 1, 2);
+        QCOMPARE(GridFixture::pixel(image, barEnd.right(), barEnd.center().y()), QColor(0, 128, 0));
+    }
+
     // The export's picture: header, labels and cells where the layout says.
     void paintPlanPlacesCellsAtTheirColumns() {
         PlanTable table(Cols, 12);
