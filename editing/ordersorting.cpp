@@ -32,20 +32,10 @@ bool isEmptyRow(const PlanTable& table, int row) {
     return table.isFreeRow(row) && daySpan(table, row).first == 0;
 }
 
-// Writes `sorted` into rows 1.., then `unkeyed`, and empties every row below.
-void packRows(PlanTable& table, const std::vector<int>& sorted, const std::vector<int>& unkeyed) {
-    std::vector<std::vector<QByteArray>> rows;
-    rows.reserve(sorted.size() + unkeyed.size());
-    for (int row : sorted)
-        rows.push_back(table.rowCells(row));
-    for (int row : unkeyed)
-        rows.push_back(table.rowCells(row));
-
-    int target = 1;
-    for (auto& cells : rows)
-        table.setRowCells(target++, std::move(cells));
-    for (; target < table.rowCount(); ++target)
-        table.clearRow(target);
+// Puts `sorted` into rows 1.., then `unkeyed`, and empties every row below.
+void packRows(PlanTable& table, std::vector<int> sorted, const std::vector<int>& unkeyed) {
+    sorted.insert(sorted.end(), unkeyed.begin(), unkeyed.end());
+    table.packRows(sorted);
 }
 
 // Sorts the rows that have a day-cell key with a stable sort; `less` compares
@@ -73,7 +63,7 @@ template <typename Less> void sortByDays(PlanTable& table, bool bottomUp, Less l
     sorted.reserve(keyed.size());
     for (const Keyed& entry : keyed)
         sorted.push_back(entry.row);
-    packRows(table, sorted, unkeyed);
+    packRows(table, std::move(sorted), unkeyed);
 }
 
 // The group key: the label up to and including its first "|"; none without one.
@@ -136,7 +126,7 @@ void sortByGroup(PlanTable& table, const QCollator& collator) {
             sorted.push_back(row);
         }
     }
-    packRows(table, sorted, unkeyed);
+    packRows(table, std::move(sorted), unkeyed);
 }
 
 } // namespace korvelund

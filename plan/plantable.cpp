@@ -67,6 +67,30 @@ void PlanTable::clearRow(int row) {
         text.clear();
 }
 
+void PlanTable::packRows(const std::vector<int>& order) {
+    std::vector<bool> placed(m_rows.size(), false);
+    for (int row : order) {
+        checkRow(row);
+        if (row == 0 || placed[static_cast<size_t>(row)])
+            throw CellIndexError(
+                QStringLiteral("Zeile %1 kann nicht so einsortiert werden.").arg(row));
+        placed[static_cast<size_t>(row)] = true;
+    }
+    std::vector<std::vector<QByteArray>> rows;
+    rows.reserve(m_rows.size());
+    rows.push_back(std::move(m_rows[0]));
+    for (int row : order)
+        rows.push_back(std::move(m_rows[static_cast<size_t>(row)]));
+    for (size_t row = 1; row < m_rows.size(); ++row) {
+        if (placed[row])
+            continue;
+        for (auto& text : m_rows[row])
+            text.clear();
+        rows.push_back(std::move(m_rows[row]));
+    }
+    m_rows = std::move(rows);
+}
+
 void PlanTable::moveRow(int from, int to) {
     checkRow(from);
     checkRow(to);

@@ -35,6 +35,10 @@ public:
     void clearRow(int row);
     // Moves row `from` to position `to`; the rows between shift by one.
     void moveRow(int from, int to);
+    // Puts the rows in `order` (each at most once, none the fixed row 0) at
+    // rows 1, 2, ... in that order and empties every row after them. The
+    // rows are moved, not copied.
+    void packRows(const std::vector<int>& order);
 
 private:
     void checkIndex(int col, int row) const;

@@ -45,6 +45,10 @@ private slots:
     void freeAndOccupied();
     void moveRow_data();
     void moveRow();
+    void packRows_data();
+    void packRows();
+    void packRowsRefusesABadOrder_data();
+    void packRowsRefusesABadOrder();
 };
 
 void TestPlanTable::startsEmpty() {
@@ -198,6 +202,52 @@ void TestPlanTable::moveRow() {
         QCOMPARE(table.cell(original, row), QByteArray::number(original));
     }
     QVERIFY(table.cell(0, 0).isEmpty());
+}
+
+void TestPlanTable::packRows_data() {
+    QTest::addColumn<std::vector<int>>("order");
+    QTest::addColumn<QByteArrayList>("expected");
+
+    QTest::newRow("reversed") << std::vector<int>{5, 4, 3, 2, 1}
+                              << QByteArrayList{"r5", "r4", "r3", "r2", "r1"};
+    QTest::newRow("two kept, the rest emptied")
+        << std::vector<int>{4, 2} << QByteArrayList{"r4", "r2", "", "", ""};
+    QTest::newRow("none") << std::vector<int>{} << QByteArrayList{"", "", "", "", ""};
+}
+
+void TestPlanTable::packRows() {
+    QFETCH(std::vector<int>, order);
+    QFETCH(QByteArrayList, expected);
+    PlanTable table = labelledTable(6);
+    table.setCell(3, 0, "fixed");
+    table.packRows(order);
+    QCOMPARE(labels(table), expected);
+    QCOMPARE(table.cell(3, 0), QByteArray("fixed"));
+    for (int row = 1; row < table.rowCount(); ++row) {
+        QCOMPARE(table.rowCells(row).size(), size_t(table.colCount()));
+        const QByteArray label = table.cell(0, row);
+        for (int col = 1; col < table.colCount(); ++col) {
+            // Day cells travel with their label; emptied rows keep nothing.
+            const bool own = !label.isEmpty() && col == label.mid(1).toInt();
+            QCOMPARE(table.cell(col, row), own ? QByteArray::number(col) : QByteArray());
+        }
+    }
+}
+
+void TestPlanTable::packRowsRefusesABadOrder_data() {
+    QTest::addColumn<std::vector<int>>("order");
+    QTest::newRow("a row twice") << std::vector<int>{2, 3, 2};
+    QTest::newRow("the fixed row") << std::vector<int>{0, 1};
+    QTest::newRow("beyond the table") << std::vector<int>{1, 6};
+}
+
+void TestPlanTable::packRowsRefusesABadOrder() {
+    QFETCH(std::vector<int>, order);
+    PlanTable table = labelledTable(6);
+    QVERIFY_THROWS_EXCEPTION(CellIndexError, table.packRows(order));
+    // Refused before anything moved.
+    QCOMPARE(labels(table), (QByteArrayList{"r1", "r2", "r3", "r4", "r5"}));
+    QCOMPARE(table.cell(2, 2), QByteArray("2"));
 }
 
 QTEST_GUILESS_MAIN(TestPlanTable)
