@@ -403,10 +403,17 @@ void PlanGrid::focusOutEvent(QFocusEvent*) {
 }
 
 void PlanGrid::updateFrame() {
+    // Only the frame shows the focus. The scroll bars sit in containers of
+    // their own; repainting them would cost more than the frame (the style
+    // draws their tall outlines on Qt's fill threads).
     QRegion frame(rect());
     frame -= viewport()->geometry();
     frame -= horizontalHeader()->geometry();
     frame -= verticalHeader()->geometry();
+    for (const QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()}) {
+        if (bar->isVisible() && bar->parentWidget() != this)
+            frame -= bar->parentWidget()->geometry();
+    }
     update(frame);
 }
 

@@ -178,6 +178,38 @@ private slots:
         }
     }
 
+    // Losing and taking the focus repaints the grid's frame: not its cells,
+    // not its scroll bars.
+    void aFocusChangeRepaintsOnlyTheFrame() {
+        GridFixture plan(24, Cols);
+        plan.grid.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&plan.grid));
+        plan.grid.setFocus();
+        QTRY_VERIFY(plan.grid.hasFocus());
+        QScrollBar* bar = plan.grid.horizontalScrollBar();
+        QVERIFY(bar->isVisible());
+        QApplication::processEvents();
+
+        struct PaintCount : QObject {
+            QHash<QObject*, int> paints;
+            bool eventFilter(QObject* watched, QEvent* event) override {
+                if (event->type() == QEvent::Paint)
+                    ++paints[watched];
+                return false;
+            }
+        } count;
+        for (QWidget* widget :
+             {static_cast<QWidget*>(&plan.grid), plan.grid.viewport(), static_cast<QWidget*>(bar)})
+            widget->installEventFilter(&count);
+        plan.grid.clearFocus();
+        QApplication::processEvents();
+        plan.grid.setFocus();
+        QApplication::processEvents();
+        QVERIFY(count.paints.value(&plan.grid) > 0);
+        QCOMPARE(count.paints.value(plan.grid.viewport()), 0);
+        QCOMPARE(count.paints.value(bar), 0);
+    }
+
     // The viewport paints without Qt's background fill: whatever lies beyond
     // the last row and the last day is painted in the base colour, and the
     // cells keep theirs (a bar's last day, a free cell).
