@@ -35,12 +35,12 @@ public:
     }
 
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
-        const int side = sideFor(size);
+        const int side = IconSizes[indexFor(size)];
         return QSize(side, side).boundedTo(size);
     }
 
     QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
-        QPixmap drawn = loaded(sideFor(size));
+        QPixmap drawn = loaded(indexFor(size));
         if (drawn.width() > size.width() || drawn.height() > size.height())
             drawn = drawn.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         return drawn;
@@ -53,21 +53,18 @@ public:
 
 private:
     // The smallest stored size that covers the request, else the largest.
-    static int sideFor(const QSize& size) {
+    static size_t indexFor(const QSize& size) {
         const int wanted = std::max(size.width(), size.height());
-        for (int side : IconSizes) {
-            if (side >= wanted)
-                return side;
-        }
-        return IconSizes.back();
+        const auto covering = std::find_if(IconSizes.begin(), IconSizes.end(),
+                                           [wanted](int side) { return side >= wanted; });
+        return covering == IconSizes.end() ? IconSizes.size() - 1
+                                           : static_cast<size_t>(covering - IconSizes.begin());
     }
 
-    QPixmap loaded(int side) {
-        const size_t index = static_cast<size_t>(
-            std::find(IconSizes.begin(), IconSizes.end(), side) - IconSizes.begin());
+    QPixmap loaded(size_t index) {
         QPixmap& slot = m_pixmaps[index];
         if (slot.isNull())
-            slot.load(QStringLiteral(":/appicon/%1.png").arg(side), "PNG");
+            slot.load(QStringLiteral(":/appicon/%1.png").arg(IconSizes[index]), "PNG");
         return slot;
     }
 

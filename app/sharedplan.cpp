@@ -82,11 +82,7 @@ bool SharedPlan::storeCellWidth(int width) {
 int SharedPlan::rollStartDate(PlanStore& store, QDate today) {
     if (m_seeding) {
         m_seeding = false;
-        ServerPlan seeded;
-        seeded.table = store.table();
-        seeded.baseDate = store.baseDate();
-        seeded.dayWidth = store.cellWidth();
-        const ServerWriteResult result = m_server.fillEmptyPlan(seeded);
+        const ServerWriteResult result = m_server.fillEmptyPlan(serverPlanOf(store));
         // Another PC seeded it first: its plan is shown.
         if (!result.saved())
             followServer();
@@ -153,11 +149,7 @@ bool openServerPlan(ServerPlanStore& server, const QString& configFolder, bool i
         return true;
     }
     local.loadOrders();
-    ServerPlan plan;
-    plan.table = local.table();
-    plan.baseDate = local.baseDate();
-    plan.dayWidth = local.cellWidth();
-    const ServerWriteResult result = server.fillEmptyPlan(plan);
+    const ServerWriteResult result = server.fillEmptyPlan(serverPlanOf(local));
     if (!result.saved())
         messages.showError(result.message);
     return true;

@@ -1,21 +1,18 @@
 // A change's round trip through a PostgreSQL server: one client writes, the
 // other hears of it and has the new plan loaded. Beside it, the bare round
 // trip of a NOTIFY between two Qt SQL connections, the floor under it.
+#include "eventwait.h"
 #include "planchange.h"
 #include "serverplanstore.h"
+#include "stocknotify.h"
 #include "testpostgres.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QEventLoop>
-#include <QSqlDatabase>
-#include <QSqlDriver>
-#include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <benchmark/benchmark.h>
 
 using namespace korvelund;
+using korvelund::bench::waitFor;
 
 namespace {
 
@@ -33,22 +30,6 @@ ServerPlan busyPlan() {
             plan.table.setCell(col, row, "16711680");
     }
     return plan;
-}
-
-// Sleeps in the event loop until `done` or five seconds have passed, woken by
-// `signal`: a busy loop would take the cores the server needs.
-template <typename Sender, typename Signal, typename Done>
-bool waitFor(const Sender* sender, Signal signal, Done done) {
-    const QDeadlineTimer deadline(5000);
-    QEventLoop loop;
-    QObject::connect(sender, signal, &loop, &QEventLoop::quit);
-    QTimer timeout;
-    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
-    while (!done() && !deadline.hasExpired()) {
-        timeout.start(static_cast<int>(deadline.remainingTime()));
-        loop.exec();
-    }
-    return done();
 }
 
 void BM_ChangeRoundTrip(benchmark::State& state) {
@@ -100,33 +81,7 @@ BENCHMARK(BM_ChangeRoundTrip)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Us
 
 // Stock Qt SQL: one connection sends NOTIFY, the other hears it.
 void BM_StockNotifyRoundTrip(benchmark::State& state) {
-    {
-        QSqlDatabase sender =
-            QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bench-sender"));
-        QSqlDatabase listener =
-            QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bench-listener"));
-        sender.setConnectOptions(server->connection());
-        listener.setConnectOptions(server->connection());
-        if (!sender.open() || !listener.open() ||
-            !listener.driver()->subscribeToNotification(QStringLiteral("bench"))) {
-            state.SkipWithError("no server");
-        } else {
-            int heard = 0;
-            QObject::connect(listener.driver(), &QSqlDriver::notification, [&heard] { ++heard; });
-            QSqlQuery notify(sender);
-            for (auto _ : state) {
-                const int before = heard;
-                notify.exec(QStringLiteral("NOTIFY bench, '1'"));
-                if (!waitFor(listener.driver(), &QSqlDriver::notification,
-                             [&] { return heard > before; })) {
-                    state.SkipWithError("the listener heard nothing");
-                    break;
-                }
-            }
-        }
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("bench-sender"));
-    QSqlDatabase::removeDatabase(QStringLiteral("bench-listener"));
+    bench::stockNotifyRoundTrip(state, server->connection());
 }
 BENCHMARK(BM_StockNotifyRoundTrip)->Unit(benchmark::kMillisecond)->UseRealTime();
 

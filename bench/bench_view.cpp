@@ -1,5 +1,6 @@
 // Painting the plan grid offscreen, each figure beside a stock QTableView of
 // the same size and cells, run in the same process.
+#include "fullplan.h"
 #include "plangrid.h"
 #include "planmodel.h"
 #include "plantable.h"
@@ -21,21 +22,6 @@ namespace {
 constexpr int GridWidth = 1290;
 constexpr int GridHeight = 751;
 const QDate Base(2026, 12, 1);
-
-// 49 orders of 20 to 120 days in 12 groups and the 16 colours, spread over
-// the plan, some overlapping within their group.
-void fillPlan(PlanTable& table) {
-    for (int row = 1; row < table.rowCount(); ++row) {
-        const int first = 1 + (row * 37) % 600;
-        const int length = 20 + (row * 53) % 100;
-        const QByteArray code = QByteArray::number(((row * 2654435761u) >> 8) & 0xFFFFFF);
-        table.setCell(0, row,
-                      "Maschine " + QByteArray::number(row % 12) + "|Auftrag " +
-                          QByteArray::number(row) + " (01.12.2026 - 24.12.2026)");
-        for (int col = first; col < std::min(first + length, table.colCount()); ++col)
-            table.setCell(col, row, code);
-    }
-}
 
 // The stock view's model: the same cells as text.
 class CellTextModel : public QAbstractTableModel {
@@ -65,7 +51,7 @@ struct Plan {
     PlanModel model{table};
     PlanGrid grid;
     explicit Plan(int dayWidth, bool calendar) {
-        fillPlan(table);
+        bench::fillFullPlan(table, 1);
         grid.setPlanModel(&model);
         grid.setBaseDate(Base);
         grid.setClock([] { return Base.addDays(20); });
@@ -88,7 +74,7 @@ struct Stock {
     CellTextModel model{table};
     QTableView view;
     explicit Stock(int dayWidth) {
-        fillPlan(table);
+        bench::fillFullPlan(table, 1);
         view.setModel(&model);
         view.horizontalHeader()->setMinimumSectionSize(1);
         view.horizontalHeader()->setDefaultSectionSize(dayWidth);

@@ -2,6 +2,7 @@
 // is quiet (file writes included), and start-up to idle beside a bare Qt
 // window with a table of the same cell count, run in the same process.
 #include "fullpaintcounter.h"
+#include "fullplan.h"
 #include "ordersfile.h"
 #include "plangrid.h"
 #include "planstore.h"
@@ -56,16 +57,7 @@ public:
         settings.storeBaseDate(base);
         settings.storeCellWidth(8);
         PlanTable table;
-        for (int row = 1; row < table.rowCount(); ++row) {
-            const int first = row == 1 ? 2 : 2 + (row * 37) % 600;
-            const int length = 20 + (row * 53) % 100;
-            const QByteArray code = QByteArray::number(((row * 2654435761u) >> 8) & 0xFFFFFF);
-            table.setCell(0, row,
-                          "Maschine " + QByteArray::number(row % 12) + "|Auftrag " +
-                              QByteArray::number(row) + " (01.12.2026 - 24.12.2026)");
-            for (int col = first; col < std::min(first + length, table.colCount()); ++col)
-                table.setCell(col, row, code);
-        }
+        bench::fillFullPlan(table, 2);
         QFile orders(path() + QStringLiteral("/ORDERS.TXT"));
         if (!orders.open(QIODevice::WriteOnly))
             qFatal("cannot write the orders file");

@@ -51,12 +51,7 @@ std::optional<ServerPlan> OfflineCopy::load(QStringList& problems) const {
     PlanStore store(m_folder, messages);
     store.readSettings();
     store.loadOrders();
-    ServerPlan plan;
-    plan.table = store.table();
-    plan.baseDate = store.baseDate();
-    plan.dayWidth = store.cellWidth();
-    plan.version = 0;
-    return plan;
+    return serverPlanOf(store);
 }
 
 } // namespace korvelund

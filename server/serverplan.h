@@ -17,4 +17,9 @@ struct ServerPlan {
     qint64 version = 0; // 0: never written since it was created
 };
 
+// What a store holds (the files, or a window's plan), as a plan never written.
+inline ServerPlan serverPlanOf(const PlanStore& store) {
+    return ServerPlan{store.table(), store.baseDate(), store.cellWidth(), 0};
+}
+
 } // namespace korvelund
