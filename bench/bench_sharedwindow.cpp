@@ -1,11 +1,12 @@
 // A change's round trip between two windows on one shared plan: from the
-// Enter in one window's name field to the other window's grid repainting the
-// row. Beside it the bare NOTIFY between two stock Qt SQL connections, the
+// Enter in one window's name field to the other window having the row and
+// repainting. Beside it the bare NOTIFY between two stock Qt SQL connections, the
 // floor under it (bench_server has the same change between two bare stores).
 #include "plangrid.h"
 #include "planstore.h"
 #include "serverplanstore.h"
 #include "sharedplan.h"
+#include "stocknotify.h"
 #include "testpostgres.h"
 #include "tfrmkorvelundform.h"
 #include "usermessages.h"
@@ -15,9 +16,6 @@
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QSqlDatabase>
-#include <QSqlDriver>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -38,15 +36,23 @@ public:
     QStringList errors;
 };
 
-// Counts the paints of a widget.
+// Counts the paints of a window's widgets (installed on the application).
 class PaintCounter : public QObject {
 public:
+    explicit PaintCounter(const QWidget* window)
+        : m_window(window) {}
     int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            ++paints;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            if (const auto* widget = qobject_cast<QWidget*>(watched);
+                widget && widget->window() == m_window)
+                ++paints;
+        }
         return false;
     }
+
+private:
+    const QWidget* m_window;
 };
 
 struct Window {
@@ -94,8 +100,8 @@ void BM_WindowToWindowRoundTrip(benchmark::State& state) {
         state.SkipWithError("no server");
         return;
     }
-    PaintCounter counter;
-    b.grid()->viewport()->installEventFilter(&counter);
+    PaintCounter counter(b.window.get());
+    qApp->installEventFilter(&counter);
     auto* name = a.window->findChild<QLineEdit*>(QStringLiteral("edtOrderName"));
     a.grid()->setRow(1);
     int round = 0;
@@ -120,32 +126,7 @@ BENCHMARK(BM_WindowToWindowRoundTrip)->Unit(benchmark::kMillisecond)->UseRealTim
 
 // Stock Qt SQL: one connection sends NOTIFY, the other hears it.
 void BM_StockNotifyRoundTrip(benchmark::State& state) {
-    {
-        QSqlDatabase sender =
-            QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bench-sender"));
-        QSqlDatabase listener =
-            QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bench-listener"));
-        sender.setConnectOptions(server->connection());
-        listener.setConnectOptions(server->connection());
-        if (!sender.open() || !listener.open() ||
-            !listener.driver()->subscribeToNotification(QStringLiteral("bench"))) {
-            state.SkipWithError("no server");
-        } else {
-            int heard = 0;
-            QObject::connect(listener.driver(), &QSqlDriver::notification, [&heard] { ++heard; });
-            QSqlQuery notify(sender);
-            for (auto _ : state) {
-                const int before = heard;
-                notify.exec(QStringLiteral("NOTIFY bench, '1'"));
-                if (!waitUntil([&] { return heard > before; })) {
-                    state.SkipWithError("the listener heard nothing");
-                    break;
-                }
-            }
-        }
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("bench-sender"));
-    QSqlDatabase::removeDatabase(QStringLiteral("bench-listener"));
+    bench::stockNotifyRoundTrip(state, server->connection());
 }
 BENCHMARK(BM_StockNotifyRoundTrip)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -225,6 +225,30 @@ private Q_SLOTS:
         QCOMPARE(paints.count, 1);
     }
 
+    // After start-up a change of one order repaints its row in the grid.
+    void aChangedRowIsRepaintedAfterStartUp() {
+        WindowFixture f;
+        f.start();
+        QTest::qWait(50);
+        auto* model = f.window->findChild<PlanModel*>();
+        QVERIFY(model);
+        QRegion repainted;
+        struct PaintSpy : QObject {
+            QRegion* region;
+            bool eventFilter(QObject*, QEvent* event) override {
+                if (event->type() == QEvent::Paint)
+                    *region += static_cast<QPaintEvent*>(event)->region();
+                return false;
+            }
+        } spy;
+        spy.region = &repainted;
+        f.grid().viewport()->installEventFilter(&spy);
+        model->changeRow(1, [](PlanTable& table) { table.setCell(3, 1, "255"); });
+        QTest::qWait(50);
+        const QRect cell = f.grid().cellRect(3, 1);
+        QVERIFY(repainted.contains(f.grid().viewport()->mapFrom(&f.grid(), cell.center())));
+    }
+
     void laterPaintsRunNothing() {
         WindowFixture f;
         f.start();

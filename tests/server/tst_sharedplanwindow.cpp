@@ -18,6 +18,7 @@
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMap>
 #include <QProcess>
@@ -92,6 +93,7 @@ private Q_SLOTS:
     void aChangeAppearsInTheOtherWindowWithinASecond();
     void aConflictOnTheSameRowIsToldAndNothingIsLost();
     void serverAndExportWritesAPdf();
+    void theCursorRowChangedElsewhereIsRepainted();
     void theChoiceIsRememberedWithoutPassword_data();
     void theChoiceIsRememberedWithoutPassword();
     void offlineStartShowsTheCopyReadOnlyAndReconnects();
@@ -253,6 +255,21 @@ void TestSharedPlanWindow::aChangeAppearsInTheOtherWindowWithinASecond() {
 
     auto* model = b->window->findChild<PlanModel*>();
     QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+    int viewportPaints = 0;
+    struct PaintSpy : QObject {
+        int* paints;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint)
+                ++*paints;
+            return false;
+        }
+    } spy;
+    spy.paints = &viewportPaints;
+    b->grid()->viewport()->installEventFilter(&spy);
+    int labelPaints = 0;
+    PaintSpy labelSpy;
+    labelSpy.paints = &labelPaints;
+    b->grid()->verticalHeader()->viewport()->installEventFilter(&labelSpy);
     QSignalSpy reset(model, &QAbstractItemModel::modelReset);
     // A is another PC: B stays the active window while A's user edits.
     renameOrderAtOnce(*a, 3, QStringLiteral("Neuer Name"));
@@ -272,6 +289,9 @@ void TestSharedPlanWindow::aChangeAppearsInTheOtherWindowWithinASecond() {
     QCOMPARE(b->grid()->col(), 7);
     QCOMPARE(typing->text(), QStringLiteral("halb getippt"));
     QVERIFY(typing->hasFocus());
+    // And the other window shows it: the new name in the label column.
+    QTRY_VERIFY(labelPaints > 0);
+    QTRY_VERIFY(viewportPaints > 0);
 }
 
 void TestSharedPlanWindow::aConflictOnTheSameRowIsToldAndNothingIsLost() {
@@ -292,6 +312,41 @@ void TestSharedPlanWindow::aConflictOnTheSameRowIsToldAndNothingIsLost() {
     QVERIFY(b->table().cell(0, 4).contains("|B kam zu spaet"));
     QVERIFY(b->server->table().cell(0, 4).contains("|B kam zu spaet"));
     QTRY_VERIFY_WITH_TIMEOUT(a->table().cell(0, 4).contains("|B kam zu spaet"), 2000);
+}
+
+// Another PC lengthens the order under this window's cursor: the grid
+// repaints it.
+void TestSharedPlanWindow::theCursorRowChangedElsewhereIsRepainted() {
+    const auto a = startClient(QStringLiteral("Cursorzeile"));
+    const auto b = startClient(QStringLiteral("Cursorzeile"));
+    b->grid()->setRow(1);
+    QTest::qWait(50);
+    int paints = 0;
+    struct PaintSpy : QObject {
+        int* paints;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint)
+                ++*paints;
+            return false;
+        }
+    } spy;
+    spy.paints = &paints;
+    b->grid()->viewport()->installEventFilter(&spy);
+    const QByteArray before = b->table().cell(0, 1);
+    a->grid()->setRow(1);
+    auto* duration = a->find<QLineEdit>("edtOrderDuration");
+    duration->setText(QString::number(a->find<QLineEdit>("edtOrderDuration")->text().toInt() + 3));
+    QTest::keyClick(duration, Qt::Key_Return);
+    QTRY_VERIFY(b->table().cell(0, 1) != before);
+    QTRY_VERIFY(paints > 0);
+    // A new name for the same order: the label column repaints it.
+    int labelPaints = 0;
+    PaintSpy labelSpy;
+    labelSpy.paints = &labelPaints;
+    b->grid()->verticalHeader()->viewport()->installEventFilter(&labelSpy);
+    renameOrderAtOnce(*a, 1, QStringLiteral("Runde 1"));
+    QTRY_VERIFY(b->table().cell(0, 1).contains("|Runde 1 ("));
+    QTRY_VERIFY(labelPaints > 0);
 }
 
 void TestSharedPlanWindow::serverAndExportWritesAPdf() {
