@@ -2,8 +2,7 @@
 // is quiet (file writes included), and start-up to idle beside a bare Qt
 // window with a table of the same cell count, run in the same process.
 #include "fullpaintcounter.h"
-#include "fullplan.h"
-#include "ordersfile.h"
+#include "planfolder.h"
 #include "plangrid.h"
 #include "planstore.h"
 #include "plantable.h"
@@ -45,29 +44,7 @@ void settle() {
     }
 }
 
-// A configuration folder with a full plan: 49 orders of 20 to 120 days, the
-// first starting on the plan's second day (so nothing rolls), today inside.
-class PlanFolder {
-public:
-    PlanFolder() {
-        QDir().mkpath(path());
-        test::RecordingMessages messages;
-        PlanStore settings(path(), messages);
-        const QDate base = QDate::currentDate().addDays(-30);
-        settings.storeBaseDate(base);
-        settings.storeCellWidth(8);
-        PlanTable table;
-        bench::fillFullPlan(table, 2);
-        QFile orders(path() + QStringLiteral("/ORDERS.TXT"));
-        if (!orders.open(QIODevice::WriteOnly))
-            qFatal("cannot write the orders file");
-        orders.write(ordersFileContent(table));
-    }
-    QString path() const { return m_dir.path() + QStringLiteral("/korvelund"); }
-
-private:
-    QTemporaryDir m_dir;
-};
+using bench::PlanFolder;
 
 // The window over a store, shown and through its start-up sequence.
 struct Window {

@@ -4,7 +4,8 @@
 # widths; poppler-utils because the export tests read the text and pages of the
 # PDFs written; postgresql and its Qt driver for the shared-plan tests, which
 # start a throw-away cluster; the X server and its tools for the end-to-end
-# test; the desktop tools check the install.
+# test and bench_screen (libxtst-dev: it sends XTest events); the desktop tools
+# check the install.
 set -euo pipefail
 
 packages=(
@@ -12,7 +13,7 @@ packages=(
     libbenchmark-dev fonts-dejavu-core
     poppler-utils
     libqt6sql6-psql postgresql
-    libx11-dev xvfb xauth xdotool desktop-file-utils appstream
+    libx11-dev libxtst-dev xvfb xauth xdotool desktop-file-utils appstream
     qt6-translations-l10n clang libclang-rt-14-dev
 )
 if [ "${1:-}" = "--with-display" ]; then
