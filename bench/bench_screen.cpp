@@ -24,6 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <thread>
@@ -93,6 +94,10 @@ void record(benchmark::State& state, const Measurement& ours, const Measurement&
     summary().add(name, QStringLiteral("CPU ratio"),
                   beside.cpuMs > 0 ? ours.cpuMs / beside.cpuMs : 0);
     summary().add(name, QStringLiteral("X server ms"), ours.xServerMs);
+    // Other programs on the machine's cores: the load when the round ended.
+    double load = 0;
+    if (getloadavg(&load, 1) == 1)
+        summary().add(name, QStringLiteral("load"), load);
     if (!ours.reached || !beside.reached)
         std::fprintf(stderr, "%s: a round did not come to rest\n", qPrintable(benchmarkName()));
 }
