@@ -23,7 +23,10 @@ public:
         QDir().mkpath(path());
         test::RecordingMessages messages;
         PlanStore settings(path(), messages);
-        settings.storeBaseDate(QDate::currentDate().addDays(-30));
+        // The store writes its own base date along with the width: set it first.
+        const QDate base = QDate::currentDate().addDays(-30);
+        settings.setBaseDate(base);
+        settings.storeBaseDate(base);
         settings.storeCellWidth(cellWidth);
         PlanTable table;
         fillFullPlan(table, 2);
