@@ -165,11 +165,14 @@ public:
     Measurement key(const char* name, bool control, const std::function<bool()>& done = {}) {
         return m_program.measure([&] { input().key(name, control); }, done);
     }
-    // The window resized to the screen and a little smaller, in turn.
+    // The window made a little smaller than the screen (timed), then given
+    // its size back (untimed), so that the controls stay where they were.
     Measurement resize() {
-        m_smaller = !m_smaller;
-        const QSize size = settings().screen - (m_smaller ? QSize(64, 48) : QSize(0, 0));
-        return m_program.measure([&] { input().resize(m_program.window(), size); });
+        const QSize full = settings().screen;
+        const Measurement measured =
+            m_program.measure([&] { input().resize(m_program.window(), full - QSize(64, 48)); });
+        m_program.measure([&] { input().resize(m_program.window(), full); });
+        return measured;
     }
     // Selects the text of a line edit and types over it (untimed).
     void typeInto(const QString& control, const QString& text) {
@@ -182,7 +185,6 @@ private:
     const QHash<QString, QRect>& m_layout;
     XvfbDisplay m_display;
     ScreenProgram m_program;
-    bool m_smaller = false;
 };
 
 // The program over a plan folder of its own.
