@@ -517,17 +517,25 @@ void remoteSort(benchmark::State& state, int cellWidth) {
     for (auto _ : state) {
         const QString button = QString::fromLatin1(SortButtons[round++ % 2]);
         editor.session().pointAt(button);
-        const WatchedProcess& watching = watcher.session().program().process();
-        const qint64 watcherCpu = watching.cpuNanoseconds();
+        // Both watched at once, so that each one's times are its own.
+        const std::vector<const WatchedProcess*> both{&watcher.session().program().process(),
+                                                      &editor.session().program().process()};
+        const std::vector<qint64> startCpu{both[0]->cpuNanoseconds(), both[1]->cpuNanoseconds()};
         const auto start = WatchedProcess::Clock::now();
-        const Measurement edited =
-            editor.session().program().measure([&] { editor.session().input().click(); });
+        editor.session().input().click();
         const auto quiet =
-            watching.waitQuiet(watcherCpu, start, settings().settle, start + 10s, true);
-        const Measurement watched{
-            quiet.reached, quiet.cpuNanoseconds / 1e6,
-            std::chrono::duration<double, std::milli>(quiet.lastActive - start).count(), 0};
+            WatchedProcess::waitAllQuiet(both, startCpu, start, settings().settle, start + 10s);
+        const auto since = [start](WatchedProcess::Clock::time_point at) {
+            return std::chrono::duration<double, std::milli>(at - start).count();
+        };
+        const Measurement watched{quiet[0].reached, quiet[0].cpuNanoseconds / 1e6,
+                                  since(quiet[0].lastActive), 0};
+        const Measurement edited{quiet[1].reached, quiet[1].cpuNanoseconds / 1e6,
+                                 since(quiet[1].lastActive), 0};
         record(state, watched, edited, "editor");
+        // When the watcher first woke: how long the change took to arrive.
+        summary().add(benchmarkName(), QStringLiteral("first tick ms"),
+                      since(quiet[0].firstActive));
         // The offline copies are written a second after the last change.
         std::this_thread::sleep_for(1200ms);
         watcher.session().program().settle();

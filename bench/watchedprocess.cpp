@@ -96,6 +96,7 @@ WatchedProcess::Quiet WatchedProcess::waitQuiet(qint64 startCpu, Clock::time_poi
                                                 const std::function<bool()>& ready) const {
     Quiet quiet;
     qint64 last = startCpu;
+    quiet.firstActive = since;
     quiet.lastActive = since;
     bool woke = !mustWake;
     while (true) {
@@ -104,6 +105,8 @@ WatchedProcess::Quiet WatchedProcess::waitQuiet(qint64 startCpu, Clock::time_poi
         if (now < 0)
             return quiet;
         if (now != last) {
+            if (last == startCpu)
+                quiet.firstActive = at;
             last = now;
             quiet.lastActive = at;
             woke = true;
@@ -111,6 +114,41 @@ WatchedProcess::Quiet WatchedProcess::waitQuiet(qint64 startCpu, Clock::time_poi
         quiet.cpuNanoseconds = last - startCpu;
         if (woke && at - quiet.lastActive >= settle && (!ready || ready())) {
             quiet.reached = true;
+            return quiet;
+        }
+        if (at > deadline)
+            return quiet;
+        std::this_thread::sleep_for(PollInterval);
+    }
+}
+
+std::vector<WatchedProcess::Quiet>
+WatchedProcess::waitAllQuiet(const std::vector<const WatchedProcess*>& processes,
+                             const std::vector<qint64>& startCpu, Clock::time_point since,
+                             std::chrono::milliseconds settle, Clock::time_point deadline) {
+    std::vector<Quiet> quiet(processes.size());
+    std::vector<qint64> last = startCpu;
+    for (Quiet& each : quiet)
+        each.firstActive = each.lastActive = since;
+    while (true) {
+        bool allQuiet = true;
+        const Clock::time_point at = Clock::now();
+        for (size_t i = 0; i < processes.size(); ++i) {
+            const qint64 now = processes[i]->cpuNanoseconds();
+            if (now < 0)
+                return quiet;
+            if (now != last[i]) {
+                if (last[i] == startCpu[i])
+                    quiet[i].firstActive = at;
+                last[i] = now;
+                quiet[i].lastActive = at;
+            }
+            quiet[i].cpuNanoseconds = last[i] - startCpu[i];
+            allQuiet = allQuiet && last[i] != startCpu[i] && at - quiet[i].lastActive >= settle;
+        }
+        if (allQuiet) {
+            for (Quiet& each : quiet)
+                each.reached = true;
             return quiet;
         }
         if (at > deadline)

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <functional>
+#include <vector>
 
 namespace korvelund::bench {
 
@@ -33,8 +34,9 @@ public:
 
     struct Quiet {
         bool reached = false;
-        qint64 cpuNanoseconds = 0;    // used from `since` until the last tick
-        Clock::time_point lastActive; // when the CPU time last grew
+        qint64 cpuNanoseconds = 0;     // used from `since` until the last tick
+        Clock::time_point firstActive; // when the CPU time first grew after `since`
+        Clock::time_point lastActive;  // when the CPU time last grew
     };
     // Waits until `ready` holds and the process has used no CPU time for
     // `settle`, at most until `deadline`. With `mustWake` the process must
@@ -43,6 +45,14 @@ public:
     Quiet waitQuiet(qint64 startCpu, Clock::time_point since, std::chrono::milliseconds settle,
                     Clock::time_point deadline, bool mustWake,
                     const std::function<bool()>& ready = {}) const;
+
+    // The same for several processes watched at once, each of which must
+    // wake: until all of them are quiet.
+    static std::vector<Quiet> waitAllQuiet(const std::vector<const WatchedProcess*>& processes,
+                                           const std::vector<qint64>& startCpu,
+                                           Clock::time_point since,
+                                           std::chrono::milliseconds settle,
+                                           Clock::time_point deadline);
 
     struct Ended {
         bool exited = false;
