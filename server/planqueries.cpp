@@ -16,6 +16,23 @@ qint64 lockedVersion(std::optional<qint64> version) {
     return *version;
 }
 
+QVariant optionalDate(std::optional<QDate> date) {
+    return date ? QVariant(date->toString(Qt::ISODate)) : QVariant(QMetaType::fromType<QString>());
+}
+
+template <typename T> QVariant optionalValue(std::optional<T> value) {
+    return value ? QVariant::fromValue(*value) : QVariant(QMetaType::fromType<T>());
+}
+
+std::optional<int> findPlan(QSqlDatabase& db, const QString& name) {
+    SqlStatement find(db, QStringLiteral("SELECT id FROM korvelund.plans WHERE name = ?"));
+    find.bind(name);
+    find.run();
+    if (!find.next())
+        return std::nullopt;
+    return find.value(0).toInt();
+}
+
 } // namespace
 
 PlanQueries::PlanQueries(QSqlDatabase& db, int planId)
@@ -26,7 +43,25 @@ QString PlanQueries::channel(int planId) {
     return QStringLiteral("korvelund_plan_%1").arg(planId);
 }
 
-int PlanQueries::findOrCreate(QSqlDatabase& db, const QString& name, const ServerPlan& fresh) {
+bool PlanQueries::mayWrite(QSqlDatabase& db) {
+    SqlStatement ask(db, QStringLiteral("SELECT has_table_privilege('korvelund.plans', 'UPDATE') "
+                                        "AND has_table_privilege('korvelund.plan_rows', 'UPDATE') "
+                                        "AND has_table_privilege('korvelund.plan_rows', 'INSERT') "
+                                        "AND current_setting('transaction_read_only') = 'off'"));
+    ask.run();
+    return ask.next() && ask.value(0).toBool();
+}
+
+int PlanQueries::findOrCreate(QSqlDatabase& db, const QString& name, const ServerPlan& fresh,
+                              bool mayCreate) {
+    // Looked up first: a role that may only read must not even try to insert.
+    if (const std::optional<int> id = findPlan(db, name))
+        return *id;
+    if (!mayCreate)
+        throw ServerError(QStringLiteral("Den Plan „%1“ gibt es auf dem Server nicht, und diese "
+                                         "Anmeldung darf keinen anlegen (nur lesen).")
+                              .arg(name),
+                          ServerFailure::NoSuchPlan);
     SqlTransaction transaction(db);
     // A second client creating the same name waits here for the first one's
     // commit and then inserts nothing.
@@ -47,15 +82,12 @@ int PlanQueries::findOrCreate(QSqlDatabase& db, const QString& name, const Serve
         transaction.commit();
         return id;
     }
-    SqlStatement find(db, QStringLiteral("SELECT id FROM korvelund.plans WHERE name = ?"));
-    find.bind(name);
-    find.run();
-    if (!find.next())
+    const std::optional<int> id = findPlan(db, name);
+    if (!id)
         throw ServerError(
             QStringLiteral("Der Plan „%1“ wurde auf dem Server nicht gefunden.").arg(name));
-    const int id = find.value(0).toInt();
     transaction.commit();
-    return id;
+    return *id;
 }
 
 ServerPlan PlanQueries::load() {
@@ -72,15 +104,22 @@ ServerPlan PlanQueries::loadRows(bool forUpdate) {
         lock.bind(m_planId);
         lock.run();
     }
+    ServerPlan none;
+    none.version = -1;
+    return loadSince(none);
+}
+
+ServerPlan PlanQueries::loadSince(const ServerPlan& known) {
     // One statement, so the rows and the version come from one snapshot.
-    SqlStatement select(m_db,
-                        QStringLiteral("SELECT p.base_date, p.day_width, p.version, r.row_no, "
-                                       "r.label, r.day_cells FROM korvelund.plans p "
-                                       "LEFT JOIN korvelund.plan_rows r ON r.plan_id = p.id "
-                                       "WHERE p.id = ? ORDER BY r.row_no"));
-    select.bind(m_planId);
+    SqlStatement select(m_db, QStringLiteral("SELECT p.base_date, p.day_width, p.version, "
+                                             "r.row_no, r.label, r.day_cells, r.version "
+                                             "FROM korvelund.plans p "
+                                             "LEFT JOIN korvelund.plan_rows r "
+                                             "ON r.plan_id = p.id AND r.version > ? "
+                                             "WHERE p.id = ? ORDER BY r.row_no"));
+    select.bind(known.version).bind(m_planId);
     select.run();
-    ServerPlan plan;
+    ServerPlan plan = known;
     bool found = false;
     while (select.next()) {
         if (!found) {
@@ -89,51 +128,75 @@ ServerPlan PlanQueries::loadRows(bool forUpdate) {
             plan.version = select.value(2).toLongLong();
             found = true;
         }
+        if (select.value(3).isNull())
+            continue;
         const int row = select.value(3).toInt();
-        if (row >= 1 && row < plan.table.rowCount())
+        if (row >= 1 && row < plan.table.rowCount()) {
             setRowBytes(plan.table, row, select.value(4).toByteArray(),
                         select.value(5).toByteArray());
+            plan.setRowVersion(row, select.value(6).toLongLong());
+        }
     }
     if (!found)
         throw ServerError(QStringLiteral("Der Plan ist auf dem Server nicht mehr vorhanden."));
     return plan;
 }
 
-void PlanQueries::writeRows(const PlanChange& change) {
+bool PlanQueries::writeRows(const PlanChange& change, qint64 version,
+                            const ServerPlan* checkedAgainst) {
     if (change.rows.empty())
-        return;
+        return true;
     // One statement for all rows; rows of a plan created with fewer are added.
     QString sql = QStringLiteral("INSERT INTO korvelund.plan_rows (plan_id, row_no, label, "
-                                 "day_cells) VALUES ");
+                                 "day_cells, version) VALUES ");
     for (size_t i = 0; i < change.rows.size(); ++i)
-        sql += i == 0 ? QStringLiteral("(?, ?, ?, ?)") : QStringLiteral(", (?, ?, ?, ?)");
+        sql += i == 0 ? QStringLiteral("(?, ?, ?, ?, ?)") : QStringLiteral(", (?, ?, ?, ?, ?)");
     sql += QStringLiteral(" ON CONFLICT (plan_id, row_no) DO UPDATE SET label = EXCLUDED.label, "
-                          "day_cells = EXCLUDED.day_cells");
+                          "day_cells = EXCLUDED.day_cells, version = EXCLUDED.version");
+    if (checkedAgainst) {
+        // The conflicting row is locked and its newest version compared.
+        sql += QStringLiteral(" WHERE korvelund.plan_rows.version = CASE "
+                              "korvelund.plan_rows.row_no");
+        for (size_t i = 0; i < change.rows.size(); ++i)
+            sql += QStringLiteral(" WHEN ? THEN CAST(? AS bigint)");
+        sql += QStringLiteral(" END");
+    }
+    sql += QStringLiteral(" RETURNING row_no");
     SqlStatement upsert(m_db, sql);
     for (const auto& [row, cells] : change.rows) {
         const RowBytes bytes = rowBytes(cells);
         upsert.bind(m_planId).bind(row).bindBytes(bytes.label).bindBytes(bytes.dayCells);
+        upsert.bind(version);
+    }
+    if (checkedAgainst) {
+        for (const auto& entry : change.rows)
+            upsert.bind(entry.first).bind(checkedAgainst->rowVersion(entry.first));
     }
     upsert.run();
+    size_t written = 0;
+    while (upsert.next())
+        ++written;
+    return written == change.rows.size();
 }
 
-std::optional<qint64> PlanQueries::raiseVersion(std::optional<qint64> expected,
-                                                std::optional<QDate> baseDate,
-                                                std::optional<int> dayWidth) {
-    // With `expected`, the version check and the lock of the plan are one
-    // statement: a client that read an older plan finds no row here.
+std::optional<qint64> PlanQueries::raiseVersion(const Raise& raise) {
+    // The checks and the lock of the plan are one statement: a client that
+    // read an older plan finds no row here.
     SqlStatement update(m_db,
                         QStringLiteral("UPDATE korvelund.plans SET version = version + 1, "
+                                       "change_kind = ?, "
                                        "base_date = coalesce(CAST(? AS date), base_date), "
                                        "day_width = coalesce(CAST(? AS integer), day_width) "
                                        "WHERE id = ? AND version = coalesce(CAST(? AS bigint), "
-                                       "version) RETURNING version, "
+                                       "version) AND base_date = coalesce(CAST(? AS date), "
+                                       "base_date) RETURNING version, "
                                        "pg_notify(?, CAST(version AS text))"));
-    update.bind(baseDate ? QVariant(baseDate->toString(Qt::ISODate))
-                         : QVariant(QMetaType::fromType<QString>()));
-    update.bind(dayWidth ? QVariant(*dayWidth) : QVariant(QMetaType::fromType<int>()));
+    update.bind(changeKindName(raise.kind));
+    update.bind(optionalDate(raise.baseDate));
+    update.bind(optionalValue(raise.dayWidth));
     update.bind(m_planId);
-    update.bind(expected ? QVariant(*expected) : QVariant(QMetaType::fromType<qint64>()));
+    update.bind(optionalValue(raise.expectedVersion));
+    update.bind(optionalDate(raise.expectedBaseDate));
     // The new version goes out on the channel at commit, and only then.
     update.bind(channel(m_planId));
     update.run();
@@ -142,12 +205,20 @@ std::optional<qint64> PlanQueries::raiseVersion(std::optional<qint64> expected,
     return update.value(0).toLongLong();
 }
 
-std::optional<qint64> PlanQueries::write(qint64 expected, const PlanChange& change) {
+std::optional<qint64> PlanQueries::write(const ServerPlan& ours, const PlanChange& change) {
     SqlTransaction transaction(m_db);
-    const std::optional<qint64> version = raiseVersion(expected, std::nullopt, change.dayWidth);
+    Raise raise;
+    raise.kind = change.kind;
+    raise.dayWidth = change.dayWidth;
+    if (change.isPlanWide())
+        raise.expectedVersion = ours.version;
+    else
+        raise.expectedBaseDate = ours.baseDate; // the day cells stand on it
+    const std::optional<qint64> version = raiseVersion(raise);
     if (!version)
         return std::nullopt;
-    writeRows(change);
+    if (!writeRows(change, *version, change.isPlanWide() ? nullptr : &ours))
+        return std::nullopt; // rolled back: a row was written by another client
     transaction.commit();
     return version;
 }
@@ -167,9 +238,14 @@ PlanQueries::Rolled PlanQueries::roll(QDate today) {
     const PlanTable before = rolled.plan.table;
     shiftDayCells(rolled.plan.table, rolled.days);
     rolled.plan.baseDate = rolled.plan.baseDate.addDays(rolled.days);
-    writeRows(changeBetween(before, rolled.plan.table));
-    rolled.plan.version =
-        lockedVersion(raiseVersion(std::nullopt, rolled.plan.baseDate, std::nullopt));
+    Raise raise;
+    raise.kind = ChangeKind::Roll;
+    raise.baseDate = rolled.plan.baseDate;
+    rolled.plan.version = lockedVersion(raiseVersion(raise));
+    PlanChange change = changeBetween(before, rolled.plan.table);
+    writeRows(change, rolled.plan.version, nullptr);
+    for (const auto& entry : change.rows)
+        rolled.plan.setRowVersion(entry.first, rolled.plan.version);
     transaction.commit();
     return rolled;
 }
@@ -183,12 +259,19 @@ std::optional<ServerPlan> PlanQueries::fillEmpty(const ServerPlan& local) {
                 return std::nullopt;
         }
     }
-    PlanChange all;
-    for (int row = 1; row < local.table.rowCount(); ++row)
-        all.rows.emplace(row, local.table.rowCells(row));
-    writeRows(all);
+    Raise raise;
+    raise.kind = ChangeKind::Fill;
+    raise.baseDate = local.baseDate;
+    raise.dayWidth = local.dayWidth;
     ServerPlan filled = local;
-    filled.version = lockedVersion(raiseVersion(std::nullopt, local.baseDate, local.dayWidth));
+    filled.version = lockedVersion(raiseVersion(raise));
+    PlanChange all;
+    all.kind = ChangeKind::Fill;
+    for (int row = 1; row < local.table.rowCount(); ++row) {
+        all.rows.emplace(row, local.table.rowCells(row));
+        filled.setRowVersion(row, filled.version);
+    }
+    writeRows(all, filled.version, nullptr);
     transaction.commit();
     return filled;
 }

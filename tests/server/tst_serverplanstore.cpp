@@ -176,13 +176,25 @@ void TestServerPlanStore::aNewerSchemaIsNotTouched() {
                                        .arg(ServerSchema::currentVersion() + 1)));
 
     ServerPlanStore store(options(QStringLiteral("Plan"), database));
+    QSignalSpy back(&store, &ServerPlanStore::reconnected);
     QVERIFY(!store.open());
     QVERIFY(!store.isOnline());
-    QVERIFY2(store.lastError().contains(QStringLiteral("neueren Version")),
-             qPrintable(store.lastError()));
+    QCOMPARE(store.lastError(), QStringLiteral("Die Datenbank hat ein neueres Format (Version %1); "
+                                               "bitte Korvelund aktualisieren")
+                                    .arg(ServerSchema::currentVersion() + 1));
+    QCOMPARE(store.lastFailure(), ServerFailure::NewerSchema);
+    QVERIFY(!store.lastFailureHeals());
     QCOMPARE(queryNumber(connection, QStringLiteral("SELECT count(*) FROM pg_tables WHERE "
                                                     "schemaname = 'korvelund'")),
              1);
+    // Waiting does not mend it, so it is not tried again: even once the
+    // cause is gone, the store stays away until asked (200 ms between tries).
+    QVERIFY(executeSql(connection, QStringLiteral("DROP SCHEMA korvelund CASCADE")));
+    QTest::qWait(1000);
+    QCOMPARE(back.count(), 0);
+    QVERIFY(!store.isOnline());
+    QVERIFY(store.open());
+    QVERIFY(store.isOnline());
 }
 
 void TestServerPlanStore::fillEmptyPlanKeepsTheFileBytes() {
@@ -224,7 +236,9 @@ void TestServerPlanStore::twoClientsWriteAtTheSameMoment_data() {
     QTest::addColumn<int>("secondRow");
     QTest::addColumn<ServerWriteResult::Outcome>("secondOutcome");
 
-    QTest::newRow("different rows") << 2 << 4 << ServerWriteResult::Outcome::Reapplied;
+    // Changes to different rows never refuse each other: both are written as
+    // they were, and the second client gets the first one's row along.
+    QTest::newRow("different rows") << 2 << 4 << ServerWriteResult::Outcome::Written;
     QTest::newRow("same row") << 2 << 2 << ServerWriteResult::Outcome::Conflict;
 }
 
@@ -257,7 +271,7 @@ void TestServerPlanStore::twoClientsWriteAtTheSameMoment() {
     auto reader = openStore(plan);
     // The first change always survives.
     QCOMPARE(reader->table().rowCells(firstRow), firstEdit.rowCells(firstRow));
-    if (secondOutcome == ServerWriteResult::Outcome::Reapplied) {
+    if (secondOutcome == ServerWriteResult::Outcome::Written) {
         QCOMPARE(reader->table().rowCells(secondRow), secondEdit.rowCells(secondRow));
         QCOMPARE(reader->version(), readVersion + 2);
         QCOMPARE(second->ordersFileBytes(), reader->ordersFileBytes());
