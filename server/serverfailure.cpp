@@ -68,6 +68,13 @@ ServerProblem classifyConnectError(const QString& libpqMessage) {
     if (mentions(m, {"no pg_hba.conf entry", "pg_hba.conf-Eintrag"}) &&
         mentions(m, {"no encryption", "keine Verschlüsselung"}))
         return {ServerFailure::SslRefused, QStringLiteral("SSL abgelehnt: ") + sslReason(m)};
+    // Otherwise a missing pg_hba.conf line is a refusal of this login, whatever
+    // the encryption.
+    if (mentions(m, {"no pg_hba.conf entry", "pg_hba.conf-Eintrag", "pg_hba.conf rejects"}))
+        return {ServerFailure::LoginRefused,
+                QStringLiteral("Anmeldung abgelehnt: Der Server lässt diese Verbindung nicht zu "
+                               "(pg_hba.conf) – %1")
+                    .arg(reason)};
     if (mentions(m, {"SSL", "certificate", "Zertifikat"}) &&
         !mentions(m, {"SSL SYSCALL error: EOF", "SSL-SYSCALL-Fehler: Dateiende"}))
         return {ServerFailure::SslRefused, QStringLiteral("SSL abgelehnt: ") + sslReason(m)};
@@ -78,11 +85,6 @@ ServerProblem classifyConnectError(const QString& libpqMessage) {
                      "authentication failed for user", "Authentifizierung für Benutzer"}))
         return {ServerFailure::PasswordWrong,
                 QStringLiteral("Anmeldung abgelehnt: Passwort falsch")};
-    if (mentions(m, {"no pg_hba.conf entry", "pg_hba.conf-Eintrag", "pg_hba.conf rejects"}))
-        return {ServerFailure::LoginRefused,
-                QStringLiteral("Anmeldung abgelehnt: Der Server lässt diese Verbindung nicht zu "
-                               "(pg_hba.conf) – %1")
-                    .arg(reason)};
     if (mentions(m, {"does not exist", "existiert nicht"}))
         return {ServerFailure::LoginRefused, QStringLiteral("Anmeldung abgelehnt: %1").arg(reason)};
     if (mentions(m, {"invalid connection option", "ungültige Verbindungsoption", "missing \"=\"",
