@@ -153,6 +153,31 @@ int ServerSchema::storedVersion(QSqlDatabase& db) {
 
 namespace {
 
+ServerError needsOwner(int stored) {
+    return ServerError(QStringLiteral("Die Datenbank ist für diese Korvelund-Version noch nicht "
+                                      "eingerichtet (Format %1, nötig ist %2), und diese "
+                                      "Anmeldung darf das nicht tun. Bitte Korvelund einmal "
+                                      "mit dem Eigentümer der Datenbank starten.")
+                           .arg(stored)
+                           .arg(ServerSchema::currentVersion()),
+                       ServerFailure::SchemaNeedsOwner);
+}
+
+// A role that may not change the schema is told so before anything is tried:
+// a viewer opening the plan sends no statement that changes anything.
+void checkMayMigrate(QSqlDatabase& db, int stored) {
+    SqlStatement ask(db, stored == 0
+                             ? QStringLiteral("SELECT has_database_privilege(current_database(), "
+                                              "'CREATE') AND current_setting("
+                                              "'transaction_read_only') = 'off'")
+                             : QStringLiteral("SELECT pg_has_role(nspowner, 'USAGE') AND "
+                                              "current_setting('transaction_read_only') = 'off' "
+                                              "FROM pg_namespace WHERE nspname = 'korvelund'"));
+    ask.run();
+    if (!ask.next() || !ask.value(0).toBool())
+        throw needsOwner(stored);
+}
+
 void bringUpToDate(QSqlDatabase& db) {
     SqlTransaction transaction(db);
     SqlStatement(db, QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(MigrationLockKey))
@@ -162,6 +187,8 @@ void bringUpToDate(QSqlDatabase& db) {
                                             "to_regclass('korvelund.schema_version') IS NULL"));
     missing.run();
     missing.next();
+    if (missing.value(0).toBool() || missing.value(1).toBool())
+        checkMayMigrate(db, 0);
     if (missing.value(0).toBool())
         SqlStatement(db, QStringLiteral("CREATE SCHEMA korvelund")).run();
     if (missing.value(1).toBool())
@@ -174,6 +201,8 @@ void bringUpToDate(QSqlDatabase& db) {
                                          "bitte Korvelund aktualisieren")
                               .arg(stored),
                           ServerFailure::NewerSchema);
+    if (stored > 0 && stored < ServerSchema::currentVersion())
+        checkMayMigrate(db, stored);
     for (int version = stored + 1; version <= ServerSchema::currentVersion(); ++version) {
         for (const QString& statement : migrations()[version - 1])
             SqlStatement(db, statement).run();
@@ -197,13 +226,7 @@ void ServerSchema::ensure(QSqlDatabase& db) {
         // migrate: that needs the database's owner once.
         if (error.sqlState() != QLatin1String("42501"))
             throw;
-        throw ServerError(QStringLiteral("Die Datenbank ist für diese Korvelund-Version noch nicht "
-                                         "eingerichtet (Format %1, nötig ist %2), und diese "
-                                         "Anmeldung darf das nicht tun. Bitte Korvelund einmal "
-                                         "mit dem Eigentümer der Datenbank starten.")
-                              .arg(storedVersionOrZero(db))
-                              .arg(currentVersion()),
-                          ServerFailure::SchemaNeedsOwner);
+        throw needsOwner(storedVersionOrZero(db));
     }
 }
 
