@@ -7,7 +7,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSysInfo>
-#include <QTimer>
 #include <atomic>
 #include <memory>
 
@@ -24,9 +23,6 @@ ServerConnection::ServerConnection(QString connection, int connectTimeoutSeconds
     , m_connectTimeoutSeconds(connectTimeoutSeconds)
     , m_name(uniqueConnectionName()) {
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
-    if (m_db.driver())
-        connect(m_db.driver(), &QSqlDriver::notification, this,
-                [this] { m_heardNotification = true; });
 }
 
 ServerConnection::~ServerConnection() {
@@ -81,12 +77,13 @@ bool ServerConnection::open(ServerProblem& problem) {
         problem = classifyConnectError(m_db.lastError().databaseText());
         return false;
     }
+    m_opened = true;
     problem = {};
     return true;
 }
 
 void ServerConnection::close() {
-    m_watched.clear();
+    m_opened = false;
     if (m_db.isOpen())
         m_db.close();
 }
@@ -98,34 +95,13 @@ bool ServerConnection::isAlive() {
     return probe.exec(QStringLiteral("SELECT 1"));
 }
 
-bool ServerConnection::watchSocket() {
-    // Qt's driver reads notifications through a socket notifier of its own on
-    // the connection's socket; it is the one place that hears a broken
-    // connection at once, so it is followed here too.
-    QSocketNotifier* notifier =
-        m_db.driver() ? m_db.driver()->findChild<QSocketNotifier*>() : nullptr;
-    if (!notifier)
-        return false;
-    if (notifier != m_watched) {
-        m_watched = notifier;
-        // Connected after the driver's own handler, so a notification it
-        // found has been sent by the time this runs.
-        connect(notifier, &QSocketNotifier::activated, this, &ServerConnection::onSocketActivity);
-    }
-    return true;
-}
-
-void ServerConnection::onSocketActivity() {
-    if (std::exchange(m_heardNotification, false) || m_checkQueued)
-        return;
-    // Readable without a notification: the server closed the connection, or
-    // said something else. Asked once the driver's handler is through.
-    m_checkQueued = true;
-    QTimer::singleShot(0, this, [this] {
-        m_checkQueued = false;
-        if (m_db.isOpen() && !isAlive())
-            emit lost();
-    });
+bool ServerConnection::isBroken() const {
+    // Qt's driver reads every byte that arrives (it listens for
+    // notifications); when the server closes the connection, or the system
+    // gives up on it after the keepalives, that read fails and libpq marks the
+    // connection bad, which is what the driver's isOpen() reports. Looking at
+    // it costs the server nothing.
+    return m_opened && !m_db.isOpen();
 }
 
 void ServerConnection::probe() {

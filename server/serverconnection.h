@@ -3,8 +3,6 @@
 #include "serverfailure.h"
 
 #include <QObject>
-#include <QPointer>
-#include <QSocketNotifier>
 #include <QSqlDatabase>
 #include <QString>
 #include <QThread>
@@ -14,8 +12,8 @@ namespace korvelund {
 // One client's connection to the server: opened from a connection string
 // that never carries a password (the password, when the server asks for one,
 // comes from setPassword and stays in memory), failures read into their
-// reasons, a broken connection noticed as soon as its socket says so, and a
-// server that was away tried again in a thread of its own.
+// reasons, a broken connection seen without asking the server, and a server
+// that was away tried again in a thread of its own.
 class ServerConnection : public QObject {
     Q_OBJECT
 
@@ -35,11 +33,10 @@ public:
     // Asks the server (one short statement): does the connection still work?
     bool isAlive();
 
-    // After LISTEN: watches the connection's socket. A socket that becomes
-    // readable without bringing a notification is asked once whether it still
-    // works; a broken one sends lost(). Costs the idle server nothing.
-    // False when the socket could not be found (then the caller asks on a timer).
-    bool watchSocket();
+    // After LISTEN: the server closed the connection, or the system found it
+    // dead (keepalives). Looked up in this process only: an idle server
+    // hears nothing.
+    bool isBroken() const;
 
     // Tries in a thread whether a connection can be made now; sends probed().
     void probe();
@@ -49,20 +46,15 @@ public:
     QString connectOptions() const;
 
 signals:
-    void lost();
     void probed(bool reachable);
 
 private:
-    void onSocketActivity();
-
     QString m_connection;
     int m_connectTimeoutSeconds;
     QString m_password;
     QString m_name;
+    bool m_opened = false;
     QSqlDatabase m_db;
-    QPointer<QSocketNotifier> m_watched;
-    bool m_heardNotification = false;
-    bool m_checkQueued = false;
     QThread* m_probe = nullptr;
 };
 

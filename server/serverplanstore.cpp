@@ -29,10 +29,6 @@ ServerPlanStore::ServerPlanStore(ServerOptions options, QObject* parent)
           new ServerConnection(m_options.connection, m_options.connectTimeoutSeconds, this)) {
     if (QSqlDriver* driver = m_connection->database().driver())
         connect(driver, &QSqlDriver::notification, this, &ServerPlanStore::onNotification);
-    connect(m_connection, &ServerConnection::lost, this, [this] {
-        if (m_online)
-            goOffline(QStringLiteral("Die Verbindung zum Server ist abgerissen."));
-    });
     connect(m_connection, &ServerConnection::probed, this, [this](bool reachable) {
         if (reachable && !m_online)
             reconnect();
@@ -82,12 +78,7 @@ bool ServerPlanStore::open() {
 }
 
 void ServerPlanStore::startFollowing() {
-    // A broken connection shows on its socket; only where that cannot be
-    // watched is the server asked on a timer.
-    if (m_connection->watchSocket())
-        m_timer.stop();
-    else
-        m_timer.start(m_options.aliveCheckIntervalMs);
+    m_timer.start(m_options.aliveCheckIntervalMs);
 }
 
 void ServerPlanStore::fail(ServerFailure failure, const QString& message) {
@@ -192,7 +183,7 @@ bool ServerPlanStore::connectionAlive() {
 
 void ServerPlanStore::onTimer() {
     if (m_online) {
-        if (!connectionAlive())
+        if (m_connection->isBroken())
             goOffline(QStringLiteral("Die Verbindung zum Server ist abgerissen."));
         return;
     }

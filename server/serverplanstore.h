@@ -29,9 +29,11 @@ struct ServerOptions {
     // Folder of the copy of the last plan seen; empty: no copy.
     QString offlineFolder;
     int reconnectIntervalMs = 1000; // while a server that heals is away: the next attempt
-    // While online, a lost connection is noticed on its socket at once; only
-    // where that cannot be watched is the server asked at this interval.
-    int aliveCheckIntervalMs = 1000;
+    // While online, how often the connection's state is looked at. It is
+    // libpq's own mark in this process (set when the server closes the
+    // connection or the keepalives find it dead), so an idle server hears
+    // nothing.
+    int aliveCheckIntervalMs = 500;
     int connectTimeoutSeconds = 3; // libpq's connect_timeout, unless the string sets one
     int offlineCopyDelayMs = 1000; // the copy is written this long after the last change
 };
