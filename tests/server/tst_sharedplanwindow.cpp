@@ -391,6 +391,10 @@ void TestSharedPlanWindow::theChoiceIsRememberedWithoutPassword_data() {
                                      << "host=server";
     QTest::newRow("upper case, spaces") << "host=s PASSWORD = geheim"
                                         << "host=s";
+    QTest::newRow("escaped blank") << "host=server password=Werk\\ geheim7 user=werkstatt"
+                                   << "host=server user=werkstatt";
+    QTest::newRow("uri") << "postgresql://werkstatt:geheim7@server:5433/korvelund"
+                         << "user=werkstatt host=server port=5433 dbname=korvelund";
 }
 
 void TestSharedPlanWindow::theChoiceIsRememberedWithoutPassword() {
@@ -402,6 +406,10 @@ void TestSharedPlanWindow::theChoiceIsRememberedWithoutPassword() {
     QFile file(serverChoicePath(dir.path()));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(!file.readAll().contains("geheim"));
+    // It names the server and the user: for its owner only.
+    QCOMPARE(file.permissions() &
+                 ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+             QFile::Permissions());
     const ServerChoice read = readServerChoice(dir.path());
     QCOMPARE(read.connection, stored);
     QCOMPARE(read.planName, QStringLiteral("Halle 2"));
