@@ -3,6 +3,7 @@
 // trip of a NOTIFY between two Qt SQL connections, the floor under it.
 #include "eventwait.h"
 #include "planchange.h"
+#include "serverload.h"
 #include "serverplanstore.h"
 #include "stocknotify.h"
 #include "testpostgres.h"
@@ -78,6 +79,42 @@ void BM_ChangeRoundTrip(benchmark::State& state) {
         state.SkipWithError("the clients disagree");
 }
 BENCHMARK(BM_ChangeRoundTrip)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Many clients editing one plan for a while, without pause or at a person's
+// pace (a change every `pause` ms): changes per second, refusals, how soon the
+// others have each change, and whether the plan at the end holds every row's
+// last written change.
+void BM_ManyClientsEditing(benchmark::State& state) {
+    const int clients = static_cast<int>(state.range(0));
+    const int seconds = static_cast<int>(state.range(1));
+    const int pauseMs = static_cast<int>(state.range(2));
+    bench::ServerLoad load;
+    for (auto _ : state)
+        load = bench::runServerLoad(server->connection(),
+                                    QStringLiteral("Last %1 %2").arg(clients).arg(pauseMs), clients,
+                                    seconds, pauseMs);
+    if (load.written == 0) {
+        state.SkipWithError("nothing written");
+        return;
+    }
+    state.counters["changes_per_s"] = static_cast<double>(load.written) / load.seconds;
+    state.counters["written"] = static_cast<double>(load.written);
+    state.counters["refused"] = static_cast<double>(load.refused);
+    state.counters["failed"] = static_cast<double>(load.failed);
+    state.counters["notify_p50_ms"] = bench::percentile(load.notifyMs, 0.5);
+    state.counters["notify_p99_ms"] = bench::percentile(load.notifyMs, 0.99);
+    state.counters["versions_raised"] = static_cast<double>(load.versionsRaised);
+    state.counters["final_state_ok"] = load.finalStateMatches ? 1 : 0;
+    if (!load.finalStateMatches)
+        state.SkipWithError("the plan at the end is not the sum of the written changes");
+}
+BENCHMARK(BM_ManyClientsEditing)
+    ->ArgNames({"clients", "seconds", "pause_ms"})
+    ->Args({50, 30, 0})
+    ->Args({50, 30, 1000})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 // Stock Qt SQL: one connection sends NOTIFY, the other hears it.
 void BM_StockNotifyRoundTrip(benchmark::State& state) {

@@ -5,20 +5,11 @@
 #include "servererror.h"
 #include "sqlstatement.h"
 
+#include <QStringList>
+
 namespace korvelund {
 
 namespace {
-
-// The plan is locked by then, so only a deleted plan gives no version.
-qint64 lockedVersion(std::optional<qint64> version) {
-    if (!version)
-        throw ServerError(QStringLiteral("Der Plan ist auf dem Server nicht mehr vorhanden."));
-    return *version;
-}
-
-QVariant optionalDate(std::optional<QDate> date) {
-    return date ? QVariant(date->toString(Qt::ISODate)) : QVariant(QMetaType::fromType<QString>());
-}
 
 template <typename T> QVariant optionalValue(std::optional<T> value) {
     return value ? QVariant::fromValue(*value) : QVariant(QMetaType::fromType<T>());
@@ -142,10 +133,9 @@ ServerPlan PlanQueries::loadSince(const ServerPlan& known) {
     return plan;
 }
 
-bool PlanQueries::writeRows(const PlanChange& change, qint64 version,
-                            const ServerPlan* checkedAgainst) {
+void PlanQueries::writeRows(const PlanChange& change, qint64 version) {
     if (change.rows.empty())
-        return true;
+        return;
     // One statement for all rows; rows of a plan created with fewer are added.
     QString sql = QStringLiteral("INSERT INTO korvelund.plan_rows (plan_id, row_no, label, "
                                  "day_cells, version) VALUES ");
@@ -153,74 +143,86 @@ bool PlanQueries::writeRows(const PlanChange& change, qint64 version,
         sql += i == 0 ? QStringLiteral("(?, ?, ?, ?, ?)") : QStringLiteral(", (?, ?, ?, ?, ?)");
     sql += QStringLiteral(" ON CONFLICT (plan_id, row_no) DO UPDATE SET label = EXCLUDED.label, "
                           "day_cells = EXCLUDED.day_cells, version = EXCLUDED.version");
-    if (checkedAgainst) {
-        // The conflicting row is locked and its newest version compared.
-        sql += QStringLiteral(" WHERE korvelund.plan_rows.version = CASE "
-                              "korvelund.plan_rows.row_no");
-        for (size_t i = 0; i < change.rows.size(); ++i)
-            sql += QStringLiteral(" WHEN ? THEN CAST(? AS bigint)");
-        sql += QStringLiteral(" END");
-    }
-    sql += QStringLiteral(" RETURNING row_no");
     SqlStatement upsert(m_db, sql);
     for (const auto& [row, cells] : change.rows) {
         const RowBytes bytes = rowBytes(cells);
         upsert.bind(m_planId).bind(row).bindBytes(bytes.label).bindBytes(bytes.dayCells);
         upsert.bind(version);
     }
-    if (checkedAgainst) {
-        for (const auto& entry : change.rows)
-            upsert.bind(entry.first).bind(checkedAgainst->rowVersion(entry.first));
-    }
     upsert.run();
-    size_t written = 0;
-    while (upsert.next())
-        ++written;
-    return written == change.rows.size();
 }
 
-std::optional<qint64> PlanQueries::raiseVersion(const Raise& raise) {
-    // The checks and the lock of the plan are one statement: a client that
-    // read an older plan finds no row here.
-    SqlStatement update(m_db,
-                        QStringLiteral("UPDATE korvelund.plans SET version = version + 1, "
-                                       "change_kind = ?, "
-                                       "base_date = coalesce(CAST(? AS date), base_date), "
-                                       "day_width = coalesce(CAST(? AS integer), day_width) "
-                                       "WHERE id = ? AND version = coalesce(CAST(? AS bigint), "
-                                       "version) AND base_date = coalesce(CAST(? AS date), "
-                                       "base_date) RETURNING version, "
-                                       "pg_notify(?, CAST(version AS text))"));
-    update.bind(changeKindName(raise.kind));
-    update.bind(optionalDate(raise.baseDate));
-    update.bind(optionalValue(raise.dayWidth));
+qint64 PlanQueries::raiseVersion(ChangeKind kind, QDate baseDate, std::optional<int> dayWidth) {
+    // The plan is locked by the caller's transaction: only a deleted plan
+    // gives no row.
+    SqlStatement update(m_db, QStringLiteral("UPDATE korvelund.plans SET version = version + 1, "
+                                             "change_kind = ?, base_date = CAST(? AS date), "
+                                             "day_width = coalesce(CAST(? AS integer), day_width) "
+                                             "WHERE id = ? RETURNING version, "
+                                             "pg_notify(?, CAST(version AS text))"));
+    update.bind(changeKindName(kind));
+    update.bind(baseDate.toString(Qt::ISODate));
+    update.bind(optionalValue(dayWidth));
     update.bind(m_planId);
-    update.bind(optionalValue(raise.expectedVersion));
-    update.bind(optionalDate(raise.expectedBaseDate));
     // The new version goes out on the channel at commit, and only then.
     update.bind(channel(m_planId));
     update.run();
     if (!update.next())
-        return std::nullopt;
+        throw ServerError(QStringLiteral("Der Plan ist auf dem Server nicht mehr vorhanden."));
     return update.value(0).toLongLong();
 }
 
 std::optional<qint64> PlanQueries::write(const ServerPlan& ours, const PlanChange& change) {
-    SqlTransaction transaction(m_db);
-    Raise raise;
-    raise.kind = change.kind;
-    raise.dayWidth = change.dayWidth;
-    if (change.isPlanWide())
-        raise.expectedVersion = ours.version;
-    else
-        raise.expectedBaseDate = ours.baseDate; // the day cells stand on it
-    const std::optional<qint64> version = raiseVersion(raise);
-    if (!version)
+    // One statement in a transaction of its own: one round trip, and the plan
+    // is locked only while the server runs it.
+    QString sql = QStringLiteral("SELECT korvelund.write_change(?, ?, CAST(? AS date), "
+                                 "CAST(? AS bigint), CAST(? AS integer), ");
+    const auto array = [&](const QString& type) {
+        if (change.rows.empty())
+            return QStringLiteral("CAST(NULL AS %1[])").arg(type);
+        QStringList items;
+        for (size_t i = 0; i < change.rows.size(); ++i)
+            items << QStringLiteral("CAST(? AS %1)").arg(type);
+        return QStringLiteral("ARRAY[%1]").arg(items.join(QStringLiteral(", ")));
+    };
+    const bool planWide = change.isPlanWide();
+    sql += array(QStringLiteral("integer")) + QStringLiteral(", ") +
+           array(QStringLiteral("bytea")) + QStringLiteral(", ") + array(QStringLiteral("bytea")) +
+           QStringLiteral(", ") +
+           (planWide ? QStringLiteral("CAST(NULL AS bigint[])") : array(QStringLiteral("bigint"))) +
+           QStringLiteral(")");
+    SqlStatement call(m_db, sql);
+    call.bind(m_planId).bind(changeKindName(change.kind));
+    // A plan-wide step checks the whole plan; an edit its rows and the base
+    // date its day cells stand on.
+    call.bind(planWide ? QVariant(QMetaType::fromType<QString>())
+                       : QVariant(ours.baseDate.toString(Qt::ISODate)));
+    call.bind(planWide ? QVariant(ours.version) : QVariant(QMetaType::fromType<qint64>()));
+    call.bind(optionalValue(change.dayWidth));
+    for (const auto& entry : change.rows)
+        call.bind(entry.first);
+    std::vector<RowBytes> bytes;
+    bytes.reserve(change.rows.size());
+    for (const auto& entry : change.rows)
+        bytes.push_back(rowBytes(entry.second));
+    for (const RowBytes& row : bytes)
+        call.bindBytes(row.label);
+    for (const RowBytes& row : bytes)
+        call.bindBytes(row.dayCells);
+    if (!planWide) {
+        for (const auto& entry : change.rows)
+            call.bind(ours.rowVersion(entry.first));
+    }
+    try {
+        call.run();
+    } catch (const ServerError& error) {
+        if (error.sqlState() == QLatin1String("KV001"))
+            return std::nullopt; // rolled back: a row was written by another client
+        throw;
+    }
+    if (!call.next() || call.value(0).isNull())
         return std::nullopt;
-    if (!writeRows(change, *version, change.isPlanWide() ? nullptr : &ours))
-        return std::nullopt; // rolled back: a row was written by another client
-    transaction.commit();
-    return version;
+    return call.value(0).toLongLong();
 }
 
 PlanQueries::Rolled PlanQueries::roll(QDate today) {
@@ -238,12 +240,9 @@ PlanQueries::Rolled PlanQueries::roll(QDate today) {
     const PlanTable before = rolled.plan.table;
     shiftDayCells(rolled.plan.table, rolled.days);
     rolled.plan.baseDate = rolled.plan.baseDate.addDays(rolled.days);
-    Raise raise;
-    raise.kind = ChangeKind::Roll;
-    raise.baseDate = rolled.plan.baseDate;
-    rolled.plan.version = lockedVersion(raiseVersion(raise));
+    rolled.plan.version = raiseVersion(ChangeKind::Roll, rolled.plan.baseDate, std::nullopt);
     PlanChange change = changeBetween(before, rolled.plan.table);
-    writeRows(change, rolled.plan.version, nullptr);
+    writeRows(change, rolled.plan.version);
     for (const auto& entry : change.rows)
         rolled.plan.setRowVersion(entry.first, rolled.plan.version);
     transaction.commit();
@@ -259,19 +258,15 @@ std::optional<ServerPlan> PlanQueries::fillEmpty(const ServerPlan& local) {
                 return std::nullopt;
         }
     }
-    Raise raise;
-    raise.kind = ChangeKind::Fill;
-    raise.baseDate = local.baseDate;
-    raise.dayWidth = local.dayWidth;
     ServerPlan filled = local;
-    filled.version = lockedVersion(raiseVersion(raise));
+    filled.version = raiseVersion(ChangeKind::Fill, local.baseDate, local.dayWidth);
     PlanChange all;
     all.kind = ChangeKind::Fill;
     for (int row = 1; row < local.table.rowCount(); ++row) {
         all.rows.emplace(row, local.table.rowCells(row));
         filled.setRowVersion(row, filled.version);
     }
-    writeRows(all, filled.version, nullptr);
+    writeRows(all, filled.version);
     transaction.commit();
     return filled;
 }

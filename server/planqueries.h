@@ -56,22 +56,11 @@ public:
 
 private:
     ServerPlan loadRows(bool forUpdate);
-    // Writes the rows stamped with `version`. With `checkedAgainst`, a row is
-    // written only when its version is still the one that plan read; returns
-    // false when any row was not (the caller rolls back).
-    bool writeRows(const PlanChange& change, qint64 version, const ServerPlan* checkedAgainst);
-
-    struct Raise {
-        ChangeKind kind = ChangeKind::Edit;
-        std::optional<qint64> expectedVersion;
-        std::optional<QDate> expectedBaseDate;
-        std::optional<QDate> baseDate;
-        std::optional<int> dayWidth;
-    };
-    // Raises the version and sets what is given, when the plan still has what
-    // is expected (it is locked from here to the commit), and sends the new
-    // version on the channel at commit. Nothing when it had not.
-    std::optional<qint64> raiseVersion(const Raise& raise);
+    // Inside a transaction that holds the plan's lock: writes the rows
+    // stamped with `version`, and raises the version for a roll or a fill
+    // (sending it on the channel at commit).
+    void writeRows(const PlanChange& change, qint64 version);
+    qint64 raiseVersion(ChangeKind kind, QDate baseDate, std::optional<int> dayWidth);
 
     QSqlDatabase& m_db;
     int m_planId;

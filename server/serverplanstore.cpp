@@ -275,6 +275,7 @@ ServerWriteResult ServerPlanStore::write(const PlanChange& change) {
                     written.setRowVersion(entry.first, *version);
                 // Nobody else wrote in between: this is the server's plan now.
                 // Otherwise the rows others wrote come along at once.
+                result.version = *version;
                 const bool caughtUp = *version == written.version + 1;
                 if (caughtUp)
                     written.version = *version;
@@ -368,6 +369,7 @@ ServerWriteResult ServerPlanStore::fillEmptyPlan(const ServerPlan& local) {
     try {
         PlanQueries queries(m_connection->database(), m_planId);
         if (std::optional<ServerPlan> filled = queries.fillEmpty(local)) {
+            result.version = filled->version;
             m_plan = std::move(*filled);
             keepOfflineCopy();
             result.outcome = ServerWriteResult::Outcome::Written;

@@ -50,6 +50,7 @@ struct ServerWriteResult {
         Failed,    // the server refused; nothing written
     };
     Outcome outcome = Outcome::Failed;
+    qint64 version = 0;   // the plan version the change made (when it was saved)
     QList<int> otherRows; // rows another client changed, now in plan()
     QString message;      // German, for the user (every outcome but Written and Reapplied)
 

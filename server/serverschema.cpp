@@ -116,6 +116,46 @@ const QList<QStringList>& migrations() {
             QStringLiteral("CREATE TRIGGER record_row_change AFTER INSERT OR UPDATE"
                            " ON korvelund.plan_rows FOR EACH ROW"
                            " EXECUTE FUNCTION korvelund.record_row_change()"),
+            // One change as one statement: the plan is locked only inside the
+            // server, never while a client's next message travels. Raises the
+            // version when the plan still has the expected base date (or
+            // version), writes the rows, each only when its version is still
+            // the one the client read, and takes all of it back when any was
+            // not (then NULL). With the caller's own rights.
+            QStringLiteral("CREATE FUNCTION korvelund.write_change(p_plan integer, p_kind text,"
+                           " p_base_date date, p_version bigint, p_day_width integer,"
+                           " p_rows integer[], p_labels bytea[], p_day_cells bytea[],"
+                           " p_row_versions bigint[]) RETURNS bigint"
+                           " LANGUAGE plpgsql AS $body$"
+                           " DECLARE"
+                           "  new_version bigint;"
+                           "  written integer;"
+                           " BEGIN"
+                           "  UPDATE korvelund.plans SET version = version + 1,"
+                           "   change_kind = p_kind, day_width = coalesce(p_day_width, day_width)"
+                           "   WHERE id = p_plan AND base_date = coalesce(p_base_date, base_date)"
+                           "   AND version = coalesce(p_version, version)"
+                           "   RETURNING version INTO new_version;"
+                           "  IF new_version IS NULL THEN"
+                           "   RETURN NULL;"
+                           "  END IF;"
+                           "  INSERT INTO korvelund.plan_rows AS r"
+                           "   (plan_id, row_no, label, day_cells, version)"
+                           "   SELECT p_plan, u.row_no, u.label, u.day_cells, new_version"
+                           "   FROM unnest(p_rows, p_labels, p_day_cells)"
+                           "   AS u(row_no, label, day_cells)"
+                           "   ON CONFLICT (plan_id, row_no) DO UPDATE SET label = EXCLUDED.label,"
+                           "   day_cells = EXCLUDED.day_cells, version = EXCLUDED.version"
+                           "   WHERE p_row_versions IS NULL"
+                           "   OR r.version = p_row_versions[array_position(p_rows, r.row_no)];"
+                           "  GET DIAGNOSTICS written = ROW_COUNT;"
+                           "  IF written < coalesce(array_length(p_rows, 1), 0) THEN"
+                           "   RAISE EXCEPTION USING ERRCODE = 'KV001',"
+                           "    MESSAGE = 'a row was written by another client';"
+                           "  END IF;"
+                           "  PERFORM pg_notify('korvelund_plan_' || p_plan, new_version::text);"
+                           "  RETURN new_version;"
+                           " END $body$"),
         },
     };
     return steps;
