@@ -9,6 +9,7 @@
 #include "testpostgres.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -121,6 +122,48 @@ void BM_StockNotifyRoundTrip(benchmark::State& state) {
     bench::stockNotifyRoundTrip(state, server->connection());
 }
 BENCHMARK(BM_StockNotifyRoundTrip)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// How long a client with the program's own settings takes to notice that the
+// server is gone (killed as in a crash), and to find it back once it accepts
+// connections again.
+void BM_LossAndReturn(benchmark::State& state) {
+    ServerOptions options;
+    options.connection = server->connection();
+    options.planName = QStringLiteral("Ausfall");
+    ServerPlanStore store(options);
+    if (!store.open()) {
+        state.SkipWithError("no server");
+        return;
+    }
+    double lostMs = 0;
+    double backMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        bool lost = false;
+        bool back = false;
+        const auto onLost =
+            QObject::connect(&store, &ServerPlanStore::connectionLost, [&] { lost = true; });
+        const auto onBack =
+            QObject::connect(&store, &ServerPlanStore::reconnected, [&] { back = true; });
+        clock.start();
+        server->kill();
+        waitFor(&store, &ServerPlanStore::connectionLost, [&] { return lost; });
+        lostMs += static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        server->restart();
+        clock.restart();
+        waitFor(&store, &ServerPlanStore::reconnected, [&] { return back; });
+        backMs += static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        QObject::disconnect(onLost);
+        QObject::disconnect(onBack);
+        if (!lost || !back) {
+            state.SkipWithError("the loss or the return was not seen within 5 s");
+            return;
+        }
+    }
+    state.counters["lost_ms"] = lostMs / static_cast<double>(state.iterations());
+    state.counters["back_ms"] = backMs / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_LossAndReturn)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
