@@ -26,6 +26,8 @@ public:
     const PlanTable& table() const { return m_table; }
     const PlanExtent& extent() const { return m_extent; }
     const PlanPaintSettings& settings() const { return m_settings; }
+    // Holidays and closures shaded as on screen; null: weekends only. Not owned.
+    void setWorkCalendar(const WorkCalendar* calendar) { m_settings.workCalendar = calendar; }
 
     int labelWidth() const { return m_settings.labelWidth; }
     int widthOf(int columnCount) const { return labelWidth() + columnCount * DayWidth; }

@@ -85,7 +85,8 @@ void exportPlan(const QString& path, const PlanTable& table, QDate baseDate,
                               .arg(MaxImageWidth));
     const QDate today = options.today.isValid() ? options.today : QDate::currentDate();
     const PlanExtent extent = exportExtent(table, baseDate, today, options.from, options.to);
-    const ExportPicture picture(table, baseDate, today, extent);
+    ExportPicture picture(table, baseDate, today, extent);
+    picture.setWorkCalendar(options.calendar);
 
     QByteArray bytes;
     if (format == ExportFormat::Pdf) {

@@ -11,6 +11,7 @@ namespace korvelund {
 
 class ExportPicture;
 class PlanTable;
+class WorkCalendar;
 
 enum class ExportFormat { Pdf, Png };
 
@@ -25,6 +26,8 @@ struct ExportOptions {
     PaperSize paper = PaperSize::A4; // PDF only
     int imageWidth = 0;              // PNG only; 0: one image pixel per layout pixel
     QDate today;                     // the day marked; invalid: the current date
+    // Holidays and closures shaded as on screen; null: weekends only. Not owned.
+    const WorkCalendar* calendar = nullptr;
 };
 
 // Accepted PNG widths.
