@@ -65,7 +65,6 @@ ServerLoad runServerLoad(const QString& connection, const QString& planName, int
     std::vector<Written> writes;
     QList<QThread*> threads;
     const auto deadline = Clock::now() + std::chrono::seconds(seconds) + std::chrono::seconds(5);
-    Clock::time_point began;
     for (int i = 0; i < clients; ++i) {
         threads << QThread::create([&, i] {
             ServerPlanStore store(options);
@@ -134,7 +133,6 @@ ServerLoad runServerLoad(const QString& connection, const QString& planName, int
         });
         threads.last()->start();
     }
-    began = Clock::now();
     for (QThread* thread : std::as_const(threads)) {
         thread->wait();
         delete thread;
@@ -145,7 +143,6 @@ ServerLoad runServerLoad(const QString& connection, const QString& planName, int
     load.refused = refused;
     load.failed = failed;
     load.notifyMs = std::move(notifyMs);
-    Q_UNUSED(began);
 
     // Each row holds the label of its newest write, and every write raised the version once.
     ServerPlanStore reader(options);
