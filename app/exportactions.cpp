@@ -63,16 +63,17 @@ void exportPng(QWidget& window, const PlanStore& store, UserMessages& messages) 
     if (path.isEmpty())
         return;
     try {
-        const QDate today = QDate::currentDate();
-        const ExportPicture picture(store.table(), store.baseDate(), today,
-                                    exportExtent(store.table(), store.baseDate(), today));
-        bool ok = false;
         ExportOptions options;
-        options.today = today;
+        options.caption.exportedAt = QDateTime::currentDateTime();
+        const ExportPicture picture(
+            store.table(), store.baseDate(),
+            exportExtent(store.table(), store.baseDate(), options.caption.exportedAt.date()),
+            options.caption);
+        bool ok = false;
         options.imageWidth = QInputDialog::getInt(
             &window, QStringLiteral("Bildbreite"), QStringLiteral("Breite des Bildes in Pixeln:"),
-            std::clamp(picture.width(), MinImageWidth, MaxImageWidth), MinImageWidth, MaxImageWidth,
-            100, &ok);
+            std::clamp(planImageWidth(picture), MinImageWidth, MaxImageWidth), MinImageWidth,
+            MaxImageWidth, 100, &ok);
         if (!ok)
             return;
         exportPlan(path, store.table(), store.baseDate(), options);
@@ -83,9 +84,12 @@ void exportPng(QWidget& window, const PlanStore& store, UserMessages& messages) 
 
 void printPlan(QWidget& window, const PlanStore& store, UserMessages& messages) {
     try {
-        const QDate today = QDate::currentDate();
-        const ExportPicture picture(store.table(), store.baseDate(), today,
-                                    exportExtent(store.table(), store.baseDate(), today));
+        // One time for the preview and the print: both show the same pages.
+        ExportCaption caption;
+        caption.exportedAt = QDateTime::currentDateTime();
+        const ExportPicture picture(
+            store.table(), store.baseDate(),
+            exportExtent(store.table(), store.baseDate(), caption.exportedAt.date()), caption);
         QPrinter printer(QPrinter::HighResolution);
         printer.setDocName(QStringLiteral("Korvelund-Plan"));
         printer.setPageLayout(planPageLayout(PaperSize::A4));

@@ -32,24 +32,33 @@ QByteArray planPdf(const ExportPicture& picture, PaperSize paper) {
     {
         QPdfWriter writer(&buffer);
         writer.setCreator(QStringLiteral("Korvelund"));
-        writer.setTitle(QStringLiteral("Korvelund – Plan vom %1 bis %2")
-                            .arg(picture.firstDayText(), picture.lastDayText()));
+        writer.setTitle(QStringLiteral("Korvelund – ") + picture.captionText());
         writer.setPageLayout(planPageLayout(paper));
         paintPages(writer, picture);
     } // the writer finishes the file when it goes
     return bytes;
 }
 
+int planImageWidth(const ExportPicture& picture) {
+    return std::max(picture.naturalLayout().widthOf(picture.extent().columnCount()),
+                    picture.captionWidth(picture.captionText()));
+}
+
 QImage planImage(const ExportPicture& picture, int width) {
-    const double scale = width > 0 ? double(width) / picture.width() : 1.0;
-    const int imageWidth = width > 0 ? width : picture.width();
-    const int imageHeight = std::max(1, static_cast<int>(std::lround(picture.height() * scale)));
+    const ChartLayout layout = picture.naturalLayout();
+    const QString caption = picture.captionText();
+    const int naturalWidth = planImageWidth(picture);
+    const double scale = width > 0 ? double(width) / naturalWidth : 1.0;
+    const int imageWidth = width > 0 ? width : naturalWidth;
+    const int imageHeight = std::max(
+        1, static_cast<int>(std::lround(layout.heightOf(picture.extent().rowCount()) * scale)));
     QImage image(imageWidth, imageHeight, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.scale(scale, scale);
-    picture.paint(painter);
+    picture.paint(painter, layout, picture.extent().firstColumn, picture.extent().lastColumn,
+                  caption);
     painter.end();
     return image;
 }
@@ -83,9 +92,12 @@ void exportPlan(const QString& path, const PlanTable& table, QDate baseDate,
                               .arg(options.imageWidth)
                               .arg(MinImageWidth)
                               .arg(MaxImageWidth));
-    const QDate today = options.today.isValid() ? options.today : QDate::currentDate();
-    const PlanExtent extent = exportExtent(table, baseDate, today, options.from, options.to);
-    const ExportPicture picture(table, baseDate, today, extent);
+    ExportCaption caption = options.caption;
+    if (!caption.exportedAt.isValid())
+        caption.exportedAt = QDateTime::currentDateTime();
+    const PlanExtent extent =
+        exportExtent(table, baseDate, caption.exportedAt.date(), options.from, options.to);
+    const ExportPicture picture(table, baseDate, extent, caption);
 
     QByteArray bytes;
     if (format == ExportFormat::Pdf) {

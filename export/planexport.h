@@ -24,7 +24,7 @@ struct ExportOptions {
     QDate to;                        // invalid: to shortly after the last occupied day
     PaperSize paper = PaperSize::A4; // PDF only
     int imageWidth = 0;              // PNG only; 0: one image pixel per layout pixel
-    QDate today;                     // the day marked; invalid: the current date
+    ExportCaption caption;           // the plan's name and the time of the export (invalid: now)
 };
 
 // Accepted PNG widths.
@@ -33,8 +33,11 @@ constexpr int MaxImageWidth = 20000;
 
 // A PDF of the picture on landscape pages, text kept as text.
 QByteArray planPdf(const ExportPicture& picture, PaperSize paper);
-// The picture scaled to `width` pixels (0: unscaled), on white.
+// The picture at its natural size with its caption (no page numbers), scaled
+// to `width` pixels (0: unscaled), on white.
 QImage planImage(const ExportPicture& picture, int width);
+// The width of that image unscaled.
+int planImageWidth(const ExportPicture& picture);
 
 // Writes the plan to `path` in the format its name asks for. The file is
 // replaced only once it is complete. Throws ExportError.
