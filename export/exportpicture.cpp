@@ -11,6 +11,9 @@ namespace korvelund {
 
 namespace {
 
+// The caption's text starts where the labels' text does.
+constexpr int CaptionIndent = 2;
+
 // The narrowest day width at which the header shows what `wanted` asks for.
 template <typename Wanted> int narrowestDayWidth(const QFont& font, Wanted wanted) {
     constexpr int Widest = 400;
@@ -82,7 +85,7 @@ QFont ExportPicture::captionLineFont() const {
 int ExportPicture::captionWidth(const QString& text) const {
     // Room on the right for a PDF's slightly wider text.
     const int width = QFontMetrics(captionLineFont()).horizontalAdvance(text);
-    return width + width / 20 + 8;
+    return CaptionIndent + width + width / 20 + 8;
 }
 
 void ExportPicture::paint(QPainter& painter, const ChartLayout& layout, int firstColumn,
@@ -90,10 +93,9 @@ void ExportPicture::paint(QPainter& painter, const ChartLayout& layout, int firs
     painter.save();
     painter.setFont(captionLineFont());
     painter.setPen(Qt::black);
-    painter.drawText(
-        QRect(0, 0, std::max(layout.widthOf(lastColumn - firstColumn + 1), captionWidth(caption)),
-              layout.captionHeight - 4),
-        Qt::AlignLeft | Qt::AlignVCenter, caption);
+    const int width = std::max(layout.widthOf(lastColumn - firstColumn + 1), captionWidth(caption));
+    painter.drawText(QRect(CaptionIndent, 0, width - CaptionIndent, layout.captionHeight - 4),
+                     Qt::AlignLeft | Qt::AlignVCenter, caption);
     painter.translate(0, layout.captionHeight);
 
     PlanPaintSettings settings = m_settings;
