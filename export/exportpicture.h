@@ -1,9 +1,9 @@
 #pragma once
 
+#include "exportcaption.h"
 #include "exportextent.h"
 #include "planpainter.h"
 
-#include <QDateTime>
 #include <QString>
 
 class QPainter;
@@ -11,12 +11,6 @@ class QPainter;
 namespace korvelund {
 
 class PlanTable;
-
-// What a picture of the plan says about itself besides its days.
-struct ExportCaption {
-    QString planName = QStringLiteral("Plan"); // the server plan's name, or "Plan"
-    QDateTime exportedAt;                      // the "Stand"; its date is the day marked as today
-};
 
 // The sizes a picture is laid out in, in logical pixels (scaled by whoever
 // paints it onto a page or an image): the caption line on top, then the date

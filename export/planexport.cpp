@@ -1,7 +1,10 @@
 #include "planexport.h"
 
+#include "datetext.h"
 #include "exporterror.h"
 #include "exportpicture.h"
+#include "ordercalendar.h"
+#include "ordercsv.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -20,8 +23,13 @@ ExportFormat exportFormatOf(const QString& path) {
         return ExportFormat::Pdf;
     if (suffix == u"png")
         return ExportFormat::Png;
+    if (suffix == u"ics")
+        return ExportFormat::ICalendar;
+    if (suffix == u"csv")
+        return ExportFormat::Csv;
     throw ExportError(ExportFailure::BadRequest,
-                      QStringLiteral("Unbekannter Dateityp „%1“: erlaubt sind .pdf und .png.")
+                      QStringLiteral("Unbekannter Dateityp „%1“: erlaubt sind .pdf, .png, .ics "
+                                     "und .csv.")
                           .arg(QFileInfo(path).fileName()));
 }
 
@@ -82,9 +90,30 @@ void writeAtomically(const QString& path, const QByteArray& bytes) {
 
 } // namespace
 
+QList<PlanOrder> exportedOrders(const PlanTable& table, QDate baseDate, QDate from, QDate to) {
+    if (from.isValid() && to.isValid() && from > to)
+        throw ExportError(
+            ExportFailure::BadRequest,
+            QStringLiteral("Das Startdatum %1 liegt nach dem Enddatum %2.")
+                .arg(DateText::fallback().toText(from), DateText::fallback().toText(to)));
+    QList<PlanOrder> orders = planOrders(table, baseDate, DateText());
+    orders.removeIf([from, to](const PlanOrder& order) {
+        const QDate last = order.duration > 0 ? order.lastDay() : order.firstDay;
+        return (from.isValid() && last < from) || (to.isValid() && order.firstDay > to);
+    });
+    return orders;
+}
+
 void exportPlan(const QString& path, const PlanTable& table, QDate baseDate,
                 const ExportOptions& options) {
     const ExportFormat format = exportFormatOf(path);
+    if (format == ExportFormat::ICalendar || format == ExportFormat::Csv) {
+        const QList<PlanOrder> orders = exportedOrders(table, baseDate, options.from, options.to);
+        writeAtomically(path, format == ExportFormat::Csv
+                                  ? ordersCsv(orders)
+                                  : ordersCalendar(orders, options.caption));
+        return;
+    }
     if (format == ExportFormat::Png && options.imageWidth != 0 &&
         (options.imageWidth < MinImageWidth || options.imageWidth > MaxImageWidth))
         throw ExportError(ExportFailure::BadRequest,
