@@ -3,6 +3,7 @@
 #include "exporterror.h"
 #include "exportpicture.h"
 #include "planexport.h"
+#include "planpersistence.h"
 #include "planstore.h"
 #include "usermessages.h"
 
@@ -50,6 +51,7 @@ void exportPdf(QWidget& window, const PlanStore& store, UserMessages& messages) 
         return;
     ExportOptions options;
     options.paper = paper == papers.at(1) ? PaperSize::A3 : PaperSize::A4;
+    options.caption = exportCaption(store, QDateTime::currentDateTime());
     try {
         exportPlan(path, store.table(), store.baseDate(), options);
     } catch (const PlanError& error) {
@@ -64,7 +66,7 @@ void exportPng(QWidget& window, const PlanStore& store, UserMessages& messages) 
         return;
     try {
         ExportOptions options;
-        options.caption.exportedAt = QDateTime::currentDateTime();
+        options.caption = exportCaption(store, QDateTime::currentDateTime());
         const ExportPicture picture(
             store.table(), store.baseDate(),
             exportExtent(store.table(), store.baseDate(), options.caption.exportedAt.date()),
@@ -85,8 +87,7 @@ void exportPng(QWidget& window, const PlanStore& store, UserMessages& messages) 
 void printPlan(QWidget& window, const PlanStore& store, UserMessages& messages) {
     try {
         // One time for the preview and the print: both show the same pages.
-        ExportCaption caption;
-        caption.exportedAt = QDateTime::currentDateTime();
+        const ExportCaption caption = exportCaption(store, QDateTime::currentDateTime());
         const ExportPicture picture(
             store.table(), store.baseDate(),
             exportExtent(store.table(), store.baseDate(), caption.exportedAt.date()), caption);
@@ -118,6 +119,14 @@ QAction* action(QWidget& window, const QString& text, const char* name,
 }
 
 } // namespace
+
+ExportCaption exportCaption(const PlanStore& store, const QDateTime& now) {
+    ExportCaption caption;
+    if (const PlanPersistence* persistence = store.persistence())
+        caption.planName = persistence->planName();
+    caption.exportedAt = now;
+    return caption;
+}
 
 QList<QAction*> createExportActions(QWidget& window, const PlanStore& store,
                                     UserMessages& messages) {
