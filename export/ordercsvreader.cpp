@@ -2,11 +2,11 @@
 
 #include "colornames.h"
 #include "csvrecords.h"
+#include "datetext.h"
 #include "decimaltext.h"
 #include "ordercolors.h"
 #include "ordercommands.h"
 #include "ordercsv.h"
-#include "orderdateedit.h"
 #include "orderlabel.h"
 
 #include <QRegularExpression>
@@ -40,7 +40,7 @@ QDate readDate(const QString& text) {
         QStringLiteral("\\A(\\d{1,2})\\.(\\d{1,2})\\.(\\d{2}|\\d{4})\\z"));
     static const QRegularExpression iso(QStringLiteral("\\A(\\d{4})-(\\d{2})-(\\d{2})\\z"));
     if (const QRegularExpressionMatch match = german.match(text); match.hasMatch())
-        return QDate(OrderDateEdit::typedYear(match.captured(3)), match.captured(2).toInt(),
+        return QDate(yearOfTypedDigits(match.captured(3)), match.captured(2).toInt(),
                      match.captured(1).toInt());
     if (const QRegularExpressionMatch match = iso.match(text); match.hasMatch())
         return QDate(match.captured(1).toInt(), match.captured(2).toInt(),
