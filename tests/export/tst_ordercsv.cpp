@@ -99,6 +99,39 @@ private slots:
         }
     }
 
+    // --from and --to keep the orders with a day in those days.
+    void ordersOfTheChosenDays_data() {
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<QStringList>("names");
+        const QStringList all{QStringLiteral("März"), QStringLiteral("April"),
+                              QStringLiteral("null"), QStringLiteral("Mai")};
+        QTest::newRow("all") << QDate() << QDate() << all;
+        QTest::newRow("from the last day of March")
+            << QDate(2026, 3, 31) << QDate()
+            << QStringList{QStringLiteral("März"), QStringLiteral("April"), QStringLiteral("Mai")};
+        QTest::newRow("up to the first of April")
+            << QDate() << QDate(2026, 4, 1)
+            << QStringList{QStringLiteral("März"), QStringLiteral("April"), QStringLiteral("null")};
+        QTest::newRow("a week in April")
+            << QDate(2026, 4, 10) << QDate(2026, 4, 16) << QStringList{QStringLiteral("April")};
+        QTest::newRow("no order") << QDate(2026, 6, 1) << QDate(2026, 6, 30) << QStringList{};
+    }
+    void ordersOfTheChosenDays() {
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(QStringList, names);
+        PlanTable table;
+        place(table, 1, QStringLiteral("M"), QStringLiteral("März"), 1, 30, 255);   // to 31.03.
+        place(table, 2, QStringLiteral("M"), QStringLiteral("April"), 31, 30, 255); // 01.04.-30.04.
+        table.setCell(0, 3, "M|null (05.03.2026 - 05.03.2026)");                    // no day
+        place(table, 4, QStringLiteral("M"), QStringLiteral("Mai"), 61, 31, 255);   // May
+        QStringList read;
+        for (const PlanOrder& order : exportedOrders(table, m_base, from, to))
+            read << QString::fromUtf8(order.name);
+        QCOMPARE(read, names);
+    }
+
     // What a spreadsheet could take for a formula gets an apostrophe, which
     // reading takes away; every other text stays as it is.
     void formulasAreDefused_data() {
