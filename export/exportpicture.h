@@ -53,6 +53,9 @@ public:
     QDate baseDate() const { return m_settings.baseDate; }
     QDate today() const { return m_settings.today; }
     const QFont& font() const { return m_settings.font; }
+    const PlanPaintSettings& settings() const { return m_settings; }
+    // Holidays and closures shaded as on screen; null: weekends only. Not owned.
+    void setWorkCalendar(const WorkCalendar* calendar) { m_settings.workCalendar = calendar; }
 
     // The label column wide enough for the widest label shown.
     int labelWidth() const { return m_settings.labelWidth; }

@@ -126,7 +126,8 @@ void exportPlan(const QString& path, const PlanTable& table, QDate baseDate,
         caption.exportedAt = QDateTime::currentDateTime();
     const PlanExtent extent =
         exportExtent(table, baseDate, caption.exportedAt.date(), options.from, options.to);
-    const ExportPicture picture(table, baseDate, extent, caption);
+    ExportPicture picture(table, baseDate, extent, caption);
+    picture.setWorkCalendar(options.calendar);
 
     QByteArray bytes;
     if (format == ExportFormat::Pdf) {

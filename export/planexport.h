@@ -12,6 +12,7 @@ namespace korvelund {
 
 class ExportPicture;
 class PlanTable;
+class WorkCalendar;
 
 enum class ExportFormat { Pdf, Png, ICalendar, Csv };
 
@@ -28,6 +29,8 @@ struct ExportOptions {
     PaperSize paper = PaperSize::A4; // PDF only
     int imageWidth = 0;              // PNG only; 0: one image pixel per layout pixel
     ExportCaption caption;           // the plan's name and the time of the export (invalid: now)
+    // Holidays and closures shaded as on screen; null: weekends only. Not owned.
+    const WorkCalendar* calendar = nullptr;
 };
 
 // Accepted PNG widths.
