@@ -14,6 +14,7 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <cmath>
 
 namespace korvelund {
 
@@ -193,7 +194,11 @@ PlanLook PlanLook::fromPalette(const QPalette& palette) {
 
 QFont captionFont(const QFont& font) {
     QFont caption = font;
-    caption.setPointSizeF(font.pointSizeF() * 0.85);
+    // A font sized in pixels (the export's) has no point size to shrink.
+    if (font.pointSizeF() > 0)
+        caption.setPointSizeF(font.pointSizeF() * 0.85);
+    else if (font.pixelSize() > 0)
+        caption.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pixelSize() * 0.85))));
     return caption;
 }
 

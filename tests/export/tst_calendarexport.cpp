@@ -49,7 +49,7 @@ ExportOptions optionsWith(const WorkCalendar* calendar) {
     ExportOptions options;
     options.from = QDate(2026, 3, 29);
     options.to = QDate(2026, 4, 12);
-    options.today = FarToday;
+    options.caption.exportedAt = QDateTime(FarToday, QTime(12, 0));
     options.calendar = calendar;
     return options;
 }
@@ -57,13 +57,14 @@ ExportOptions optionsWith(const WorkCalendar* calendar) {
 // Where a point of the picture lands: x and y in the picture's own pixels.
 using Place = std::function<QColor(double x, double y)>;
 
-// The colour of a day cell of the picture: its middle, or `dy` below its top.
-QColor cellColor(const ExportPicture& picture, const Place& place, int col, int row,
-                 double dy = -1) {
+// The colour of a day cell of the picture laid out in `layout`: its middle,
+// or `dy` below its top.
+QColor cellColor(const ExportPicture& picture, const ChartLayout& layout, const Place& place,
+                 int col, int row, double dy = -1) {
     const double x =
-        picture.labelWidth() + (col - picture.extent().firstColumn + 0.5) * ExportPicture::DayWidth;
-    const double top = ExportPicture::HeaderHeight + (row - 1) * ExportPicture::RowHeight;
-    return place(x, dy < 0 ? top + ExportPicture::RowHeight / 2.0 : top + dy);
+        layout.labelWidth + (col - picture.extent().firstColumn + 0.5) * layout.dayWidth;
+    const double top = layout.rowTop(row - picture.extent().firstRow);
+    return place(x, dy < 0 ? top + layout.rowHeight / 2.0 : top + dy);
 }
 
 // Which channel a tint took least from the plain colour: the tint's hue.
@@ -87,25 +88,27 @@ bool near(const QColor& a, const QColor& b) {
 
 // The picture's free days as an export shows them: each kind its own tint
 // in free rows of both colours, the bar over them with the tint above it.
-void checkShading(const ExportPicture& picture, const Place& place) {
+void checkShading(const ExportPicture& picture, const ChartLayout& layout, const Place& place) {
+    const auto cellColor = [&](int col, int row, double dy = -1) {
+        return ::cellColor(picture, layout, place, col, row, dy);
+    };
     for (int row : {2, 3}) {
-        const QColor working = cellColor(picture, place, WorkingColumn, row);
-        const QColor weekend = cellColor(picture, place, WeekendColumn, row);
-        const QColor holiday = cellColor(picture, place, HolidayColumn, row);
-        const QColor closure = cellColor(picture, place, ClosureColumn, row);
+        const QColor working = cellColor(WorkingColumn, row);
+        const QColor weekend = cellColor(WeekendColumn, row);
+        const QColor holiday = cellColor(HolidayColumn, row);
+        const QColor closure = cellColor(ClosureColumn, row);
         QCOMPARE((QSet<QRgb>{working.rgb(), weekend.rgb(), holiday.rgb(), closure.rgb()}).size(),
                  4);
         QVERIFY2(hueOf(working, holiday) == 'r', qPrintable(holiday.name()));
         QVERIFY2(hueOf(working, closure) == 'g', qPrintable(closure.name()));
         QVERIFY2(hueOf(working, weekend) == 'b', qPrintable(weekend.name()));
-        QVERIFY(near(cellColor(picture, place, ClosureColumn + 1, row), closure));
+        QVERIFY(near(cellColor(ClosureColumn + 1, row), closure));
     }
-    QVERIFY(cellColor(picture, place, HolidayColumn, 2) !=
-            cellColor(picture, place, HolidayColumn, 3));
+    QVERIFY(cellColor(HolidayColumn, 2) != cellColor(HolidayColumn, 3));
     for (int col : {WeekendColumn, HolidayColumn, WorkingColumn, ClosureColumn}) {
-        QVERIFY(near(cellColor(picture, place, col, 1), BarColor));
+        QVERIFY(near(cellColor(col, 1), BarColor));
         // Row 1 has the colour of row 3; the band above the bar shows the day's tint.
-        QVERIFY2(near(cellColor(picture, place, col, 1, 1.0), cellColor(picture, place, col, 3)),
+        QVERIFY2(near(cellColor(col, 1, 1.0), cellColor(col, 3)),
                  qPrintable(QStringLiteral("column %1").arg(col)));
     }
 }
@@ -125,15 +128,21 @@ QImage pdfPage(const QString& pdfPath, int dpi) {
     return QImage(prefix + QStringLiteral(".png"));
 }
 
-// Where picture pixels land on page 1 rendered at `dpi`, for a device of
-// `resolution` dots per inch with the plan's page layout.
+// How the picture lies on the pages of a device of `resolution` dots per
+// inch with the plan's page layout.
+PageGeometry pageGeometry(const ExportPicture& picture, int resolution) {
+    const QRect paintRect = planPageLayout(PaperSize::A4).paintRectPixels(resolution);
+    return layoutPages(picture, paintRect.size().toSizeF(), resolution);
+}
+
+// Where picture pixels land on page 1 rendered at `dpi`, for such a device.
 Place onPage(const ExportPicture& picture, const QImage& page, int resolution, int dpi) {
     const QRect paintRect = planPageLayout(PaperSize::A4).paintRectPixels(resolution);
-    const PageGeometry geometry = layoutPages(picture, paintRect.size().toSizeF(), resolution);
+    const PageGeometry geometry = pageGeometry(picture, resolution);
     const double toPage = double(dpi) / resolution;
     return [=](double x, double y) {
         const double deviceX = paintRect.left() + x * geometry.scale;
-        const double deviceY = paintRect.top() + (PageGeometry::CaptionHeight + y) * geometry.scale;
+        const double deviceY = paintRect.top() + y * geometry.scale;
         return page.pixelColor(int(deviceX * toPage), int(deviceY * toPage));
     };
 }
@@ -162,11 +171,12 @@ private slots:
         const QImage image(path);
         QVERIFY(!image.isNull());
 
-        const ExportPicture picture(table, Base, FarToday,
-                                    exportExtent(table, Base, FarToday, options.from, options.to));
-        const double scale = width > 0 ? double(width) / picture.width() : 1.0;
-        QCOMPARE(image.width(), width > 0 ? width : picture.width());
-        checkShading(picture, [&](double x, double y) {
+        const ExportPicture picture(table, Base,
+                                    exportExtent(table, Base, FarToday, options.from, options.to),
+                                    options.caption);
+        const double scale = width > 0 ? double(width) / planImageWidth(picture) : 1.0;
+        QCOMPARE(image.width(), width > 0 ? width : planImageWidth(picture));
+        checkShading(picture, picture.naturalLayout(), [&](double x, double y) {
             return image.pixelColor(int(x * scale), int(y * scale));
         });
     }
@@ -177,14 +187,16 @@ private slots:
         const QString path = m_folder.filePath(QStringLiteral("plain.png"));
         exportPlan(path, table, Base, optionsWith(nullptr));
         const QImage image(path);
-        const ExportPicture picture(table, Base, FarToday,
-                                    exportExtent(table, Base, FarToday, optionsWith(nullptr).from,
-                                                 optionsWith(nullptr).to));
+        const ExportPicture picture(
+            table, Base,
+            exportExtent(table, Base, FarToday, optionsWith(nullptr).from, optionsWith(nullptr).to),
+            optionsWith(nullptr).caption);
         const Place place = [&](double x, double y) { return image.pixelColor(int(x), int(y)); };
-        const QColor working = cellColor(picture, place, WorkingColumn, 2);
-        QCOMPARE(cellColor(picture, place, HolidayColumn, 2), working);
-        QCOMPARE(cellColor(picture, place, ClosureColumn, 2), working);
-        QVERIFY(cellColor(picture, place, WeekendColumn, 2) != working);
+        const ChartLayout layout = picture.naturalLayout();
+        const QColor working = cellColor(picture, layout, place, WorkingColumn, 2);
+        QCOMPARE(cellColor(picture, layout, place, HolidayColumn, 2), working);
+        QCOMPARE(cellColor(picture, layout, place, ClosureColumn, 2), working);
+        QVERIFY(cellColor(picture, layout, place, WeekendColumn, 2) != working);
     }
 
     // The PDF and the print: the same tints as the PNG, where the page puts the cells.
@@ -198,8 +210,9 @@ private slots:
         const PlanTable table = planTable();
         const WorkCalendar calendar = WorkCalendar::forPlan(bavaria(), Base, table.colCount());
         const ExportOptions options = optionsWith(&calendar);
-        ExportPicture picture(table, Base, FarToday,
-                              exportExtent(table, Base, FarToday, options.from, options.to));
+        ExportPicture picture(table, Base,
+                              exportExtent(table, Base, FarToday, options.from, options.to),
+                              options.caption);
         picture.setWorkCalendar(&calendar);
 
         const QString path =
@@ -221,15 +234,16 @@ private slots:
         QVERIFY2(!page.isNull(), "pdftoppm is missing or failed; scripts/install-deps.sh "
                                  "installs poppler-utils");
         const Place place = onPage(picture, page, resolution, Dpi);
-        checkShading(picture, place);
+        const ChartLayout paper = pageGeometry(picture, resolution).layout;
+        checkShading(picture, paper, place);
 
         const QImage png = planImage(picture, 0);
         for (int row : {1, 2, 3}) {
             for (int col : {WeekendColumn, HolidayColumn, WorkingColumn, ClosureColumn}) {
-                const QColor onPaper = cellColor(picture, place, col, row);
+                const QColor onPaper = cellColor(picture, paper, place, col, row);
                 const QColor inPng = cellColor(
-                    picture, [&](double x, double y) { return png.pixelColor(int(x), int(y)); },
-                    col, row);
+                    picture, picture.naturalLayout(),
+                    [&](double x, double y) { return png.pixelColor(int(x), int(y)); }, col, row);
                 QVERIFY2(near(onPaper, inPng), qPrintable(QStringLiteral("%1 against %2 at %3, %4")
                                                               .arg(onPaper.name(), inPng.name())
                                                               .arg(col)
