@@ -12,9 +12,8 @@
 //   KORVELUND_BENCH_SCREEN    the screen, default 1920x1080
 //   KORVELUND_BENCH_ROUNDS    rounds per benchmark, default 21
 //   KORVELUND_BENCH_SETTLE_MS how long without a CPU tick counts as quiet, default 100
-#include "planfolder.h"
+#include "programsession.h"
 #include "roundsummary.h"
-#include "screenprogram.h"
 #include "testpostgres.h"
 
 #include <QCoreApplication>
@@ -102,20 +101,12 @@ void record(benchmark::State& state, const Measurement& ours, const Measurement&
         std::fprintf(stderr, "%s: a round did not come to rest\n", qPrintable(benchmarkName()));
 }
 
-QString programPath() {
-    return QStringLiteral(KORVELUND_PROGRAM);
-}
-
 QString floorPath() {
     return QStringLiteral(BARE_TABLE_WINDOW_PROGRAM);
 }
 
-ScreenProgram::Launch programLaunch(const PlanFolder& folder, QStringList arguments = {}) {
-    ScreenProgram::Launch launch;
-    launch.program = programPath();
-    launch.arguments = arguments;
-    launch.configHome = folder.configHome();
-    return launch;
+ScreenProgram::Launch programLaunch(const PlanFolder& folder, const QStringList& arguments = {}) {
+    return bench::programLaunch(folder.configHome(), arguments);
 }
 
 ScreenProgram::Launch floorLaunch(const QString& configHome, QStringList arguments = {}) {
@@ -125,90 +116,6 @@ ScreenProgram::Launch floorLaunch(const QString& configHome, QStringList argumen
     launch.configHome = configHome;
     return launch;
 }
-
-QPoint centreOf(const QHash<QString, QRect>& layout, const QString& control) {
-    if (!layout.contains(control))
-        qFatal("no control %s in the layout", qPrintable(control));
-    return layout.value(control).center();
-}
-
-// A program on a display of its own, started and quiet, the keyboard focus
-// on its window.
-class Session {
-public:
-    Session(const QHash<QString, QRect>& layout, const ScreenProgram::Launch& launch)
-        : m_layout(layout)
-        , m_display(settings().screen)
-        , m_program(m_display, launch, settings().settle) {
-        if (!m_program.waitStarted().reached)
-            qFatal("%s did not start", qPrintable(launch.program));
-        m_program.input().focus(m_program.window());
-        m_program.settle();
-    }
-    ScreenProgram& program() { return m_program; }
-    XTestInput& input() { return m_program.input(); }
-
-    // The pointer onto a control, then quiet (its hover drawn): untimed.
-    void pointAt(const QString& control) {
-        input().moveTo(centreOf(m_layout, control));
-        m_program.settle();
-    }
-    // A click on a control, waited for (untimed).
-    void clickUntimed(const QString& control, const std::function<bool()>& done = {}) {
-        pointAt(control);
-        m_program.measure([&] { input().click(); }, done);
-    }
-    Measurement click(const QString& control, const std::function<bool()>& done = {}) {
-        pointAt(control);
-        return m_program.measure([&] { input().click(); }, done);
-    }
-    Measurement key(const char* name, bool control, const std::function<bool()>& done = {}) {
-        return m_program.measure([&] { input().key(name, control); }, done);
-    }
-    // The window made a little smaller than the screen (timed), then given
-    // its size back (untimed), so that the controls stay where they were.
-    Measurement resize() {
-        const QSize full = settings().screen;
-        const Measurement measured =
-            m_program.measure([&] { input().resize(m_program.window(), full - QSize(64, 48)); });
-        m_program.measure([&] { input().resize(m_program.window(), full); });
-        return measured;
-    }
-    // Selects the text of a line edit and types over it (untimed).
-    void typeInto(const QString& control, const QString& text) {
-        clickUntimed(control);
-        m_program.measure([&] { input().key("a", true); });
-        m_program.measure([&] { input().type(text); });
-    }
-
-private:
-    const QHash<QString, QRect>& m_layout;
-    XvfbDisplay m_display;
-    ScreenProgram m_program;
-};
-
-// The program over a plan folder of its own.
-class ProgramSession {
-public:
-    ProgramSession(const QHash<QString, QRect>& layout, int cellWidth, int labelBytes,
-                   const QStringList& arguments = {})
-        : m_folder(cellWidth, labelBytes)
-        , m_session(layout, programLaunch(m_folder, arguments)) {
-        // The cursor on the second order: deleting it never rolls the plan.
-        m_session.key("Down", false);
-    }
-    Session& session() { return m_session; }
-    const PlanFolder& folder() const { return m_folder; }
-    // A condition that holds once ORDERS.TXT has been written again.
-    std::function<bool()> ordersWritten() const {
-        const QString path = m_folder.ordersFile();
-        return [path, before = fileStamp(path)] { return fileStamp(path) != before; };
-    }
-
-private:
-    PlanFolder m_folder;
-    Session m_session;
-};
 
 // Where the program and the floor lay out their controls (the same at every
 // day width and label length), probed once each on a display of its own.
@@ -244,14 +151,16 @@ public:
     ProgramSession& program(int cellWidth, int labelBytes = 0) {
         auto& kept = m_programs[Key{cellWidth, labelBytes}];
         if (!kept)
-            kept = std::make_unique<ProgramSession>(programLayout(), cellWidth, labelBytes);
+            kept = std::make_unique<ProgramSession>(programLayout(), settings().screen,
+                                                    settings().settle, cellWidth, labelBytes);
         return *kept;
     }
-    Session& floor() {
+    ScreenSession& floor() {
         if (!m_floor) {
             m_floorConfig = std::make_unique<QTemporaryDir>();
-            m_floor = std::make_unique<Session>(
-                floorLayout(), floorLaunch(m_floorConfig->path(), {QStringLiteral("--commands")}));
+            m_floor = std::make_unique<ScreenSession>(
+                floorLayout(), floorLaunch(m_floorConfig->path(), {QStringLiteral("--commands")}),
+                settings().screen, settings().settle);
         }
         return *m_floor;
     }
@@ -273,7 +182,7 @@ public:
 private:
     std::map<Key, std::unique_ptr<ProgramSession>> m_programs;
     std::unique_ptr<QTemporaryDir> m_floorConfig;
-    std::unique_ptr<Session> m_floor;
+    std::unique_ptr<ScreenSession> m_floor;
 };
 
 Sessions& sessions() {
@@ -288,11 +197,11 @@ Sessions& sessions() {
 void sortClick(benchmark::State& state, int cellWidth, int button) {
     sessions().keepOnly({{cellWidth, 0}});
     ProgramSession& ours = sessions().program(cellWidth);
-    Session& floor = sessions().floor();
+    ScreenSession& floor = sessions().floor();
     const QString timed = QString::fromLatin1(SortButtons[button]);
     const QString before = QString::fromLatin1(SortButtons[(button + 1) % 4]);
     for (auto _ : state) {
-        ours.session().clickUntimed(before, ours.ordersWritten());
+        ours.session().click(before, ours.ordersWritten());
         const Measurement measured = ours.session().click(timed, ours.ordersWritten());
         record(state, measured, floor.click(QStringLiteral("button")));
     }
@@ -303,11 +212,10 @@ void sortClick(benchmark::State& state, int cellWidth, int button) {
 void undoKey(benchmark::State& state, int cellWidth) {
     sessions().keepOnly({{cellWidth, 0}});
     ProgramSession& ours = sessions().program(cellWidth);
-    Session& floor = sessions().floor();
+    ScreenSession& floor = sessions().floor();
     int round = 0;
     for (auto _ : state) {
-        ours.session().clickUntimed(QString::fromLatin1(SortButtons[round++ % 2]),
-                                    ours.ordersWritten());
+        ours.session().click(QString::fromLatin1(SortButtons[round++ % 2]), ours.ordersWritten());
         const Measurement measured = ours.session().key("z", true, ours.ordersWritten());
         record(state, measured, floor.key("z", true));
     }
@@ -317,11 +225,10 @@ void undoKey(benchmark::State& state, int cellWidth) {
 void redoKey(benchmark::State& state, int cellWidth) {
     sessions().keepOnly({{cellWidth, 0}});
     ProgramSession& ours = sessions().program(cellWidth);
-    Session& floor = sessions().floor();
+    ScreenSession& floor = sessions().floor();
     int round = 0;
     for (auto _ : state) {
-        ours.session().clickUntimed(QString::fromLatin1(SortButtons[round++ % 2]),
-                                    ours.ordersWritten());
+        ours.session().click(QString::fromLatin1(SortButtons[round++ % 2]), ours.ordersWritten());
         ours.session().key("z", true, ours.ordersWritten());
         const Measurement measured = ours.session().key("y", true, ours.ordersWritten());
         record(state, measured, floor.key("y", true));
@@ -333,9 +240,9 @@ void redoKey(benchmark::State& state, int cellWidth) {
 void deleteClick(benchmark::State& state, int cellWidth) {
     sessions().keepOnly({{cellWidth, 0}});
     ProgramSession& ours = sessions().program(cellWidth);
-    Session& floor = sessions().floor();
+    ScreenSession& floor = sessions().floor();
     for (auto _ : state) {
-        ours.session().clickUntimed(QStringLiteral("btnSortByStart"), ours.ordersWritten());
+        ours.session().click(QStringLiteral("btnSortByStart"), ours.ordersWritten());
         const Measurement measured =
             ours.session().click(QStringLiteral("btnDelOrder"), ours.ordersWritten());
         ours.session().key("z", true, ours.ordersWritten());
@@ -348,7 +255,7 @@ void deleteClick(benchmark::State& state, int cellWidth) {
 void applyByTab(benchmark::State& state, int cellWidth) {
     sessions().keepOnly({{cellWidth, 0}});
     ProgramSession& ours = sessions().program(cellWidth);
-    Session& floor = sessions().floor();
+    ScreenSession& floor = sessions().floor();
     int round = 0;
     for (auto _ : state) {
         const QString name = round++ % 2 ? QStringLiteral("Rahmen") : QStringLiteral("Deckel");
@@ -363,7 +270,7 @@ void applyByTab(benchmark::State& state, int cellWidth) {
 void resizeRepaint(benchmark::State& state, int cellWidth) {
     sessions().keepOnly({{cellWidth, 0}});
     ProgramSession& ours = sessions().program(cellWidth);
-    Session& floor = sessions().floor();
+    ScreenSession& floor = sessions().floor();
     for (auto _ : state) {
         const Measurement measured = ours.session().resize();
         record(state, measured, floor.resize());
@@ -470,7 +377,7 @@ void exportPng(benchmark::State& state, int cellWidth) {
     const QString log = out.filePath(QStringLiteral("output.log"));
     for (auto _ : state) {
         const Run ours = runToEnd(
-            programPath(),
+            QStringLiteral(KORVELUND_PROGRAM),
             {QStringLiteral("--export"), picture, QStringLiteral("--config-dir"), folder.path()},
             log);
         const QSize size = QImageReader(picture).size();
@@ -507,9 +414,10 @@ void remoteSort(benchmark::State& state, int cellWidth) {
     }
     const QStringList shared{QStringLiteral("--server"), server.connection(),
                              QStringLiteral("--plan"), QStringLiteral("Messung")};
-    ProgramSession editor(programLayout(), cellWidth, 0,
+    ProgramSession editor(programLayout(), settings().screen, settings().settle, cellWidth, 0,
                           shared + QStringList{QStringLiteral("--import-files")});
-    ProgramSession watcher(programLayout(), cellWidth, 0, shared);
+    ProgramSession watcher(programLayout(), settings().screen, settings().settle, cellWidth, 0,
+                           shared);
     // Both quiet, the watcher's offline copy written.
     std::this_thread::sleep_for(1500ms);
     watcher.session().program().settle();
