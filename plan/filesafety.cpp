@@ -58,6 +58,34 @@ const QRegularExpression& temporaryName() {
 
 } // namespace
 
+bool makeFolders(const QString& path) {
+    const QString absolute = QDir::cleanPath(QDir(path).absolutePath());
+    struct stat info {};
+    if (::stat(QFile::encodeName(absolute).constData(), &info) == 0) {
+        if (S_ISDIR(info.st_mode))
+            return true;
+        errno = ENOTDIR;
+        return false;
+    }
+    if (errno != ENOENT)
+        return false;
+    const QString parent = QFileInfo(absolute).path();
+    if (parent != absolute && !makeFolders(parent))
+        return false;
+    if (::mkdir(QFile::encodeName(absolute).constData(), 0700) == 0 || errno == EEXIST)
+        return true;
+    return false;
+}
+
+unsigned newFileMode(const QString& folder) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(folder).constData(), &info) == 0 && (info.st_mode & 077) == 0)
+        return 0600;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
 QString systemErrorText(int errorNumber) {
     return QString::fromLocal8Bit(std::strerror(errorNumber));
 }

@@ -24,6 +24,16 @@ void checkReplaceable(const QString& path);
 // The system's text for an error number ("No space left on device").
 QString systemErrorText(int errorNumber);
 
+// Creates the folder and any missing parents, each private to the user
+// (0700): the plan is nobody else's business. False with errno set when it
+// cannot be made (or a file is in its place).
+bool makeFolders(const QString& path);
+
+// The mode for a new file in the folder: private (0600) in a folder that is
+// private, as the program makes it; otherwise what the user's umask allows,
+// so that a folder shared on purpose stays shared.
+unsigned newFileMode(const QString& folder);
+
 // Removes the temporaries that an interrupted save of ours left in the folder
 // (NAME.korvelund-PID-XXXXXX whose process is gone). Other files stay.
 // Returns how many were removed.
