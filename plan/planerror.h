@@ -9,7 +9,8 @@ namespace korvelund {
 // what() can go straight into a message box.
 class PlanError : public std::runtime_error {
 public:
-    explicit PlanError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    explicit PlanError(const QString& message)
+        : std::runtime_error(message.toStdString()) {}
     QString message() const { return QString::fromUtf8(what()); }
 };
 
