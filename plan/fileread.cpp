@@ -96,8 +96,8 @@ FileRead readFile(const QString& path, qint64 maxBytes, int endMark) {
     const QByteArray name = QFile::encodeName(path);
     struct stat link {};
     if (::lstat(name.constData(), &link) != 0) {
-        if (errno == ENOENT)
-            return result;
+        if (errno == ENOENT || errno == ENOTDIR)
+            return result; // nothing there (or a file where its folder should be)
         result.status = FileRead::Status::Failed;
         result.reason = systemErrorText(errno);
         return result;

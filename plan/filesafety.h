@@ -39,9 +39,11 @@ unsigned newFileMode(const QString& folder);
 // Returns how many were removed.
 int removeStaleTemporaries(const QString& folder);
 
-// Puts an untouched copy of the file next to it as NAME.bak-YYYYMMDD-HHMMSS
-// (moving the file there when it cannot be copied). Returns the copy's path,
-// or an empty text when nothing could be saved. Only plain files are copied.
-QString preserveOriginal(const QString& path);
+// Puts an untouched copy of the file next to it as NAME.bak-YYYYMMDD-HHMMSS,
+// synced to disk, under a name no other file has. Returns the copy's path,
+// or an empty text (and the system's reason in `error`) when none could be
+// made; the file itself is never moved or changed. Only a regular file (or a
+// link to one) is copied.
+QString preserveOriginal(const QString& path, QString* error = nullptr);
 
 } // namespace korvelund

@@ -30,6 +30,7 @@ void saveGridToFile(const PlanTable& table, const QString& path, UserMessages& m
 
 struct LoadResult {
     bool complete = true; // every line of the file landed in the table
+    bool readable = true; // false: nothing of it was taken (unreadable, no plan)
     QString backupPath;   // where the untouched original was copied when not
     QByteArray content;   // the bytes read
 };

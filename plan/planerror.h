@@ -32,4 +32,11 @@ public:
     using PlanError::PlanError;
 };
 
+// A file of the plan's folder that cannot be read, or is no regular file:
+// nothing may replace it, since nobody knows what it holds.
+class UnreadableFileError : public FileError {
+public:
+    using FileError::FileError;
+};
+
 } // namespace korvelund

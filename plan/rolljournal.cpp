@@ -1,5 +1,6 @@
 #include "rolljournal.h"
 
+#include "fileread.h"
 #include "filesafety.h"
 #include "planerror.h"
 
@@ -81,15 +82,14 @@ void RollJournal::replaceAll(const QList<Entry>& entries) {
     for (const Entry& entry : entries) {
         const QString target = folder.filePath(entry.fileName);
         checkReplaceable(target);
-        QFile file(target);
-        if (!file.exists()) {
+        const FileRead read = readFile(target);
+        if (read.status == FileRead::Status::Missing)
             before << std::nullopt;
-        } else if (file.open(QIODevice::ReadOnly)) {
-            before << file.readAll();
-        } else {
-            throw FileError(QStringLiteral("Die Datei %1 konnte nicht gelesen werden: %2")
-                                .arg(QDir::toNativeSeparators(target), file.errorString()));
-        }
+        else if (read.isRead())
+            before << read.bytes;
+        else
+            throw UnreadableFileError(QStringLiteral("Die Datei %1 konnte nicht gelesen werden: %2")
+                                          .arg(QDir::toNativeSeparators(target), read.reason));
     }
     writeFileAtomically(path(), encode(entries));
     qsizetype done = 0;
@@ -116,14 +116,13 @@ void RollJournal::replaceAll(const QList<Entry>& entries) {
 }
 
 QStringList RollJournal::finish() {
-    QFile file(path());
-    if (!file.exists())
+    const FileRead read = readFile(path());
+    if (read.status == FileRead::Status::Missing)
         return {};
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileError(QStringLiteral("Die Datei %1 konnte nicht gelesen werden: %2")
-                            .arg(QDir::toNativeSeparators(path()), file.errorString()));
-    const QByteArray bytes = file.readAll();
-    file.close();
+    if (!read.isRead())
+        throw UnreadableFileError(QStringLiteral("Die Datei %1 konnte nicht gelesen werden: %2.")
+                                      .arg(QDir::toNativeSeparators(path()), read.reason));
+    const QByteArray& bytes = read.bytes;
     QList<Entry> entries;
     if (!decode(bytes, &entries)) {
         const QString kept = preserveOriginal(path());

@@ -112,10 +112,20 @@ private Q_SLOTS:
     }
 
     void existingEmptyOrdersFileSeedsNothing() {
+        // An empty orders file is what is left of a plan, not a first start:
+        // no samples; it is kept aside and the user is told.
         WindowFixture f;
         f.writeFile(f.ordersPath(), QByteArray());
         f.start();
-        QVERIFY(f.messages.isEmpty());
+        QCOMPARE(f.messages.errors.size(), 1);
+        const QStringList copies =
+            QDir(f.folder()).entryList({QStringLiteral("ORDERS.TXT.bak-*")}, QDir::Files);
+        QCOMPARE(copies.size(), 1);
+        QVERIFY2(f.messages.errors.first().contains(QStringLiteral("Die Datei ist leer.")),
+                 qPrintable(f.messages.errors.first()));
+        QVERIFY2(f.messages.errors.first().contains(copies.first()),
+                 qPrintable(f.messages.errors.first()));
+        QVERIFY(!f.store->isReadOnly());
         for (int row = 1; row < f.table().rowCount(); ++row)
             QVERIFY(f.table().rowCells(row) == std::vector<QByteArray>(730));
         QCOMPARE(f.grid().col(), 1);
@@ -162,7 +172,7 @@ private Q_SLOTS:
         QFETCH(int, width);
         QFETCH(QByteArray, storedAfter);
         WindowFixture f;
-        f.writeFile(f.ordersPath(), QByteArray());
+        f.writeFile(f.ordersPath(), ordersFileContent(PlanTable())); // no samples
         f.writeFile(f.settingsPath(), "[GridCellSize]\nValue=" + stored + "\n");
         f.start();
         QVERIFY(f.messages.isEmpty());
@@ -277,7 +287,7 @@ private Q_SLOTS:
         WindowFixture f;
         QByteArray content;
         for (int line = 1; line <= 55; ++line)
-            content += "G|Zeile " + QByteArray::number(line) + "\r\n";
+            content += "G|Zeile " + QByteArray::number(line) + QByteArray(729, '\t') + "\r\n";
         f.writeFile(f.ordersPath(), content);
         f.start();
         QCOMPARE(f.messages.errors.size(), 1);

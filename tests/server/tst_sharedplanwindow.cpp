@@ -220,7 +220,9 @@ void TestSharedPlanWindow::importFilesCopiesTheLocalPlan() {
     QVERIFY(!client->table().cell(0, 3).contains("Schlumpf"));
 
     // A plan that holds orders already is never overwritten by an import.
-    const auto again = startClient(QStringLiteral("Eingelesen"), true, "Fremd|Plan\r\n");
+    PlanTable other;
+    other.setCell(0, 1, "Fremd|Plan");
+    const auto again = startClient(QStringLiteral("Eingelesen"), true, ordersFileContent(other));
     QCOMPARE(again->messages.errors.size(), 1);
     QVERIFY(again->messages.errors.constFirst().contains(QStringLiteral("enthält schon")));
     QCOMPARE(groupAndName(again->table(), 1), QByteArray("Presse|Deckel"));
