@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QScrollBar>
 
+#include <sys/stat.h>
+
 using namespace korvelund;
 using namespace korvelund::test;
 
@@ -279,6 +281,54 @@ private Q_SLOTS:
             widest = std::max(widest, f.grid().textWidth(f.table().cell(0, row)));
         QVERIFY(widest > 100);
         QCOMPARE(f.grid().labelColumnWidth(), widest + 8);
+    }
+
+    // A file the plan cannot take (a FIFO, text that is no plan, settings
+    // that cannot be read) is never written: the window shows what it can,
+    // read-only, and says why once.
+    void fileThatCannotBeTakenOpensReadOnly_data() {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("orders file a FIFO") << QStringLiteral("orders fifo");
+        QTest::newRow("orders file no plan") << QStringLiteral("no plan");
+        QTest::newRow("settings a FIFO") << QStringLiteral("settings fifo");
+    }
+    void fileThatCannotBeTakenOpensReadOnly() {
+        QFETCH(QString, damage);
+        WindowFixture f;
+        QDir().mkpath(f.folder());
+        PlanTable saved;
+        saved.setCell(0, 1, "Presse|Rahmen (x)");
+        saved.setCell(20, 1, "255");
+        if (damage == u"orders fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(f.ordersPath()).constData(), 0600), 0);
+        else if (damage == u"no plan")
+            f.writeFile(f.ordersPath(), "root:x:0:0:root:/root:/bin/bash\n");
+        else
+            f.writeFile(f.ordersPath(), ordersFileContent(saved));
+        if (damage == u"settings fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(f.settingsPath()).constData(), 0600), 0);
+        else
+            f.writeFile(f.settingsPath(), "[StartDateSTR]\nValue=01.01.2020\n");
+        const QStringList listing =
+            QDir(f.folder()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        const QByteArray ordersBefore = damage == u"orders fifo" ? QByteArray() : f.ordersBytes();
+
+        WindowControls& w = f.start();
+        QVERIFY(f.store->isReadOnly());
+        QCOMPARE(f.messages.errors.size(), 1);
+        QVERIFY2(f.messages.errors.first().contains(QStringLiteral("nur zum Lesen geöffnet")),
+                 qPrintable(f.messages.errors.first()));
+        QVERIFY2(w.windowTitle().endsWith(QStringLiteral(" – nur lesen")),
+                 qPrintable(w.windowTitle()));
+        for (QWidget* control : std::initializer_list<QWidget*>{
+                 w.btnNewOrder, w.btnDelOrder, w.btnSortByStart, w.edtOrderName, w.dtpOrderStart})
+            QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
+        // No samples, no roll, nothing written.
+        QVERIFY(!f.table().cell(0, 1).contains("Schlumpf"));
+        QCOMPARE(QDir(f.folder()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+                 listing);
+        if (damage != u"orders fifo")
+            QCOMPARE(f.ordersBytes(), ordersBefore);
     }
 
     void unreadableOrdersFileIsKeptAside() {
