@@ -89,8 +89,11 @@ QList<int> rowsOffTheirDates(const PlanTable& table, QDate base, const DateText&
             continue;
         bool fits = false;
         for (const QDate& start : starts) {
-            for (const QDate& end : ends)
-                fits = fits || standsOnItsDates(table.rowCells(row), base, start, end);
+            for (const QDate& end : ends) {
+                // A reading that ends before it starts is no reading of it.
+                if (start <= end)
+                    fits = fits || standsOnItsDates(table.rowCells(row), base, start, end);
+            }
         }
         if (!fits)
             rows << row;

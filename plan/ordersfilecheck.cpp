@@ -94,6 +94,8 @@ OrdersFileCheck checkOrdersFile(QByteArrayView text, bool cut, int orderRows) {
     if (!cut && endsInsideALine && lines.size() <= orderRows) {
         check.problems << QStringLiteral("Die Datei endet mitten in Zeile %1.").arg(lines.size());
         check.namedRows << static_cast<int>(lines.size());
+    } else if (cut && endsInsideALine) {
+        check.namedRows << static_cast<int>(lines.size()); // its end is told already
     } else if (!cut && lines.size() < orderRows) {
         check.problems << QStringLiteral("Die Datei hat nur %1 der %2 Zeilen.")
                               .arg(lines.size())
