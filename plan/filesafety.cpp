@@ -42,13 +42,16 @@ int writeAll(int fd, const char* data, qsizetype size) {
     return 0;
 }
 
-// Makes a finished rename survive a power cut; a failure here loses nothing.
-void syncFolder(const QString& folder) {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+// Makes a finished rename or removal survive a power cut. Returns the errno
+// of a failure.
+int syncFolderOf(const QString& folder) {
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int error = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return error;
 }
 
 const QRegularExpression& temporaryName() {
@@ -167,7 +170,16 @@ void writeFileAtomically(const QString& givenPath, const QByteArray& content) {
         ::unlink(temporary.constData());
         fail(path, systemErrorText(error));
     }
-    syncFolder(folder);
+    syncFolder(folder, path);
+}
+
+void syncFolder(const QString& folder, const QString& changedPath) {
+    if (const int error = syncFolderOf(folder))
+        throw NotDurableError(
+            QStringLiteral("Die Datei %1 wurde geschrieben, aber ihr Ordner ließ sich nicht auf "
+                           "den Datenträger bringen; nach einem Stromausfall könnte die Änderung "
+                           "fehlen: %2")
+                .arg(QDir::toNativeSeparators(changedPath), systemErrorText(error)));
 }
 
 int removeStaleTemporaries(const QString& folder) {
@@ -261,11 +273,13 @@ QString copyAside(const QString& path, QString* reason) {
         error = errno ? errno : EEXIST;
     }
     ::unlink(temporary.constData());
+    // Kept only when the copy will still be there after a power cut.
+    if (!error)
+        error = syncFolderOf(folder);
     if (error) {
         *reason = systemErrorText(error);
         return {};
     }
-    syncFolder(folder);
     return target;
 }
 

@@ -8,10 +8,17 @@ namespace korvelund {
 
 // Replaces the file with `content` only once all of it is on disk: the bytes go
 // to a temporary file of ours beside it, every write is checked, and only a
-// complete temporary is renamed over the file. Missing folders are created
-// first. A file without write permission is left alone. Throws FileError with a
-// message naming the file and the system's own reason.
+// complete temporary is renamed over the file; then the folder is synced, so
+// that the new name survives a power cut. Missing folders are created first.
+// A file without write permission is left alone. Throws FileError with a
+// message naming the file and the system's own reason (the old file is
+// whole), or NotDurableError when only the folder's sync failed (the new
+// file is there).
 void writeFileAtomically(const QString& path, const QByteArray& content);
+
+// Syncs the folder after a name in it changed; throws NotDurableError naming
+// `changedPath` when that fails.
+void syncFolder(const QString& folder, const QString& changedPath);
 
 // Why a file could not be opened, in the system's words (Qt's own text for a
 // folder is its own English sentence).

@@ -39,4 +39,12 @@ public:
     using FileError::FileError;
 };
 
+// A file that was replaced, but whose folder could not be synced: the new
+// file is there, yet a power cut could still lose it. The caller goes on as
+// written and tells the user.
+class NotDurableError : public FileError {
+public:
+    using FileError::FileError;
+};
+
 } // namespace korvelund

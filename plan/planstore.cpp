@@ -18,6 +18,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,7 +46,7 @@ QString PlanStore::settingsFilePath() const {
 bool PlanStore::folderUsable(QString* reason) const {
     const QString folder = QFileInfo(ordersFilePath()).absolutePath();
     errno = 0;
-    if (!QDir().mkpath(folder)) {
+    if (!makeFolders(folder)) {
         *reason = errno ? systemErrorText(errno)
                         : QStringLiteral("Der Ordner konnte nicht angelegt werden.");
         return false;
@@ -180,7 +181,12 @@ void PlanStore::writeSettings(const QByteArray& content) {
     if (m_readOnly)
         return;
     keepOutsideEdit(settingsFilePath(), m_settingsStamp);
-    writeFileAtomically(settingsFilePath(), content);
+    try {
+        writeFileAtomically(settingsFilePath(), content);
+    } catch (const NotDurableError&) {
+        m_settingsStamp = FileStamp::written(settingsFilePath(), content);
+        throw;
+    }
     m_settingsStamp = FileStamp::written(settingsFilePath(), content);
 }
 
@@ -190,6 +196,8 @@ bool PlanStore::storeBaseDate(QDate date) {
     try {
         if (!m_readOnly)
             writeSettings(settingsContent(true, date, false));
+    } catch (const NotDurableError& error) {
+        reportFailure(error); // written, but told
     } catch (const PlanError& error) {
         reportFailure(error);
         return false;
@@ -210,6 +218,8 @@ bool PlanStore::storeCellWidth(int width) {
     const bool withBaseDate = !m_rollBlocked && !m_storedBaseText.isEmpty();
     try {
         writeSettings(settingsContent(withBaseDate, baseDate(), true));
+    } catch (const NotDurableError& error) {
+        reportFailure(error); // written, but told
     } catch (const PlanError& error) {
         reportFailure(error);
         return false;
@@ -372,6 +382,9 @@ void PlanStore::saveOrders() {
         keepOutsideEdit(ordersFilePath(), m_ordersStamp);
         writeFileAtomically(ordersFilePath(), content);
         m_ordersStamp = FileStamp::written(ordersFilePath(), content);
+    } catch (const NotDurableError& error) {
+        m_ordersStamp = FileStamp::written(ordersFilePath(), content);
+        reportFailure(error);
     } catch (const PlanError& error) {
         reportFailure(error);
     }
@@ -390,20 +403,27 @@ int PlanStore::rollStartDate(QDate today) {
     const QDate newBase = baseDate().addDays(days);
     PlanTable shifted = m_table;
     shiftDayCells(shifted, days);
+    const QByteArray orders = ordersFileContent(shifted);
+    std::optional<NotDurableError> notDurable;
     try {
-        const QByteArray orders = ordersFileContent(shifted);
         const QByteArray settings = settingsContent(true, newBase, false);
         keepOutsideEdit(ordersFilePath(), m_ordersStamp);
         keepOutsideEdit(settingsFilePath(), m_settingsStamp);
-        RollJournal(m_configFolder)
-            .replaceAll({{QFileInfo(ordersFilePath()).fileName(), orders},
-                         {QFileInfo(settingsFilePath()).fileName(), settings}});
+        try {
+            RollJournal(m_configFolder)
+                .replaceAll({{QFileInfo(ordersFilePath()).fileName(), orders},
+                             {QFileInfo(settingsFilePath()).fileName(), settings}});
+        } catch (const NotDurableError& error) {
+            notDurable = error; // rolled, but told
+        }
         m_ordersStamp = FileStamp::written(ordersFilePath(), orders);
         m_settingsStamp = FileStamp::written(settingsFilePath(), settings);
     } catch (const PlanError& error) {
         reportFailure(error);
         return 0;
     }
+    if (notDurable)
+        reportFailure(*notDurable);
     m_storedBaseText = m_dates.toText(newBase);
     m_storedDates = {newBase};
     m_timeline.setBaseDate(newBase);

@@ -74,6 +74,8 @@ private slots:
     void readOnlyFolder();
     void ordersFileIsAFolder();
     void noReadPermission();
+    void newFolderIsPrivate();
+    void sharedFolderStaysShared();
 
 private:
     // Writes a plan of two orders and the settings; returns the store that
@@ -249,6 +251,64 @@ void TestFileFaults::noReadPermission() {
     QCOMPARE(next.table().rowCells(1), table.rowCells(1));
     QCOMPARE(next.baseDate(), Base);
     QVERIFY(m_messages.isEmpty());
+}
+
+namespace {
+
+unsigned modeOf(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 01000;
+}
+
+} // namespace
+
+void TestFileFaults::newFolderIsPrivate() {
+    // The folders the program makes, and the files in them, are the user's
+    // alone, whatever the umask.
+    const mode_t mask = ::umask(0);
+    const auto restore = qScopeGuard([mask] { ::umask(mask); });
+    const QString parent = m_dir->filePath(QStringLiteral("config"));
+    const QString folder = parent + QStringLiteral("/korvelund");
+    PlanStore store(folder, m_messages, German);
+    store.readSettings();
+    putOrder(store.table(), Base, 1, Base.addDays(20), 5, DateText(German));
+    store.saveOrders();
+    QVERIFY(store.storeBaseDate(Base));
+    QVERIFY(store.storeCellWidth(12));
+    // An outside edit is kept aside as a private copy too.
+    QVERIFY(writeBytes(ordersFilePath(folder), ordersFileContent(PlanTable())));
+    store.saveOrders();
+    QCOMPARE(m_messages.errors, QStringList());
+    QCOMPARE(modeOf(parent), 0700u);
+    QCOMPARE(modeOf(folder), 0700u);
+    const QStringList copies =
+        QDir(folder).entryList({QStringLiteral("ORDERS.TXT.bak-*")}, QDir::Files);
+    QCOMPARE(copies.size(), 1);
+    for (const QString& name :
+         {QStringLiteral("ORDERS.TXT"), QStringLiteral("INIFILE.INI"), copies.first()})
+        QVERIFY2(modeOf(QDir(folder).filePath(name)) == 0600u, qPrintable(name));
+}
+
+void TestFileFaults::sharedFolderStaysShared() {
+    // A folder set up for others (a plan shared on purpose) keeps its way:
+    // new files follow the umask, existing ones keep their mode.
+    const mode_t mask = ::umask(022);
+    const auto restore = qScopeGuard([mask] { ::umask(mask); });
+    const QString folder = m_dir->filePath(QStringLiteral("shared"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                              QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                              QFileDevice::ReadOther | QFileDevice::ExeOther));
+    QVERIFY(writeBytes(settingsFilePath(folder), "[GridCellSize]\nValue=8\n"));
+    QVERIFY(::chmod(QFile::encodeName(settingsFilePath(folder)).constData(), 0664) == 0);
+    PlanStore store(folder, m_messages, German);
+    store.readSettings();
+    store.saveOrders();
+    QVERIFY(store.storeCellWidth(12));
+    QCOMPARE(modeOf(folder), 0775u);
+    QCOMPARE(modeOf(ordersFilePath(folder)), 0644u);
+    QCOMPARE(modeOf(settingsFilePath(folder)), 0664u);
 }
 
 QTEST_GUILESS_MAIN(TestFileFaults)
