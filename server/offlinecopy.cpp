@@ -1,6 +1,7 @@
 #include "offlinecopy.h"
 
 #include "configfolder.h"
+#include "filesafety.h"
 #include "ordersfile.h"
 #include "planstore.h"
 #include "usermessages.h"
@@ -37,7 +38,7 @@ void OfflineCopy::save(const ServerPlan& plan) const {
     QStringList ignored;
     CollectedMessages messages(ignored);
     // The folder is ours alone; it appears with the first copy.
-    QDir().mkpath(m_folder);
+    makeFolders(m_folder);
     PlanStore store(m_folder, messages);
     writeOrdersFile(plan.table, store.ordersFilePath());
     store.storeBaseDate(plan.baseDate);
