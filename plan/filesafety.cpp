@@ -273,9 +273,13 @@ QString copyAside(const QString& path, QString* reason) {
         error = errno ? errno : EEXIST;
     }
     ::unlink(temporary.constData());
-    // Kept only when the copy will still be there after a power cut.
-    if (!error)
+    // Kept only when the copy will still be there after a power cut; a copy
+    // that might not be is no copy to rely on.
+    if (!error) {
         error = syncFolderOf(folder);
+        if (error)
+            ::unlink(QFile::encodeName(target).constData());
+    }
     if (error) {
         *reason = systemErrorText(error);
         return {};

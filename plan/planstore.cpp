@@ -358,12 +358,19 @@ QString PlanStore::reconcileBaseDate() {
     return note;
 }
 
-void PlanStore::keepOutsideEdit(const QString& path, const FileStamp& known) {
+void PlanStore::keepOutsideEdit(const QString& path, FileStamp& known) {
     if (!known.changedOnDisk(path))
         return;
-    const QString kept = preserveOriginal(path);
+    QString reason;
+    const QString kept = preserveOriginal(path, &reason);
+    // Somebody else's version is never overwritten without a copy of it.
     if (kept.isEmpty())
-        return;
+        throw FileError(QStringLiteral("Die Datei %1 wurde außerhalb von Korvelund geändert, und "
+                                       "eine Kopie der geänderten Fassung konnte nicht angelegt "
+                                       "werden: %2. Gespeichert wird erst, wenn das gelingt.")
+                            .arg(QDir::toNativeSeparators(path), reason));
+    // Kept once: a save that fails after this does not copy it again.
+    known = FileStamp::of(path);
     m_messages.showInformation(
         QStringLiteral("Die Datei %1 wurde außerhalb von Korvelund geändert. Die geänderte Fassung "
                        "liegt jetzt unter %2; gespeichert wird der Stand dieses Fensters.")

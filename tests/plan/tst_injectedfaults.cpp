@@ -55,6 +55,34 @@ Files filesIn(const QString& folder) {
 
 } // namespace
 
+// Someone else changes the orders file while the program has it open.
+void editOutside(const QString& folder) {
+    QByteArray bytes = readBytes(ordersFilePath(folder));
+    bytes.replace("Auftrag 2", "Extern 2");
+    writeBytes(ordersFilePath(folder), bytes);
+}
+
+// An outside edit is never overwritten unless a copy of it is kept and the
+// user told. Counts the copies kept since the last look (false when a copy
+// and its notice do not come together, or the copy is not the outside
+// version), then clears both away.
+bool keptCopies(const QString& folder, const QByteArray& outside, RecordingMessages& messages,
+                int* kept) {
+    const QStringList copies =
+        QDir(folder).entryList({QStringLiteral("ORDERS.TXT.bak-*")}, QDir::Files);
+    const qsizetype told = messages.notices.removeIf([](const QString& notice) {
+        return notice.contains(QStringLiteral("außerhalb von Korvelund geändert"));
+    });
+    *kept = static_cast<int>(copies.size());
+    if (told != copies.size())
+        return false;
+    for (const QString& copy : copies) {
+        if (readBytes(folder + u'/' + copy) != outside || !QFile::remove(folder + u'/' + copy))
+            return false;
+    }
+    return true;
+}
+
 class TestInjectedFaults : public QObject {
     Q_OBJECT
 
@@ -87,12 +115,14 @@ void TestInjectedFaults::everyCallFails_data() {
     QTest::newRow("save") << QStringLiteral("save");
     QTest::newRow("roll") << QStringLiteral("roll");
     QTest::newRow("width") << QStringLiteral("width");
+    QTest::newRow("save over an outside edit") << QStringLiteral("outside edit");
 }
 
 void TestInjectedFaults::everyCallFails() {
     QFETCH(QString, operation);
+    const bool outsideEdit = operation == u"outside edit";
     const auto act = [&](PlanStore& store) {
-        if (operation == u"save") {
+        if (operation == u"save" || outsideEdit) {
             addOrder(store, 80);
             store.saveOrders();
         } else if (operation == u"roll") {
@@ -112,13 +142,16 @@ void TestInjectedFaults::everyCallFails() {
         QTemporaryDir dir;
         RecordingMessages messages;
         auto store = openPlan(dir.path(), messages);
+        if (outsideEdit)
+            editOutside(dir.path());
         before = filesIn(dir.path());
         syscallfaults::arm(0, EIO);
         act(*store);
         callCount = syscallfaults::disarm();
         names = syscallfaults::calls();
         after = filesIn(dir.path());
-        QVERIFY(messages.isEmpty());
+        QCOMPARE(messages.errors, QStringList());
+        QCOMPARE(messages.notices.size(), outsideEdit ? 1 : 0);
         QVERIFY(!(after == before));
     }
     QVERIFY(callCount > 5);
@@ -139,9 +172,17 @@ void TestInjectedFaults::everyCallFails() {
         QTemporaryDir dir;
         RecordingMessages messages;
         auto store = openPlan(dir.path(), messages);
+        if (outsideEdit)
+            editOutside(dir.path());
         syscallfaults::arm(failAt, EIO);
         act(*store);
         syscallfaults::disarm();
+        int kept = 0;
+        if (outsideEdit) {
+            QVERIFY2(keptCopies(dir.path(), before.orders, messages, &kept), qPrintable(call));
+            QVERIFY2(kept == 1 || readBytes(ordersFilePath(dir.path())) == before.orders,
+                     qPrintable(call));
+        }
 
         // Old or new, never mixed.
         const Files now = filesIn(dir.path());
@@ -166,6 +207,11 @@ void TestInjectedFaults::everyCallFails() {
         addOrder(*store, 120);
         store->saveOrders();
         store->storeCellWidth(10);
+        if (outsideEdit) {
+            const int keptBefore = kept;
+            QVERIFY2(keptCopies(dir.path(), before.orders, messages, &kept), qPrintable(call));
+            QVERIFY2(keptBefore + kept == 1, qPrintable(call)); // kept once, now or then
+        }
         QVERIFY2(messages.isEmpty(),
                  qPrintable(call + u' ' + (messages.errors + messages.notices).join(u' ')));
         const PlanTable last = store->table();
@@ -184,8 +230,16 @@ void TestInjectedFaults::everyCallFails() {
         for (int row = 1; row < last.rowCount(); ++row)
             QVERIFY2(next.table().rowCells(row) == last.rowCells(row),
                      qPrintable(call + QStringLiteral(" row %1").arg(row)));
-        QCOMPARE(entriesOf(dir.path()),
-                 (QStringList{QStringLiteral("INIFILE.INI"), QStringLiteral("ORDERS.TXT")}));
+        // A temporary whose removal failed is left to the next start, which
+        // runs as another process and removes it (this one still runs).
+        QStringList left = entriesOf(dir.path());
+        const QString ours =
+            QStringLiteral(".korvelund-%1-").arg(QCoreApplication::applicationPid());
+        const qsizetype temporaries =
+            left.removeIf([&](const QString& name) { return name.contains(ours); });
+        QVERIFY2(temporaries == 0 || names.value(failAt - 1) == u"unlink", qPrintable(call));
+        QVERIFY2(left == (QStringList{QStringLiteral("INIFILE.INI"), QStringLiteral("ORDERS.TXT")}),
+                 qPrintable(call + u' ' + left.join(u' ')));
     }
     QVERIFY(toldOld > 0);
 }
