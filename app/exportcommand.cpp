@@ -29,12 +29,16 @@ QString oneLine(QString text) {
     return text.replace(QStringLiteral("\n\n"), QStringLiteral(" ")).replace(u'\n', u' ');
 }
 
-ExportOptions exportOptions(const CommandLine& command) {
+// The caption names the server plan, or "Plan" for the files.
+ExportOptions exportOptions(const CommandLine& command, const QString& planName) {
     ExportOptions options;
     options.from = command.from;
     options.to = command.to;
     options.paper = command.paper;
     options.imageWidth = command.imageWidth;
+    if (!planName.isEmpty())
+        options.caption.planName = planName;
+    options.caption.exportedAt = QDateTime::currentDateTime();
     return options;
 }
 
@@ -51,7 +55,8 @@ void exportFromServer(const CommandLine& command, const QString& folder,
                               .arg(choice.planName, server.lastError()));
     if (!server.isOnline())
         QTextStream(stderr) << "korvelund: " << oneLine(server.offlineNotice()) << '\n';
-    exportPlan(command.exportPath, server.table(), server.baseDate(), exportOptions(command));
+    exportPlan(command.exportPath, server.table(), server.baseDate(),
+               exportOptions(command, choice.planName));
 }
 
 void exportFromFolder(const CommandLine& command, const QString& folder) {
@@ -70,7 +75,7 @@ void exportFromFolder(const CommandLine& command, const QString& folder) {
             ExportFailure::PlanUnreadable,
             QStringLiteral("Der Plan in %1 ist nicht lesbar: %2")
                 .arg(QDir::toNativeSeparators(folder), oneLine(messages.texts.join(u' '))));
-    exportPlan(command.exportPath, store.table(), store.baseDate(), exportOptions(command));
+    exportPlan(command.exportPath, store.table(), store.baseDate(), exportOptions(command, {}));
     if (!messages.texts.isEmpty())
         QTextStream(stderr) << "korvelund: Warnung: " << oneLine(messages.texts.join(u' ')) << '\n';
 }

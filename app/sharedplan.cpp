@@ -79,6 +79,10 @@ bool SharedPlan::storeCellWidth(int width) {
     return result.saved();
 }
 
+QString SharedPlan::planName() const {
+    return m_server.options().planName;
+}
+
 int SharedPlan::rollStartDate(PlanStore& store, QDate today) {
     if (m_seeding) {
         m_seeding = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QString>
 
 namespace korvelund {
 
@@ -29,6 +30,8 @@ public:
     virtual bool keepsBaseDate() const = 0;
     // The daily roll; the store's table and base date follow it.
     virtual int rollStartDate(PlanStore& store, QDate today) = 0;
+    // The plan's name, as exports name it (the server plan's name).
+    virtual QString planName() const = 0;
 };
 
 } // namespace korvelund
