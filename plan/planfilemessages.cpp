@@ -1,5 +1,7 @@
 #include "planfilemessages.h"
 
+#include "fileread.h"
+
 #include <QDir>
 
 namespace korvelund::planfilemessages {
@@ -28,6 +30,12 @@ QString fileAndLink(const QString& path, const QString& linkTarget) {
 QString unreadable(const QString& fileTitle, const QString& path, const QString& reason) {
     return QStringLiteral("%1 %2 konnte nicht gelesen werden: %3.")
         .arg(fileTitle, native(path), reason);
+}
+
+QString unreadable(const QString& fileTitle, const QString& path, const FileRead& read) {
+    return unreadable(fileTitle, path,
+                      read.status == FileRead::Status::Missing ? linkToNothing(read.linkTarget)
+                                                               : read.reason);
 }
 
 QString linkToNothing(const QString& target) {

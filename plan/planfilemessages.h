@@ -5,6 +5,8 @@
 
 namespace korvelund {
 
+struct FileRead;
+
 // The German texts the store tells about the files it finds in the plan's
 // folder. `readOnlyNow`: the store has just stopped writing because of it.
 namespace planfilemessages {
@@ -13,6 +15,8 @@ namespace planfilemessages {
 QString unreadable(const QString& fileTitle, const QString& path, const QString& reason);
 // Why a link to nothing cannot be read.
 QString linkToNothing(const QString& target);
+// unreadable() for what reading the file found.
+QString unreadable(const QString& fileTitle, const QString& path, const FileRead& read);
 // An orders file with text but no row of a plan.
 QString notAPlan(const QString& path, const QString& linkTarget);
 // A link in place of the settings file to a file that holds no settings.

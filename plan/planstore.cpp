@@ -4,7 +4,7 @@
 #include "configfolder.h"
 #include "fileread.h"
 #include "filesafety.h"
-#include "ordersfilecheck.h"
+#include "ordersload.h"
 #include "planerror.h"
 #include "planfilemessages.h"
 #include "planpersistence.h"
@@ -134,10 +134,7 @@ void PlanStore::readSettings() {
         if (!read.exists())
             return; // no settings yet: the defaults
         stopWriting(
-            planfilemessages::unreadable(QStringLiteral("Die Einstellungsdatei"), path,
-                                         read.status == FileRead::Status::Missing
-                                             ? planfilemessages::linkToNothing(read.linkTarget)
-                                             : read.reason));
+            planfilemessages::unreadable(QStringLiteral("Die Einstellungsdatei"), path, read));
         return;
     }
     // A link is followed to settings only: whatever else it points to is
@@ -243,43 +240,18 @@ LoadResult PlanStore::loadOrders() {
     }
     const QString path = ordersFilePath();
     LoadResult result;
-    QStringList problems;
-    FileRead read;
-    const QByteArray text = readOrdersBytes(path, {}, &problems, &read);
-    result.content = text;
-    if (!read.isRead()) {
+    const OrdersLoad load = loadOrdersFile(m_table, path);
+    result.content = load.text;
+    if (!load.readable) {
         // Nobody knows what the file holds: it is never replaced.
         result.complete = false;
         result.readable = false;
-        stopWriting(
-            planfilemessages::unreadable(QStringLiteral("Die Auftragsdatei"), path,
-                                         read.status == FileRead::Status::Missing
-                                             ? planfilemessages::linkToNothing(read.linkTarget)
-                                             : read.reason));
+        stopWriting(load.refusal);
         showBaseDateFinding(reconcileBaseDate());
         return result;
     }
-    const qsizetype ctrlZ = text.indexOf('\x1a');
-    const OrdersFileCheck check = checkOrdersFile(
-        ctrlZ < 0 ? QByteArrayView(text) : QByteArrayView(text).first(ctrlZ), !problems.isEmpty());
-    if (check.kind == OrdersFileCheck::Kind::NotAPlan) {
-        result.complete = false;
-        result.readable = false;
-        stopWriting(planfilemessages::notAPlan(path, read.viaLink ? read.linkTarget : QString()));
-        showBaseDateFinding(reconcileBaseDate());
-        return result;
-    }
-    problems = check.problems + problems;
-    if (check.kind != OrdersFileCheck::Kind::NoText)
-        problems << readOrdersContent(m_table, text);
-    // Where a row was, an interrupted write leaves blanks or NUL bytes: no order.
-    if (check.kind != OrdersFileCheck::Kind::AsWritten) {
-        for (const int row : check.blankRows) {
-            if (row < m_table.rowCount())
-                m_table.clearRow(row);
-        }
-    }
-    m_ordersStamp = FileStamp::read(path, text);
+    const QStringList& problems = load.problems;
+    m_ordersStamp = FileStamp::read(path, load.text);
     result.complete = problems.isEmpty();
     // The untouched file is kept before anything can be written.
     QString copyError;
@@ -292,7 +264,7 @@ LoadResult PlanStore::loadOrders() {
     QStringList offRows;
     if (!m_rollBlocked) {
         for (const int row : rowsOffTheirDates(m_table, baseDate(), m_dates)) {
-            if (!check.namedRows.contains(row))
+            if (!load.namedRows.contains(row))
                 offRows << planfilemessages::rowOffItsDates(row, m_table.cell(0, row));
         }
     }
