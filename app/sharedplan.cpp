@@ -36,8 +36,10 @@ void SharedPlan::showConnection() {
         QStringLiteral("Korvelund – Plan „%1“ auf dem Server").arg(m_server.options().planName);
     if (!m_server.isOnline())
         title += QStringLiteral(" – keine Verbindung, nur lesen (zuletzt gesehener Stand)");
+    else if (!m_server.mayWrite())
+        title += QStringLiteral(" – nur lesen – keine Schreibrechte");
     m_window->setWindowTitle(title);
-    m_window->setEditingEnabled(m_server.isOnline());
+    m_window->setEditingEnabled(m_server.mayWrite());
 }
 
 void SharedPlan::readSettings(PlanStore& store) {

@@ -37,12 +37,20 @@ bool OfflineCopy::exists() const {
 void OfflineCopy::save(const ServerPlan& plan) const {
     QStringList ignored;
     CollectedMessages messages(ignored);
-    // The folder is ours alone; it appears with the first copy.
+    // The folder is ours alone; it appears with the first copy, and an older
+    // one made with the system's default mode is closed as well.
     makeFolders(m_folder);
+    QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     PlanStore store(m_folder, messages);
     writeOrdersFile(plan.table, store.ordersFilePath());
     store.storeBaseDate(plan.baseDate);
     store.storeCellWidth(plan.dayWidth);
+}
+
+QDateTime OfflineCopy::savedAt() const {
+    if (!exists())
+        return {};
+    return QFileInfo(ordersFilePath(m_folder)).lastModified();
 }
 
 std::optional<ServerPlan> OfflineCopy::load(QStringList& problems) const {
