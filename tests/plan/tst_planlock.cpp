@@ -54,7 +54,7 @@ void TestPlanLock::lockNoProcessHoldsIsTaken_data() {
     QTest::addColumn<QByteArray>("content");
     // A kill between creating the lock file and writing it leaves it empty.
     QTest::newRow("empty") << QByteArray();
-    QTest::newRow("garbage") << QByteArray("\xff\xfe\x00\x01 not a lock", 18);
+    QTest::newRow("garbage") << QByteArray("\xff\xfe\x00\x01 not a lock", 15);
     // A process id that lives on as an unrelated process after a reboot.
     QTest::newRow("a living process's id")
         << QByteArray("1\nkorvelund\n" + QSysInfo::machineHostName().toUtf8() + "\n");
