@@ -235,8 +235,8 @@ void TestSharedPlanWindow::importFilesCopiesTheLocalPlan() {
 void TestSharedPlanWindow::importFilesTakesNothingThatIsNoPlan() {
     // A local file that is no plan is not taken as one: nothing is imported,
     // the user is told, and the server plan starts as a new one.
-    const auto client = startClient(QStringLiteral("Kein Plan"), true,
-                                    "root:x:0:0:root:/root:/bin/bash\r\n");
+    const auto client =
+        startClient(QStringLiteral("Kein Plan"), true, "root:x:0:0:root:/root:/bin/bash\r\n");
     QVERIFY(client->window);
     QCOMPARE(client->messages.errors.size(), 1);
     QVERIFY2(client->messages.errors.constFirst().contains(
