@@ -10,9 +10,7 @@
 #include "usermessages.h"
 
 #include <QDir>
-#include <QFile>
 #include <QGuiApplication>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 namespace korvelund {
@@ -29,16 +27,6 @@ public:
 
 QString oneLine(QString text) {
     return text.replace(QStringLiteral("\n\n"), QStringLiteral(" ")).replace(u'\n', u' ');
-}
-
-void copyIntoScratch(const QString& from, const QString& to) {
-    if (QFile::exists(from) && !QFile::copy(from, to)) {
-        QFile source(from);
-        source.open(QIODevice::ReadOnly);
-        throw ExportError(ExportFailure::PlanUnreadable,
-                          QStringLiteral("Die Datei %1 konnte nicht gelesen werden: %2")
-                              .arg(QDir::toNativeSeparators(from), source.errorString()));
-    }
 }
 
 // The caption names the server plan, or "Plan" for the files.
@@ -72,31 +60,24 @@ void exportFromServer(const CommandLine& command, const QString& folder,
 }
 
 void exportFromFolder(const CommandLine& command, const QString& folder) {
-    if (!QFile::exists(ordersFilePath(folder)))
+    CollectedMessages messages;
+    PlanStore store(folder, messages);
+    // The plan as the window would show it, with whatever reading repairs
+    // repaired in memory only: the store writes nothing, keeps no copy.
+    store.setReadOnly(true);
+    if (!store.ordersFileExists())
         throw ExportError(ExportFailure::PlanUnreadable,
                           QStringLiteral("Im Ordner %1 liegt keine Auftragsdatei ORDERS.TXT.")
                               .arg(QDir::toNativeSeparators(folder)));
-    // The plan is read from copies: whatever reading does to a damaged file
-    // (a copy kept aside) happens to the copies, never in the plan's folder.
-    const QTemporaryDir scratch;
-    if (!scratch.isValid())
-        throw ExportError(ExportFailure::PlanUnreadable,
-                          QStringLiteral("Kein temporärer Ordner zum Lesen des Plans: %1")
-                              .arg(scratch.errorString()));
-    copyIntoScratch(ordersFilePath(folder), ordersFilePath(scratch.path()));
-    copyIntoScratch(settingsFilePath(folder), settingsFilePath(scratch.path()));
-
-    CollectedMessages messages;
-    PlanStore store(scratch.path(), messages);
     store.readSettings();
-    store.loadOrders();
-    if (!messages.texts.isEmpty())
+    if (!store.loadOrders().readable)
         throw ExportError(
             ExportFailure::PlanUnreadable,
             QStringLiteral("Der Plan in %1 ist nicht lesbar: %2")
-                .arg(QDir::toNativeSeparators(folder), oneLine(messages.texts.constFirst())));
-
+                .arg(QDir::toNativeSeparators(folder), oneLine(messages.texts.join(u' '))));
     exportPlan(command.exportPath, store.table(), store.baseDate(), exportOptions(command, {}));
+    if (!messages.texts.isEmpty())
+        QTextStream(stderr) << "korvelund: Warnung: " << oneLine(messages.texts.join(u' ')) << '\n';
 }
 
 // The export's stderr carries its one line of result; Qt's own notes about

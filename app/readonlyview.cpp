@@ -28,10 +28,11 @@ bool claimPlan(PlanLock& lock, PlanStore& store, UserMessages& messages) {
     return true;
 }
 
-void followAsReadOnly(TfrmKorvelundForm& window, PlanStore& store) {
-    if (!store.isReadOnly())
+void markReadOnly(TfrmKorvelundForm& window) {
+    const QString mark = QStringLiteral(" – nur lesen");
+    if (window.windowTitle().endsWith(mark))
         return;
-    window.setWindowTitle(window.windowTitle() + QStringLiteral(" – nur lesen"));
+    window.setWindowTitle(window.windowTitle() + mark);
     for (const char* name :
          {"edtOrderKind", "edtOrderName", "edtOrderDuration", "udwOrderDuration", "dtpOrderStart",
           "cbxOrderColor", "btnNewOrder", "btnDelOrder", "btnSortByStart", "btnSortByEnd",
@@ -42,6 +43,12 @@ void followAsReadOnly(TfrmKorvelundForm& window, PlanStore& store) {
     auto* grid = window.findChild<PlanGrid*>(QStringLiteral("stgClient"));
     if (grid)
         grid->verticalHeader()->setSectionsMovable(false);
+}
+
+void followAsReadOnly(TfrmKorvelundForm& window, PlanStore& store) {
+    if (!store.isReadOnly())
+        return;
+    markReadOnly(window);
 
     // A save replaces the files by renaming, so the folder is watched too.
     auto* watcher = new QFileSystemWatcher(&window);

@@ -11,6 +11,9 @@ class UserMessages;
 // asks whether to open the plan read-only or to quit. Returns false to quit.
 bool claimPlan(PlanLock& lock, PlanStore& store, UserMessages& messages);
 
+// Marks the window's title "nur lesen" and turns editing off (once).
+void markReadOnly(TfrmKorvelundForm& window);
+
 // For a read-only store: marks the window's title, turns editing off and
 // follows the saves of the window that writes the plan.
 void followAsReadOnly(TfrmKorvelundForm& window, PlanStore& store);

@@ -154,7 +154,9 @@ bool openServerPlan(ServerPlanStore& server, const QString& configFolder, bool i
                                .arg(QDir::toNativeSeparators(configFolder)));
         return true;
     }
-    local.loadOrders();
+    // What could not be read, or is no plan, was told; none of it goes to the server.
+    if (!local.loadOrders().readable)
+        return true;
     const ServerWriteResult result = server.fillEmptyPlan(serverPlanOf(local));
     if (!result.saved())
         messages.showError(result.message);

@@ -9,6 +9,7 @@
 #include "planhistory.h"
 #include "planmodel.h"
 #include "planstore.h"
+#include "readonlyview.h"
 
 #include <QDateEdit>
 #include <QLineEdit>
@@ -66,6 +67,10 @@ void TfrmKorvelundForm::runStartUpSequence() {
     else
         seedSampleOrders();
     rollPlanToToday();
+    // A file the store could not take is never written: the window shows
+    // the plan and changes nothing.
+    if (m_store.isReadOnly())
+        markReadOnly(*this);
     stgClientBeforeSelection(stgClient->col(), stgClient->row());
     fitLabelColumn(stgClient->labelColumnWidth());
     stgClient->setRow(1);

@@ -33,6 +33,8 @@ int orderColorIndex(std::int32_t code) {
     return -1;
 }
 
-QByteArray colorCodeText(std::int32_t code) { return QByteArray::number(code); }
+QByteArray colorCodeText(std::int32_t code) {
+    return QByteArray::number(code);
+}
 
 } // namespace korvelund

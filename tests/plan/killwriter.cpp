@@ -1,9 +1,14 @@
 // Saves and rolls a plan in a loop until it is killed: the program under test
 // of tst_killsafety. Usage: killwriter FOLDER SEED
+// Like the program, it takes the plan's lock first. With
+// KORVELUND_KILL_AT_CALL=N it kills itself at its Nth file call (the first
+// ones create the lock).
 #include "orderfixture.h"
+#include "planlock.h"
 #include "planstore.h"
 #include "recordingmessages.h"
 #include "roll.h"
+#include "syscallfaults.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -16,10 +21,17 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     if (argc != 3)
         return 2;
+    test::syscallfaults::armFromEnvironment();
     const QLocale german(QLocale::German, QLocale::Germany);
     const DateText dates(german);
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    PlanLock lock(folder);
+    if (lock.tryTake() != PlanLock::Outcome::Taken) {
+        std::fputs("the plan's lock is held\n", stderr);
+        return 1;
+    }
     test::RecordingMessages messages;
-    PlanStore store(QString::fromLocal8Bit(argv[1]), messages, german);
+    PlanStore store(folder, messages, german);
     store.readSettings();
     if (store.ordersFileExists())
         store.loadOrders();
