@@ -50,7 +50,8 @@ ScreenProgram::ScreenProgram(XvfbDisplay& display, const Launch& launch,
                              std::chrono::milliseconds settle)
     : m_display(display)
     , m_input(display.name())
-    , m_settle(settle) {
+    , m_settle(settle)
+    , m_program(launch.program) {
     QFile::setPermissions(m_runtime.path(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     m_started = Clock::now();
@@ -74,6 +75,10 @@ Measurement ScreenProgram::waitStarted(std::chrono::seconds limit) {
     measured.cpuMs = quiet.cpuNanoseconds / 1e6;
     measured.wallMs = milliseconds(quiet.lastActive - m_started);
     measured.xServerMs = (m_display.cpuNanoseconds() - xStart) / 1e6;
+    // A message at start (a plan the program finds fault with) would take
+    // the clicks and the time meant for the window.
+    if (measured.reached && m_input.windowCountOf(m_process->pid()) > 1)
+        qFatal("%s shows a second window (a message?) at start", qPrintable(m_program));
     if (!measured.reached) {
         QFile log(m_runtime.filePath(QStringLiteral("output.log")));
         log.open(QIODevice::ReadOnly);

@@ -70,6 +70,7 @@ private:
     XTestInput m_input;
     QTemporaryDir m_runtime;
     std::chrono::milliseconds m_settle;
+    QString m_program;
     WatchedProcess::Clock::time_point m_started;
     std::unique_ptr<WatchedProcess> m_process;
     unsigned long m_window = 0;

@@ -5,7 +5,7 @@
 #include <csignal>
 #include <ctime>
 #include <fcntl.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
@@ -44,17 +44,27 @@ WatchedProcess::WatchedProcess(const QString& program, const QStringList& argume
     std::vector<char*> argv = pointers(argumentBytes);
     std::vector<char*> envp = pointers(environmentBytes);
     const QByteArray log = QFile::encodeName(logFile);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.constData(),
-                                     O_WRONLY | O_CREAT | O_APPEND, 0600);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    const int failed = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed != 0)
+    // fork and exec by hand: the child is to die with the benchmark, even
+    // when the benchmark is ended by a fatal error, and posix_spawn cannot
+    // ask for that.
+    const pid_t benchmark = getpid();
+    m_pid = fork();
+    if (m_pid < 0)
         qFatal("cannot start %s", argv[0]);
+    if (m_pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != benchmark) // ended before the request took hold
+            _exit(127);
+        const int input = ::open("/dev/null", O_RDONLY);
+        const int output = ::open(log.constData(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        if (input < 0 || output < 0)
+            _exit(127);
+        dup2(input, STDIN_FILENO);
+        dup2(output, STDOUT_FILENO);
+        dup2(output, STDERR_FILENO);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
 }
 
 WatchedProcess::~WatchedProcess() {

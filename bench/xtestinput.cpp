@@ -66,15 +66,14 @@ void XTestInput::type(const QString& text) {
     }
 }
 
-unsigned long XTestInput::windowOf(pid_t pid) {
+QList<unsigned long> XTestInput::shownWindowsOf(pid_t pid) {
     const Atom pidAtom = XInternAtom(m_display, "_NET_WM_PID", False);
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
+    QList<unsigned long> shown;
     if (!XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count))
-        return 0;
-    Window found = 0;
-    int largest = 0;
+        return shown;
     for (unsigned int i = 0; i < count; ++i) {
         XWindowAttributes attributes;
         if (!XGetWindowAttributes(m_display, children[i], &attributes) ||
@@ -86,19 +85,33 @@ unsigned long XTestInput::windowOf(pid_t pid) {
         unsigned char* data = nullptr;
         if (XGetWindowProperty(m_display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type,
                                &format, &items, &after, &data) == Success &&
-            data && items == 1 && format == 32) {
-            const auto owner = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
-            if (owner == pid && attributes.width * attributes.height > largest) {
-                found = children[i];
-                largest = attributes.width * attributes.height;
-            }
-        }
+            data && items == 1 && format == 32 &&
+            static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid)
+            shown.append(children[i]);
         if (data)
             XFree(data);
     }
     if (children)
         XFree(children);
+    return shown;
+}
+
+unsigned long XTestInput::windowOf(pid_t pid) {
+    unsigned long found = 0;
+    long largest = 0;
+    for (const unsigned long window : shownWindowsOf(pid)) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(m_display, window, &attributes) &&
+            long(attributes.width) * attributes.height > largest) {
+            found = window;
+            largest = long(attributes.width) * attributes.height;
+        }
+    }
     return found;
+}
+
+int XTestInput::windowCountOf(pid_t pid) {
+    return static_cast<int>(shownWindowsOf(pid).size());
 }
 
 void XTestInput::focus(unsigned long window) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPoint>
 #include <QSize>
 #include <QString>
@@ -30,8 +31,11 @@ public:
     // Letters, digits and spaces, one key press each.
     void type(const QString& text);
 
-    // The shown top-level window of a process (by _NET_WM_PID), 0 when none.
+    // The shown top-level window of a process (by _NET_WM_PID), the largest
+    // when there are several, 0 when none.
     unsigned long windowOf(pid_t pid);
+    // How many top-level windows the process shows (a message box is one).
+    int windowCountOf(pid_t pid);
     void focus(unsigned long window);
     void resize(unsigned long window, QSize size);
     // Asks the window to close, as a window manager's close button does.
@@ -39,6 +43,7 @@ public:
 
 private:
     void sync();
+    QList<unsigned long> shownWindowsOf(pid_t pid);
     _XDisplay* m_display = nullptr;
 };
 
