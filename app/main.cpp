@@ -9,7 +9,7 @@
 #include "serverchoice.h"
 #include "serverplanstore.h"
 #include "sharedplan.h"
-#include "tfrmkorvelundform.h"
+#include "mainwindow.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

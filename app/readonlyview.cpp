@@ -4,7 +4,7 @@
 #include "planlock.h"
 #include "planmodel.h"
 #include "planstore.h"
-#include "tfrmkorvelundform.h"
+#include "mainwindow.h"
 #include "usermessages.h"
 
 #include <QFileSystemWatcher>

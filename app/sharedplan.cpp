@@ -2,7 +2,7 @@
 
 #include "planstore.h"
 #include "serverplanstore.h"
-#include "tfrmkorvelundform.h"
+#include "mainwindow.h"
 #include "usermessages.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 // the fields, the label column and the cursor. It runs once, when the window
 // is first shown (or painted, whichever comes first), and is no step of the
 // undo history.
-#include "tfrmkorvelundform.h"
+#include "mainwindow.h"
 
 #include "ordercolorbox.h"
 #include "plangrid.h"

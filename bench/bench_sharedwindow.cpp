@@ -8,7 +8,7 @@
 #include "sharedplan.h"
 #include "stocknotify.h"
 #include "testpostgres.h"
-#include "tfrmkorvelundform.h"
+#include "mainwindow.h"
 #include "usermessages.h"
 
 #include <QApplication>

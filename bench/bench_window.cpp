@@ -8,7 +8,7 @@
 #include "planstore.h"
 #include "plantable.h"
 #include "recordingmessages.h"
-#include "tfrmkorvelundform.h"
+#include "mainwindow.h"
 
 #include <QAction>
 #include <QApplication>

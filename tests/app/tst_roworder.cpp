@@ -2,7 +2,7 @@
 #include "windowfixture.h"
 
 #include "orderlabel.h"
-#include "tfrmabout.h"
+#include "aboutwindow.h"
 
 #include <QApplication>
 #include <QHeaderView>

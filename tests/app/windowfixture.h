@@ -4,7 +4,7 @@
 #include "planmodel.h"
 #include "planstore.h"
 #include "recordingmessages.h"
-#include "tfrmkorvelundform.h"
+#include "mainwindow.h"
 
 #include "anchoredpanel.h"
 #include "ordercolorbox.h"

@@ -13,7 +13,7 @@
 #include "serverplanstore.h"
 #include "sharedplan.h"
 #include "testpostgres.h"
-#include "tfrmkorvelundform.h"
+#include "mainwindow.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>

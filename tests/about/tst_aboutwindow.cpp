@@ -1,4 +1,4 @@
-#include "tfrmabout.h"
+#include "aboutwindow.h"
 
 #include <QApplication>
 #include <QFile>
@@ -240,4 +240,4 @@ void TestTfrmAbout::layoutKeepsItsSizes() {
 }
 
 QTEST_MAIN(TestTfrmAbout)
-#include "tst_tfrmabout.moc"
+#include "tst_aboutwindow.moc"

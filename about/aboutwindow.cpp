@@ -1,4 +1,4 @@
-#include "tfrmabout.h"
+#include "aboutwindow.h"
 
 #include "makerinfo.h"
 #include "memorystatus.h"

@@ -1,6 +1,6 @@
 // The main window's handlers and the functions they call: cursor, order
 // commands, sorts, day width, undo.
-#include "tfrmkorvelundform.h"
+#include "mainwindow.h"
 
 #include "cellwidth.h"
 #include "dayinfo.h"
@@ -11,7 +11,7 @@
 #include "planhistory.h"
 #include "planmodel.h"
 #include "planstore.h"
-#include "tfrmabout.h"
+#include "aboutwindow.h"
 #include "updownbuttons.h"
 #include "usermessages.h"
 

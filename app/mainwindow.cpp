@@ -1,4 +1,4 @@
-#include "tfrmkorvelundform.h"
+#include "mainwindow.h"
 
 #include "anchoredpanel.h"
 #include "appicon.h"
