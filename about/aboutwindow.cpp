@@ -69,7 +69,7 @@ QString formatKilobytes(quint64 bytes) {
 
 } // namespace
 
-TfrmAbout::TfrmAbout(QWidget* parent, AboutSources sources)
+AboutWindow::AboutWindow(QWidget* parent, AboutSources sources)
     : QDialog(parent)
     , m_sources(std::move(sources)) {
     initAboutResources();
@@ -77,14 +77,14 @@ TfrmAbout::TfrmAbout(QWidget* parent, AboutSources sources)
     FormCreate();
 }
 
-void TfrmAbout::showModal(QWidget* parent, const AboutSources& sources) {
+void AboutWindow::showModal(QWidget* parent, const AboutSources& sources) {
     // On the stack so the window is released however exec() ends.
-    TfrmAbout dlg(parent, sources);
+    AboutWindow dlg(parent, sources);
     dlg.setWindowTitle(dlg.windowTitle() + QStringLiteral(" Korvelund"));
     dlg.exec();
 }
 
-void TfrmAbout::buildLayout() {
+void AboutWindow::buildLayout() {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("About"));
     setModal(true);
@@ -150,7 +150,7 @@ void TfrmAbout::buildLayout() {
         move(shown->availableGeometry().center() - rect().center());
 }
 
-void TfrmAbout::FormCreate() {
+void AboutWindow::FormCreate() {
     const VersionInfo version = ReadVersionInfo(m_sources.versionRecord);
     Label2->setText(Label2->text() + QStringLiteral("; V") +
                     version.value(VersionInfo::FileVersion));
@@ -176,14 +176,14 @@ void TfrmAbout::FormCreate() {
     }
 }
 
-void TfrmAbout::lblBrimtalClick() {
+void AboutWindow::lblBrimtalClick() {
     const QString address =
         (lblBrimtal->text() + QStringLiteral("?") + QStringLiteral("GHome")).left(MaxAddressLength);
     if (m_sources.openUrl)
         m_sources.openUrl(address);
 }
 
-bool TfrmAbout::eventFilter(QObject* watched, QEvent* event) {
+bool AboutWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == lblBrimtal && event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton &&

@@ -13,23 +13,34 @@ namespace korvelund {
 // The modal About window: who makes the program, its version, the machine's
 // memory figures and a link to the maker's web site. It keeps nothing: make a
 // new one for each opening, its figures are read when it is made.
-class TfrmAbout : public QDialog {
+class AboutWindow : public QDialog {
     Q_OBJECT
 
 public:
     // Longest address the link hands on; longer ones are cut.
     static constexpr int MaxAddressLength = 255;
 
-    explicit TfrmAbout(QWidget* parent = nullptr, AboutSources sources = {});
+    explicit AboutWindow(QWidget* parent = nullptr, AboutSources sources = {});
 
     // Makes the window, captions it "About Korvelund", shows it modally and
     // releases it again, also when showing it fails.
     static void showModal(QWidget* parent, const AboutSources& sources = {});
 
+public slots:
+    // Opens the maker's web address with "?GHome" appended; a failure to open
+    // it is ignored.
+    void lblBrimtalClick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildLayout();
     // Fills in the version, the memory figures and the user line; the
     // constructor ends with it.
     void FormCreate();
 
+    // Controls, named as in the layout (tests find them by object name).
     QFrame* Panel1 = nullptr;
     QFrame* Panel2 = nullptr;
     QPushButton* BitBtn1 = nullptr;
@@ -49,17 +60,6 @@ public:
     QLabel* FreeRes = nullptr;
     QLabel* Label6 = nullptr;
     QLabel* lblFreeForApp = nullptr;
-
-public slots:
-    // Opens the maker's web address with "?GHome" appended; a failure to open
-    // it is ignored.
-    void lblBrimtalClick();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void buildLayout();
 
     AboutSources m_sources;
 };

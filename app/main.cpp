@@ -1,15 +1,15 @@
 #include "commandline.h"
 #include "configfolder.h"
 #include "exportcommand.h"
+#include "mainwindow.h"
 #include "planlock.h"
 #include "planstore.h"
-#include "quitwhenidle.h"
 #include "qtmessageboxes.h"
+#include "quitwhenidle.h"
 #include "readonlyview.h"
 #include "serverchoice.h"
 #include "serverplanstore.h"
 #include "sharedplan.h"
-#include "mainwindow.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -72,16 +72,16 @@ int main(int argc, char* argv[]) {
         if (!korvelund::claimPlan(*lock, store, messages))
             return 0;
     }
-    korvelund::TfrmKorvelundForm frmKorvelundForm(store, messages);
+    korvelund::MainWindow window(store, messages);
     if (shared)
-        shared->attach(frmKorvelundForm);
+        shared->attach(window);
     else
-        korvelund::followAsReadOnly(frmKorvelundForm, store);
+        korvelund::followAsReadOnly(window, store);
     // Without a window manager "maximized" means nothing; start screen-sized.
     if (const QScreen* screen = QApplication::primaryScreen())
-        frmKorvelundForm.setGeometry(screen->availableGeometry());
-    QObject::connect(&frmKorvelundForm, &korvelund::TfrmKorvelundForm::startUpFinished,
+        window.setGeometry(screen->availableGeometry());
+    QObject::connect(&window, &korvelund::MainWindow::startUpFinished,
                      &korvelund::quitWhenIdleOnRequest);
-    frmKorvelundForm.showMaximized();
+    window.showMaximized();
     return app.exec();
 }

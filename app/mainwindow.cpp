@@ -73,7 +73,7 @@ QPushButton* button(const QString& text) {
 
 } // namespace
 
-TfrmKorvelundForm::TfrmKorvelundForm(PlanStore& store, UserMessages& messages, QWidget* parent)
+MainWindow::MainWindow(PlanStore& store, UserMessages& messages, QWidget* parent)
     : QWidget(parent)
     , m_store(store)
     , m_messages(messages)
@@ -86,13 +86,13 @@ TfrmKorvelundForm::TfrmKorvelundForm(PlanStore& store, UserMessages& messages, Q
     createActions();
 }
 
-TfrmKorvelundForm::~TfrmKorvelundForm() {
+MainWindow::~MainWindow() {
     // Children lose their focus while they are destroyed; no exit handler may
     // run on a half-destroyed window.
     m_fieldWatcher->stop();
 }
 
-void TfrmKorvelundForm::buildLayout() {
+void MainWindow::buildLayout() {
     using Anchor = AnchoredPanel::Anchor;
     pnlTop = new AnchoredPanel(DesignWidth, 50);
     stgClient = new PlanGrid;
@@ -238,18 +238,18 @@ void TfrmKorvelundForm::buildLayout() {
     writeGeometryOnRequest(this);
 }
 
-void TfrmKorvelundForm::connectHandlers() {
-    auto bind = [this](auto* sender, auto signal, void (TfrmKorvelundForm::*handler)()) {
+void MainWindow::connectHandlers() {
+    auto bind = [this](auto* sender, auto signal, void (MainWindow::*handler)()) {
         connect(sender, signal, this, [this, handler] { guarded([&] { (this->*handler)(); }); });
     };
-    bind(btnNewOrder, &QPushButton::clicked, &TfrmKorvelundForm::btnNewOrderClick);
-    bind(btnDelOrder, &QPushButton::clicked, &TfrmKorvelundForm::btnDelOrderClick);
-    bind(btnViewInfo, &QPushButton::clicked, &TfrmKorvelundForm::btnViewInfoClick);
-    bind(btnSortByStart, &QPushButton::clicked, &TfrmKorvelundForm::btnSortByStartClick);
-    bind(btnSortByEnd, &QPushButton::clicked, &TfrmKorvelundForm::btnSortByEndClick);
-    bind(btnSortByDuration, &QPushButton::clicked, &TfrmKorvelundForm::btnSortByDurationClick);
-    bind(btnSortByName, &QPushButton::clicked, &TfrmKorvelundForm::btnSortByNameClick);
-    bind(edtGridSize, &QLineEdit::textChanged, &TfrmKorvelundForm::edtGridSizeChange);
+    bind(btnNewOrder, &QPushButton::clicked, &MainWindow::btnNewOrderClick);
+    bind(btnDelOrder, &QPushButton::clicked, &MainWindow::btnDelOrderClick);
+    bind(btnViewInfo, &QPushButton::clicked, &MainWindow::btnViewInfoClick);
+    bind(btnSortByStart, &QPushButton::clicked, &MainWindow::btnSortByStartClick);
+    bind(btnSortByEnd, &QPushButton::clicked, &MainWindow::btnSortByEndClick);
+    bind(btnSortByDuration, &QPushButton::clicked, &MainWindow::btnSortByDurationClick);
+    bind(btnSortByName, &QPushButton::clicked, &MainWindow::btnSortByNameClick);
+    bind(edtGridSize, &QLineEdit::textChanged, &MainWindow::edtGridSizeChange);
     // Enter on a focused button presses it, as Space does.
     for (QPushButton* button : {btnSortByStart, btnSortByEnd, btnSortByDuration, btnSortByName,
                                 btnNewOrder, btnDelOrder, btnViewInfo})
@@ -273,10 +273,8 @@ void TfrmKorvelundForm::connectHandlers() {
          stgClient->verticalHeader()->viewport(), btnSortByStart, btnSortByEnd, btnSortByDuration,
          btnSortByName, btnNewOrder, btnDelOrder, btnViewInfo},
         this);
-    connect(m_fieldWatcher, &FieldExitWatcher::fieldLeft, this,
-            &TfrmKorvelundForm::leaveOrderField);
-    connect(m_fieldWatcher, &FieldExitWatcher::enterPressed, this,
-            &TfrmKorvelundForm::leaveOrderField);
+    connect(m_fieldWatcher, &FieldExitWatcher::fieldLeft, this, &MainWindow::leaveOrderField);
+    connect(m_fieldWatcher, &FieldExitWatcher::enterPressed, this, &MainWindow::leaveOrderField);
     connect(m_fieldWatcher, &FieldExitWatcher::escapePressed, this,
             [this](QWidget* field) { guarded([&] { restoreOrderField(field); }); });
 
@@ -284,7 +282,7 @@ void TfrmKorvelundForm::connectHandlers() {
             [this] { guarded([this] { showRestoredPlan(); }); });
 }
 
-void TfrmKorvelundForm::createActions() {
+void MainWindow::createActions() {
     m_undoAction = m_history->stack().createUndoAction(this, QStringLiteral("Rückgängig:"));
     m_undoAction->setObjectName(QStringLiteral("actUndo"));
     m_undoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
@@ -320,11 +318,10 @@ void TfrmKorvelundForm::createActions() {
             [this] { guarded([this] { chooseSharedPlan(); }); });
 
     stgClient->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(stgClient, &QWidget::customContextMenuRequested, this,
-            &TfrmKorvelundForm::showGridMenu);
+    connect(stgClient, &QWidget::customContextMenuRequested, this, &MainWindow::showGridMenu);
 }
 
-QMenu* TfrmKorvelundForm::createGridMenu() {
+QMenu* MainWindow::createGridMenu() {
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("gridMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -341,37 +338,37 @@ QMenu* TfrmKorvelundForm::createGridMenu() {
     return menu;
 }
 
-void TfrmKorvelundForm::showGridMenu(const QPoint& position) {
+void MainWindow::showGridMenu(const QPoint& position) {
     createGridMenu()->popup(stgClient->viewport()->mapToGlobal(position));
 }
 
-void TfrmKorvelundForm::chooseSharedPlan() {
+void MainWindow::chooseSharedPlan() {
     openServerChoiceDialog(this, m_store.configFolder(), m_messages);
 }
 
-QList<QWidget*> TfrmKorvelundForm::orderFieldWidgets() const {
+QList<QWidget*> MainWindow::orderFieldWidgets() const {
     return {edtOrderKind, edtOrderName, edtOrderDuration, dtpOrderStart, cbxOrderColor};
 }
 
-void TfrmKorvelundForm::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     FormPaint();
 }
 
-void TfrmKorvelundForm::paintEvent(QPaintEvent* event) {
+void MainWindow::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
     FormPaint();
 }
 
-QDate TfrmKorvelundForm::today() const {
+QDate MainWindow::today() const {
     return m_store.timeline().today();
 }
 
-void TfrmKorvelundForm::showBaseDate() {
+void MainWindow::showBaseDate() {
     stgClient->setBaseDate(m_store.baseDate());
 }
 
-OrderFields TfrmKorvelundForm::orderFields() const {
+OrderFields MainWindow::orderFields() const {
     OrderFields fields;
     fields.group = edtOrderKind->text();
     fields.name = edtOrderName->text();
@@ -381,7 +378,7 @@ OrderFields TfrmKorvelundForm::orderFields() const {
     return fields;
 }
 
-void TfrmKorvelundForm::showOrderFields(const OrderFields& fields) {
+void MainWindow::showOrderFields(const OrderFields& fields) {
     edtOrderKind->setText(fields.group);
     edtOrderName->setText(fields.name);
     if (fields.start.isValid())
@@ -391,7 +388,7 @@ void TfrmKorvelundForm::showOrderFields(const OrderFields& fields) {
         cbxOrderColor->setCurrentIndex(fields.colorIndex);
 }
 
-void TfrmKorvelundForm::fitLabelColumn(int startWidth) {
+void MainWindow::fitLabelColumn(int startWidth) {
     int width = startWidth;
     const PlanTable& table = m_store.table();
     for (int row = 1; row < table.rowCount(); ++row)

@@ -34,11 +34,11 @@ class UserMessages;
 // plan store and the editing commands. Every change of the plan is one step
 // of the undo history. A handler that fails shows the error's message and
 // the window goes on. Its controls carry their layout names as object names.
-class TfrmKorvelundForm : public QWidget {
+class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    TfrmKorvelundForm(PlanStore& store, UserMessages& messages, QWidget* parent = nullptr);
-    ~TfrmKorvelundForm() override;
+    MainWindow(PlanStore& store, UserMessages& messages, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // Shows the plan as `reread` brings it back from the store (another
     // window saved it). Steps recorded against the old plan are dropped.

@@ -2,6 +2,7 @@
 // commands, sorts, day width, undo.
 #include "mainwindow.h"
 
+#include "aboutwindow.h"
 #include "cellwidth.h"
 #include "dayinfo.h"
 #include "ordercolorbox.h"
@@ -11,7 +12,6 @@
 #include "planhistory.h"
 #include "planmodel.h"
 #include "planstore.h"
-#include "aboutwindow.h"
 #include "updownbuttons.h"
 #include "usermessages.h"
 
@@ -27,69 +27,69 @@ namespace korvelund {
 
 // --- Handlers -------------------------------------------------------------
 
-void TfrmKorvelundForm::stgClientBeforeSelection(int aCol, int aRow) {
+void MainWindow::stgClientBeforeSelection(int aCol, int aRow) {
     showOrderAt(aCol, aRow);
 }
 
-void TfrmKorvelundForm::stgClientMouseMove(const QPoint& position) {
+void MainWindow::stgClientMouseMove(const QPoint& position) {
     showDayUnderPointer(position);
 }
 
-void TfrmKorvelundForm::stgClientColRowMoved(int fromRow, int toRow) {
+void MainWindow::stgClientColRowMoved(int fromRow, int toRow) {
     saveMovedRow(fromRow, toRow);
 }
 
-void TfrmKorvelundForm::edtGridSizeChange() {
+void MainWindow::edtGridSizeChange() {
     applyTypedCellWidth();
 }
 
-void TfrmKorvelundForm::btnNewOrderClick() {
+void MainWindow::btnNewOrderClick() {
     addOrderFromFields();
 }
 
-void TfrmKorvelundForm::edtChangeOrderNameClick() {
+void MainWindow::edtChangeOrderNameClick() {
     applyFieldsToOrder();
 }
 
-void TfrmKorvelundForm::edtOrderKindExit() {
+void MainWindow::edtOrderKindExit() {
     edtOrderKind->setText(cleanGroupField(edtOrderKind->text()));
     edtChangeOrderNameClick();
 }
 
-void TfrmKorvelundForm::edtOrderNameExit() {
+void MainWindow::edtOrderNameExit() {
     edtOrderName->setText(cleanNameField(edtOrderName->text()));
     edtChangeOrderNameClick();
 }
 
-void TfrmKorvelundForm::edtOrderDurationExit() {
+void MainWindow::edtOrderDurationExit() {
     edtChangeOrderNameClick();
 }
 
-void TfrmKorvelundForm::dtpOrderStartExit() {
+void MainWindow::dtpOrderStartExit() {
     edtChangeOrderNameClick();
 }
 
-void TfrmKorvelundForm::cbxOrderColorExit() {
+void MainWindow::cbxOrderColorExit() {
     edtChangeOrderNameClick();
 }
 
-void TfrmKorvelundForm::btnDelOrderClick() {
+void MainWindow::btnDelOrderClick() {
     deleteCurrentOrder();
 }
 
-void TfrmKorvelundForm::btnSortByStartClick() {
+void MainWindow::btnSortByStartClick() {
     sortOrders(btnSortByStart->text(), sortByStart);
 }
 
-void TfrmKorvelundForm::btnSortByEndClick() {
+void MainWindow::btnSortByEndClick() {
     sortOrders(btnSortByEnd->text(), sortByEnd);
 }
 
-void TfrmKorvelundForm::btnSortByDurationClick() {
+void MainWindow::btnSortByDurationClick() {
     sortOrders(btnSortByDuration->text(), sortByDuration);
 }
 
-void TfrmKorvelundForm::btnSortByNameClick() {
+void MainWindow::btnSortByNameClick() {
     sortOrders(btnSortByName->text(), [](PlanTable& table) {
         QCollator collator;
         collator.setCaseSensitivity(Qt::CaseInsensitive);
@@ -97,13 +97,13 @@ void TfrmKorvelundForm::btnSortByNameClick() {
     });
 }
 
-void TfrmKorvelundForm::btnViewInfoClick() {
+void MainWindow::btnViewInfoClick() {
     showAboutWindow();
 }
 
 // --- What they do ---------------------------------------------------------
 
-void TfrmKorvelundForm::showOrderAt(int col, int row) {
+void MainWindow::showOrderAt(int col, int row) {
     OrderFields fields = orderFields();
     // What was read before a failure still reaches the fields.
     const auto show = qScopeGuard([&] { showOrderFields(fields); });
@@ -113,14 +113,14 @@ void TfrmKorvelundForm::showOrderAt(int col, int row) {
     edtShowDateCur->setCursorPosition(0);
 }
 
-void TfrmKorvelundForm::showDayUnderPointer(const QPoint& position) {
+void MainWindow::showDayUnderPointer(const QPoint& position) {
     const QPoint cell = stgClient->cellAt(position);
     edtShowDate->setText(
         GetDayInfo(m_store.table(), cell.x(), cell.y(), m_store.baseDate(), m_store.dates()));
     edtShowDate->setCursorPosition(0);
 }
 
-void TfrmKorvelundForm::saveMovedRow(int fromRow, int toRow) {
+void MainWindow::saveMovedRow(int fromRow, int toRow) {
     // The grid has moved the row through the model already.
     PlanTable before = m_store.table();
     before.moveRow(toRow, fromRow);
@@ -129,7 +129,7 @@ void TfrmKorvelundForm::saveMovedRow(int fromRow, int toRow) {
     m_store.saveOrders();
 }
 
-void TfrmKorvelundForm::applyTypedCellWidth() {
+void MainWindow::applyTypedCellWidth() {
     int width = 0;
     if (!parseCellWidthText(edtGridSize->text(), &width)) {
         m_messages.showInformation(QStringLiteral("Ungültige Eingabe!"));
@@ -141,7 +141,7 @@ void TfrmKorvelundForm::applyTypedCellWidth() {
     m_history->recordCellWidth(before, width, [this](int restored) { setCellWidth(restored); });
 }
 
-void TfrmKorvelundForm::setCellWidth(int width) {
+void MainWindow::setCellWidth(int width) {
     int shown = 0;
     if (!parseCellWidthText(edtGridSize->text(), &shown) || shown != width) {
         // The field shows the width (" 12 " may stay); it is no new change.
@@ -157,7 +157,7 @@ void TfrmKorvelundForm::setCellWidth(int width) {
     stgClient->setDayColumnWidth(width);
 }
 
-void TfrmKorvelundForm::addOrderFromFields() {
+void MainWindow::addOrderFromFields() {
     OrderFields fields = orderFields();
     // An empty name becomes "?" in the field, also when the command fails.
     const auto showName = qScopeGuard([&] { edtOrderName->setText(fields.name); });
@@ -173,7 +173,7 @@ void TfrmKorvelundForm::addOrderFromFields() {
     dtpOrderStart->setFocus();
 }
 
-void TfrmKorvelundForm::applyFieldsToOrder() {
+void MainWindow::applyFieldsToOrder() {
     OrderFields fields = orderFields();
     const auto showCleaned = qScopeGuard([&] {
         edtOrderKind->setText(fields.group);
@@ -189,7 +189,7 @@ void TfrmKorvelundForm::applyFieldsToOrder() {
     fitLabelColumn(24);
 }
 
-void TfrmKorvelundForm::leaveOrderField(QWidget* field) {
+void MainWindow::leaveOrderField(QWidget* field) {
     if (field == edtOrderKind) {
         guarded([this] { edtOrderKindExit(); });
     } else if (field == edtOrderName) {
@@ -206,7 +206,7 @@ void TfrmKorvelundForm::leaveOrderField(QWidget* field) {
     }
 }
 
-void TfrmKorvelundForm::restoreOrderField(QWidget* field) {
+void MainWindow::restoreOrderField(QWidget* field) {
     OrderFields stored = orderFields();
     loadOrderFields(m_store.table(), stgClient->row(), m_store.baseDate(), stored);
     OrderFields shown = orderFields();
@@ -223,7 +223,7 @@ void TfrmKorvelundForm::restoreOrderField(QWidget* field) {
     showOrderFields(shown);
 }
 
-void TfrmKorvelundForm::deleteCurrentOrder() {
+void MainWindow::deleteCurrentOrder() {
     // The model removes the row and appends a free one; the view keeps the
     // cursor on the same row number and its scroll position. The roll that
     // may follow belongs to the same step.
@@ -236,13 +236,12 @@ void TfrmKorvelundForm::deleteCurrentOrder() {
     stgClient->setFocus();
 }
 
-void TfrmKorvelundForm::rollPlanToToday() {
+void MainWindow::rollPlanToToday() {
     m_model->shiftDayCells([this](PlanTable&) { return m_store.rollStartDate(today()) > 0; });
     showBaseDate();
 }
 
-void TfrmKorvelundForm::sortOrders(const QString& stepText,
-                                   const std::function<void(PlanTable&)>& sort) {
+void MainWindow::sortOrders(const QString& stepText, const std::function<void(PlanTable&)>& sort) {
     std::exception_ptr failure;
     try {
         m_history->record(stepText, [&] {
@@ -259,11 +258,11 @@ void TfrmKorvelundForm::sortOrders(const QString& stepText,
         std::rethrow_exception(failure);
 }
 
-void TfrmKorvelundForm::showAboutWindow() {
-    TfrmAbout::showModal(this);
+void MainWindow::showAboutWindow() {
+    AboutWindow::showModal(this);
 }
 
-void TfrmKorvelundForm::reloadFromStore(const std::function<void()>& reread) {
+void MainWindow::reloadFromStore(const std::function<void()>& reread) {
     guarded([&] {
         m_model->reload([&](PlanTable&) { reread(); });
         m_history->stack().clear();
@@ -271,7 +270,7 @@ void TfrmKorvelundForm::reloadFromStore(const std::function<void()>& reread) {
     });
 }
 
-void TfrmKorvelundForm::followPlan(const PlanTable& table, QDate baseDate, int cellWidth) {
+void MainWindow::followPlan(const PlanTable& table, QDate baseDate, int cellWidth) {
     guarded([&] {
         const int row = stgClient->row();
         const bool cursorRowChanged = baseDate != m_store.baseDate() || row >= table.rowCount() ||
@@ -305,7 +304,7 @@ void TfrmKorvelundForm::followPlan(const PlanTable& table, QDate baseDate, int c
     });
 }
 
-void TfrmKorvelundForm::setEditingEnabled(bool enabled) {
+void MainWindow::setEditingEnabled(bool enabled) {
     const QList<QWidget*> controls{
         edtOrderKind,      edtOrderName,  edtOrderDuration, udwOrderDuration, dtpOrderStart,
         cbxOrderColor,     btnNewOrder,   btnDelOrder,      btnSortByStart,   btnSortByEnd,
@@ -320,15 +319,15 @@ void TfrmKorvelundForm::setEditingEnabled(bool enabled) {
     m_redoAction->setEnabled(enabled && m_history->stack().canRedo());
 }
 
-void TfrmKorvelundForm::setLastStepAside() {
+void MainWindow::setLastStepAside() {
     m_history->setLastStepAside();
 }
 
-bool TfrmKorvelundForm::isRestoringStep() const {
+bool MainWindow::isRestoringStep() const {
     return m_history->isRestoring();
 }
 
-void TfrmKorvelundForm::showRestoredPlan() {
+void MainWindow::showRestoredPlan() {
     showBaseDate();
     stgClientBeforeSelection(stgClient->col(), stgClient->row());
     fitLabelColumn(24);

@@ -1,10 +1,10 @@
 #include "readonlyview.h"
 
+#include "mainwindow.h"
 #include "plangrid.h"
 #include "planlock.h"
 #include "planmodel.h"
 #include "planstore.h"
-#include "mainwindow.h"
 #include "usermessages.h"
 
 #include <QFileSystemWatcher>
@@ -28,7 +28,7 @@ bool claimPlan(PlanLock& lock, PlanStore& store, UserMessages& messages) {
     return true;
 }
 
-void followAsReadOnly(TfrmKorvelundForm& window, PlanStore& store) {
+void followAsReadOnly(MainWindow& window, PlanStore& store) {
     if (!store.isReadOnly())
         return;
     window.setWindowTitle(window.windowTitle() + QStringLiteral(" – nur lesen"));

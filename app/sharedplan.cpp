@@ -1,8 +1,8 @@
 #include "sharedplan.h"
 
+#include "mainwindow.h"
 #include "planstore.h"
 #include "serverplanstore.h"
-#include "mainwindow.h"
 #include "usermessages.h"
 
 #include <QDir>
@@ -24,7 +24,7 @@ SharedPlan::SharedPlan(ServerPlanStore& server, UserMessages& messages, QObject*
     });
 }
 
-void SharedPlan::attach(TfrmKorvelundForm& window) {
+void SharedPlan::attach(MainWindow& window) {
     m_window = &window;
     showConnection();
 }

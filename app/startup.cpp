@@ -39,7 +39,7 @@ constexpr int FreshBaseOffset = -16;
 
 } // namespace
 
-void TfrmKorvelundForm::FormPaint() {
+void MainWindow::FormPaint() {
     if (!FirstPaint)
         return;
     FirstPaint = false;
@@ -54,7 +54,7 @@ void TfrmKorvelundForm::FormPaint() {
     });
 }
 
-void TfrmKorvelundForm::runStartUpSequence() {
+void MainWindow::runStartUpSequence() {
     m_store.readSettings();
     showBaseDate();
     dtpOrderStart->setDate(today());
@@ -75,7 +75,7 @@ void TfrmKorvelundForm::runStartUpSequence() {
     stgClient->setFocus();
 }
 
-void TfrmKorvelundForm::seedSampleOrders() {
+void MainWindow::seedSampleOrders() {
     // The samples lie around today. A base date that leaves them outside the
     // day columns (the built-in one is years old) moves next to them first,
     // where the roll would have brought it.

@@ -2,13 +2,13 @@
 // Enter in one window's name field to the other window having the row and
 // repainting. Beside it the bare NOTIFY between two stock Qt SQL connections, the
 // floor under it (bench_server has the same change between two bare stores).
+#include "mainwindow.h"
 #include "plangrid.h"
 #include "planstore.h"
 #include "serverplanstore.h"
 #include "sharedplan.h"
 #include "stocknotify.h"
 #include "testpostgres.h"
-#include "mainwindow.h"
 #include "usermessages.h"
 
 #include <QApplication>
@@ -67,9 +67,9 @@ struct Window {
             return;
         shared = std::make_unique<SharedPlan>(*serverStore, messages);
         store->setPersistence(shared.get());
-        window = std::make_unique<TfrmKorvelundForm>(*store, messages);
+        window = std::make_unique<MainWindow>(*store, messages);
         shared->attach(*window);
-        QSignalSpy started(window.get(), &TfrmKorvelundForm::startUpFinished);
+        QSignalSpy started(window.get(), &MainWindow::startUpFinished);
         window->resize(1200, 700);
         window->show();
         opened = started.wait(10000);
@@ -81,7 +81,7 @@ struct Window {
     std::unique_ptr<ServerPlanStore> serverStore;
     std::unique_ptr<PlanStore> store;
     std::unique_ptr<SharedPlan> shared;
-    std::unique_ptr<TfrmKorvelundForm> window;
+    std::unique_ptr<MainWindow> window;
     bool opened = false;
 };
 

@@ -3,12 +3,12 @@
 // window with a table of the same cell count, run in the same process.
 #include "fullpaintcounter.h"
 #include "fullplan.h"
+#include "mainwindow.h"
 #include "ordersfile.h"
 #include "plangrid.h"
 #include "planstore.h"
 #include "plantable.h"
 #include "recordingmessages.h"
-#include "mainwindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -73,13 +73,13 @@ private:
 struct Window {
     test::RecordingMessages messages;
     PlanStore store;
-    TfrmKorvelundForm form;
+    MainWindow form;
     explicit Window(const QString& folder)
         : store(folder, messages)
         , form(store, messages) {
         bool started = false;
         FullPaintCounter paints(grid()->viewport());
-        QObject::connect(&form, &TfrmKorvelundForm::startUpFinished, [&] {
+        QObject::connect(&form, &MainWindow::startUpFinished, [&] {
             started = true;
             paintsBeforeStartUp = paints.count;
         });

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFrame>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -11,7 +12,20 @@
 
 using namespace korvelund;
 
-class TestTfrmAbout : public QObject {
+namespace {
+
+// A control of the window, found by its object name (the window keeps its
+// controls private).
+template <typename T> T* part(const QWidget& window, const char* name) {
+    T* control = window.findChild<T*>(QString::fromLatin1(name));
+    if (!control)
+        qFatal("no control %s", name);
+    return control;
+}
+
+} // namespace
+
+class TestAboutWindow : public QObject {
     Q_OBJECT
 
 private slots:
@@ -39,7 +53,7 @@ private:
     QStringList m_opened;
 };
 
-void TestTfrmAbout::init() {
+void TestAboutWindow::init() {
     QVERIFY(m_dir.isValid());
     m_meminfoPath = m_dir.filePath(QStringLiteral("meminfo"));
     m_opened.clear();
@@ -47,11 +61,11 @@ void TestTfrmAbout::init() {
     writeMeminfo(16777216, 10569646);
 }
 
-void TestTfrmAbout::cleanup() {
+void TestAboutWindow::cleanup() {
     QLocale::setDefault(QLocale::c());
 }
 
-void TestTfrmAbout::writeMeminfo(quint64 totalKb, quint64 availableKb) {
+void TestAboutWindow::writeMeminfo(quint64 totalKb, quint64 availableKb) {
     QFile file(m_meminfoPath);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(QStringLiteral("MemTotal: %1 kB\nMemFree: 1 kB\nMemAvailable: %2 kB\n")
@@ -61,7 +75,7 @@ void TestTfrmAbout::writeMeminfo(quint64 totalKb, quint64 availableKb) {
 }
 
 // Fixed memory figures and a link opener that only records, so no browser starts.
-AboutSources TestTfrmAbout::fixedSources() {
+AboutSources TestAboutWindow::fixedSources() {
     AboutSources sources;
     sources.meminfoPath = m_meminfoPath;
     sources.openUrl = [this](const QString& address) {
@@ -72,42 +86,43 @@ AboutSources TestTfrmAbout::fixedSources() {
 }
 
 // Runs `whileOpen` on the modal About window once it is shown, then closes it.
-static void whenModalShown(const std::function<void(TfrmAbout*)>& whileOpen) {
+static void whenModalShown(const std::function<void(AboutWindow*)>& whileOpen) {
     QTimer::singleShot(0, [whileOpen] {
-        auto* dlg = qobject_cast<TfrmAbout*>(QApplication::activeModalWidget());
+        auto* dlg = qobject_cast<AboutWindow*>(QApplication::activeModalWidget());
         QVERIFY(dlg);
         whileOpen(dlg);
         dlg->reject();
     });
 }
 
-void TestTfrmAbout::captionAfterOpening() {
+void TestAboutWindow::captionAfterOpening() {
     QString caption;
     bool modal = false;
-    whenModalShown([&](TfrmAbout* dlg) {
+    whenModalShown([&](AboutWindow* dlg) {
         caption = dlg->windowTitle();
         modal = dlg->isModal();
     });
-    TfrmAbout::showModal(nullptr, fixedSources());
+    AboutWindow::showModal(nullptr, fixedSources());
 
     QCOMPARE(caption, QStringLiteral("About Korvelund"));
     QVERIFY(modal);
     QVERIFY(!QApplication::activeModalWidget());
     // The window is released when showModal returns.
     for (QWidget* widget : QApplication::topLevelWidgets())
-        QVERIFY(!qobject_cast<TfrmAbout*>(widget));
+        QVERIFY(!qobject_cast<AboutWindow*>(widget));
 }
 
-void TestTfrmAbout::okClosesAccepted() {
-    TfrmAbout dlg(nullptr, fixedSources());
+void TestAboutWindow::okClosesAccepted() {
+    AboutWindow dlg(nullptr, fixedSources());
     QCOMPARE(dlg.windowTitle(), QStringLiteral("About"));
-    QCOMPARE(dlg.BitBtn1->text(), QStringLiteral("Ok"));
-    QTimer::singleShot(0, &dlg, [&dlg] { QTest::mouseClick(dlg.BitBtn1, Qt::LeftButton); });
+    QCOMPARE(part<QPushButton>(dlg, "BitBtn1")->text(), QStringLiteral("Ok"));
+    QTimer::singleShot(
+        0, &dlg, [&dlg] { QTest::mouseClick(part<QPushButton>(dlg, "BitBtn1"), Qt::LeftButton); });
     QCOMPARE(dlg.exec(), int(QDialog::Accepted));
     QVERIFY(!dlg.isVisible());
 }
 
-void TestTfrmAbout::versionLine_data() {
+void TestAboutWindow::versionLine_data() {
     QTest::addColumn<VersionRecord>("record");
     QTest::addColumn<QString>("expected");
 
@@ -123,16 +138,16 @@ void TestTfrmAbout::versionLine_data() {
         << QStringLiteral("© 2026 Korvelund; V0.0.1.1");
 }
 
-void TestTfrmAbout::versionLine() {
+void TestAboutWindow::versionLine() {
     QFETCH(VersionRecord, record);
     AboutSources sources = fixedSources();
     sources.versionRecord = record;
-    TfrmAbout dlg(nullptr, sources);
-    QTEST(dlg.Label2->text(), "expected");
-    QCOMPARE(dlg.lblUser->text(), QStringLiteral("Free Version"));
+    AboutWindow dlg(nullptr, sources);
+    QTEST(part<QLabel>(dlg, "Label2")->text(), "expected");
+    QCOMPARE(part<QLabel>(dlg, "lblUser")->text(), QStringLiteral("Free Version"));
 }
 
-void TestTfrmAbout::memoryFigures_data() {
+void TestAboutWindow::memoryFigures_data() {
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<quint64>("totalKb");
     QTest::addColumn<quint64>("availableKb");
@@ -155,83 +170,87 @@ void TestTfrmAbout::memoryFigures_data() {
                           << QStringLiteral("100 %") << QStringLiteral("0 KB");
 }
 
-void TestTfrmAbout::memoryFigures() {
+void TestAboutWindow::memoryFigures() {
     QFETCH(QLocale, locale);
     QFETCH(quint64, totalKb);
     QFETCH(quint64, availableKb);
     QLocale::setDefault(locale);
     writeMeminfo(totalKb, availableKb);
 
-    TfrmAbout dlg(nullptr, fixedSources());
-    QTEST(dlg.PhysMem->text(), "physMem");
-    QTEST(dlg.FreeRes->text(), "freeRes");
-    QTEST(dlg.lblFreeForApp->text(), "freeForApp");
+    AboutWindow dlg(nullptr, fixedSources());
+    QTEST(part<QLabel>(dlg, "PhysMem")->text(), "physMem");
+    QTEST(part<QLabel>(dlg, "FreeRes")->text(), "freeRes");
+    QTEST(part<QLabel>(dlg, "lblFreeForApp")->text(), "freeForApp");
 }
 
-void TestTfrmAbout::unreadableMemoryKeepsZero() {
+void TestAboutWindow::unreadableMemoryKeepsZero() {
     AboutSources sources = fixedSources();
     sources.meminfoPath = m_dir.filePath(QStringLiteral("absent"));
-    TfrmAbout dlg(nullptr, sources);
-    QCOMPARE(dlg.PhysMem->text(), QStringLiteral("0"));
-    QCOMPARE(dlg.FreeRes->text(), QStringLiteral("0"));
-    QCOMPARE(dlg.lblFreeForApp->text(), QStringLiteral("0"));
+    AboutWindow dlg(nullptr, sources);
+    QCOMPARE(part<QLabel>(dlg, "PhysMem")->text(), QStringLiteral("0"));
+    QCOMPARE(part<QLabel>(dlg, "FreeRes")->text(), QStringLiteral("0"));
+    QCOMPARE(part<QLabel>(dlg, "lblFreeForApp")->text(), QStringLiteral("0"));
 }
 
-void TestTfrmAbout::freshFiguresOnEachOpening() {
+void TestAboutWindow::freshFiguresOnEachOpening() {
     const AboutSources sources = fixedSources();
     QStringList seen;
-    const auto record = [&seen](TfrmAbout* dlg) {
-        seen << dlg->PhysMem->text() + QLatin1Char('|') + dlg->FreeRes->text() + QLatin1Char('|') +
-                    dlg->lblFreeForApp->text();
+    const auto record = [&seen](AboutWindow* dlg) {
+        seen << part<QLabel>(*dlg, "PhysMem")->text() + QLatin1Char('|') +
+                    part<QLabel>(*dlg, "FreeRes")->text() + QLatin1Char('|') +
+                    part<QLabel>(*dlg, "lblFreeForApp")->text();
     };
 
     whenModalShown(record);
-    TfrmAbout::showModal(nullptr, sources);
+    AboutWindow::showModal(nullptr, sources);
     writeMeminfo(8000000, 2000000);
     whenModalShown(record);
-    TfrmAbout::showModal(nullptr, sources);
+    AboutWindow::showModal(nullptr, sources);
 
     QCOMPARE(seen, QStringList({QStringLiteral("16,777,216 KB|37 %|10,569,646 KB"),
                                 QStringLiteral("8,000,000 KB|75 %|2,000,000 KB")}));
 }
 
-void TestTfrmAbout::linkOpensAddressWithHome() {
-    TfrmAbout dlg(nullptr, fixedSources());
-    QCOMPARE(dlg.lblBrimtal->cursor().shape(), Qt::PointingHandCursor);
-    QVERIFY(dlg.lblBrimtal->font().bold());
-    QVERIFY(dlg.lblBrimtal->font().underline());
+void TestAboutWindow::linkOpensAddressWithHome() {
+    AboutWindow dlg(nullptr, fixedSources());
+    QCOMPARE(part<QLabel>(dlg, "lblBrimtal")->cursor().shape(), Qt::PointingHandCursor);
+    QVERIFY(part<QLabel>(dlg, "lblBrimtal")->font().bold());
+    QVERIFY(part<QLabel>(dlg, "lblBrimtal")->font().underline());
 
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-    QTest::mouseClick(dlg.lblBrimtal, Qt::LeftButton);
+    QTest::mouseClick(part<QLabel>(dlg, "lblBrimtal"), Qt::LeftButton);
     QCOMPARE(m_opened, QStringList{QStringLiteral("https://korvelund.example?GHome")});
 
     // A right click is no click on the link.
-    QTest::mouseClick(dlg.lblBrimtal, Qt::RightButton);
+    QTest::mouseClick(part<QLabel>(dlg, "lblBrimtal"), Qt::RightButton);
     QCOMPARE(m_opened.size(), 1);
 }
 
-void TestTfrmAbout::longAddressIsCut() {
-    TfrmAbout dlg(nullptr, fixedSources());
+void TestAboutWindow::longAddressIsCut() {
+    AboutWindow dlg(nullptr, fixedSources());
     const QString address = QStringLiteral("https://") + QString(300, QLatin1Char('a'));
-    dlg.lblBrimtal->setText(address);
+    part<QLabel>(dlg, "lblBrimtal")->setText(address);
     dlg.lblBrimtalClick();
     QCOMPARE(m_opened.size(), 1);
     QCOMPARE(m_opened.first(), (address + QStringLiteral("?GHome")).left(255));
 }
 
-void TestTfrmAbout::layoutKeepsItsSizes() {
-    TfrmAbout dlg(nullptr, fixedSources());
+void TestAboutWindow::layoutKeepsItsSizes() {
+    AboutWindow dlg(nullptr, fixedSources());
     QCOMPARE(dlg.size(), QSize(505, 216));
     QCOMPARE(dlg.minimumSize(), dlg.maximumSize());
-    QCOMPARE(dlg.Panel2->geometry(), QRect(2, 182, 501, 32));
-    QCOMPARE(dlg.Panel4->size(), QSize(499, 178));
-    QCOMPARE(dlg.Image1->size(), QSize(32, 32));
-    QVERIFY(!dlg.Image1->pixmap().isNull());
+    QCOMPARE(part<QFrame>(dlg, "Panel2")->geometry(), QRect(2, 182, 501, 32));
+    QCOMPARE(part<QFrame>(dlg, "Panel4")->size(), QSize(499, 178));
+    QCOMPARE(part<QLabel>(dlg, "Image1")->size(), QSize(32, 32));
+    QVERIFY(!part<QLabel>(dlg, "Image1")->pixmap().isNull());
     // The link and its caption stay inside their panel and do not overlap.
-    QVERIFY(dlg.lblBrimtal->geometry().right() < dlg.Panel2->width());
-    QVERIFY(dlg.lblVisit->geometry().right() < dlg.lblBrimtal->x());
-    QVERIFY(dlg.lblVisit->x() > dlg.BitBtn1->geometry().right());
+    QVERIFY(part<QLabel>(dlg, "lblBrimtal")->geometry().right() <
+            part<QFrame>(dlg, "Panel2")->width());
+    QVERIFY(part<QLabel>(dlg, "lblVisit")->geometry().right() <
+            part<QLabel>(dlg, "lblBrimtal")->x());
+    QVERIFY(part<QLabel>(dlg, "lblVisit")->x() >
+            part<QPushButton>(dlg, "BitBtn1")->geometry().right());
     // Every control is found under its own name.
     for (const char* name : {"Panel1", "Panel2", "BitBtn1", "lblVisit", "lblBrimtal", "Panel3",
                              "Panel4", "Image1", "Label1", "Label5", "Label2", "lblUser", "Bevel1",
@@ -239,5 +258,5 @@ void TestTfrmAbout::layoutKeepsItsSizes() {
         QVERIFY2(dlg.findChild<QWidget*>(QString::fromLatin1(name)), name);
 }
 
-QTEST_MAIN(TestTfrmAbout)
+QTEST_MAIN(TestAboutWindow)
 #include "tst_aboutwindow.moc"

@@ -84,7 +84,7 @@ bool captionReadable(const QPushButton* button) {
            needed.height() <= 2 * metrics.lineSpacing();
 }
 
-void resizeClient(TfrmKorvelundForm& window, QSize size) {
+void resizeClient(MainWindow& window, QSize size) {
     window.resize(size);
     QTRY_COMPARE(window.size(), size.expandedTo(window.minimumSize()));
     // The panels settle their height after the window's layout ran.
@@ -101,7 +101,7 @@ private Q_SLOTS:
     void captionAndTexts() {
         WindowFixture f;
         f.start();
-        TfrmKorvelundForm& w = *f.window;
+        MainWindow& w = *f.window;
         QCOMPARE(w.windowTitle(), QStringLiteral("Korvelund"));
         const QList<QPair<const char*, QString>> labels{
             {"lblShowDate", QStringLiteral("Daten über Maus:")},
@@ -132,7 +132,7 @@ private Q_SLOTS:
     void windowIcon() {
         WindowFixture f;
         f.start();
-        TfrmKorvelundForm& w = *f.window;
+        MainWindow& w = *f.window;
         const QIcon icon = w.windowIcon();
         QVERIFY(!icon.isNull());
         for (int size : {16, 32, 48, 256})
@@ -193,7 +193,7 @@ private Q_SLOTS:
         QFETCH(bool, anchoredRight);
         WindowFixture f;
         f.start();
-        TfrmKorvelundForm& w = *f.window;
+        MainWindow& w = *f.window;
         resizeClient(w, DesignSize);
         const auto* widget = w.findChild<QWidget*>(name);
         QVERIFY(widget);
@@ -219,7 +219,7 @@ private Q_SLOTS:
     void buttonsFollowTheRightEdge() {
         WindowFixture f;
         f.start();
-        TfrmKorvelundForm& w = *f.window;
+        MainWindow& w = *f.window;
         resizeClient(w, QSize(1920, 1080));
         auto* viewInfo = control(w, "btnViewInfo");
         auto* sortByName = control(w, "btnSortByName");
@@ -263,7 +263,7 @@ private Q_SLOTS:
         QFETCH(QSize, size);
         WindowFixture f;
         f.start();
-        TfrmKorvelundForm& w = *f.window;
+        MainWindow& w = *f.window;
         resizeClient(w, size);
         const QRect client = w.rect();
         QList<QWidget*> controls = panelControls(w);
@@ -293,7 +293,7 @@ private Q_SLOTS:
     void minimumSizeAndWrapping() {
         WindowFixture f;
         f.start();
-        TfrmKorvelundForm& w = *f.window;
+        MainWindow& w = *f.window;
         const QSize least = w.minimumSizeHint();
         QVERIFY2(least.width() >= 800 && least.width() <= 1024,
                  qPrintable(QString::number(least.width())));
@@ -321,7 +321,7 @@ private Q_SLOTS:
     void summaryFieldsShowTheirText() {
         WindowFixture f;
         f.start();
-        TfrmKorvelundForm& w = *f.window;
+        MainWindow& w = *f.window;
         const QString longest =
             QStringLiteral("07.03.2021, 365 Tage seit Ende, kein Auftrag aktiv");
         resizeClient(w, DesignSize);
@@ -347,7 +347,7 @@ private Q_SLOTS:
     void tabOrder() {
         WindowFixture f;
         f.start();
-        TfrmKorvelundForm& w = *f.window;
+        MainWindow& w = *f.window;
         QList<QWidget*> expected;
         for (const char* name :
              {"stgClient", "edtShowDate", "edtShowDateCur", "edtGridSize", "btnSortByStart",
@@ -366,7 +366,7 @@ private Q_SLOTS:
     void durationFieldTakesDigitsOnly() {
         WindowFixture f;
         f.start();
-        TfrmKorvelundForm& w = *f.window;
+        MainWindow& w = *f.window;
         auto* duration = control<QLineEdit>(w, "edtOrderDuration");
         duration->setFocus();
         duration->selectAll();
@@ -404,7 +404,7 @@ private Q_SLOTS:
         QFETCH(QString, spoken);
         WindowFixture f;
         f.start();
-        TfrmKorvelundForm& w = *f.window;
+        MainWindow& w = *f.window;
         auto* widget = w.findChild<QWidget*>(name);
         QVERIFY(widget);
         QCOMPARE(accessibleName(widget), spoken);
@@ -415,7 +415,7 @@ private Q_SLOTS:
     void upDownArrowsHaveTheirOwnNames() {
         WindowFixture f;
         f.start();
-        TfrmKorvelundForm& w = *f.window;
+        MainWindow& w = *f.window;
         QStringList names;
         for (const char* spin : {"UpDownGridSize", "udwOrderDuration"}) {
             const auto arrows = control(w, spin)->findChildren<QToolButton*>();
@@ -464,7 +464,7 @@ private Q_SLOTS:
         QFETCH(int, key);
         WindowFixture f;
         f.start();
-        TfrmKorvelundForm& w = *f.window;
+        MainWindow& w = *f.window;
         auto* caption = w.findChild<QLabel*>(label);
         auto* target = w.findChild<QWidget*>(field);
         QVERIFY(caption && target);

@@ -1,8 +1,8 @@
 // Sorting and dragging rows in the real window, and the About window.
 #include "windowfixture.h"
 
-#include "orderlabel.h"
 #include "aboutwindow.h"
+#include "orderlabel.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -103,7 +103,7 @@ private Q_SLOTS:
         QTest::mouseClick(w.btnViewInfo, Qt::LeftButton);
         QCOMPARE(caption, QStringLiteral("About Korvelund"));
         QVERIFY(modal);
-        QVERIFY(!w.findChild<TfrmAbout*>());
+        QVERIFY(!w.findChild<AboutWindow*>());
     }
 };
 

@@ -207,8 +207,8 @@ private Q_SLOTS:
         const QByteArray label = "Maschine 2|Welle (01.12.2026 - 03.12.2026)";
         f.writeFile(f.ordersPath(), label + QByteArray(729, '\t') + "\r\n");
         PlanStore store(f.folder(), f.messages);
-        TfrmKorvelundForm window(store, f.messages);
-        QSignalSpy started(&window, &TfrmKorvelundForm::startUpFinished);
+        MainWindow window(store, f.messages);
+        QSignalSpy started(&window, &MainWindow::startUpFinished);
         auto* grid = window.findChild<PlanGrid*>(QStringLiteral("stgClient"));
         QVERIFY(grid);
         FullPaintCounter paints(grid->viewport());

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "mainwindow.h"
 #include "plangrid.h"
 #include "planmodel.h"
 #include "planstore.h"
 #include "recordingmessages.h"
-#include "mainwindow.h"
 
 #include "anchoredpanel.h"
 #include "ordercolorbox.h"
@@ -28,7 +28,7 @@ namespace korvelund::test {
 // The window's controls, found by their object names (the window keeps them
 // private). Also stands in for the window where tests size or search it.
 struct WindowControls {
-    explicit WindowControls(TfrmKorvelundForm& form)
+    explicit WindowControls(MainWindow& form)
         : window(form) {}
 
     template <typename T> T* find(const char* name) const {
@@ -45,7 +45,7 @@ struct WindowControls {
     void resize(int width, int height) { window.resize(width, height); }
     QString windowTitle() const { return window.windowTitle(); }
 
-    TfrmKorvelundForm& window;
+    MainWindow& window;
     AnchoredPanel* pnlTop = find<AnchoredPanel>("pnlTop");
     PlanGrid* stgClient = find<PlanGrid>("stgClient");
     AnchoredPanel* pnlButton = find<AnchoredPanel>("pnlButton");
@@ -104,12 +104,12 @@ public:
     WindowControls& start(Timeline::Clock clock = {}) {
         store = std::make_unique<PlanStore>(folder(), messages);
         store->timeline().setClock(std::move(clock));
-        window = std::make_unique<TfrmKorvelundForm>(*store, messages);
+        window = std::make_unique<MainWindow>(*store, messages);
         // Every command of every window test also checks the model's signals.
         modelTester = std::make_unique<QAbstractItemModelTester>(
             window->findChild<PlanModel*>(),
             QAbstractItemModelTester::FailureReportingMode::QtTest);
-        QSignalSpy started(window.get(), &TfrmKorvelundForm::startUpFinished);
+        QSignalSpy started(window.get(), &MainWindow::startUpFinished);
         window->resize(1200, 700);
         window->show();
         window->activateWindow();
@@ -131,7 +131,7 @@ public:
 
     RecordingMessages messages;
     std::unique_ptr<PlanStore> store;
-    std::unique_ptr<TfrmKorvelundForm> window;
+    std::unique_ptr<MainWindow> window;
     std::unique_ptr<WindowControls> controls;
     std::unique_ptr<QAbstractItemModelTester> modelTester;
 

@@ -4,6 +4,7 @@
 #include "configfolder.h"
 #include "datetext.h"
 #include "exportcommand.h"
+#include "mainwindow.h"
 #include "ordersfile.h"
 #include "plangrid.h"
 #include "planmodel.h"
@@ -13,7 +14,6 @@
 #include "serverplanstore.h"
 #include "sharedplan.h"
 #include "testpostgres.h"
-#include "mainwindow.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -44,7 +44,7 @@ struct Client {
     std::unique_ptr<ServerPlanStore> server;
     std::unique_ptr<PlanStore> store;
     std::unique_ptr<SharedPlan> shared;
-    std::unique_ptr<TfrmKorvelundForm> window;
+    std::unique_ptr<MainWindow> window;
     std::unique_ptr<QAbstractItemModelTester> modelTester;
 
     QString folder() const { return dir.path() + QStringLiteral("/korvelund"); }
@@ -130,7 +130,7 @@ std::unique_ptr<Client> TestSharedPlanWindow::startClient(const QString& plan, b
     auto client = openClient(plan, importFiles, ordersFile);
     if (!client->window)
         return client;
-    QSignalSpy started(client->window.get(), &TfrmKorvelundForm::startUpFinished);
+    QSignalSpy started(client->window.get(), &MainWindow::startUpFinished);
     client->window->show();
     if (started.isEmpty() && !started.wait(5000))
         qWarning("start-up sequence did not finish");
@@ -159,7 +159,7 @@ std::unique_ptr<Client> TestSharedPlanWindow::openClient(const QString& plan, bo
         return client;
     client->shared = std::make_unique<SharedPlan>(*client->server, client->messages);
     client->store->setPersistence(client->shared.get());
-    client->window = std::make_unique<TfrmKorvelundForm>(*client->store, client->messages);
+    client->window = std::make_unique<MainWindow>(*client->store, client->messages);
     client->shared->attach(*client->window);
     client->modelTester = std::make_unique<QAbstractItemModelTester>(
         client->window->findChild<PlanModel*>(),
@@ -432,9 +432,9 @@ void TestSharedPlanWindow::offlineStartShowsTheCopyReadOnlyAndReconnects() {
              qPrintable(client->messages.errors.join(u'\n')));
     client->shared = std::make_unique<SharedPlan>(*client->server, client->messages);
     client->store->setPersistence(client->shared.get());
-    client->window = std::make_unique<TfrmKorvelundForm>(*client->store, client->messages);
+    client->window = std::make_unique<MainWindow>(*client->store, client->messages);
     client->shared->attach(*client->window);
-    QSignalSpy started(client->window.get(), &TfrmKorvelundForm::startUpFinished);
+    QSignalSpy started(client->window.get(), &MainWindow::startUpFinished);
     client->window->show();
     QVERIFY(started.wait(5000));
 
@@ -538,8 +538,8 @@ void TestSharedPlanWindow::fiveWindowsStartingTogetherRollOnce() {
     }
     std::vector<std::unique_ptr<QSignalSpy>> started;
     for (const auto& client : clients) {
-        started.push_back(std::make_unique<QSignalSpy>(client->window.get(),
-                                                       &TfrmKorvelundForm::startUpFinished));
+        started.push_back(
+            std::make_unique<QSignalSpy>(client->window.get(), &MainWindow::startUpFinished));
         client->window->show();
     }
     for (const auto& spy : started)
