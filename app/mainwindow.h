@@ -1,6 +1,7 @@
 #pragma once
 
 #include "orderfields.h"
+#include "planscreen.h"
 #include "usermessages.h"
 
 #include <QDate>
@@ -34,24 +35,19 @@ class UserMessages;
 // plan store and the editing commands. Every change of the plan is one step
 // of the undo history. A handler that fails shows the error's message and
 // the window goes on. Its controls carry their layout names as object names.
-class MainWindow : public QWidget {
+class MainWindow : public QWidget, public PlanScreen {
     Q_OBJECT
 public:
     MainWindow(PlanStore& store, UserMessages& messages, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // Shows the plan as `reread` brings it back from the store (another
-    // window saved it). Steps recorded against the old plan are dropped.
-    void reloadFromStore(const std::function<void()>& reread);
-
-    // Shows the plan as another PC left it: only rows that differ change, the
-    // cursor stays, and a field being edited keeps what is typed in it.
-    void followPlan(const PlanTable& table, QDate baseDate, int cellWidth);
-    // Turns the controls that change the plan on or off (a server out of reach).
-    void setEditingEnabled(bool enabled);
-    // The last step was not stored: it waits on the redo side.
-    void setLastStepAside();
-    bool isRestoringStep() const;
+    // The shared-plan screens' view of the window.
+    QWidget& screenWidget() override { return *this; }
+    void followPlan(const PlanTable& table, QDate baseDate, int cellWidth) override;
+    void reloadPlan() override;
+    void setEditingEnabled(bool enabled) override;
+    void setLastStepAside() override;
+    bool isRestoringStep() const override;
 
 Q_SIGNALS:
     // The start-up sequence has run (it runs when the window is first shown).

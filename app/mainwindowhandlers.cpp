@@ -262,9 +262,9 @@ void MainWindow::showAboutWindow() {
     AboutWindow::showModal(this);
 }
 
-void MainWindow::reloadFromStore(const std::function<void()>& reread) {
+void MainWindow::reloadPlan() {
     guarded([&] {
-        m_model->reload([&](PlanTable&) { reread(); });
+        m_model->reload([&](PlanTable&) { m_store.reload(); });
         m_history->stack().clear();
         showRestoredPlan();
     });

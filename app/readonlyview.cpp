@@ -1,9 +1,9 @@
 #include "readonlyview.h"
 
-#include "mainwindow.h"
 #include "plangrid.h"
 #include "planlock.h"
 #include "planmodel.h"
+#include "planscreen.h"
 #include "planstore.h"
 #include "usermessages.h"
 
@@ -28,9 +28,10 @@ bool claimPlan(PlanLock& lock, PlanStore& store, UserMessages& messages) {
     return true;
 }
 
-void followAsReadOnly(MainWindow& window, PlanStore& store) {
+void followAsReadOnly(PlanScreen& screen, PlanStore& store) {
     if (!store.isReadOnly())
         return;
+    QWidget& window = screen.screenWidget();
     window.setWindowTitle(window.windowTitle() + QStringLiteral(" – nur lesen"));
     for (const char* name :
          {"edtOrderKind", "edtOrderName", "edtOrderDuration", "udwOrderDuration", "dtpOrderStart",
@@ -51,8 +52,7 @@ void followAsReadOnly(MainWindow& window, PlanStore& store) {
     settle->setInterval(300); // a roll replaces two files: read once both are there
     QObject::connect(watcher, &QFileSystemWatcher::directoryChanged, settle,
                      qOverload<>(&QTimer::start));
-    QObject::connect(settle, &QTimer::timeout, &window,
-                     [&window, &store] { window.reloadFromStore([&store] { store.reload(); }); });
+    QObject::connect(settle, &QTimer::timeout, &window, [&screen] { screen.reloadPlan(); });
 }
 
 } // namespace korvelund

@@ -4,7 +4,7 @@ namespace korvelund {
 
 class PlanLock;
 class PlanStore;
-class MainWindow;
+class PlanScreen;
 class UserMessages;
 
 // One writer per plan. Takes the plan's lock; when another window holds it,
@@ -13,6 +13,6 @@ bool claimPlan(PlanLock& lock, PlanStore& store, UserMessages& messages);
 
 // For a read-only store: marks the window's title, turns editing off and
 // follows the saves of the window that writes the plan.
-void followAsReadOnly(MainWindow& window, PlanStore& store);
+void followAsReadOnly(PlanScreen& screen, PlanStore& store);
 
 } // namespace korvelund

@@ -1,12 +1,13 @@
 #include "sharedplan.h"
 
-#include "mainwindow.h"
+#include "planscreen.h"
 #include "planstore.h"
 #include "serverplanstore.h"
 #include "usermessages.h"
 
 #include <QDir>
 #include <QTimer>
+#include <QWidget>
 
 namespace korvelund {
 
@@ -24,7 +25,7 @@ SharedPlan::SharedPlan(ServerPlanStore& server, UserMessages& messages, QObject*
     });
 }
 
-void SharedPlan::attach(MainWindow& window) {
+void SharedPlan::attach(PlanScreen& window) {
     m_window = &window;
     showConnection();
 }
@@ -36,7 +37,7 @@ void SharedPlan::showConnection() {
         QStringLiteral("Korvelund – Plan „%1“ auf dem Server").arg(m_server.options().planName);
     if (!m_server.isOnline())
         title += QStringLiteral(" – keine Verbindung, nur lesen (zuletzt gesehener Stand)");
-    m_window->setWindowTitle(title);
+    m_window->screenWidget().setWindowTitle(title);
     m_window->setEditingEnabled(m_server.isOnline());
 }
 

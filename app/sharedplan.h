@@ -11,7 +11,7 @@ namespace korvelund {
 class PlanStore;
 class ServerPlanStore;
 struct ServerWriteResult;
-class MainWindow;
+class PlanScreen;
 class UserMessages;
 
 // The window's plan kept on a server: the store saves each command's rows
@@ -23,7 +23,7 @@ public:
     SharedPlan(ServerPlanStore& server, UserMessages& messages, QObject* parent = nullptr);
 
     // Follows the window from now on: title, editing while offline, changes.
-    void attach(MainWindow& window);
+    void attach(PlanScreen& window);
 
     void readSettings(PlanStore& store) override;
     bool hasOrders() const override;
@@ -41,7 +41,7 @@ private:
 
     ServerPlanStore& m_server;
     UserMessages& m_messages;
-    MainWindow* m_window = nullptr;
+    PlanScreen* m_window = nullptr;
     // A plan that was never written gets the sample plan first; it is sent
     // as one fill at the start-up roll that follows the seeding.
     bool m_seeding = false;
