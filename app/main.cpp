@@ -43,7 +43,7 @@ int main(int argc, char* argv[]) {
     installGermanQtTexts(app);
     const QString folder =
         command.configDir.isEmpty() ? korvelund::configFolderPath() : command.configDir;
-    korvelund::PlanStore store(folder, messages);
+    korvelund::PlanStore store(folder);
 
     // A shared plan on a server, when one is chosen now or was before; the
     // choice is remembered beside the plan's files.

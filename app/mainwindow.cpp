@@ -78,7 +78,7 @@ MainWindow::MainWindow(PlanStore& store, UserMessages& messages, QWidget* parent
     , m_store(store)
     , m_messages(messages)
     , m_model(new PlanModel(store.table(), this))
-    , m_history(new PlanHistory(store, *m_model, this)) {
+    , m_history(new PlanHistory(store, *m_model, messages, this)) {
     setObjectName(QStringLiteral("frmKorvelundForm"));
     setWindowTitle(QStringLiteral("Korvelund"));
     buildLayout();

@@ -126,7 +126,7 @@ void MainWindow::saveMovedRow(int fromRow, int toRow) {
     before.moveRow(toRow, fromRow);
     m_history->recordMade(QStringLiteral("Zeile verschieben"),
                           PlanState::of(before, m_store.baseDate()));
-    m_store.saveOrders();
+    m_messages.show(m_store.saveOrders());
 }
 
 void MainWindow::applyTypedCellWidth() {
@@ -149,11 +149,7 @@ void MainWindow::setCellWidth(int width) {
         edtGridSize->setText(QString::number(width));
     }
     m_store.setCellWidth(width);
-    try {
-        m_store.storeCellWidth(width);
-    } catch (const std::exception& error) {
-        m_messages.showError(QString::fromUtf8(error.what()));
-    }
+    m_messages.show(m_store.storeCellWidth(width));
     stgClient->setDayColumnWidth(width);
 }
 
@@ -168,7 +164,7 @@ void MainWindow::addOrderFromFields() {
         });
         stgClient->setCol(added.startColumn);
         stgClient->setRow(added.row);
-        m_store.saveOrders();
+        m_messages.show(m_store.saveOrders());
     });
     dtpOrderStart->setFocus();
 }
@@ -184,7 +180,7 @@ void MainWindow::applyFieldsToOrder() {
         m_model->changeRow(row, [&](PlanTable& table) {
             applyOrderFields(table, row, fields, m_store.baseDate(), m_store.dates());
         });
-        m_store.saveOrders();
+        m_messages.show(m_store.saveOrders());
     });
     fitLabelColumn(24);
 }
@@ -229,7 +225,7 @@ void MainWindow::deleteCurrentOrder() {
     // may follow belongs to the same step.
     m_history->record(btnDelOrder->text(), [this] {
         m_model->removeOrderRow(stgClient->row());
-        m_store.saveOrders();
+        m_messages.show(m_store.saveOrders());
         rollPlanToToday();
     });
     stgClientBeforeSelection(stgClient->col(), stgClient->row());
@@ -237,7 +233,11 @@ void MainWindow::deleteCurrentOrder() {
 }
 
 void MainWindow::rollPlanToToday() {
-    m_model->shiftDayCells([this](PlanTable&) { return m_store.rollStartDate(today()) > 0; });
+    m_model->shiftDayCells([this](PlanTable&) {
+        const PlanStore::Roll roll = m_store.rollStartDate(today());
+        m_messages.show(roll.outcome);
+        return roll.days > 0;
+    });
     showBaseDate();
 }
 
@@ -246,7 +246,7 @@ void MainWindow::sortOrders(const QString& stepText, const std::function<void(Pl
     try {
         m_history->record(stepText, [&] {
             m_model->rearrangeRows(sort);
-            m_store.saveOrders();
+            m_messages.show(m_store.saveOrders());
         });
     } catch (...) {
         failure = std::current_exception();
@@ -264,7 +264,7 @@ void MainWindow::showAboutWindow() {
 
 void MainWindow::reloadPlan() {
     guarded([&] {
-        m_model->reload([&](PlanTable&) { m_store.reload(); });
+        m_model->reload([&](PlanTable&) { m_messages.show(m_store.reload()); });
         m_history->stack().clear();
         showRestoredPlan();
     });

@@ -55,14 +55,14 @@ void MainWindow::FormPaint() {
 }
 
 void MainWindow::runStartUpSequence() {
-    m_store.readSettings();
+    m_messages.show(m_store.readSettings());
     showBaseDate();
     dtpOrderStart->setDate(today());
     edtGridSize->setText(QString::number(m_store.cellWidth()));
     stgClient->setDayColumnWidth(m_store.cellWidth());
 
     if (m_store.ordersFileExists())
-        m_model->reload([this](PlanTable&) { m_store.loadOrders(); });
+        m_model->reload([this](PlanTable&) { m_messages.show(m_store.loadOrders().outcome); });
     else
         seedSampleOrders();
     rollPlanToToday();
@@ -84,11 +84,7 @@ void MainWindow::seedSampleOrders() {
     if (dayColumn(m_store.baseDate(), now.addDays(SampleFirstDay)) < 1 ||
         dayColumn(m_store.baseDate(), now.addDays(SampleLastDay)) > lastColumn) {
         const QDate freshBase = now.addDays(FreshBaseOffset);
-        try {
-            m_store.storeBaseDate(freshBase);
-        } catch (const std::exception& error) {
-            m_messages.showError(QString::fromUtf8(error.what()));
-        }
+        m_messages.show(m_store.storeBaseDate(freshBase));
         m_store.setBaseDate(freshBase);
         showBaseDate();
     }

@@ -61,7 +61,7 @@ struct Window {
         options.connection = server->connection();
         options.planName = plan;
         serverStore = std::make_unique<ServerPlanStore>(options);
-        store = std::make_unique<PlanStore>(dir.path(), messages);
+        store = std::make_unique<PlanStore>(dir.path());
         opened = openServerPlan(*serverStore, dir.path(), false, messages);
         if (!opened)
             return;

@@ -52,10 +52,10 @@ public:
     PlanFolder() {
         QDir().mkpath(path());
         test::RecordingMessages messages;
-        PlanStore settings(path(), messages);
+        PlanStore settings(path());
         const QDate base = QDate::currentDate().addDays(-30);
-        settings.storeBaseDate(base);
-        settings.storeCellWidth(8);
+        messages.show(settings.storeBaseDate(base));
+        messages.show(settings.storeCellWidth(8));
         PlanTable table;
         bench::fillFullPlan(table, 2);
         QFile orders(path() + QStringLiteral("/ORDERS.TXT"));
@@ -75,7 +75,7 @@ struct Window {
     PlanStore store;
     MainWindow form;
     explicit Window(const QString& folder)
-        : store(folder, messages)
+        : store(folder)
         , form(store, messages) {
         bool started = false;
         FullPaintCounter paints(grid()->viewport());

@@ -7,7 +7,6 @@
 #include "planstore.h"
 #include "serverchoice.h"
 #include "serverplanstore.h"
-#include "usermessages.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,14 +17,6 @@
 namespace korvelund {
 
 namespace {
-
-// Collects what the plan layer would show in a message box.
-class CollectedMessages : public UserMessages {
-public:
-    void showError(const QString& message) override { texts.append(message); }
-    void showInformation(const QString& message) override { texts.append(message); }
-    QStringList texts;
-};
 
 QString oneLine(QString text) {
     return text.replace(QStringLiteral("\n\n"), QStringLiteral(" ")).replace(u'\n', u' ');
@@ -81,15 +72,14 @@ void exportFromFolder(const CommandLine& command, const QString& folder) {
     copyIntoScratch(ordersFilePath(folder), ordersFilePath(scratch.path()));
     copyIntoScratch(settingsFilePath(folder), settingsFilePath(scratch.path()));
 
-    CollectedMessages messages;
-    PlanStore store(scratch.path(), messages);
-    store.readSettings();
-    store.loadOrders();
-    if (!messages.texts.isEmpty())
-        throw ExportError(
-            ExportFailure::PlanUnreadable,
-            QStringLiteral("Der Plan in %1 ist nicht lesbar: %2")
-                .arg(QDir::toNativeSeparators(folder), oneLine(messages.texts.constFirst())));
+    PlanStore store(scratch.path());
+    Outcome outcome = store.readSettings();
+    outcome += store.loadOrders().outcome;
+    if (!outcome.messages().isEmpty())
+        throw ExportError(ExportFailure::PlanUnreadable,
+                          QStringLiteral("Der Plan in %1 ist nicht lesbar: %2")
+                              .arg(QDir::toNativeSeparators(folder),
+                                   oneLine(outcome.messages().constFirst().text)));
 
     exportPlan(command.exportPath, store.table(), store.baseDate(), exportOptions(command));
 }

@@ -68,10 +68,12 @@ private:
 
 } // namespace
 
-PlanHistory::PlanHistory(PlanStore& store, PlanModel& model, QObject* parent)
+PlanHistory::PlanHistory(PlanStore& store, PlanModel& model, UserMessages& messages,
+                         QObject* parent)
     : QObject(parent)
     , m_store(store)
-    , m_model(model) {}
+    , m_model(model)
+    , m_messages(messages) {}
 
 PlanState PlanHistory::current() const {
     return PlanState::of(m_store.table(), m_store.baseDate());
@@ -126,20 +128,16 @@ void PlanHistory::restore(const PlanState& state) {
         if (daysRolledSince > 0)
             shiftDayCells(table, daysRolledSince);
         m_model.restore(table);
-        m_store.saveOrders();
+        m_messages.show(m_store.saveOrders());
         Q_EMIT restored();
         return;
     }
     m_model.restore(table);
     if (state.baseDate() != m_store.baseDate()) {
         m_store.setBaseDate(state.baseDate());
-        try {
-            m_store.storeBaseDate(state.baseDate());
-        } catch (const PlanError& error) {
-            m_store.messages().showError(error.message());
-        }
+        m_messages.show(m_store.storeBaseDate(state.baseDate()));
     }
-    m_store.saveOrders();
+    m_messages.show(m_store.saveOrders());
     Q_EMIT restored();
 }
 

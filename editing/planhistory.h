@@ -11,6 +11,7 @@ namespace korvelund {
 
 class PlanModel;
 class PlanStore;
+class UserMessages;
 
 // The undo history of one run (it is not stored). Every user change is one
 // step: the state of the plan before and after it. Undo and redo put a state
@@ -21,7 +22,8 @@ class PlanStore;
 class PlanHistory : public QObject {
     Q_OBJECT
 public:
-    PlanHistory(PlanStore& store, PlanModel& model, QObject* parent = nullptr);
+    PlanHistory(PlanStore& store, PlanModel& model, UserMessages& messages,
+                QObject* parent = nullptr);
 
     QUndoStack& stack() { return m_stack; }
 
@@ -57,6 +59,7 @@ private:
 
     PlanStore& m_store;
     PlanModel& m_model;
+    UserMessages& m_messages;
     QUndoStack m_stack;
     bool m_restoring = false;
     bool m_settingAside = false;

@@ -8,7 +8,6 @@
 #include "roll.h"
 #include "rolljournal.h"
 #include "settingsfile.h"
-#include "usermessages.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,9 +24,8 @@ const QString CellSizeSection = QStringLiteral("GridCellSize");
 const QString ValueKey = QStringLiteral("Value");
 } // namespace
 
-PlanStore::PlanStore(QString configFolder, UserMessages& messages, const QLocale& locale)
+PlanStore::PlanStore(QString configFolder, const QLocale& locale)
     : m_configFolder(std::move(configFolder))
-    , m_messages(messages)
     , m_dates(locale) {}
 
 QString PlanStore::ordersFilePath() const {
@@ -69,18 +67,25 @@ void PlanStore::reportFailure(const PlanError& error) {
     QString reason;
     if (folderUsable(&reason)) {
         m_folderReported = false;
-        m_messages.showError(error.message());
+        m_report.addError(error.message());
         return;
     }
     // Every save would fail alike: say it once, with all the user needs.
     if (m_folderReported)
         return;
     m_folderReported = true;
-    m_messages.showError(
+    m_report.addError(
         QStringLiteral("Der Ordner %1 kann nicht benutzt werden: %2\n\nDer Plan wird angezeigt, "
                        "aber Änderungen werden nicht gespeichert, bis der Ordner wieder "
                        "beschreibbar ist. Die Dateien im Ordner bleiben unverändert.")
             .arg(QDir::toNativeSeparators(m_configFolder), reason));
+}
+
+Outcome PlanStore::takeReport(bool succeeded) {
+    Outcome report = std::exchange(m_report, Outcome());
+    if (!succeeded && report.succeeded())
+        report += Outcome::silentFailure();
+    return report;
 }
 
 void PlanStore::prepareFolder() {
@@ -103,10 +108,10 @@ bool PlanStore::keepsBaseDate() const {
     return m_persistence && m_persistence->keepsBaseDate();
 }
 
-void PlanStore::readSettings() {
+Outcome PlanStore::readSettings() {
     if (m_persistence) {
         m_persistence->readSettings(*this);
-        return;
+        return takeReport();
     }
     if (!m_readOnly)
         prepareFolder();
@@ -123,7 +128,7 @@ void PlanStore::readSettings() {
             m_rollBlocked = true;
             // With an orders file the orders decide, and loadOrders() reports.
             if (!ordersFileExists())
-                m_messages.showError(
+                m_report.addError(
                     QStringLiteral("Das gespeicherte Startdatum „%1“ in %2 ist kein gültiges "
                                    "Datum. Der Plan beginnt deshalb am %3 und wird in dieser "
                                    "Sitzung nicht weitergerollt, damit die Aufträge nicht "
@@ -132,8 +137,9 @@ void PlanStore::readSettings() {
         }
         m_cellWidth = settings.readInteger(CellSizeSection, ValueKey, m_cellWidth);
     } catch (const PlanError& error) {
-        m_messages.showError(error.message());
+        m_report.addError(error.message());
     }
+    return takeReport();
 }
 
 QByteArray PlanStore::settingsContent(bool withBaseDate, QDate baseDate, bool withCellWidth) const {
@@ -153,7 +159,11 @@ void PlanStore::writeSettings(const QByteArray& content) {
     m_settingsStamp = FileStamp::written(settingsFilePath(), content);
 }
 
-bool PlanStore::storeBaseDate(QDate date) {
+Outcome PlanStore::storeBaseDate(QDate date) {
+    return takeReport(writeBaseDate(date));
+}
+
+bool PlanStore::writeBaseDate(QDate date) {
     if (m_persistence)
         return m_persistence->storeBaseDate(date);
     try {
@@ -167,10 +177,10 @@ bool PlanStore::storeBaseDate(QDate date) {
     return true;
 }
 
-bool PlanStore::storeCellWidth(int width) {
+Outcome PlanStore::storeCellWidth(int width) {
     m_cellWidth = width;
     if (m_persistence)
-        return m_persistence->storeCellWidth(width);
+        return takeReport(m_persistence->storeCellWidth(width));
     // The base date goes along, so that an outside change to it cannot end up
     // beside orders saved against this plan's own base date.
     const bool withBaseDate = !m_rollBlocked && !m_storedBaseText.isEmpty();
@@ -178,9 +188,9 @@ bool PlanStore::storeCellWidth(int width) {
         writeSettings(settingsContent(withBaseDate, baseDate(), true));
     } catch (const PlanError& error) {
         reportFailure(error);
-        return false;
+        return takeReport(false);
     }
-    return true;
+    return takeReport();
 }
 
 bool PlanStore::ordersFileExists() const {
@@ -194,9 +204,11 @@ LoadResult PlanStore::loadOrders() {
         m_persistence->loadOrders(*this);
         return {};
     }
-    LoadResult result = loadGridFromFile(m_table, ordersFilePath(), m_messages);
+    LoadResult result = readOrdersFile(m_table, ordersFilePath());
     m_ordersStamp = FileStamp::read(ordersFilePath(), result.content);
+    m_report += result.outcome;
     reconcileBaseDate();
+    result.outcome = takeReport();
     return result;
 }
 
@@ -205,7 +217,7 @@ void PlanStore::reconcileBaseDate() {
     const auto stored = [&](QDate date) { return m_storedDates.contains(date); };
     if (finding.kind == BaseDateFinding::Kind::NoEvidence) {
         if (m_rollBlocked)
-            m_messages.showError(
+            m_report.addError(
                 QStringLiteral("Das gespeicherte Startdatum „%1“ in %2 ist kein gültiges Datum, "
                                "und die Aufträge zeigen es auch nicht; der Plan beginnt deshalb "
                                "am %3 und wird in dieser Sitzung nicht weitergerollt.")
@@ -221,7 +233,7 @@ void PlanStore::reconcileBaseDate() {
         chosen = finding.bases.first();
     if (!chosen.isValid()) {
         m_rollBlocked = true;
-        m_messages.showError(
+        m_report.addError(
             QStringLiteral("Die Aufträge zeigen kein eindeutiges Startdatum des Plans, und das "
                            "gespeicherte („%1“) passt zu keinem; der Plan beginnt deshalb am %2 "
                            "und wird in dieser Sitzung nicht weitergerollt.")
@@ -235,12 +247,12 @@ void PlanStore::reconcileBaseDate() {
     // Another reading of the stored text is the right one: store it anew in
     // the one form, so that no later start can misread it.
     if (!stored(chosen))
-        m_messages.showInformation(
+        m_report.addNotice(
             QStringLiteral("Das Startdatum des Plans in %1 fehlte, war unlesbar oder passte nicht "
                            "zu den Daten der Aufträge; es wurde aus den Aufträgen zu %2 bestimmt "
                            "und gespeichert.")
                 .arg(settingsFilePath(), baseDateText()));
-    storeBaseDate(chosen);
+    writeBaseDate(chosen);
 }
 
 void PlanStore::keepOutsideEdit(const QString& path, const FileStamp& known) {
@@ -249,18 +261,20 @@ void PlanStore::keepOutsideEdit(const QString& path, const FileStamp& known) {
     const QString kept = preserveOriginal(path);
     if (kept.isEmpty())
         return;
-    m_messages.showInformation(
+    m_report.addNotice(
         QStringLiteral("Die Datei %1 wurde außerhalb von Korvelund geändert. Die geänderte Fassung "
                        "liegt jetzt unter %2; gespeichert wird der Stand dieses Fensters.")
             .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(kept)));
 }
 
-void PlanStore::saveOrders() {
+Outcome PlanStore::saveOrders() {
     if (m_readOnly)
-        return;
+        return {};
     if (m_persistence) {
+        // A refusal of the server is told by the persistence itself, once the
+        // window shows the plan the server holds.
         m_persistence->saveOrders(m_table);
-        return;
+        return {};
     }
     const QByteArray content = ordersFileContent(m_table);
     try {
@@ -269,19 +283,21 @@ void PlanStore::saveOrders() {
         m_ordersStamp = FileStamp::written(ordersFilePath(), content);
     } catch (const PlanError& error) {
         reportFailure(error);
+        return takeReport(false);
     }
+    return takeReport();
 }
 
-int PlanStore::rollStartDate(QDate today) {
+PlanStore::Roll PlanStore::rollStartDate(QDate today) {
     // Against a guessed base date the roll would shift the saved day cells
     // away from their real dates for good.
     if (m_rollBlocked || m_readOnly)
-        return 0;
+        return {};
     if (m_persistence)
-        return m_persistence->rollStartDate(*this, today);
+        return {m_persistence->rollStartDate(*this, today), takeReport()};
     const int days = daysToRoll(m_table, baseDate(), today);
     if (days <= 0)
-        return 0;
+        return {};
     const QDate newBase = baseDate().addDays(days);
     PlanTable shifted = m_table;
     shiftDayCells(shifted, days);
@@ -297,23 +313,24 @@ int PlanStore::rollStartDate(QDate today) {
         m_settingsStamp = FileStamp::written(settingsFilePath(), settings);
     } catch (const PlanError& error) {
         reportFailure(error);
-        return 0;
+        return {0, takeReport(false)};
     }
     m_storedBaseText = m_dates.toText(newBase);
     m_storedDates = {newBase};
     m_timeline.setBaseDate(newBase);
     m_table = std::move(shifted);
-    return days;
+    return {days, takeReport()};
 }
 
-void PlanStore::reload() {
+Outcome PlanStore::reload() {
     m_table =
         PlanTable(m_table.colCount() > PlanTable::DefaultColCount ? m_table.colCount()
                                                                   : PlanTable::DefaultColCount,
                   m_table.rowCount());
-    readSettings();
+    Outcome outcome = readSettings();
     if (ordersFileExists())
-        loadOrders();
+        outcome += loadOrders().outcome;
+    return outcome;
 }
 
 } // namespace korvelund

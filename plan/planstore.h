@@ -3,6 +3,7 @@
 #include "datetext.h"
 #include "filestamp.h"
 #include "ordersfile.h"
+#include "outcome.h"
 #include "plantable.h"
 #include "timeline.h"
 
@@ -13,20 +14,19 @@ namespace korvelund {
 
 class PlanError;
 class PlanPersistence;
-class UserMessages;
 
 // The plan and everything that outlives a run: the table of orders, the base
 // date (the date of day column 0), the day column width, and the two files in
-// the configuration folder that keep them.
+// the configuration folder that keep them. What it has to tell the user (a
+// failed write, a file kept aside) it returns; it shows nothing itself.
 class PlanStore {
 public:
     static constexpr int DefaultCellWidth = 8;
 
-    PlanStore(QString configFolder, UserMessages& messages, const QLocale& locale = QLocale());
+    explicit PlanStore(QString configFolder, const QLocale& locale = QLocale());
 
     PlanTable& table() { return m_table; }
     const PlanTable& table() const { return m_table; }
-    UserMessages& messages() { return m_messages; }
     const DateText& dates() const { return m_dates; }
 
     // The base date and today live in the timeline.
@@ -62,38 +62,46 @@ public:
     // Reads the base date and the cell width; missing entries keep the current
     // values. A writable store first finishes a roll that a crash interrupted
     // and removes its own stale temporaries. A folder that cannot be used is
-    // reported once, in one message. A stored base date in any known form is
+    // told once, in one message. A stored base date in any known form is
     // taken provisionally; loadOrders() checks it against the orders.
-    void readSettings();
-    // Store one setting at once; a failure is reported (a folder that cannot be
-    // used only once) and gives false. The width is stored together with the
-    // base date this plan stands on.
-    bool storeBaseDate(QDate date);
-    bool storeCellWidth(int width);
+    Outcome readSettings();
+    // Store one setting at once; a failure fails the outcome (a folder that
+    // cannot be used is told only once). The width is stored together with
+    // the base date this plan stands on.
+    Outcome storeBaseDate(QDate date);
+    Outcome storeCellWidth(int width);
 
     bool ordersFileExists() const;
     // Loads the orders, then checks the base date against them: a stored date
     // that is missing, unreadable or contradicts the orders' own dates is
-    // replaced by the date the orders agree on, which is stored and reported.
-    LoadResult loadOrders();
-    // Writes the table to the orders file; a failure is reported, not thrown.
-    void saveOrders();
+    // replaced by the date the orders agree on, which is stored and told.
+    [[nodiscard]] LoadResult loadOrders();
+    // Writes the table to the orders file; a failure fails the outcome.
+    Outcome saveOrders();
 
     // Moves the base date towards today while the first day columns are free,
     // shifting the day cells with it; both files are replaced as one step
     // (a crash in between is finished at the next start). When the files
-    // cannot be written nothing moves and the failure is reported. Nothing
-    // rolls while the base date is not known. Returns the days rolled.
-    int rollStartDate(QDate today);
+    // cannot be written nothing moves and the outcome fails. Nothing rolls
+    // while the base date is not known.
+    struct Roll {
+        int days = 0; // the days rolled
+        Outcome outcome;
+    };
+    [[nodiscard]] Roll rollStartDate(QDate today);
 
     // Reads both files again into an emptied table (a read-only window
     // following the saves of the window that edits the plan).
-    void reload();
+    Outcome reload();
 
 private:
     void prepareFolder();
     bool folderUsable(QString* reason) const;
     void reportFailure(const PlanError& error);
+    // What the operation that ends now has to tell; a failure without a new
+    // text (the folder was reported before) still fails.
+    Outcome takeReport(bool succeeded = true);
+    bool writeBaseDate(QDate date);
     void reconcileBaseDate();
     // Before a write: a file changed by someone else since we last read or
     // wrote it is copied aside and the user is told.
@@ -102,7 +110,6 @@ private:
     void writeSettings(const QByteArray& content);
 
     QString m_configFolder;
-    UserMessages& m_messages;
     DateText m_dates;
     PlanTable m_table;
     Timeline m_timeline;
@@ -110,6 +117,7 @@ private:
     bool m_rollBlocked = false;
     bool m_readOnly = false;
     bool m_folderReported = false;
+    Outcome m_report; // gathered during one public operation
     PlanPersistence* m_persistence = nullptr;
     QString m_storedBaseText;   // as read; empty when the entry was missing
     QList<QDate> m_storedDates; // every reading of it

@@ -140,16 +140,16 @@ bool openServerPlan(ServerPlanStore& server, const QString& configFolder, bool i
                                .arg(server.lastError()));
         return true;
     }
-    PlanStore local(configFolder, messages);
+    PlanStore local(configFolder);
     local.setReadOnly(true);
-    local.readSettings();
+    messages.show(local.readSettings());
     if (!local.ordersFileExists()) {
         messages.showError(QStringLiteral("Im Ordner %1 liegt keine Auftragsdatei ORDERS.TXT; "
                                           "eingelesen wurde nichts.")
                                .arg(QDir::toNativeSeparators(configFolder)));
         return true;
     }
-    local.loadOrders();
+    messages.show(local.loadOrders().outcome);
     const ServerWriteResult result = server.fillEmptyPlan(serverPlanOf(local));
     if (!result.saved())
         messages.showError(result.message);

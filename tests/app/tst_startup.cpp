@@ -206,7 +206,7 @@ private Q_SLOTS:
         WindowFixture f;
         const QByteArray label = "Maschine 2|Welle (01.12.2026 - 03.12.2026)";
         f.writeFile(f.ordersPath(), label + QByteArray(729, '\t') + "\r\n");
-        PlanStore store(f.folder(), f.messages);
+        PlanStore store(f.folder());
         MainWindow window(store, f.messages);
         QSignalSpy started(&window, &MainWindow::startUpFinished);
         auto* grid = window.findChild<PlanGrid*>(QStringLiteral("stgClient"));

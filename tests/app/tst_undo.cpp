@@ -53,9 +53,9 @@ QMap<QByteArray, QPair<QDate, QDate>> orderDates(WindowFixture& f) {
 // Stores a base date that the samples fit and both settings, so that every
 // later write of the settings file changes a value, not its sections.
 void prepareSettings(WindowFixture& f, QDate base) {
-    PlanStore store(f.folder(), f.messages);
-    store.storeBaseDate(base);
-    store.storeCellWidth(8);
+    PlanStore store(f.folder());
+    f.messages.show(store.storeBaseDate(base));
+    f.messages.show(store.storeCellWidth(8));
 }
 
 void typeInto(QWidget* field, const QString& text) {

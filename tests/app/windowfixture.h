@@ -102,7 +102,7 @@ public:
     // Creates the window, shows it, and waits until the start-up sequence ran.
     // `clock`, when given, is the store's today.
     WindowControls& start(Timeline::Clock clock = {}) {
-        store = std::make_unique<PlanStore>(folder(), messages);
+        store = std::make_unique<PlanStore>(folder());
         store->timeline().setClock(std::move(clock));
         window = std::make_unique<MainWindow>(*store, messages);
         // Every command of every window test also checks the model's signals.

@@ -30,7 +30,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QKeySequence, shortcut);
         RecordingMessages messages;
-        const PlanStore store(QDir::tempPath(), messages);
+        const PlanStore store(QDir::tempPath());
         QWidget window;
         createExportActions(window, store, messages);
 

@@ -19,10 +19,10 @@ int main(int argc, char* argv[]) {
     const QLocale german(QLocale::German, QLocale::Germany);
     const DateText dates(german);
     test::RecordingMessages messages;
-    PlanStore store(QString::fromLocal8Bit(argv[1]), messages, german);
-    store.readSettings();
+    PlanStore store(QString::fromLocal8Bit(argv[1]), german);
+    messages.show(store.readSettings());
     if (store.ordersFileExists())
-        store.loadOrders();
+        messages.show(store.loadOrders().outcome);
     // Tell the test that the start is over: its kills aim at the loop.
     std::fputs("ready\n", stdout);
     std::fflush(stdout);
@@ -37,9 +37,9 @@ int main(int argc, char* argv[]) {
                 if (table.isOccupied(1, row) || table.isOccupied(2, row))
                     table.clearRow(row);
             }
-            store.saveOrders();
+            messages.show(store.saveOrders());
         } else if (op <= 1) {
-            store.rollStartDate(base.addDays(2 + random.bounded(5)));
+            messages.show(store.rollStartDate(base.addDays(2 + random.bounded(5))).outcome);
         } else if (op == 2) {
             for (int row = 1; row < table.rowCount(); ++row) {
                 if (table.isFreeRow(row)) {
@@ -48,10 +48,10 @@ int main(int argc, char* argv[]) {
                     break;
                 }
             }
-            store.saveOrders();
+            messages.show(store.saveOrders());
         } else {
             table.clearRow(1 + random.bounded(table.rowCount() - 1));
-            store.saveOrders();
+            messages.show(store.saveOrders());
         }
         if (!messages.isEmpty()) {
             std::fprintf(stderr, "%s\n", qPrintable(messages.errors.join(u'\n')));

@@ -100,9 +100,9 @@ std::unique_ptr<PlanStore> TestFileFaults::openPlan(const QString& folder) {
     m_settings = "[StartDateSTR]\nValue=05.12.2025\n\n[GridCellSize]\nValue=8\n";
     writeBytes(settingsFilePath(folder), m_settings);
     m_orders = readBytes(ordersFilePath(folder));
-    auto store = std::make_unique<PlanStore>(folder, m_messages, German);
-    store->readSettings();
-    store->loadOrders();
+    auto store = std::make_unique<PlanStore>(folder, German);
+    m_messages.show(store->readSettings());
+    m_messages.show(store->loadOrders().outcome);
     store->table().clearRow(2);
     return store;
 }
@@ -135,16 +135,16 @@ void TestFileFaults::fullDisk() {
     }
     filler.close();
 
-    store->saveOrders();
-    QVERIFY(!store->storeCellWidth(12));
-    QCOMPARE(store->rollStartDate(QDate(2026, 3, 1)), 0);
+    m_messages.show(store->saveOrders());
+    QVERIFY(!m_messages.record(store->storeCellWidth(12)).succeeded());
+    QCOMPARE(m_messages.record(store->rollStartDate(QDate(2026, 3, 1))).days, 0);
     expectUnchanged(folder, systemText(ENOSPC));
     QCOMPARE(m_messages.errors.size(), 1); // one message for the full folder
     QCOMPARE(store->baseDate(), Base);
 
     // Room again: the program goes on and saves.
     QVERIFY(QFile::remove(folder + QStringLiteral("/filler")));
-    store->saveOrders();
+    m_messages.show(store->saveOrders());
     QCOMPARE(readBytes(ordersFilePath(folder)), ordersFileContent(store->table()));
 }
 
@@ -161,9 +161,9 @@ void TestFileFaults::readOnlyFolder() {
     if (!checks.active())
         QSKIP("Running as root without the right to drop the permission override.");
 
-    store->saveOrders();
-    QVERIFY(!store->storeCellWidth(12));
-    QCOMPARE(store->rollStartDate(QDate(2026, 3, 1)), 0);
+    m_messages.show(store->saveOrders());
+    QVERIFY(!m_messages.record(store->storeCellWidth(12)).succeeded());
+    QCOMPARE(m_messages.record(store->rollStartDate(QDate(2026, 3, 1))).days, 0);
     expectUnchanged(folder, systemText(EACCES));
     QCOMPARE(store->table().isFreeRow(2), true); // the plan in memory goes on
 }
@@ -172,16 +172,16 @@ void TestFileFaults::ordersFileIsAFolder() {
     const QString folder = m_dir->path();
     QVERIFY(QDir(folder).mkdir(QStringLiteral("ORDERS.TXT")));
     QVERIFY(writeBytes(settingsFilePath(folder), "[StartDateSTR]\nValue=05.12.2025\n"));
-    PlanStore store(folder, m_messages, German);
-    store.readSettings();
+    PlanStore store(folder, German);
+    m_messages.show(store.readSettings());
     QVERIFY(store.ordersFileExists());
-    QVERIFY(!store.loadOrders().complete);
+    QVERIFY(!m_messages.record(store.loadOrders()).complete);
     QCOMPARE(m_messages.errors.size(), 1);
     QVERIFY2(m_messages.errors.first().contains(systemText(EISDIR)),
              qPrintable(m_messages.errors.first()));
     m_messages.clear();
     store.table().setCell(0, 1, "G|n");
-    store.saveOrders();
+    m_messages.show(store.saveOrders());
     QCOMPARE(m_messages.errors.size(), 1);
     QVERIFY2(m_messages.errors.first().contains(systemText(EISDIR)),
              qPrintable(m_messages.errors.first()));
@@ -201,9 +201,9 @@ void TestFileFaults::noReadPermission() {
     if (!checks.active())
         QSKIP("Running as root without the right to drop the permission override.");
 
-    PlanStore store(folder, m_messages, German);
-    store.readSettings();
-    const LoadResult result = store.loadOrders();
+    PlanStore store(folder, German);
+    m_messages.show(store.readSettings());
+    const LoadResult result = m_messages.record(store.loadOrders());
     QVERIFY(!result.complete);
     QCOMPARE(m_messages.errors.size(), 1);
     QVERIFY2(m_messages.errors.first().contains(systemText(EACCES)),
@@ -215,7 +215,7 @@ void TestFileFaults::noReadPermission() {
     QVERIFY(
         QFile::setPermissions(result.backupPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     QCOMPARE(readBytes(result.backupPath), orders);
-    store.saveOrders(); // goes on
+    m_messages.show(store.saveOrders()); // goes on
     QVERIFY(QFileInfo::exists(ordersFilePath(folder)));
 }
 

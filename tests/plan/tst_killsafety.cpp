@@ -110,9 +110,9 @@ void TestKillSafety::killedWriterLosesNothing() {
         // The next start: it finishes an interrupted roll and must find
         // nothing to repair.
         RecordingMessages messages;
-        PlanStore store(dir.path(), messages, german);
-        store.readSettings();
-        QVERIFY(store.loadOrders().complete);
+        PlanStore store(dir.path(), german);
+        messages.show(store.readSettings());
+        QVERIFY(messages.record(store.loadOrders()).complete);
         QVERIFY2(messages.isEmpty(),
                  qPrintable(QStringLiteral("kill %1: %2")
                                 .arg(kill)

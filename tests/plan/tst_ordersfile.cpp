@@ -12,6 +12,15 @@ using namespace korvelund::test;
 
 namespace {
 
+// Writes the file, with a failure recorded as the window would show it.
+void saveGridToFile(const PlanTable& table, const QString& path, UserMessages& messages) {
+    try {
+        writeOrdersFile(table, path);
+    } catch (const PlanError& error) {
+        messages.showError(error.message());
+    }
+}
+
 // What a save of an empty standard plan writes: 49 free rows.
 QByteArray emptyPlanFile() {
     QByteArray line(729, '\t');
@@ -89,7 +98,7 @@ LoadResult TestOrdersFile::load(const QByteArray& bytes, PlanTable& table,
                                 const OrdersFileLimits& limits) {
     if (!writeBytes(ordersPath(), bytes))
         qFatal("cannot write the test file");
-    return loadGridFromFile(table, ordersPath(), m_messages, limits);
+    return m_messages.record(readOrdersFile(table, ordersPath(), limits));
 }
 
 void TestOrdersFile::emptyGridSave() {
@@ -143,7 +152,7 @@ void TestOrdersFile::roundTrip() {
     const QByteArray saved = readBytes(ordersPath());
 
     PlanTable loaded;
-    const LoadResult result = loadGridFromFile(loaded, ordersPath(), m_messages);
+    const LoadResult result = m_messages.record(readOrdersFile(loaded, ordersPath()));
     QVERIFY(result.complete);
     QVERIFY(result.backupPath.isEmpty());
     QCOMPARE(m_messages.errors, QStringList());

@@ -115,7 +115,7 @@ void TestRoll::init() {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_messages.clear();
-    m_store = std::make_unique<PlanStore>(m_dir->path(), m_messages, German);
+    m_store = std::make_unique<PlanStore>(m_dir->path(), German);
 }
 
 void TestRoll::cleanup() {
@@ -208,7 +208,7 @@ void TestRoll::shiftDayCells() {
 
 void TestRoll::emptyPlanRollsToYesterday() {
     m_store->setBaseDate(Today.addDays(-10));
-    QCOMPARE(m_store->rollStartDate(Today), 9);
+    QCOMPARE(m_messages.record(m_store->rollStartDate(Today)).days, 9);
     QCOMPARE(m_store->baseDate(), Today.addDays(-1));
     QCOMPARE(readBytes(m_store->settingsFilePath()),
              QByteArray("[StartDateSTR]\nValue=14.06.2025\n"));
@@ -224,7 +224,7 @@ void TestRoll::orderStopsTheRoll() {
     const QByteArray label = m_store->table().cell(0, 3);
     QCOMPARE(dayColumn(base, Today.addDays(-30)), 70);
 
-    QCOMPARE(m_store->rollStartDate(Today), 68);
+    QCOMPARE(m_messages.record(m_store->rollStartDate(Today)).days, 68);
     const QDate newBase = Today.addDays(-32);
     QCOMPARE(m_store->baseDate(), newBase);
     QCOMPARE(dayColumn(newBase, Today.addDays(-30)), 2);
@@ -238,7 +238,7 @@ void TestRoll::orderStopsTheRoll() {
     QCOMPARE(readBytes(m_store->ordersFilePath()), ordersFileContent(expected));
 
     // The order now holds day column 2: nothing rolls any more.
-    QCOMPARE(m_store->rollStartDate(Today.addDays(10)), 0);
+    QCOMPARE(m_messages.record(m_store->rollStartDate(Today.addDays(10))).days, 0);
     QCOMPARE(m_store->baseDate(), newBase);
 }
 
@@ -263,7 +263,7 @@ void TestRoll::noRoll() {
         placeOrder(m_store->table(), base, {5, baseOffset + orderColumn, 3, "32768"});
     const PlanTable before = m_store->table();
 
-    QCOMPARE(m_store->rollStartDate(Today), 0);
+    QCOMPARE(m_messages.record(m_store->rollStartDate(Today)).days, 0);
     QCOMPARE(m_store->baseDate(), base);
     QVERIFY(sameCells(m_store->table(), before));
     QCOMPARE(entriesOf(m_dir->path()), QStringList()); // nothing written
@@ -277,7 +277,7 @@ void TestRoll::lastDayColumnIsEmptied() {
     placeOrder(m_store->table(), base, order);
     QCOMPARE(m_store->table().cell(729, 1), QByteArray("255"));
 
-    QCOMPARE(m_store->rollStartDate(Today), 2);
+    QCOMPARE(m_messages.record(m_store->rollStartDate(Today)).days, 2);
     const PlanTable& table = m_store->table();
     QCOMPARE(table.cell(597, 1), QByteArray());
     QCOMPARE(table.cell(598, 1), QByteArray("255"));
@@ -312,7 +312,7 @@ void TestRoll::sameFilesAsRollingDayByDay() {
 
     m_store->setBaseDate(base);
     m_store->table() = table;
-    const int days = m_store->rollStartDate(Today);
+    const int days = m_messages.record(m_store->rollStartDate(Today)).days;
 
     QTemporaryDir reference;
     QDate referenceBase = base;
@@ -336,7 +336,7 @@ void TestRoll::settingsCannotBeWritten() {
     m_store->setBaseDate(base);
     placeOrder(m_store->table(), base, {2, -30, 5, "255"});
     const PlanTable before = m_store->table();
-    m_store->saveOrders();
+    m_messages.show(m_store->saveOrders());
     const QString ordersPath = m_store->ordersFilePath();
     const QDateTime stamp = QDateTime::currentDateTime().addDays(-2);
     {
@@ -349,12 +349,12 @@ void TestRoll::settingsCannotBeWritten() {
     if (folderInTheWay) {
         QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("INIFILE.INI")));
     } else {
-        m_store->storeBaseDate(base);
+        m_messages.show(m_store->storeBaseDate(base));
         settingsBytes = readBytes(m_store->settingsFilePath());
         QVERIFY(makeReadOnly(m_store->settingsFilePath()));
     }
 
-    QCOMPARE(m_store->rollStartDate(Today), 0);
+    QCOMPARE(m_messages.record(m_store->rollStartDate(Today)).days, 0);
     QCOMPARE(m_store->baseDate(), base);
     QVERIFY(sameCells(m_store->table(), before));
     QCOMPARE(readBytes(ordersPath), ordersBytes);
@@ -373,12 +373,12 @@ void TestRoll::ordersCannotBeWritten() {
     m_store->setBaseDate(base);
     placeOrder(m_store->table(), base, {2, -30, 5, "255"});
     const PlanTable before = m_store->table();
-    m_store->saveOrders();
-    m_store->storeBaseDate(base);
+    m_messages.show(m_store->saveOrders());
+    m_messages.show(m_store->storeBaseDate(base));
     const QByteArray ordersBytes = readBytes(m_store->ordersFilePath());
     QVERIFY(makeReadOnly(m_store->ordersFilePath()));
 
-    QCOMPARE(m_store->rollStartDate(Today), 0);
+    QCOMPARE(m_messages.record(m_store->rollStartDate(Today)).days, 0);
     QCOMPARE(m_store->baseDate(), base);
     QVERIFY(sameCells(m_store->table(), before));
     QCOMPARE(readBytes(m_store->ordersFilePath()), ordersBytes);
@@ -387,8 +387,8 @@ void TestRoll::ordersCannotBeWritten() {
              qPrintable(m_messages.errors.first()));
 
     // The next start reads both files alike.
-    PlanStore next(m_dir->path(), m_messages, German);
-    next.readSettings();
+    PlanStore next(m_dir->path(), German);
+    m_messages.show(next.readSettings());
     QCOMPARE(next.baseDate(), base);
 }
 
@@ -398,18 +398,18 @@ void TestRoll::unreadableBaseDateRollsNothing() {
     QVERIFY(writeBytes(m_store->settingsFilePath(), "[StartDateSTR]\nValue=14/05/2025x\n"));
     m_store->table().setCell(0, 1, "G|N (x)");
     m_store->table().setCell(40, 1, "255");
-    m_store->readSettings();
+    m_messages.show(m_store->readSettings());
     QCOMPARE(m_messages.errors.size(), 1);
     const QByteArray settings = readBytes(m_store->settingsFilePath());
 
-    QCOMPARE(m_store->rollStartDate(Today), 0);
+    QCOMPARE(m_messages.record(m_store->rollStartDate(Today)).days, 0);
     QCOMPARE(m_store->table().cell(40, 1), QByteArray("255"));
     QCOMPARE(readBytes(m_store->settingsFilePath()), settings);
     QVERIFY(!QFileInfo::exists(m_store->ordersFilePath()));
 
     // A base date set anew (a fresh plan) rolls again.
     m_store->setBaseDate(Today.addDays(-50));
-    QCOMPARE(m_store->rollStartDate(Today), 38);
+    QCOMPARE(m_messages.record(m_store->rollStartDate(Today)).days, 38);
 }
 
 QTEST_GUILESS_MAIN(TestRoll)

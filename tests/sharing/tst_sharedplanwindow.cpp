@@ -154,7 +154,7 @@ std::unique_ptr<Client> TestSharedPlanWindow::openClient(const QString& plan, bo
     options.reconnectIntervalMs = 200;
     options.offlineCopyDelayMs = 10;
     client->server = std::make_unique<ServerPlanStore>(options);
-    client->store = std::make_unique<PlanStore>(client->folder(), client->messages);
+    client->store = std::make_unique<PlanStore>(client->folder());
     if (!openServerPlan(*client->server, client->folder(), importFiles, client->messages))
         return client;
     client->shared = std::make_unique<SharedPlan>(*client->server, client->messages);
@@ -427,7 +427,7 @@ void TestSharedPlanWindow::offlineStartShowsTheCopyReadOnlyAndReconnects() {
     options.offlineFolder = copyFolder;
     options.reconnectIntervalMs = 200;
     client->server = std::make_unique<ServerPlanStore>(options);
-    client->store = std::make_unique<PlanStore>(client->folder(), client->messages);
+    client->store = std::make_unique<PlanStore>(client->folder());
     QVERIFY2(openServerPlan(*client->server, client->folder(), false, client->messages),
              qPrintable(client->messages.errors.join(u'\n')));
     client->shared = std::make_unique<SharedPlan>(*client->server, client->messages);
@@ -592,15 +592,15 @@ void TestSharedPlanWindow::fiveStoresRollingAtTheSameMomentRollOnce() {
             ServerPlanStore server(options);
             seen[i].opened = openServerPlan(server, dir.path(), false, messages);
             SharedPlan shared(server, messages);
-            PlanStore store(dir.path(), messages);
+            PlanStore store(dir.path());
             store.setPersistence(&shared);
             store.timeline().setClock([today] { return today; });
             // As the window's start-up: settings, orders, then the roll.
-            store.readSettings();
+            messages.show(store.readSettings());
             if (store.ordersFileExists())
-                store.loadOrders();
+                messages.show(store.loadOrders().outcome);
             start.arrive_and_wait();
-            seen[i].days = store.rollStartDate(today);
+            seen[i].days = messages.record(store.rollStartDate(today)).days;
             seen[i].cells = cellsByDate(store.table(), store.baseDate());
             seen[i].serverBase = server.baseDate();
             seen[i].version = server.version();
