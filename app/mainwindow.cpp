@@ -77,7 +77,7 @@ MainWindow::MainWindow(PlanStore& store, UserMessages& messages, QWidget* parent
     : QWidget(parent)
     , m_store(store)
     , m_messages(messages)
-    , m_model(new PlanModel(store.table(), this))
+    , m_model(new PlanModel(store, this))
     , m_history(new PlanHistory(store, *m_model, messages, this)) {
     setObjectName(QStringLiteral("frmKorvelundForm"));
     setWindowTitle(QStringLiteral("Korvelund"));

@@ -148,7 +148,7 @@ void MainWindow::setCellWidth(int width) {
         const QSignalBlocker blocker(edtGridSize);
         edtGridSize->setText(QString::number(width));
     }
-    m_store.setCellWidth(width);
+    m_model->setDayWidth(width);
     m_messages.show(m_store.storeCellWidth(width));
     stgClient->setDayColumnWidth(width);
 }
@@ -233,11 +233,7 @@ void MainWindow::deleteCurrentOrder() {
 }
 
 void MainWindow::rollPlanToToday() {
-    m_model->shiftDayCells([this](PlanTable&) {
-        const PlanStore::Roll roll = m_store.rollStartDate(today());
-        m_messages.show(roll.outcome);
-        return roll.days > 0;
-    });
+    m_messages.show(m_model->roll(today()).outcome);
     showBaseDate();
 }
 
@@ -264,7 +260,7 @@ void MainWindow::showAboutWindow() {
 
 void MainWindow::reloadPlan() {
     guarded([&] {
-        m_model->reload([&](PlanTable&) { m_messages.show(m_store.reload()); });
+        m_messages.show(m_model->reload());
         m_history->stack().clear();
         showRestoredPlan();
     });
@@ -275,13 +271,10 @@ void MainWindow::followPlan(const PlanTable& table, QDate baseDate, int cellWidt
         const int row = stgClient->row();
         const bool cursorRowChanged = baseDate != m_store.baseDate() || row >= table.rowCount() ||
                                       table.rowCells(row) != m_store.table().rowCells(row);
-        if (baseDate != m_store.baseDate()) {
-            m_store.setBaseDate(baseDate);
-            showBaseDate();
-        }
-        m_model->restore(table);
+        m_model->restore(table, baseDate);
+        showBaseDate();
         if (cellWidth != m_store.cellWidth()) {
-            m_store.setCellWidth(cellWidth);
+            m_model->setDayWidth(cellWidth);
             stgClient->setDayColumnWidth(cellWidth);
             const QSignalBlocker blocker(edtGridSize);
             edtGridSize->setText(QString::number(cellWidth));

@@ -55,14 +55,14 @@ void MainWindow::FormPaint() {
 }
 
 void MainWindow::runStartUpSequence() {
-    m_messages.show(m_store.readSettings());
+    m_messages.show(m_model->readSettings());
     showBaseDate();
     dtpOrderStart->setDate(today());
     edtGridSize->setText(QString::number(m_store.cellWidth()));
     stgClient->setDayColumnWidth(m_store.cellWidth());
 
     if (m_store.ordersFileExists())
-        m_model->reload([this](PlanTable&) { m_messages.show(m_store.loadOrders().outcome); });
+        m_messages.show(m_model->loadOrders());
     else
         seedSampleOrders();
     rollPlanToToday();
@@ -85,7 +85,7 @@ void MainWindow::seedSampleOrders() {
         dayColumn(m_store.baseDate(), now.addDays(SampleLastDay)) > lastColumn) {
         const QDate freshBase = now.addDays(FreshBaseOffset);
         m_messages.show(m_store.storeBaseDate(freshBase));
-        m_store.setBaseDate(freshBase);
+        m_model->setBaseDate(freshBase);
         showBaseDate();
     }
     for (const SampleOrder& sample : SampleOrders) {

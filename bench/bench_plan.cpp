@@ -3,12 +3,14 @@
 #include "planstore.h"
 #include "plantable.h"
 #include "roll.h"
+#include "writablestore.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 using namespace korvelund;
+using korvelund::test::WritableStore;
 
 namespace {
 
@@ -79,8 +81,8 @@ void BM_RollStartDate300Days(benchmark::State& state) {
     QTemporaryDir dir;
     for (auto _ : state) {
         state.PauseTiming();
-        PlanStore store(dir.path(), QLocale(QLocale::German, QLocale::Germany));
-        store.table() = orders;
+        WritableStore store(dir.path(), QLocale(QLocale::German, QLocale::Germany));
+        store.writableTable() = orders;
         store.setBaseDate(today.addDays(-301));
         state.ResumeTiming();
         if (store.rollStartDate(today).days != 300)

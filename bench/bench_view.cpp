@@ -3,6 +3,7 @@
 #include "fullplan.h"
 #include "plangrid.h"
 #include "planmodel.h"
+#include "planstore.h"
 #include "plantable.h"
 
 #include <QAbstractTableModel>
@@ -47,11 +48,13 @@ private:
 };
 
 struct Plan {
-    PlanTable table;
-    PlanModel model{table};
+    PlanStore store{QString()}; // in memory: nothing is saved
+    PlanModel model{store};
     PlanGrid grid;
     explicit Plan(int dayWidth, bool calendar) {
+        PlanTable table;
         bench::fillFullPlan(table, 1);
+        model.restore(table, Base);
         grid.setPlanModel(&model);
         grid.setBaseDate(Base);
         grid.setClock([] { return Base.addDays(20); });

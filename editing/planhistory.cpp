@@ -127,16 +127,15 @@ void PlanHistory::restore(const PlanState& state) {
         // base date, so every order keeps its dates.
         if (daysRolledSince > 0)
             shiftDayCells(table, daysRolledSince);
-        m_model.restore(table);
+        m_model.restore(table, m_store.baseDate());
         m_messages.show(m_store.saveOrders());
         Q_EMIT restored();
         return;
     }
-    m_model.restore(table);
-    if (state.baseDate() != m_store.baseDate()) {
-        m_store.setBaseDate(state.baseDate());
+    const bool baseDateMoves = state.baseDate() != m_store.baseDate();
+    m_model.restore(table, state.baseDate());
+    if (baseDateMoves)
         m_messages.show(m_store.storeBaseDate(state.baseDate()));
-    }
     m_messages.show(m_store.saveOrders());
     Q_EMIT restored();
 }

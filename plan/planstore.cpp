@@ -110,7 +110,9 @@ bool PlanStore::keepsBaseDate() const {
 
 Outcome PlanStore::readSettings() {
     if (m_persistence) {
-        m_persistence->readSettings(*this);
+        const PlanPersistence::Settings settings = m_persistence->readSettings();
+        setBaseDate(settings.baseDate);
+        m_cellWidth = settings.cellWidth;
         return takeReport();
     }
     if (!m_readOnly)
@@ -201,7 +203,9 @@ bool PlanStore::ordersFileExists() const {
 
 LoadResult PlanStore::loadOrders() {
     if (m_persistence) {
-        m_persistence->loadOrders(*this);
+        PlanPersistence::Orders orders = m_persistence->loadOrders();
+        m_table = std::move(orders.table);
+        setBaseDate(orders.baseDate);
         return {};
     }
     LoadResult result = readOrdersFile(m_table, ordersFilePath());
@@ -293,8 +297,14 @@ PlanStore::Roll PlanStore::rollStartDate(QDate today) {
     // away from their real dates for good.
     if (m_rollBlocked || m_readOnly)
         return {};
-    if (m_persistence)
-        return {m_persistence->rollStartDate(*this, today), takeReport()};
+    if (m_persistence) {
+        PlanPersistence::Roll roll = m_persistence->rollStartDate(*this, today);
+        if (roll.days <= 0)
+            return {};
+        m_table = std::move(roll.plan.table);
+        setBaseDate(roll.plan.baseDate);
+        return {roll.days, takeReport()};
+    }
     const int days = daysToRoll(m_table, baseDate(), today);
     if (days <= 0)
         return {};

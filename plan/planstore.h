@@ -19,27 +19,28 @@ class PlanPersistence;
 // date (the date of day column 0), the day column width, and the two files in
 // the configuration folder that keep them. What it has to tell the user (a
 // failed write, a file kept aside) it returns; it shows nothing itself.
+//
+// Its table, base date and day width are read-only to everybody: they change
+// by the store's own file work (reading, the roll) and otherwise only through
+// the plan's one writer on screen, the model (view/planmodel.h), which tells
+// the view of every change. A plan without a view reaches the writing part
+// through a subclass (the tests do).
 class PlanStore {
 public:
     static constexpr int DefaultCellWidth = 8;
 
     explicit PlanStore(QString configFolder, const QLocale& locale = QLocale());
 
-    PlanTable& table() { return m_table; }
     const PlanTable& table() const { return m_table; }
     const DateText& dates() const { return m_dates; }
 
     // The base date and today live in the timeline.
-    Timeline& timeline() { return m_timeline; }
     const Timeline& timeline() const { return m_timeline; }
+    // Where today comes from (tests set a fixed day; empty: the system's).
+    void setClock(Timeline::Clock clock) { m_timeline.setClock(std::move(clock)); }
     QDate baseDate() const { return m_timeline.baseDate(); }
-    void setBaseDate(QDate date) {
-        m_timeline.setBaseDate(date);
-        m_rollBlocked = false;
-    }
     QString baseDateText() const { return m_dates.toText(baseDate()); }
     int cellWidth() const { return m_cellWidth; }
-    void setCellWidth(int width) { m_cellWidth = width; }
 
     QString configFolder() const { return m_configFolder; }
     QString ordersFilePath() const;
@@ -93,6 +94,18 @@ public:
     // Reads both files again into an emptied table (a read-only window
     // following the saves of the window that edits the plan).
     Outcome reload();
+
+protected:
+    // The writing part: the model, or a subclass for a plan without a view.
+    friend class PlanModel;
+    PlanTable& writableTable() { return m_table; }
+    // A base date set anew (an undo, another PC's plan, a fresh plan) is
+    // known, so the plan may roll again.
+    void setBaseDate(QDate date) {
+        m_timeline.setBaseDate(date);
+        m_rollBlocked = false;
+    }
+    void setCellWidth(int width) { m_cellWidth = width; }
 
 private:
     void prepareFolder();

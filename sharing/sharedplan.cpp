@@ -41,18 +41,16 @@ void SharedPlan::showConnection() {
     m_window->setEditingEnabled(m_server.isOnline());
 }
 
-void SharedPlan::readSettings(PlanStore& store) {
-    store.setBaseDate(m_server.baseDate());
-    store.setCellWidth(m_server.dayWidth());
+PlanPersistence::Settings SharedPlan::readSettings() {
+    return {m_server.baseDate(), m_server.dayWidth()};
 }
 
 bool SharedPlan::hasOrders() const {
     return !m_seeding;
 }
 
-void SharedPlan::loadOrders(PlanStore& store) {
-    store.table() = m_server.table();
-    store.setBaseDate(m_server.baseDate());
+PlanPersistence::Orders SharedPlan::loadOrders() {
+    return {m_server.table(), m_server.baseDate()};
 }
 
 void SharedPlan::saveOrders(const PlanTable& table) {
@@ -80,7 +78,7 @@ bool SharedPlan::storeCellWidth(int width) {
     return result.saved();
 }
 
-int SharedPlan::rollStartDate(PlanStore& store, QDate today) {
+PlanPersistence::Roll SharedPlan::rollStartDate(const PlanStore& store, QDate today) {
     if (m_seeding) {
         m_seeding = false;
         const ServerWriteResult result = m_server.fillEmptyPlan(serverPlanOf(store));
@@ -90,13 +88,10 @@ int SharedPlan::rollStartDate(PlanStore& store, QDate today) {
     }
     const int days = m_server.rollStartDate(today);
     if (days > 0 && m_server.table().rowCount() == store.table().rowCount() &&
-        m_server.table().colCount() == store.table().colCount()) {
-        store.table() = m_server.table();
-        store.setBaseDate(m_server.baseDate());
-        return days;
-    }
+        m_server.table().colCount() == store.table().colCount())
+        return {days, {m_server.table(), m_server.baseDate()}};
     followServer();
-    return 0;
+    return {};
 }
 
 void SharedPlan::refuse(const ServerWriteResult& result, bool setStepAside) {

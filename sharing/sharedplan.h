@@ -25,14 +25,14 @@ public:
     // Follows the window from now on: title, editing while offline, changes.
     void attach(PlanScreen& window);
 
-    void readSettings(PlanStore& store) override;
+    Settings readSettings() override;
     bool hasOrders() const override;
-    void loadOrders(PlanStore& store) override;
+    Orders loadOrders() override;
     void saveOrders(const PlanTable& table) override;
     bool storeBaseDate(QDate date) override;
     bool storeCellWidth(int width) override;
     bool keepsBaseDate() const override { return true; }
-    int rollStartDate(PlanStore& store, QDate today) override;
+    Roll rollStartDate(const PlanStore& store, QDate today) override;
 
 private:
     void refuse(const ServerWriteResult& result, bool setStepAside);

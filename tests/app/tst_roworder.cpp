@@ -15,7 +15,7 @@ using namespace korvelund::test;
 
 namespace {
 
-QList<QByteArray> names(PlanTable& table, int rows) {
+QList<QByteArray> names(const PlanTable& table, int rows) {
     QList<QByteArray> result;
     for (int row = 1; row <= rows; ++row)
         result << labelName(table.cell(0, row));

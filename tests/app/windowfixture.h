@@ -103,7 +103,7 @@ public:
     // `clock`, when given, is the store's today.
     WindowControls& start(Timeline::Clock clock = {}) {
         store = std::make_unique<PlanStore>(folder());
-        store->timeline().setClock(std::move(clock));
+        store->setClock(std::move(clock));
         window = std::make_unique<MainWindow>(*store, messages);
         // Every command of every window test also checks the model's signals.
         modelTester = std::make_unique<QAbstractItemModelTester>(
@@ -121,7 +121,7 @@ public:
         return *controls;
     }
 
-    PlanTable& table() { return store->table(); }
+    const PlanTable& table() const { return store->table(); }
     PlanGrid& grid() { return *controls->stgClient; }
     // The store's today (its clock's, when the test gave one).
     QDate today() const { return store ? store->timeline().today() : QDate::currentDate(); }

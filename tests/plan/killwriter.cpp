@@ -4,6 +4,7 @@
 #include "planstore.h"
 #include "recordingmessages.h"
 #include "roll.h"
+#include "writablestore.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -11,6 +12,7 @@
 #include <cstdio>
 
 using namespace korvelund;
+using korvelund::test::WritableStore;
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
@@ -19,7 +21,7 @@ int main(int argc, char* argv[]) {
     const QLocale german(QLocale::German, QLocale::Germany);
     const DateText dates(german);
     test::RecordingMessages messages;
-    PlanStore store(QString::fromLocal8Bit(argv[1]), german);
+    WritableStore store(QString::fromLocal8Bit(argv[1]), german);
     messages.show(store.readSettings());
     if (store.ordersFileExists())
         messages.show(store.loadOrders().outcome);
@@ -29,7 +31,7 @@ int main(int argc, char* argv[]) {
     QRandomGenerator random(static_cast<quint32>(QByteArray(argv[2]).toUInt()));
 
     for (;;) {
-        PlanTable& table = store.table();
+        PlanTable& table = store.writableTable();
         const QDate base = store.baseDate();
         const int op = random.bounded(4); // half of the steps roll
         if (firstDaysOccupied(table)) {

@@ -7,6 +7,7 @@
 #include "planstore.h"
 #include "recordingmessages.h"
 #include "testfiles.h"
+#include "writablestore.h"
 
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -77,7 +78,7 @@ private slots:
 private:
     // Writes a plan of two orders and the settings; returns the store that
     // read them, with one order changed in memory since.
-    std::unique_ptr<PlanStore> openPlan(const QString& folder);
+    std::unique_ptr<WritableStore> openPlan(const QString& folder);
     void expectUnchanged(const QString& folder, const QString& systemReason);
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -92,7 +93,7 @@ void TestFileFaults::init() {
     m_messages.clear();
 }
 
-std::unique_ptr<PlanStore> TestFileFaults::openPlan(const QString& folder) {
+std::unique_ptr<WritableStore> TestFileFaults::openPlan(const QString& folder) {
     PlanTable table;
     putOrder(table, Base, 1, Base.addDays(20), 5, DateText(German));
     putOrder(table, Base, 2, Base.addDays(60), 9, DateText(German));
@@ -100,10 +101,10 @@ std::unique_ptr<PlanStore> TestFileFaults::openPlan(const QString& folder) {
     m_settings = "[StartDateSTR]\nValue=05.12.2025\n\n[GridCellSize]\nValue=8\n";
     writeBytes(settingsFilePath(folder), m_settings);
     m_orders = readBytes(ordersFilePath(folder));
-    auto store = std::make_unique<PlanStore>(folder, German);
+    auto store = std::make_unique<WritableStore>(folder, German);
     m_messages.show(store->readSettings());
     m_messages.show(store->loadOrders().outcome);
-    store->table().clearRow(2);
+    store->writableTable().clearRow(2);
     return store;
 }
 
@@ -172,7 +173,7 @@ void TestFileFaults::ordersFileIsAFolder() {
     const QString folder = m_dir->path();
     QVERIFY(QDir(folder).mkdir(QStringLiteral("ORDERS.TXT")));
     QVERIFY(writeBytes(settingsFilePath(folder), "[StartDateSTR]\nValue=05.12.2025\n"));
-    PlanStore store(folder, German);
+    WritableStore store(folder, German);
     m_messages.show(store.readSettings());
     QVERIFY(store.ordersFileExists());
     QVERIFY(!m_messages.record(store.loadOrders()).complete);
@@ -180,7 +181,7 @@ void TestFileFaults::ordersFileIsAFolder() {
     QVERIFY2(m_messages.errors.first().contains(systemText(EISDIR)),
              qPrintable(m_messages.errors.first()));
     m_messages.clear();
-    store.table().setCell(0, 1, "G|n");
+    store.writableTable().setCell(0, 1, "G|n");
     m_messages.show(store.saveOrders());
     QCOMPARE(m_messages.errors.size(), 1);
     QVERIFY2(m_messages.errors.first().contains(systemText(EISDIR)),
@@ -201,7 +202,7 @@ void TestFileFaults::noReadPermission() {
     if (!checks.active())
         QSKIP("Running as root without the right to drop the permission override.");
 
-    PlanStore store(folder, German);
+    WritableStore store(folder, German);
     m_messages.show(store.readSettings());
     const LoadResult result = m_messages.record(store.loadOrders());
     QVERIFY(!result.complete);

@@ -6,6 +6,7 @@
 #include "planstore.h"
 #include "recordingmessages.h"
 #include "testfiles.h"
+#include "writablestore.h"
 
 #include <QProcess>
 #include <QSysInfo>
@@ -59,11 +60,11 @@ void TestPlanLock::readOnlyStoreWritesNothing() {
     const QByteArray orders = readBytes(ordersFilePath(dir.path()));
 
     RecordingMessages messages;
-    PlanStore reader(dir.path(), german);
+    WritableStore reader(dir.path(), german);
     reader.setReadOnly(true);
     messages.show(reader.readSettings());
     QVERIFY(messages.record(reader.loadOrders()).complete);
-    reader.table().clearRow(1);
+    reader.writableTable().clearRow(1);
     messages.show(reader.saveOrders());
     QVERIFY(messages.record(reader.storeCellWidth(12)).succeeded());
     QCOMPARE(messages.record(reader.rollStartDate(QDate(2026, 1, 1))).days, 0);
@@ -71,7 +72,7 @@ void TestPlanLock::readOnlyStoreWritesNothing() {
     QCOMPARE(entriesOf(dir.path()), before);
 
     // It picks up what the writer saved.
-    PlanStore writer(dir.path(), german);
+    WritableStore writer(dir.path(), german);
     messages.show(writer.readSettings());
     messages.show(writer.loadOrders().outcome);
     QVERIFY(messages.record(writer.rollStartDate(QDate(2025, 1, 20))).days > 0);

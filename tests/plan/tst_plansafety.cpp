@@ -9,6 +9,7 @@
 #include "recordingmessages.h"
 #include "rolljournal.h"
 #include "testfiles.h"
+#include "writablestore.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -99,14 +100,14 @@ void TestPlanSafety::baseDateFromTheOrders() {
     if (QTest::currentDataTag() != QByteArray("missing file"))
         QVERIFY(writeBytes(settingsFilePath(m_dir->path()), settings));
 
-    PlanStore store(m_dir->path(), German);
+    WritableStore store(m_dir->path(), German);
     m_messages.show(store.readSettings());
     QVERIFY(m_messages.record(store.loadOrders()).complete);
     QCOMPARE(store.baseDate(), base);
     QCOMPARE(m_messages.notices.size(), told ? 1 : 0);
     QCOMPARE(m_messages.errors, QStringList());
 
-    PlanStore next(m_dir->path(), German);
+    WritableStore next(m_dir->path(), German);
     m_messages.show(next.readSettings());
     QCOMPARE(next.baseDate(), base); // stored
     QVERIFY(m_messages.record(store.rollStartDate(Today)).days > 0);
@@ -122,7 +123,7 @@ void TestPlanSafety::nothingAgreesRollsNothing() {
     writeOrdersFile(table, ordersFilePath(m_dir->path()));
     const QByteArray orders = readBytes(ordersFilePath(m_dir->path()));
 
-    PlanStore store(m_dir->path(), German);
+    WritableStore store(m_dir->path(), German);
     m_messages.show(store.readSettings());
     m_messages.show(store.loadOrders().outcome);
     QCOMPARE(m_messages.errors.size(), 1);
@@ -138,7 +139,7 @@ void TestPlanSafety::rollUnderOneLocaleReadUnderAnother() {
     const DateText us(UsEnglish);
     writePlan(base, us);
     {
-        PlanStore store(m_dir->path(), UsEnglish);
+        WritableStore store(m_dir->path(), UsEnglish);
         store.setBaseDate(base);
         m_messages.show(store.readSettings());
         QVERIFY(m_messages.record(store.loadOrders()).complete);
@@ -148,7 +149,7 @@ void TestPlanSafety::rollUnderOneLocaleReadUnderAnother() {
     }
     QVERIFY(readBytes(settingsFilePath(m_dir->path())).contains("Value=12/06/2025"));
 
-    PlanStore store(m_dir->path(), French);
+    WritableStore store(m_dir->path(), French);
     m_messages.show(store.readSettings());
     m_messages.show(store.loadOrders().outcome);
     QCOMPARE(store.baseDate(), QDate(2025, 12, 6));
@@ -174,7 +175,7 @@ void TestPlanSafety::interruptedRollIsFinished() {
     // Half done: the settings already replaced, the orders not yet.
     QVERIFY(writeBytes(settingsFilePath(m_dir->path()), newSettings));
 
-    PlanStore store(m_dir->path(), German);
+    WritableStore store(m_dir->path(), German);
     m_messages.show(store.readSettings());
     QCOMPARE(readBytes(ordersFilePath(m_dir->path())), newOrders);
     QCOMPARE(readBytes(settingsFilePath(m_dir->path())), newSettings);
@@ -192,7 +193,7 @@ void TestPlanSafety::damagedJournalIsKeptAside() {
     journal[25] = 'Z';
     QVERIFY(writeBytes(RollJournal(m_dir->path()).path(), journal));
 
-    PlanStore store(m_dir->path(), German);
+    WritableStore store(m_dir->path(), German);
     m_messages.show(store.readSettings());
     QCOMPARE(readBytes(settingsFilePath(m_dir->path())), settings);
     QCOMPARE(m_messages.errors.size(), 1);
@@ -209,7 +210,7 @@ void TestPlanSafety::failedRollChangesNothing() {
     writePlan(base, german);
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("INIFILE.INI")));
     const QByteArray orders = readBytes(ordersFilePath(m_dir->path()));
-    PlanStore store(m_dir->path(), German);
+    WritableStore store(m_dir->path(), German);
     QVERIFY(m_messages.record(store.loadOrders()).complete);
     m_messages.clear();
     QCOMPARE(m_messages.record(store.rollStartDate(Today)).days, 0);
@@ -224,14 +225,14 @@ void TestPlanSafety::failedRollChangesNothing() {
 void TestPlanSafety::outsideEditIsKeptAside() {
     const QDate base(2025, 12, 5);
     writePlan(base, DateText(German));
-    PlanStore store(m_dir->path(), German);
+    WritableStore store(m_dir->path(), German);
     m_messages.show(store.readSettings());
     m_messages.show(store.loadOrders().outcome);
     m_messages.clear();
 
     const QByteArray outside = readBytes(store.ordersFilePath()).replace("Auftrag 1", "Extern 1");
     QVERIFY(writeBytes(store.ordersFilePath(), outside));
-    store.table().setCell(0, 2, "Neu|n");
+    store.writableTable().setCell(0, 2, "Neu|n");
     m_messages.show(store.saveOrders());
     QCOMPARE(m_messages.notices.size(), 1);
     const QStringList kept =
@@ -258,7 +259,7 @@ void TestPlanSafety::outsideBaseDateIsNotMerged() {
     const QDate base(2025, 12, 5);
     writePlan(base, DateText(German));
     QVERIFY(writeBytes(settingsFilePath(m_dir->path()), "[StartDateSTR]\nValue=05.12.2025\n"));
-    PlanStore store(m_dir->path(), German);
+    WritableStore store(m_dir->path(), German);
     m_messages.show(store.readSettings());
     m_messages.show(store.loadOrders().outcome);
     const QByteArray outside = "[StartDateSTR]\nValue=01.01.2026\n";
@@ -292,13 +293,13 @@ void TestPlanSafety::staleTemporariesAreRemoved() {
     for (const QString& name : names)
         QVERIFY(writeBytes(m_dir->filePath(name), "x"));
 
-    PlanStore store(m_dir->path(), German);
+    WritableStore store(m_dir->path(), German);
     m_messages.show(store.readSettings());
     QStringList left = names.mid(2);
     left.sort();
     QCOMPARE(entriesOf(m_dir->path()), left);
 
-    PlanStore reader(m_dir->path(), German);
+    WritableStore reader(m_dir->path(), German);
     reader.setReadOnly(true);
     QVERIFY(writeBytes(m_dir->filePath(names.first()), "x"));
     m_messages.show(reader.readSettings()); // a read-only window cleans nothing
@@ -308,7 +309,7 @@ void TestPlanSafety::staleTemporariesAreRemoved() {
 void TestPlanSafety::unusableFolderIsReportedOnce() {
     // Everything the start-up does fails alike: one message says it all.
     QVERIFY(writeBytes(m_dir->filePath(QStringLiteral("blocked")), "x"));
-    PlanStore store(m_dir->filePath(QStringLiteral("blocked/korvelund")), German);
+    WritableStore store(m_dir->filePath(QStringLiteral("blocked/korvelund")), German);
     m_messages.show(store.readSettings());
     QVERIFY(!m_messages.record(store.storeBaseDate(Today.addDays(-16))).succeeded());
     for (int i = 0; i < 6; ++i)

@@ -5,6 +5,7 @@
 #include "roll.h"
 #include "settingsfile.h"
 #include "testfiles.h"
+#include "writablestore.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -107,7 +108,7 @@ private slots:
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<PlanStore> m_store;
+    std::unique_ptr<WritableStore> m_store;
     RecordingMessages m_messages;
 };
 
@@ -115,7 +116,7 @@ void TestRoll::init() {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_messages.clear();
-    m_store = std::make_unique<PlanStore>(m_dir->path(), German);
+    m_store = std::make_unique<WritableStore>(m_dir->path(), German);
 }
 
 void TestRoll::cleanup() {
@@ -220,7 +221,7 @@ void TestRoll::orderStopsTheRoll() {
     const QDate base = Today.addDays(-100);
     m_store->setBaseDate(base);
     const Order order{3, -30, 5, "255"};
-    placeOrder(m_store->table(), base, order);
+    placeOrder(m_store->writableTable(), base, order);
     const QByteArray label = m_store->table().cell(0, 3);
     QCOMPARE(dayColumn(base, Today.addDays(-30)), 70);
 
@@ -260,7 +261,7 @@ void TestRoll::noRoll() {
     const QDate base = Today.addDays(baseOffset);
     m_store->setBaseDate(base);
     if (orderColumn > 0)
-        placeOrder(m_store->table(), base, {5, baseOffset + orderColumn, 3, "32768"});
+        placeOrder(m_store->writableTable(), base, {5, baseOffset + orderColumn, 3, "32768"});
     const PlanTable before = m_store->table();
 
     QCOMPARE(m_messages.record(m_store->rollStartDate(Today)).days, 0);
@@ -274,7 +275,7 @@ void TestRoll::lastDayColumnIsEmptied() {
     const QDate base = Today.addDays(-3);
     m_store->setBaseDate(base);
     const Order order{1, 600 - 3, 200, "255"}; // runs past the last day column
-    placeOrder(m_store->table(), base, order);
+    placeOrder(m_store->writableTable(), base, order);
     QCOMPARE(m_store->table().cell(729, 1), QByteArray("255"));
 
     QCOMPARE(m_messages.record(m_store->rollStartDate(Today)).days, 2);
@@ -311,7 +312,7 @@ void TestRoll::sameFilesAsRollingDayByDay() {
         placeOrder(table, base, order);
 
     m_store->setBaseDate(base);
-    m_store->table() = table;
+    m_store->writableTable() = table;
     const int days = m_messages.record(m_store->rollStartDate(Today)).days;
 
     QTemporaryDir reference;
@@ -334,7 +335,7 @@ void TestRoll::settingsCannotBeWritten() {
     QFETCH(bool, folderInTheWay);
     const QDate base = Today.addDays(-100);
     m_store->setBaseDate(base);
-    placeOrder(m_store->table(), base, {2, -30, 5, "255"});
+    placeOrder(m_store->writableTable(), base, {2, -30, 5, "255"});
     const PlanTable before = m_store->table();
     m_messages.show(m_store->saveOrders());
     const QString ordersPath = m_store->ordersFilePath();
@@ -371,7 +372,7 @@ void TestRoll::ordersCannotBeWritten() {
     // the days rolled at the next start.
     const QDate base = Today.addDays(-100);
     m_store->setBaseDate(base);
-    placeOrder(m_store->table(), base, {2, -30, 5, "255"});
+    placeOrder(m_store->writableTable(), base, {2, -30, 5, "255"});
     const PlanTable before = m_store->table();
     m_messages.show(m_store->saveOrders());
     m_messages.show(m_store->storeBaseDate(base));
@@ -387,7 +388,7 @@ void TestRoll::ordersCannotBeWritten() {
              qPrintable(m_messages.errors.first()));
 
     // The next start reads both files alike.
-    PlanStore next(m_dir->path(), German);
+    WritableStore next(m_dir->path(), German);
     m_messages.show(next.readSettings());
     QCOMPARE(next.baseDate(), base);
 }
@@ -396,8 +397,8 @@ void TestRoll::unreadableBaseDateRollsNothing() {
     // A base date stored in a form no reader knows: the cells' real dates are
     // unknown, so the roll must not shift them (the fallback date is years old).
     QVERIFY(writeBytes(m_store->settingsFilePath(), "[StartDateSTR]\nValue=14/05/2025x\n"));
-    m_store->table().setCell(0, 1, "G|N (x)");
-    m_store->table().setCell(40, 1, "255");
+    m_store->writableTable().setCell(0, 1, "G|N (x)");
+    m_store->writableTable().setCell(40, 1, "255");
     m_messages.show(m_store->readSettings());
     QCOMPARE(m_messages.errors.size(), 1);
     const QByteArray settings = readBytes(m_store->settingsFilePath());

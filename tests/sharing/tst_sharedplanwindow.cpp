@@ -533,7 +533,7 @@ void TestSharedPlanWindow::fiveWindowsStartingTogetherRollOnce() {
     for (int i = 0; i < Windows; ++i) {
         clients.push_back(openClient(planName));
         QVERIFY(clients.back()->window);
-        clients.back()->store->timeline().setClock([today] { return today; });
+        clients.back()->store->setClock([today] { return today; });
         QCOMPARE(clients.back()->server->baseDate(), seed.baseDate);
     }
     std::vector<std::unique_ptr<QSignalSpy>> started;
@@ -594,7 +594,7 @@ void TestSharedPlanWindow::fiveStoresRollingAtTheSameMomentRollOnce() {
             SharedPlan shared(server, messages);
             PlanStore store(dir.path());
             store.setPersistence(&shared);
-            store.timeline().setClock([today] { return today; });
+            store.setClock([today] { return today; });
             // As the window's start-up: settings, orders, then the roll.
             messages.show(store.readSettings());
             if (store.ordersFileExists())

@@ -8,7 +8,8 @@ namespace korvelund::test {
 
 GridFixture::GridFixture(int dayWidth, int cols)
     : table(cols, Rows)
-    , model(table) {
+    , model(store) {
+    model.restore(table, base());
     grid.setPlanModel(&model);
     grid.setBaseDate(base());
     grid.setClock([this] { return base().addDays(todayColumn); });
@@ -28,7 +29,11 @@ void GridFixture::setTodayColumn(int column) {
 
 void GridFixture::setCell(int col, int row, const QByteArray& text) {
     table.setCell(col, row, text);
-    model.refresh();
+    model.changeRow(row, [&](PlanTable& shown) { shown.setCell(col, row, text); });
+}
+
+void GridFixture::apply() {
+    model.restore(table, base());
 }
 
 // grab() paints every part of the grid afresh.

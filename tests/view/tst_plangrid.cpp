@@ -249,7 +249,7 @@ private slots:
         QFETCH(QList<int>, order);
         GridFixture plan;
         labelRows(plan.table);
-        plan.model.refresh();
+        plan.apply();
         plan.grid.setRow(8);
         QSignalSpy moved(&plan.grid, &PlanGrid::rowMoved);
         QSignalSpy before(&plan.grid, &PlanGrid::beforeSelection);
@@ -274,9 +274,9 @@ private slots:
         QList<QByteArray> expected;
         for (int row : order)
             expected << "Zeile " + QByteArray::number(row);
-        QCOMPARE(labels(plan.table), expected);
+        QCOMPARE(labels(plan.model.table()), expected);
         // The day cells travel with the label.
-        QCOMPARE(plan.table.cell(from, to), QByteArray::number(from));
+        QCOMPARE(plan.model.table().cell(from, to), QByteArray::number(from));
         QVERIFY(headerInLogicalOrder(header));
         QCOMPARE(plan.model.headerData(to - 1, Qt::Vertical).toString(),
                  QString::fromUtf8(expected.at(to - 1)));
@@ -288,7 +288,7 @@ private slots:
     void dropOntoTheSameRowMovesNothing() {
         GridFixture plan;
         labelRows(plan.table);
-        plan.model.refresh();
+        plan.apply();
         QSignalSpy moved(&plan.grid, &PlanGrid::rowMoved);
         QWidget* viewport = plan.grid.verticalHeader()->viewport();
         const QRect row = plan.grid.cellRect(0, 4);
@@ -299,7 +299,7 @@ private slots:
         QTest::mouseRelease(viewport, Qt::LeftButton, {},
                             viewport->mapFrom(&plan.grid, row.bottomLeft() + QPoint(10, -1)));
         QCOMPARE(moved.count(), 0);
-        QCOMPARE(plan.table.cell(0, 4), QByteArray("Zeile 4"));
+        QCOMPARE(plan.model.table().cell(0, 4), QByteArray("Zeile 4"));
     }
 
     void dayWidthLeavesTheLabelColumn_data() {

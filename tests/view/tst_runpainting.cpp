@@ -36,7 +36,7 @@ void fillPlan(GridFixture& plan) {
     plan.table.setCell(8, 6, "-255");
     order(8, "Maschine 3|Bunt (05.03.2021 - 07.03.2021)", 4, 5, "65535");
     order(8, "Maschine 3|Bunt (05.03.2021 - 07.03.2021)", 6, 7, "00255");
-    plan.model.refresh();
+    plan.apply();
 }
 
 } // namespace
