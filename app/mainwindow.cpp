@@ -98,7 +98,6 @@ void MainWindow::buildLayout() {
     stgClient = new PlanGrid;
     pnlButton = new AnchoredPanel(DesignWidth, 65);
     stgClient->setPlanModel(m_model);
-    stgClient->setBaseDate(m_store.baseDate());
     stgClient->setAccessibleName(QStringLiteral("Plan"));
     // A few plan rows stay visible however small the window gets.
     stgClient->setMinimumHeight(MinimumGridHeight);
@@ -255,8 +254,6 @@ void MainWindow::connectHandlers() {
                                 btnNewOrder, btnDelOrder, btnViewInfo})
         button->setAutoDefault(true);
 
-    // The grid shows the store's timeline.
-    stgClient->setClock([this] { return today(); });
     connect(stgClient, &PlanGrid::beforeSelection, this,
             [this](int aCol, int aRow) { guarded([&] { stgClientBeforeSelection(aCol, aRow); }); });
     connect(stgClient, &PlanGrid::pointerMoved, this,
@@ -362,10 +359,6 @@ void MainWindow::paintEvent(QPaintEvent* event) {
 
 QDate MainWindow::today() const {
     return m_store.timeline().today();
-}
-
-void MainWindow::showBaseDate() {
-    stgClient->setBaseDate(m_store.baseDate());
 }
 
 OrderFields MainWindow::orderFields() const {

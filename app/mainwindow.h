@@ -111,7 +111,6 @@ private:
 
     OrderFields orderFields() const;
     void showOrderFields(const OrderFields& fields);
-    void showBaseDate();
     void fitLabelColumn(int startWidth);
     QDate today() const;
 

@@ -150,7 +150,6 @@ void MainWindow::setCellWidth(int width) {
     }
     m_model->setDayWidth(width);
     m_messages.show(m_store.storeCellWidth(width));
-    stgClient->setDayColumnWidth(width);
 }
 
 void MainWindow::addOrderFromFields() {
@@ -234,7 +233,6 @@ void MainWindow::deleteCurrentOrder() {
 
 void MainWindow::rollPlanToToday() {
     m_messages.show(m_model->roll(today()).outcome);
-    showBaseDate();
 }
 
 void MainWindow::sortOrders(const QString& stepText, const std::function<void(PlanTable&)>& sort) {
@@ -272,10 +270,8 @@ void MainWindow::followPlan(const PlanTable& table, QDate baseDate, int cellWidt
         const bool cursorRowChanged = baseDate != m_store.baseDate() || row >= table.rowCount() ||
                                       table.rowCells(row) != m_store.table().rowCells(row);
         m_model->restore(table, baseDate);
-        showBaseDate();
         if (cellWidth != m_store.cellWidth()) {
             m_model->setDayWidth(cellWidth);
-            stgClient->setDayColumnWidth(cellWidth);
             const QSignalBlocker blocker(edtGridSize);
             edtGridSize->setText(QString::number(cellWidth));
         }
@@ -321,7 +317,6 @@ bool MainWindow::isRestoringStep() const {
 }
 
 void MainWindow::showRestoredPlan() {
-    showBaseDate();
     stgClientBeforeSelection(stgClient->col(), stgClient->row());
     fitLabelColumn(24);
 }

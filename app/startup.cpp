@@ -56,10 +56,8 @@ void MainWindow::FormPaint() {
 
 void MainWindow::runStartUpSequence() {
     m_messages.show(m_model->readSettings());
-    showBaseDate();
     dtpOrderStart->setDate(today());
     edtGridSize->setText(QString::number(m_store.cellWidth()));
-    stgClient->setDayColumnWidth(m_store.cellWidth());
 
     if (m_store.ordersFileExists())
         m_messages.show(m_model->loadOrders());
@@ -86,7 +84,6 @@ void MainWindow::seedSampleOrders() {
         const QDate freshBase = now.addDays(FreshBaseOffset);
         m_messages.show(m_store.storeBaseDate(freshBase));
         m_model->setBaseDate(freshBase);
-        showBaseDate();
     }
     for (const SampleOrder& sample : SampleOrders) {
         edtOrderKind->setText(QString::fromUtf8(sample.group));

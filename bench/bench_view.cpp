@@ -56,8 +56,7 @@ struct Plan {
         bench::fillFullPlan(table, 1);
         model.restore(table, Base);
         grid.setPlanModel(&model);
-        grid.setBaseDate(Base);
-        grid.setClock([] { return Base.addDays(20); });
+        store.setClock([] { return Base.addDays(20); });
         grid.setDayColumnWidth(dayWidth);
         grid.setLabelColumnWidth(230);
         setCalendar(calendar);

@@ -78,9 +78,14 @@ void PlanGrid::setPlanModel(PlanModel* model) {
         disconnect(m_model, nullptr, this, nullptr);
     m_model = model;
     m_picture.setTable(model ? &model->table() : nullptr);
+    m_picture.setTimeline(model ? &model->timeline() : nullptr);
     setModel(model);
     if (!model)
         return;
+    // The grid shows the store's timeline and day width as the model changes them.
+    setDayColumnWidth(model->dayWidth());
+    connect(model, &PlanModel::baseDateChanged, this, &PlanGrid::baseDateChanged);
+    connect(model, &PlanModel::dayWidthChanged, this, &PlanGrid::setDayColumnWidth);
     // Clashes and the label column's counts follow every change of the table.
     connect(model, &QAbstractItemModel::dataChanged, this, &PlanGrid::tableChanged);
     connect(model, &QAbstractItemModel::headerDataChanged, this, &PlanGrid::tableChanged);
@@ -174,9 +179,14 @@ void PlanGrid::setDayColumnWidth(int width) {
         scrollToToday();
 }
 
+int PlanGrid::todayColumn() const {
+    const Timeline* timeline = m_picture.timeline();
+    return timeline ? timeline->columnOf(timeline->today()) : -1;
+}
+
 bool PlanGrid::isTodayVisible() const {
-    const int column = dayColumn(baseDate(), today());
-    if (!baseDate().isValid() || column < 1 || column >= colCount())
+    const int column = todayColumn();
+    if (column < 1 || column >= colCount())
         return false;
     const int left = columnViewportPosition(column - 1);
     return left >= 0 && left + dayColumnWidth() <= viewport()->width();
@@ -204,8 +214,8 @@ void PlanGrid::setCellByCellPainting(bool oneByOne) {
 }
 
 void PlanGrid::scrollToToday() {
-    const int column = dayColumn(baseDate(), today());
-    if (!baseDate().isValid() || column < 0 || column >= colCount())
+    const int column = todayColumn();
+    if (column < 0 || column >= colCount())
         return;
     if (column == 0) {
         horizontalScrollBar()->setValue(0);
@@ -262,14 +272,9 @@ QRect PlanGrid::cellRect(int col, int row) const {
     return {x, y, width, height};
 }
 
-void PlanGrid::setClock(std::function<QDate()> clock) {
-    m_picture.setClock(std::move(clock));
-}
-
-void PlanGrid::setBaseDate(QDate date) {
-    if (date == m_picture.baseDate())
-        return;
-    m_picture.setBaseDate(date);
+void PlanGrid::baseDateChanged() {
+    // Every day column stands for another date: dates, weekends and today's
+    // stripe move everywhere.
     viewport()->update();
     horizontalHeader()->viewport()->update();
     verticalHeader()->viewport()->update();

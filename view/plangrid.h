@@ -5,8 +5,6 @@
 #include <QDate>
 #include <QTableView>
 
-#include <functional>
-
 class QAction;
 
 namespace korvelund {
@@ -53,11 +51,9 @@ public:
     // The rectangle of a cell in the grid's own coordinates.
     QRect cellRect(int col, int row) const;
 
+    // The model's timeline: the store's base date and today.
     QDate baseDate() const { return m_picture.baseDate(); }
-    void setBaseDate(QDate date);
     QDate today() const { return m_picture.today(); }
-    // For tests: where "today" comes from.
-    void setClock(std::function<QDate()> clock);
 
     // Weekends, day numbers, weekday letters and week numbers in a taller
     // fixed row. Off, the grid draws only bars, today's marker and months.
@@ -106,6 +102,9 @@ private:
     void updateFrame();
     void updateHeaderHeight();
     void tableChanged();
+    void baseDateChanged();
+    // Today's day column, or -1 without a timeline.
+    int todayColumn() const;
     bool showToolTip(QEvent* event, QWidget* widget);
 
     PlanModel* m_model = nullptr;

@@ -22,6 +22,10 @@ const Timeline& PlanModel::timeline() const {
     return m_store.timeline();
 }
 
+int PlanModel::dayWidth() const {
+    return m_store.cellWidth();
+}
+
 int PlanModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : m_rows;
 }

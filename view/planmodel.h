@@ -32,6 +32,7 @@ public:
 
     const PlanTable& table() const;
     const Timeline& timeline() const;
+    int dayWidth() const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -11,8 +11,7 @@ GridFixture::GridFixture(int dayWidth, int cols)
     , model(store) {
     model.restore(table, base());
     grid.setPlanModel(&model);
-    grid.setBaseDate(base());
-    grid.setClock([this] { return base().addDays(todayColumn); });
+    store.setClock([this] { return base().addDays(todayColumn); });
     grid.setDayColumnWidth(dayWidth);
     grid.setLabelColumnWidth(LabelWidth);
     grid.resize(800, 400);

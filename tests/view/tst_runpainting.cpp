@@ -124,7 +124,7 @@ private slots:
             }
         } counter;
         int reads = 0;
-        plan.grid.setClock([&] {
+        plan.store.setClock([&] {
             ++reads;
             return plan.base().addDays(6);
         });

@@ -207,8 +207,7 @@ private slots:
         model.restore(PlanTable(400, 12), QDate(2021, 3, 1));
         PlanGrid grid;
         grid.setPlanModel(&model);
-        grid.setBaseDate(QDate(2021, 3, 1));
-        grid.setClock([] { return QDate(2021, 3, 1).addDays(300); });
+        store.setClock([] { return QDate(2021, 3, 1).addDays(300); });
         grid.resize(400, 200);
         grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&grid));
