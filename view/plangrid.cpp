@@ -5,6 +5,7 @@
 #include "planheaderview.h"
 #include "planmodel.h"
 #include "planpainter.h"
+#include "plantable.h"
 #include "plantooltips.h"
 
 #include <QAbstractButton>
@@ -244,6 +245,15 @@ int PlanGrid::textWidth(const QByteArray& text) const {
         visibleLabelText(text, MeasuredLabelCharacters - 1));
 }
 
+void PlanGrid::fitLabelColumn(int minimumWidth) {
+    int width = minimumWidth;
+    if (const PlanTable* table = m_picture.table()) {
+        for (int row = 1; row < table->rowCount(); ++row)
+            width = std::max(width, textWidth(table->cell(0, row)) + 8);
+    }
+    setLabelColumnWidth(width);
+}
+
 QPoint PlanGrid::cellAt(const QPoint& position) const {
     const QPoint inViewport = viewport()->mapFrom(this, position);
     int col = 0;
@@ -441,16 +451,14 @@ bool PlanGrid::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void PlanGrid::onSectionMoved(int, int oldVisualIndex, int newVisualIndex) {
-    // The header only reorders its sections; put them back and move the
-    // plan row itself, so model row n stays plan row n + 1.
+    // The header only reorders its sections; put them back, so model row n
+    // stays plan row n + 1, and ask for the plan row to move.
     {
         const QSignalBlocker blocker(verticalHeader());
         verticalHeader()->moveSection(newVisualIndex, oldVisualIndex);
     }
-    if (!m_model)
-        return;
-    m_model->movePlanRow(oldVisualIndex + 1, newVisualIndex + 1);
-    Q_EMIT rowMoved(oldVisualIndex + 1, newVisualIndex + 1);
+    if (m_model)
+        Q_EMIT rowDragged(oldVisualIndex + 1, newVisualIndex + 1);
 }
 
 } // namespace korvelund

@@ -42,6 +42,9 @@ public:
     void setLabelColumnWidth(int width);
     // The width of a label's first MeasuredLabelCharacters characters.
     int textWidth(const QByteArray& text) const;
+    // The label column as wide as the widest label + 8 pixels, or
+    // `minimumWidth` when that is wider.
+    void fitLabelColumn(int minimumWidth);
     static constexpr int MeasuredLabelCharacters = 200;
 
     // The cell under a point in the grid's own coordinates. Points over the
@@ -78,9 +81,12 @@ public:
     const PlanPicture& picture() const { return m_picture; }
 
 Q_SIGNALS:
-    void beforeSelection(int aCol, int aRow);
+    // The cursor has moved onto the day cell (column, row).
+    void beforeSelection(int column, int row);
     void pointerMoved(const QPoint& position);
-    void rowMoved(int fromRow, int toRow);
+    // The user dropped the row `fromRow` at `toRow`. The grid moves nothing
+    // itself: moving a row is a command.
+    void rowDragged(int fromRow, int toRow);
 
 protected:
     // Typed characters do not search the cells (they hold colour codes).

@@ -38,6 +38,12 @@ UpDownButtons::UpDownButtons(QLineEdit* field, int minimum, int maximum, int pos
     setFocusPolicy(Qt::NoFocus);
 }
 
+void UpDownButtons::nameAfter(const QString& valueName) {
+    setAccessibleName(valueName + QStringLiteral(" einstellen"));
+    m_up->setAccessibleName(valueName + QStringLiteral(" erhöhen"));
+    m_down->setAccessibleName(valueName + QStringLiteral(" verringern"));
+}
+
 void UpDownButtons::step(int delta) {
     QString text = m_field->text().trimmed();
     text.remove(QLocale().groupSeparator());

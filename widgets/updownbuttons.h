@@ -19,6 +19,10 @@ public:
                   QWidget* parent = nullptr);
 
     int position() const { return m_position; }
+    // Names the arrows for screen readers after the value they change:
+    // "<value> einstellen" for the pair, "<value> erhöhen" and
+    // "<value> verringern" for the arrows.
+    void nameAfter(const QString& valueName);
     void stepUp() { step(+1); }
     void stepDown() { step(-1); }
 

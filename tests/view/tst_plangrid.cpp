@@ -251,7 +251,9 @@ private slots:
         labelRows(plan.table);
         plan.apply();
         plan.grid.setRow(8);
-        QSignalSpy moved(&plan.grid, &PlanGrid::rowMoved);
+        // Moving the row is the window's command; here the model moves it.
+        QObject::connect(&plan.grid, &PlanGrid::rowDragged, &plan.model, &PlanModel::movePlanRow);
+        QSignalSpy moved(&plan.grid, &PlanGrid::rowDragged);
         QSignalSpy before(&plan.grid, &PlanGrid::beforeSelection);
         QHeaderView* header = plan.grid.verticalHeader();
 
@@ -289,7 +291,8 @@ private slots:
         GridFixture plan;
         labelRows(plan.table);
         plan.apply();
-        QSignalSpy moved(&plan.grid, &PlanGrid::rowMoved);
+        QObject::connect(&plan.grid, &PlanGrid::rowDragged, &plan.model, &PlanModel::movePlanRow);
+        QSignalSpy moved(&plan.grid, &PlanGrid::rowDragged);
         QWidget* viewport = plan.grid.verticalHeader()->viewport();
         const QRect row = plan.grid.cellRect(0, 4);
         QTest::mousePress(viewport, Qt::LeftButton, {},
