@@ -5,7 +5,6 @@
 #include "planlock.h"
 #include "planstore.h"
 #include "qtmessageboxes.h"
-#include "quitwhenidle.h"
 #include "readonlyview.h"
 #include "serverchoice.h"
 #include "serverplanstore.h"
@@ -18,6 +17,11 @@
 #include <QTranslator>
 
 #include <memory>
+
+#ifdef KORVELUND_WITH_PROBES
+#include "geometrydump.h"
+#include "quitwhenidle.h"
+#endif
 
 // Qt's own texts (button captions, file errors) in German when the user's
 // locale is German, so that no English appears inside German messages.
@@ -80,8 +84,12 @@ int main(int argc, char* argv[]) {
     // Without a window manager "maximized" means nothing; start screen-sized.
     if (const QScreen* screen = QApplication::primaryScreen())
         window.setGeometry(screen->availableGeometry());
+#ifdef KORVELUND_WITH_PROBES
+    // For scripted tests and start-up timing, when the environment asks.
+    korvelund::writeGeometryOnRequest(&window);
     QObject::connect(&window, &korvelund::MainWindow::startUpFinished,
                      &korvelund::quitWhenIdleOnRequest);
+#endif
     window.showMaximized();
     return app.exec();
 }

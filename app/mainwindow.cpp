@@ -2,7 +2,6 @@
 
 #include "appicon.h"
 #include "fieldexitwatcher.h"
-#include "geometrydump.h"
 #include "orderpanel.h"
 #include "plangrid.h"
 #include "planhistory.h"
@@ -63,7 +62,6 @@ MainWindow::MainWindow(PlanStore& store, UserMessages& messages, QWidget* parent
     m_startUp = new StartUp({*m_model, store, messages, *stgClient, *pnlTop, *pnlButton,
                              [this] { showCursorOrder(); }});
     connectHandlers();
-    writeGeometryOnRequest(this);
 }
 
 MainWindow::~MainWindow() {
