@@ -9,7 +9,6 @@
 #include "daywidthcommand.h"
 #include "deleteordercommand.h"
 #include "moverowcommand.h"
-#include "ordercommands.h"
 #include "orderpanel.h"
 #include "plangrid.h"
 #include "planhistory.h"
@@ -32,8 +31,7 @@ void MainWindow::stgClientBeforeSelection(int column, int row) {
 
 void MainWindow::stgClientMouseMove(const QPoint& position) {
     const QPoint cell = stgClient->cellAt(position);
-    pnlTop->showPointerDay(
-        dayInfo(m_store.table(), cell.x(), cell.y(), m_store.baseDate(), m_store.dates()));
+    pnlTop->showPointerDay(daySummary(cell.x(), cell.y()));
 }
 
 void MainWindow::stgClientColRowMoved(int fromRow, int toRow) {
@@ -153,12 +151,8 @@ void MainWindow::leaveOrderField(QWidget* field) {
 }
 
 void MainWindow::restoreOrderField(QWidget* field) {
-    OrderFields stored = pnlButton->fields();
-    const Outcome outcome =
-        loadOrderFields(m_store.table(), stgClient->row(), m_store.baseDate(), stored);
-    if (outcome.succeeded())
-        pnlButton->restoreField(field, stored);
-    m_messages.show(outcome);
+    m_messages.show(
+        pnlButton->restoreField(field, m_store.table(), stgClient->row(), m_store.baseDate()));
 }
 
 void MainWindow::showCursorOrder() {
@@ -166,14 +160,14 @@ void MainWindow::showCursorOrder() {
 }
 
 void MainWindow::showOrderAt(int column, int row) {
-    // What was read before a failure still reaches the fields.
-    OrderFields fields = pnlButton->fields();
-    const Outcome outcome = loadOrderFields(m_store.table(), row, m_store.baseDate(), fields);
-    pnlButton->showFields(fields);
+    const Outcome outcome = pnlButton->showOrder(m_store.table(), row, m_store.baseDate());
     if (outcome.succeeded())
-        pnlTop->showCursorDay(
-            dayInfo(m_store.table(), column, row, m_store.baseDate(), m_store.dates()));
+        pnlTop->showCursorDay(daySummary(column, row));
     m_messages.show(outcome);
+}
+
+QString MainWindow::daySummary(int column, int row) const {
+    return dayInfo(m_store.table(), column, row, m_store.baseDate(), m_store.dates());
 }
 
 void MainWindow::showRestoredPlan() {
@@ -201,8 +195,7 @@ void MainWindow::followPlan(const PlanTable& table, QDate baseDate, int cellWidt
     if (cursorRowChanged && !pnlButton->isEditing())
         showCursorOrder();
     else
-        pnlTop->showCursorDay(
-            dayInfo(m_store.table(), stgClient->col(), row, baseDate, m_store.dates()));
+        pnlTop->showCursorDay(daySummary(stgClient->col(), row));
     stgClient->fitLabelColumn(24);
 }
 

@@ -127,7 +127,18 @@ void OrderPanel::showFields(const OrderFields& fields) {
         cbxOrderColor->setCurrentIndex(fields.colorIndex);
 }
 
-void OrderPanel::restoreField(QWidget* field, const OrderFields& stored) {
+Outcome OrderPanel::showOrder(const PlanTable& table, int row, QDate baseDate) {
+    OrderFields loaded = fields();
+    const Outcome outcome = loadOrderFields(table, row, baseDate, loaded);
+    showFields(loaded);
+    return outcome;
+}
+
+Outcome OrderPanel::restoreField(QWidget* field, const PlanTable& table, int row, QDate baseDate) {
+    OrderFields stored = fields();
+    const Outcome outcome = loadOrderFields(table, row, baseDate, stored);
+    if (!outcome.succeeded())
+        return outcome;
     OrderFields shown = fields();
     if (field == edtOrderKind)
         shown.group = stored.group;
@@ -140,6 +151,7 @@ void OrderPanel::restoreField(QWidget* field, const OrderFields& stored) {
     else if (field == cbxOrderColor)
         shown.colorIndex = stored.colorIndex;
     showFields(shown);
+    return outcome;
 }
 
 void OrderPanel::showName(const QString& name) {

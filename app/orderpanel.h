@@ -2,6 +2,7 @@
 
 #include "anchoredpanel.h"
 #include "orderfields.h"
+#include "outcome.h"
 
 class QDateEdit;
 class QLabel;
@@ -11,6 +12,7 @@ class QPushButton;
 namespace korvelund {
 
 class OrderColorBox;
+class PlanTable;
 class UpDownButtons;
 
 // The panel below the plan: the five fields of the order under the cursor
@@ -26,8 +28,11 @@ public:
     // Shows the fields; a start date that is no date and a colour that is no
     // item leave their field as it is.
     void showFields(const OrderFields& fields);
-    // Puts what `stored` holds for `field` back into it (Escape).
-    void restoreField(QWidget* field, const OrderFields& stored);
+    // Shows the order of plan row `row`; what was read before a cell that
+    // is no number still reaches the fields.
+    Outcome showOrder(const PlanTable& table, int row, QDate baseDate);
+    // Puts what the order of `row` holds for `field` back into it (Escape).
+    Outcome restoreField(QWidget* field, const PlanTable& table, int row, QDate baseDate);
     // The name, or the group and the name, as a command left them.
     void showName(const QString& name);
     void showGroupAndName(const OrderFields& fields);
