@@ -1,29 +1,15 @@
 #include "cellwidth.h"
 
 #include "decimaltext.h"
-
-#include <limits>
+#include "orderlabel.h"
 
 namespace korvelund {
 
 bool parseCellWidthText(const QString& text, int* width) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin).unicode() < 33)
-        ++begin;
-    while (end > begin && text.at(end - 1).unicode() < 33)
-        --end;
-    const QString number = text.mid(begin, end - begin);
-
-    if (!isDecimalText(number))
-        return false;
-    const std::optional<int> value = toDecimalInt(number);
+    const std::optional<int> value = toClampedDecimalInt(trimControl(text));
     if (value)
         *width = *value;
-    else
-        *width = number.startsWith(u'-') ? std::numeric_limits<int>::min()
-                                         : std::numeric_limits<int>::max();
-    return true;
+    return value.has_value();
 }
 
 } // namespace korvelund

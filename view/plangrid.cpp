@@ -1,7 +1,6 @@
 #include "plangrid.h"
 
 #include "datetext.h"
-#include "daycelldelegate.h"
 #include "planheaderview.h"
 #include "planmodel.h"
 #include "planpainter.h"
@@ -43,7 +42,6 @@ PlanGrid::PlanGrid(QWidget* parent)
     rows->setSectionsMovable(true);
     connect(rows, &QHeaderView::sectionMoved, this, &PlanGrid::onSectionMoved);
 
-    setItemDelegate(new DayCellDelegate(this));
     setShowGrid(false);
     setWordWrap(false);
     setCornerButtonEnabled(false);

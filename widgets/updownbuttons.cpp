@@ -1,5 +1,7 @@
 #include "updownbuttons.h"
 
+#include "decimaltext.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -47,15 +49,11 @@ void UpDownButtons::nameAfter(const QString& valueName) {
 void UpDownButtons::step(int delta) {
     QString text = m_field->text().trimmed();
     text.remove(QLocale().groupSeparator());
-    bool digitsOnly = !text.isEmpty();
-    for (QChar ch : text)
-        digitsOnly = digitsOnly && ch >= u'0' && ch <= u'9';
-    if (digitsOnly) {
-        bool ok = false;
-        const qlonglong value = text.toLongLong(&ok);
-        m_position =
-            ok ? static_cast<int>(std::clamp<qlonglong>(value, m_minimum, m_maximum)) : m_maximum;
-    }
+    // The number grammar without a sign: a field with "-3" steps on from the
+    // last position.
+    const bool hasSign = text.startsWith(u'-') || text.startsWith(u'+');
+    if (const std::optional<int> value = toClampedDecimalInt(text); value && !hasSign)
+        m_position = std::clamp(*value, m_minimum, m_maximum);
     const int next = std::clamp(m_position + delta, m_minimum, m_maximum);
     if (next == m_position)
         return;
