@@ -3,6 +3,7 @@
 // repainting. Beside it the bare NOTIFY between two stock Qt SQL connections, the
 // floor under it (bench_server has the same change between two bare stores).
 #include "mainwindow.h"
+#include "paintcounter.h"
 #include "plangrid.h"
 #include "planstore.h"
 #include "serverplanstore.h"
@@ -24,6 +25,7 @@
 #include <memory>
 
 using namespace korvelund;
+using korvelund::test::PaintCounter;
 
 namespace {
 
@@ -34,25 +36,6 @@ public:
     void showError(const QString& message) override { errors.append(message); }
     void showInformation(const QString&) override {}
     QStringList errors;
-};
-
-// Counts the paints of a window's widgets (installed on the application).
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(const QWidget* window)
-        : m_window(window) {}
-    int paints = 0;
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            if (const auto* widget = qobject_cast<QWidget*>(watched);
-                widget && widget->window() == m_window)
-                ++paints;
-        }
-        return false;
-    }
-
-private:
-    const QWidget* m_window;
 };
 
 struct Window {
@@ -100,8 +83,9 @@ void BM_WindowToWindowRoundTrip(benchmark::State& state) {
         state.SkipWithError("no server");
         return;
     }
-    PaintCounter counter(b.window.get());
-    qApp->installEventFilter(&counter);
+    // Any paint of the other window's widgets.
+    PaintCounter counter;
+    counter.watchWindow(b.window.get());
     auto* name = a.window->findChild<QLineEdit*>(QStringLiteral("edtOrderName"));
     a.grid()->setRow(1);
     int round = 0;

@@ -1,7 +1,7 @@
 // The real main window offscreen: a command from the click until the screen
 // is quiet (file writes included), and start-up to idle beside a bare Qt
 // window with a table of the same cell count, run in the same process.
-#include "fullpaintcounter.h"
+#include "paintcounter.h"
 #include "fullplan.h"
 #include "mainwindow.h"
 #include "ordersfile.h"
@@ -30,7 +30,7 @@
 #include <memory>
 
 using namespace korvelund;
-using korvelund::test::FullPaintCounter;
+using korvelund::test::PaintCounter;
 
 namespace {
 
@@ -78,10 +78,10 @@ struct Window {
         : store(folder)
         , form(store, messages) {
         bool started = false;
-        FullPaintCounter paints(grid()->viewport());
+        PaintCounter paints(grid()->viewport());
         QObject::connect(&form, &MainWindow::startUpFinished, [&] {
             started = true;
-            paintsBeforeStartUp = paints.count;
+            paintsBeforeStartUp = paints.fullPaints;
         });
         form.resize(WindowWidth, WindowHeight);
         form.show();
@@ -90,7 +90,7 @@ struct Window {
         if (!started)
             qFatal("start-up did not finish");
         settle();
-        paintsAfterStartUp = paints.count - paintsBeforeStartUp;
+        paintsAfterStartUp = paints.fullPaints - paintsBeforeStartUp;
     }
     // Full paints of the grid until the start-up sequence ran, and after it.
     int paintsBeforeStartUp = 0;
@@ -115,14 +115,14 @@ void BM_WindowSortClick(benchmark::State& state) {
     Window window(folder.path());
     QPushButton* sorts[] = {window.control<QPushButton>("btnSortByName"),
                             window.control<QPushButton>("btnSortByStart")};
-    FullPaintCounter counter(window.grid()->viewport());
+    PaintCounter counter(window.grid()->viewport());
     int next = 0;
     for (auto _ : state) {
         QTest::mouseClick(sorts[next], Qt::LeftButton);
         settle();
         next = 1 - next;
     }
-    reportPaints(state, counter.count);
+    reportPaints(state, counter.fullPaints);
 }
 
 // Deleting the second order; its undo between runs is not timed.
@@ -131,18 +131,18 @@ void BM_WindowDeleteClick(benchmark::State& state) {
     Window window(folder.path());
     auto* button = window.control<QPushButton>("btnDelOrder");
     auto* undo = window.control<QAction>("actUndo");
-    FullPaintCounter counter(window.grid()->viewport());
+    PaintCounter counter(window.grid()->viewport());
     int paints = 0;
     for (auto _ : state) {
         state.PauseTiming();
         window.grid()->setRow(2);
         settle();
-        const int before = counter.count;
+        const int before = counter.fullPaints;
         state.ResumeTiming();
         QTest::mouseClick(button, Qt::LeftButton);
         settle();
         state.PauseTiming();
-        paints += counter.count - before;
+        paints += counter.fullPaints - before;
         undo->trigger();
         settle();
         state.ResumeTiming();
@@ -155,7 +155,7 @@ void BM_WindowApplyByTab(benchmark::State& state) {
     PlanFolder folder;
     Window window(folder.path());
     auto* name = window.control<QLineEdit>("edtOrderName");
-    FullPaintCounter counter(window.grid()->viewport());
+    PaintCounter counter(window.grid()->viewport());
     int paints = 0;
     bool flip = false;
     for (auto _ : state) {
@@ -166,12 +166,12 @@ void BM_WindowApplyByTab(benchmark::State& state) {
         QTest::keyClicks(name, flip ? QStringLiteral("Rahmen") : QStringLiteral("Deckel"));
         flip = !flip;
         settle();
-        const int before = counter.count;
+        const int before = counter.fullPaints;
         state.ResumeTiming();
         QTest::keyClick(name, Qt::Key_Tab);
         settle();
         state.PauseTiming();
-        paints += counter.count - before;
+        paints += counter.fullPaints - before;
         state.ResumeTiming();
     }
     reportPaints(state, paints);

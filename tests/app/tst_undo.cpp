@@ -2,7 +2,7 @@
 // the bytes of both files; the right-click menu; repaints per command.
 #include "windowfixture.h"
 
-#include "fullpaintcounter.h"
+#include "paintcounter.h"
 
 #include "orderlabel.h"
 
@@ -286,10 +286,10 @@ private Q_SLOTS:
             command = [&] { QTest::keyClick(&f.grid(), Qt::Key_Z, Qt::ControlModifier); };
         }
         QTest::qWait(50);
-        FullPaintCounter counter(f.grid().viewport());
+        PaintCounter counter(f.grid().viewport());
         command();
         QTest::qWait(50);
-        QVERIFY2(counter.count <= 1, qPrintable(QString::number(counter.count)));
+        QVERIFY2(counter.fullPaints <= 1, qPrintable(QString::number(counter.fullPaints)));
     }
 };
 

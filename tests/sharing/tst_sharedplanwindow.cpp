@@ -6,6 +6,7 @@
 #include "exportcommand.h"
 #include "mainwindow.h"
 #include "ordersfile.h"
+#include "paintcounter.h"
 #include "plangrid.h"
 #include "planmodel.h"
 #include "planstore.h"
@@ -36,6 +37,21 @@ using namespace korvelund;
 using namespace korvelund::test;
 
 namespace {
+
+// Whether the grid has repainted plan row `row`: its label in the label
+// column, and its day cells across the middle of the visible days.
+bool labelRepainted(const PaintCounter& paints, PlanGrid& grid, int row) {
+    QWidget* labels = grid.verticalHeader()->viewport();
+    return paints.regionOf(labels).contains(labels->mapFrom(&grid, grid.cellRect(0, row).center()));
+}
+
+bool cellsRepainted(const PaintCounter& paints, PlanGrid& grid, int row) {
+    QWidget* cells = grid.viewport();
+    const int y = cells->mapFrom(&grid, grid.cellRect(1, row).center()).y();
+    const QRegion painted = paints.regionOf(cells);
+    return painted.contains(QPoint(cells->width() / 4, y)) &&
+           painted.contains(QPoint(cells->width() * 3 / 4, y));
+}
 
 // One PC: its own folder, messages, server connection and window.
 struct Client {
@@ -255,21 +271,9 @@ void TestSharedPlanWindow::aChangeAppearsInTheOtherWindowWithinASecond() {
 
     auto* model = b->window->findChild<PlanModel*>();
     QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
-    int viewportPaints = 0;
-    struct PaintSpy : QObject {
-        int* paints;
-        bool eventFilter(QObject*, QEvent* event) override {
-            if (event->type() == QEvent::Paint)
-                ++*paints;
-            return false;
-        }
-    } spy;
-    spy.paints = &viewportPaints;
-    b->grid()->viewport()->installEventFilter(&spy);
-    int labelPaints = 0;
-    PaintSpy labelSpy;
-    labelSpy.paints = &labelPaints;
-    b->grid()->verticalHeader()->viewport()->installEventFilter(&labelSpy);
+    PaintCounter paints;
+    paints.watch(b->grid()->viewport());
+    paints.watch(b->grid()->verticalHeader()->viewport());
     QSignalSpy reset(model, &QAbstractItemModel::modelReset);
     // A is another PC: B stays the active window while A's user edits.
     renameOrderAtOnce(*a, 3, QStringLiteral("Neuer Name"));
@@ -289,9 +293,9 @@ void TestSharedPlanWindow::aChangeAppearsInTheOtherWindowWithinASecond() {
     QCOMPARE(b->grid()->col(), 7);
     QCOMPARE(typing->text(), QStringLiteral("halb getippt"));
     QVERIFY(typing->hasFocus());
-    // And the other window shows it: the new name in the label column.
-    QTRY_VERIFY(labelPaints > 0);
-    QTRY_VERIFY(viewportPaints > 0);
+    // And the other window shows it: row 3, its new name in the label column.
+    QTRY_VERIFY(labelRepainted(paints, *b->grid(), 3));
+    QTRY_VERIFY(cellsRepainted(paints, *b->grid(), 3));
 }
 
 void TestSharedPlanWindow::aConflictOnTheSameRowIsToldAndNothingIsLost() {
@@ -321,32 +325,19 @@ void TestSharedPlanWindow::theCursorRowChangedElsewhereIsRepainted() {
     const auto b = startClient(QStringLiteral("Cursorzeile"));
     b->grid()->setRow(1);
     QTest::qWait(50);
-    int paints = 0;
-    struct PaintSpy : QObject {
-        int* paints;
-        bool eventFilter(QObject*, QEvent* event) override {
-            if (event->type() == QEvent::Paint)
-                ++*paints;
-            return false;
-        }
-    } spy;
-    spy.paints = &paints;
-    b->grid()->viewport()->installEventFilter(&spy);
+    PaintCounter paints(b->grid()->viewport());
     const QByteArray before = b->table().cell(0, 1);
     a->grid()->setRow(1);
     auto* duration = a->find<QLineEdit>("edtOrderDuration");
     duration->setText(QString::number(a->find<QLineEdit>("edtOrderDuration")->text().toInt() + 3));
     QTest::keyClick(duration, Qt::Key_Return);
     QTRY_VERIFY(b->table().cell(0, 1) != before);
-    QTRY_VERIFY(paints > 0);
+    QTRY_VERIFY(cellsRepainted(paints, *b->grid(), 1));
     // A new name for the same order: the label column repaints it.
-    int labelPaints = 0;
-    PaintSpy labelSpy;
-    labelSpy.paints = &labelPaints;
-    b->grid()->verticalHeader()->viewport()->installEventFilter(&labelSpy);
+    PaintCounter labels(b->grid()->verticalHeader()->viewport());
     renameOrderAtOnce(*a, 1, QStringLiteral("Runde 1"));
     QTRY_VERIFY(b->table().cell(0, 1).contains("|Runde 1 ("));
-    QTRY_VERIFY(labelPaints > 0);
+    QTRY_VERIFY(labelRepainted(labels, *b->grid(), 1));
 }
 
 void TestSharedPlanWindow::serverAndExportWritesAPdf() {
