@@ -1,10 +1,10 @@
 // The real main window offscreen: a command from the click until the screen
 // is quiet (file writes included), and start-up to idle beside a bare Qt
 // window with a table of the same cell count, run in the same process.
-#include "paintcounter.h"
 #include "fullplan.h"
 #include "mainwindow.h"
 #include "ordersfile.h"
+#include "paintcounter.h"
 #include "plangrid.h"
 #include "planstore.h"
 #include "plantable.h"
