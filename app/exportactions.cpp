@@ -3,6 +3,7 @@
 #include "exporterror.h"
 #include "exportpicture.h"
 #include "planexport.h"
+#include "planpersistence.h"
 #include "planstore.h"
 #include "usermessages.h"
 
@@ -50,6 +51,7 @@ void exportPdf(QWidget& window, const PlanStore& store, UserMessages& messages) 
         return;
     ExportOptions options;
     options.paper = paper == papers.at(1) ? PaperSize::A3 : PaperSize::A4;
+    options.caption = exportCaption(store, QDateTime::currentDateTime());
     try {
         exportPlan(path, store.table(), store.baseDate(), options);
     } catch (const PlanError& error) {
@@ -63,16 +65,17 @@ void exportPng(QWidget& window, const PlanStore& store, UserMessages& messages) 
     if (path.isEmpty())
         return;
     try {
-        const QDate today = QDate::currentDate();
-        const ExportPicture picture(store.table(), store.baseDate(), today,
-                                    exportExtent(store.table(), store.baseDate(), today));
-        bool ok = false;
         ExportOptions options;
-        options.today = today;
+        options.caption = exportCaption(store, QDateTime::currentDateTime());
+        const ExportPicture picture(
+            store.table(), store.baseDate(),
+            exportExtent(store.table(), store.baseDate(), options.caption.exportedAt.date()),
+            options.caption);
+        bool ok = false;
         options.imageWidth = QInputDialog::getInt(
             &window, QStringLiteral("Bildbreite"), QStringLiteral("Breite des Bildes in Pixeln:"),
-            std::clamp(picture.width(), MinImageWidth, MaxImageWidth), MinImageWidth, MaxImageWidth,
-            100, &ok);
+            std::clamp(planImageWidth(picture), MinImageWidth, MaxImageWidth), MinImageWidth,
+            MaxImageWidth, 100, &ok);
         if (!ok)
             return;
         exportPlan(path, store.table(), store.baseDate(), options);
@@ -83,9 +86,11 @@ void exportPng(QWidget& window, const PlanStore& store, UserMessages& messages) 
 
 void printPlan(QWidget& window, const PlanStore& store, UserMessages& messages) {
     try {
-        const QDate today = QDate::currentDate();
-        const ExportPicture picture(store.table(), store.baseDate(), today,
-                                    exportExtent(store.table(), store.baseDate(), today));
+        // One time for the preview and the print: both show the same pages.
+        const ExportCaption caption = exportCaption(store, QDateTime::currentDateTime());
+        const ExportPicture picture(
+            store.table(), store.baseDate(),
+            exportExtent(store.table(), store.baseDate(), caption.exportedAt.date()), caption);
         QPrinter printer(QPrinter::HighResolution);
         printer.setDocName(QStringLiteral("Korvelund-Plan"));
         printer.setPageLayout(planPageLayout(PaperSize::A4));
@@ -114,6 +119,14 @@ QAction* action(QWidget& window, const QString& text, const char* name,
 }
 
 } // namespace
+
+ExportCaption exportCaption(const PlanStore& store, const QDateTime& now) {
+    ExportCaption caption;
+    if (const PlanPersistence* persistence = store.persistence())
+        caption.planName = persistence->planName();
+    caption.exportedAt = now;
+    return caption;
+}
 
 QList<QAction*> createExportActions(QWidget& window, const PlanStore& store,
                                     UserMessages& messages) {

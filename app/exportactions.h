@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exportcaption.h"
+
 #include <QList>
 
 class QAction;
@@ -17,5 +19,9 @@ class UserMessages;
 // to it so their shortcuts work, and to any menu that should offer them.
 QList<QAction*> createExportActions(QWidget& window, const PlanStore& store,
                                     UserMessages& messages);
+
+// What the window's exports say about the plan: the server plan's name (or
+// "Plan" for the files) and `now` as the time of the export.
+ExportCaption exportCaption(const PlanStore& store, const QDateTime& now);
 
 } // namespace korvelund

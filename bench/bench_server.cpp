@@ -3,11 +3,13 @@
 // trip of a NOTIFY between two Qt SQL connections, the floor under it.
 #include "eventwait.h"
 #include "planchange.h"
+#include "serverload.h"
 #include "serverplanstore.h"
 #include "stocknotify.h"
 #include "testpostgres.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -79,11 +81,89 @@ void BM_ChangeRoundTrip(benchmark::State& state) {
 }
 BENCHMARK(BM_ChangeRoundTrip)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Many clients editing one plan for a while, without pause or at a person's
+// pace (a change every `pause` ms): changes per second, refusals, how soon the
+// others have each change, and whether the plan at the end holds every row's
+// last written change.
+void BM_ManyClientsEditing(benchmark::State& state) {
+    const int clients = static_cast<int>(state.range(0));
+    const int seconds = static_cast<int>(state.range(1));
+    const int pauseMs = static_cast<int>(state.range(2));
+    bench::ServerLoad load;
+    for (auto _ : state)
+        load = bench::runServerLoad(server->connection(),
+                                    QStringLiteral("Last %1 %2").arg(clients).arg(pauseMs), clients,
+                                    seconds, pauseMs);
+    if (load.written == 0) {
+        state.SkipWithError("nothing written");
+        return;
+    }
+    state.counters["changes_per_s"] = static_cast<double>(load.written) / load.seconds;
+    state.counters["written"] = static_cast<double>(load.written);
+    state.counters["refused"] = static_cast<double>(load.refused);
+    state.counters["failed"] = static_cast<double>(load.failed);
+    state.counters["notify_p50_ms"] = bench::percentile(load.notifyMs, 0.5);
+    state.counters["notify_p99_ms"] = bench::percentile(load.notifyMs, 0.99);
+    state.counters["versions_raised"] = static_cast<double>(load.versionsRaised);
+    state.counters["final_state_ok"] = load.finalStateMatches ? 1 : 0;
+    if (!load.finalStateMatches)
+        state.SkipWithError("the plan at the end is not the sum of the written changes");
+}
+BENCHMARK(BM_ManyClientsEditing)
+    ->ArgNames({"clients", "seconds", "pause_ms"})
+    ->Args({50, 30, 0})
+    ->Args({50, 30, 1000})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
 // Stock Qt SQL: one connection sends NOTIFY, the other hears it.
 void BM_StockNotifyRoundTrip(benchmark::State& state) {
     bench::stockNotifyRoundTrip(state, server->connection());
 }
 BENCHMARK(BM_StockNotifyRoundTrip)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// How long a client with the program's own settings takes to notice that the
+// server is gone (killed as in a crash), and to find it back once it accepts
+// connections again.
+void BM_LossAndReturn(benchmark::State& state) {
+    ServerOptions options;
+    options.connection = server->connection();
+    options.planName = QStringLiteral("Ausfall");
+    ServerPlanStore store(options);
+    if (!store.open()) {
+        state.SkipWithError("no server");
+        return;
+    }
+    double lostMs = 0;
+    double backMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        bool lost = false;
+        bool back = false;
+        const auto onLost =
+            QObject::connect(&store, &ServerPlanStore::connectionLost, [&] { lost = true; });
+        const auto onBack =
+            QObject::connect(&store, &ServerPlanStore::reconnected, [&] { back = true; });
+        clock.start();
+        server->kill();
+        waitFor(&store, &ServerPlanStore::connectionLost, [&] { return lost; });
+        lostMs += static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        server->restart();
+        clock.restart();
+        waitFor(&store, &ServerPlanStore::reconnected, [&] { return back; });
+        backMs += static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        QObject::disconnect(onLost);
+        QObject::disconnect(onBack);
+        if (!lost || !back) {
+            state.SkipWithError("the loss or the return was not seen within 5 s");
+            return;
+        }
+    }
+    state.counters["lost_ms"] = lostMs / static_cast<double>(state.iterations());
+    state.counters["back_ms"] = backMs / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_LossAndReturn)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

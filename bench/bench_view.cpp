@@ -5,6 +5,7 @@
 #include "planmodel.h"
 #include "planstore.h"
 #include "plantable.h"
+#include "workcalendar.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -47,19 +48,42 @@ private:
     const PlanTable& m_table;
 };
 
+// Bavaria's holidays and a workshop's closures over the plan's two years:
+// Christmas to New Year, summer weeks, inventory and bridge days.
+WorkCalendar workshopCalendar(int columnCount) {
+    CalendarSettings settings;
+    settings.state = FederalState::BY;
+    const auto closure = [&](QDate first, QDate last, const char* text) {
+        settings.closures.append({first, last, QString::fromUtf8(text)});
+    };
+    for (int year : {2026, 2027, 2028}) {
+        closure(QDate(year, 12, 24), QDate(year + 1, 1, 1), "Betriebsruhe");
+        closure(QDate(year, 3, 15), QDate(year, 3, 15), "Inventur");
+        closure(QDate(year, 8, 2), QDate(year, 8, 20), "Sommerpause");
+        closure(QDate(year, 5, 2), QDate(year, 5, 2), "Brückentag");
+        closure(QDate(year, 10, 2), QDate(year, 10, 2), "Brückentag");
+    }
+    return WorkCalendar::forPlan(settings, Base, columnCount);
+}
+
 struct Plan {
     PlanStore store{QString()}; // in memory: nothing is saved
     PlanModel model{store};
+    WorkCalendar calendar; // outlives the grid that points to it
     PlanGrid grid;
-    explicit Plan(int dayWidth, bool calendar) {
+    explicit Plan(int dayWidth, bool calendarShown, bool holidays = false) {
         PlanTable table;
         bench::fillFullPlan(table, 1);
         model.restore(table, Base);
+        if (holidays) {
+            calendar = workshopCalendar(table.colCount());
+            grid.setWorkCalendar(&calendar);
+        }
         grid.setPlanModel(&model);
         store.setClock([] { return Base.addDays(20); });
         grid.setDayColumnWidth(dayWidth);
         grid.setLabelColumnWidth(230);
-        setCalendar(calendar);
+        setCalendar(calendarShown);
         grid.resize(GridWidth, GridHeight);
         grid.show();
         if (!QTest::qWaitForWindowExposed(&grid))
@@ -103,6 +127,12 @@ void paintWhole(benchmark::State& state, QWidget& widget) {
 
 void BM_GridFullRepaint(benchmark::State& state) {
     Plan plan(static_cast<int>(state.range(0)), state.range(1) != 0);
+    paintWhole(state, plan.grid);
+}
+
+// The same with public holidays and closures shaded besides the weekends.
+void BM_GridFullRepaintHolidays(benchmark::State& state) {
+    Plan plan(static_cast<int>(state.range(0)), true, true);
     paintWhole(state, plan.grid);
 }
 
@@ -168,6 +198,7 @@ BENCHMARK(BM_GridFullRepaint)
     ->Name("BM_GridFullRepaintCalendar")
     ->Apply(calendarArguments)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridFullRepaintHolidays)->DenseRange(1, 24)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StockTableFullRepaint)->DenseRange(1, 24)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridArrowKey)->Arg(1)->Arg(8)->Arg(24)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StockTableArrowKey)->Arg(1)->Arg(8)->Arg(24)->Unit(benchmark::kMillisecond);

@@ -25,8 +25,8 @@ struct Options {
                                QStringLiteral("Zeigt die Version des Programms.")};
     QCommandLineOption exportFile{
         QStringLiteral("export"),
-        QStringLiteral("Schreibt den Plan ohne Fenster in DATEI; die Endung .pdf oder .png "
-                       "bestimmt das Format."),
+        QStringLiteral("Schreibt den Plan ohne Fenster in DATEI; die Endung bestimmt das "
+                       "Format: .pdf, .png, .ics (Kalender) oder .csv (Tabelle)."),
         QStringLiteral("DATEI")};
     QCommandLineOption from{QStringLiteral("from"),
                             QStringLiteral("Erster Tag des Exports (TT.MM.JJJJ oder JJJJ-MM-TT)."),
@@ -82,7 +82,7 @@ struct Options {
         parser.setApplicationDescription(
             QStringLiteral("Korvelund – Planer für Aufträge.\n"
                            "Ohne Optionen öffnet sich das Fenster; mit --export wird der Plan "
-                           "ohne Fenster als PDF oder PNG geschrieben."));
+                           "ohne Fenster als PDF, PNG, Kalender oder Tabelle geschrieben."));
         parser.addOptions({help, version, exportFile, from, to, paper, width, configDir, server,
                            plan, importFiles});
         parser.addOptions(qtOptions());

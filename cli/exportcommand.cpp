@@ -32,12 +32,16 @@ void copyIntoScratch(const QString& from, const QString& to) {
     }
 }
 
-ExportOptions exportOptions(const CommandLine& command) {
+// The caption names the server plan, or "Plan" for the files.
+ExportOptions exportOptions(const CommandLine& command, const QString& planName) {
     ExportOptions options;
     options.from = command.from;
     options.to = command.to;
     options.paper = command.paper;
     options.imageWidth = command.imageWidth;
+    if (!planName.isEmpty())
+        options.caption.planName = planName;
+    options.caption.exportedAt = QDateTime::currentDateTime();
     return options;
 }
 
@@ -54,7 +58,8 @@ void exportFromServer(const CommandLine& command, const QString& folder,
                               .arg(choice.planName, server.lastError()));
     if (!server.isOnline())
         QTextStream(stderr) << "korvelund: " << oneLine(server.offlineNotice()) << '\n';
-    exportPlan(command.exportPath, server.table(), server.baseDate(), exportOptions(command));
+    exportPlan(command.exportPath, server.table(), server.baseDate(),
+               exportOptions(command, choice.planName));
 }
 
 void exportFromFolder(const CommandLine& command, const QString& folder) {
@@ -81,7 +86,7 @@ void exportFromFolder(const CommandLine& command, const QString& folder) {
                               .arg(QDir::toNativeSeparators(folder),
                                    oneLine(outcome.messages().constFirst().text)));
 
-    exportPlan(command.exportPath, store.table(), store.baseDate(), exportOptions(command));
+    exportPlan(command.exportPath, store.table(), store.baseDate(), exportOptions(command, {}));
 }
 
 // The export's stderr carries its one line of result; Qt's own notes about

@@ -1,6 +1,7 @@
 #include "exportpicture.h"
 
 #include "datetext.h"
+#include "planclashes.h"
 #include "plantable.h"
 
 #include <QFontMetrics>
@@ -8,15 +9,32 @@
 
 namespace korvelund {
 
-ExportPicture::ExportPicture(const PlanTable& table, QDate baseDate, QDate today,
-                         const PlanExtent& extent)
+namespace {
+
+// The caption's text starts where the labels' text does.
+constexpr int CaptionIndent = 2;
+
+// The narrowest day width at which the header shows what `wanted` asks for.
+template <typename Wanted> int narrowestDayWidth(const QFont& font, Wanted wanted) {
+    constexpr int Widest = 400;
+    for (int width = 1; width < Widest; ++width) {
+        if (wanted(headerLines(font, width)))
+            return width;
+    }
+    return Widest;
+}
+
+} // namespace
+
+ExportPicture::ExportPicture(const PlanTable& table, QDate baseDate, const PlanExtent& extent,
+                             const ExportCaption& caption)
     : m_table(table)
-    , m_extent(extent) {
+    , m_extent(extent)
+    , m_caption(caption) {
+    if (!m_caption.exportedAt.isValid())
+        m_caption.exportedAt = QDateTime::currentDateTime();
     m_settings.baseDate = baseDate;
-    m_settings.today = today;
-    m_settings.dayWidth = DayWidth;
-    m_settings.rowHeight = RowHeight;
-    m_settings.headerHeight = HeaderHeight;
+    m_settings.today = m_caption.exportedAt.date();
     // Pixel sizes scale with the painter on every device; point sizes would
     // follow each device's own resolution instead.
     m_settings.font.setPixelSize(FontPixelSize);
@@ -27,11 +45,79 @@ ExportPicture::ExportPicture(const PlanTable& table, QDate baseDate, QDate today
         widest = std::max(widest, metrics.horizontalAdvance(QString::fromUtf8(table.cell(0, row))));
     // Room for the padding and for a PDF's slightly wider text.
     m_settings.labelWidth = std::clamp(widest + widest / 20 + 12, MinLabelWidth, MaxLabelWidth);
+
+    m_dayNumbersWidth = narrowestDayWidth(
+        m_settings.font, [](const HeaderLines& lines) { return lines.dayNumbers; });
+    m_weekdayLettersWidth = narrowestDayWidth(
+        m_settings.font, [](const HeaderLines& lines) { return lines.weekdayLetters; });
 }
 
-void ExportPicture::paint(QPainter& painter, int firstColumn, int lastColumn) const {
-    paintPlan(painter, m_table, m_settings, firstColumn, lastColumn, m_extent.firstRow,
-              m_extent.lastRow);
+int ExportPicture::headerHeight(int dayWidth) const {
+    return korvelund::headerHeight(m_settings.font, dayWidth, true, MonthLineHeight);
+}
+
+ChartLayout ExportPicture::layout(int dayWidth, int rowHeight) const {
+    ChartLayout result;
+    result.captionHeight = CaptionHeight;
+    result.labelWidth = labelWidth();
+    result.dayWidth = dayWidth;
+    result.headerHeight = headerHeight(dayWidth);
+    result.rowHeight = rowHeight;
+    return result;
+}
+
+QString ExportPicture::captionText(int page, int pageCount) const {
+    QString text = QStringLiteral("%1 vom %2 bis %3 – Stand: %4")
+                       .arg(m_caption.planName, firstDayText(), lastDayText(),
+                            m_caption.exportedAt.toString(QStringLiteral("dd.MM.yyyy HH:mm")));
+    if (pageCount > 0)
+        text += QStringLiteral(" – Seite %1 von %2").arg(page).arg(pageCount);
+    return text;
+}
+
+QFont ExportPicture::captionLineFont() const {
+    QFont font = m_settings.font;
+    font.setPixelSize(FontPixelSize + 1);
+    font.setBold(true);
+    return font;
+}
+
+int ExportPicture::captionWidth(const QString& text) const {
+    // Room on the right for a PDF's slightly wider text.
+    const int width = QFontMetrics(captionLineFont()).horizontalAdvance(text);
+    return CaptionIndent + width + width / 20 + 8;
+}
+
+void ExportPicture::paint(QPainter& painter, const ChartLayout& layout, int firstColumn,
+                          int lastColumn, const QString& caption) const {
+    painter.save();
+    painter.setFont(captionLineFont());
+    painter.setPen(Qt::black);
+    const int width = std::max(layout.widthOf(lastColumn - firstColumn + 1), captionWidth(caption));
+    painter.drawText(QRect(CaptionIndent, 0, width - CaptionIndent, layout.captionHeight - 4),
+                     Qt::AlignLeft | Qt::AlignVCenter, caption);
+    painter.translate(0, layout.captionHeight);
+
+    PlanPaintSettings settings = m_settings;
+    settings.dayWidth = layout.dayWidth;
+    settings.rowHeight = layout.rowHeight;
+    settings.headerHeight = layout.headerHeight;
+    settings.labelWidth = layout.labelWidth;
+    // The header keeps its month line however tall the rows grow.
+    PlanPaintSettings header = settings;
+    header.rowHeight = MonthLineHeight;
+
+    const PlanClashes clashes(m_table);
+    const PlanLook look;
+    paintCorner(painter, header, look, QRect(0, 0, layout.labelWidth, layout.headerHeight));
+    paintHeaderRow(painter, header, look, firstColumn, lastColumn, layout.labelWidth,
+                   layout.headerHeight);
+    paintLabelColumn(painter, m_table, settings, look, clashes, m_extent.firstRow, m_extent.lastRow,
+                     layout.headerHeight, layout.labelWidth);
+    paintDayCells(painter, m_table, settings, look, clashes,
+                  CellBlock{firstColumn, lastColumn, m_extent.firstRow, m_extent.lastRow,
+                            QPoint(layout.labelWidth, layout.headerHeight)});
+    painter.restore();
 }
 
 QString ExportPicture::firstDayText() const {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "exportcaption.h"
 #include "exportextent.h"
 #include "planpainter.h"
+
+#include <QString>
 
 class QPainter;
 
@@ -9,44 +12,87 @@ namespace korvelund {
 
 class PlanTable;
 
-// The plan as a picture that leaves the screen: the part of the table an export
-// shows, with the sizes it is laid out in (logical pixels, scaled by whoever
-// paints it onto a page or an image).
+// The sizes a picture is laid out in, in logical pixels (scaled by whoever
+// paints it onto a page or an image): the caption line on top, then the date
+// header, then one row per plan row; the label column on the left, then the
+// day columns.
+struct ChartLayout {
+    int captionHeight = 0;
+    int labelWidth = 0;
+    int dayWidth = 0;
+    int headerHeight = 0;
+    int rowHeight = 0;
+
+    int widthOf(int columnCount) const { return labelWidth + columnCount * dayWidth; }
+    int heightOf(int rowCount) const { return captionHeight + headerHeight + rowCount * rowHeight; }
+    // The top of plan row `index` (0 for the first row shown).
+    int rowTop(int index) const { return captionHeight + headerHeight + index * rowHeight; }
+};
+
+// The plan as a picture that leaves the screen: the part of the table an
+// export shows, its caption and the fonts, painted at any day width and row
+// height through the plan's one painter (weekend shading, day numbers and
+// weekday letters where they fit, as on screen).
 class ExportPicture {
 public:
+    static constexpr int FontPixelSize = 11;
+    static constexpr int CaptionHeight = 22;
+    // The line of month names above the day numbers.
+    static constexpr int MonthLineHeight = 18;
+    // The picture at its natural size (the PNG) and the smallest row on paper.
     static constexpr int DayWidth = 16;
     static constexpr int RowHeight = 18;
-    static constexpr int HeaderHeight = 34;
-    static constexpr int FontPixelSize = 11;
     static constexpr int MinLabelWidth = 120;
     static constexpr int MaxLabelWidth = 420;
 
-    ExportPicture(const PlanTable& table, QDate baseDate, QDate today, const PlanExtent& extent);
+    ExportPicture(const PlanTable& table, QDate baseDate, const PlanExtent& extent,
+                  const ExportCaption& caption);
 
     const PlanTable& table() const { return m_table; }
     const PlanExtent& extent() const { return m_extent; }
+    QDate baseDate() const { return m_settings.baseDate; }
+    QDate today() const { return m_settings.today; }
+    const QFont& font() const { return m_settings.font; }
     const PlanPaintSettings& settings() const { return m_settings; }
+    // Holidays and closures shaded as on screen; null: weekends only. Not owned.
+    void setWorkCalendar(const WorkCalendar* calendar) { m_settings.workCalendar = calendar; }
 
+    // The label column wide enough for the widest label shown.
     int labelWidth() const { return m_settings.labelWidth; }
-    int widthOf(int columnCount) const { return labelWidth() + columnCount * DayWidth; }
-    int width() const { return widthOf(m_extent.columnCount()); }
-    int height() const { return HeaderHeight + m_extent.rowCount() * RowHeight; }
+    // The date header at a day width: the month line, and the lines of day
+    // numbers and weekday letters when they fit.
+    int headerHeight(int dayWidth) const;
+    // The narrowest day that shows the day numbers, and the weekday letters too.
+    int dayNumbersWidth() const { return m_dayNumbersWidth; }
+    int weekdayLettersWidth() const { return m_weekdayLettersWidth; }
 
-    // Labels, header and the rows of the extent for the day columns
+    ChartLayout layout(int dayWidth, int rowHeight) const;
+    ChartLayout naturalLayout() const { return layout(DayWidth, RowHeight); }
+
+    // "Plan vom 02.03.2026 bis 30.04.2026 – Stand: 15.03.2026 14:05", with
+    // " – Seite n von m" when `pageCount` is above 0.
+    QString captionText(int page = 0, int pageCount = 0) const;
+    // The width the caption's text needs.
+    int captionWidth(const QString& text) const;
+
+    // Caption, header, labels and the rows of the extent for the day columns
     // [firstColumn, lastColumn], at the painter's origin.
-    void paint(QPainter& painter, int firstColumn, int lastColumn) const;
-    void paint(QPainter& painter) const {
-        paint(painter, m_extent.firstColumn, m_extent.lastColumn);
-    }
+    void paint(QPainter& painter, const ChartLayout& layout, int firstColumn, int lastColumn,
+               const QString& caption) const;
 
     // The first and last day shown, as "dd.MM.yyyy".
     QString firstDayText() const;
     QString lastDayText() const;
 
 private:
+    QFont captionLineFont() const;
+
     const PlanTable& m_table;
     PlanExtent m_extent;
+    ExportCaption m_caption;
     PlanPaintSettings m_settings;
+    int m_dayNumbersWidth = 0;
+    int m_weekdayLettersWidth = 0;
 };
 
 } // namespace korvelund

@@ -1,7 +1,10 @@
 #include "planexport.h"
 
+#include "datetext.h"
 #include "exporterror.h"
 #include "exportpicture.h"
+#include "ordercalendar.h"
+#include "ordercsv.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -20,8 +23,13 @@ ExportFormat exportFormatOf(const QString& path) {
         return ExportFormat::Pdf;
     if (suffix == u"png")
         return ExportFormat::Png;
+    if (suffix == u"ics")
+        return ExportFormat::ICalendar;
+    if (suffix == u"csv")
+        return ExportFormat::Csv;
     throw ExportError(ExportFailure::BadRequest,
-                      QStringLiteral("Unbekannter Dateityp „%1“: erlaubt sind .pdf und .png.")
+                      QStringLiteral("Unbekannter Dateityp „%1“: erlaubt sind .pdf, .png, .ics "
+                                     "und .csv.")
                           .arg(QFileInfo(path).fileName()));
 }
 
@@ -32,24 +40,33 @@ QByteArray planPdf(const ExportPicture& picture, PaperSize paper) {
     {
         QPdfWriter writer(&buffer);
         writer.setCreator(QStringLiteral("Korvelund"));
-        writer.setTitle(QStringLiteral("Korvelund – Plan vom %1 bis %2")
-                            .arg(picture.firstDayText(), picture.lastDayText()));
+        writer.setTitle(QStringLiteral("Korvelund – ") + picture.captionText());
         writer.setPageLayout(planPageLayout(paper));
         paintPages(writer, picture);
     } // the writer finishes the file when it goes
     return bytes;
 }
 
+int planImageWidth(const ExportPicture& picture) {
+    return std::max(picture.naturalLayout().widthOf(picture.extent().columnCount()),
+                    picture.captionWidth(picture.captionText()));
+}
+
 QImage planImage(const ExportPicture& picture, int width) {
-    const double scale = width > 0 ? double(width) / picture.width() : 1.0;
-    const int imageWidth = width > 0 ? width : picture.width();
-    const int imageHeight = std::max(1, static_cast<int>(std::lround(picture.height() * scale)));
+    const ChartLayout layout = picture.naturalLayout();
+    const QString caption = picture.captionText();
+    const int naturalWidth = planImageWidth(picture);
+    const double scale = width > 0 ? double(width) / naturalWidth : 1.0;
+    const int imageWidth = width > 0 ? width : naturalWidth;
+    const int imageHeight = std::max(
+        1, static_cast<int>(std::lround(layout.heightOf(picture.extent().rowCount()) * scale)));
     QImage image(imageWidth, imageHeight, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.scale(scale, scale);
-    picture.paint(painter);
+    picture.paint(painter, layout, picture.extent().firstColumn, picture.extent().lastColumn,
+                  caption);
     painter.end();
     return image;
 }
@@ -73,9 +90,30 @@ void writeAtomically(const QString& path, const QByteArray& bytes) {
 
 } // namespace
 
+QList<PlanOrder> exportedOrders(const PlanTable& table, QDate baseDate, QDate from, QDate to) {
+    if (from.isValid() && to.isValid() && from > to)
+        throw ExportError(
+            ExportFailure::BadRequest,
+            QStringLiteral("Das Startdatum %1 liegt nach dem Enddatum %2.")
+                .arg(DateText::fallback().toText(from), DateText::fallback().toText(to)));
+    QList<PlanOrder> orders = planOrders(table, baseDate, DateText());
+    orders.removeIf([from, to](const PlanOrder& order) {
+        const QDate last = order.duration > 0 ? order.lastDay() : order.firstDay;
+        return (from.isValid() && last < from) || (to.isValid() && order.firstDay > to);
+    });
+    return orders;
+}
+
 void exportPlan(const QString& path, const PlanTable& table, QDate baseDate,
                 const ExportOptions& options) {
     const ExportFormat format = exportFormatOf(path);
+    if (format == ExportFormat::ICalendar || format == ExportFormat::Csv) {
+        const QList<PlanOrder> orders = exportedOrders(table, baseDate, options.from, options.to);
+        writeAtomically(path, format == ExportFormat::Csv
+                                  ? ordersCsv(orders)
+                                  : ordersCalendar(orders, options.caption));
+        return;
+    }
     if (format == ExportFormat::Png && options.imageWidth != 0 &&
         (options.imageWidth < MinImageWidth || options.imageWidth > MaxImageWidth))
         throw ExportError(ExportFailure::BadRequest,
@@ -83,9 +121,13 @@ void exportPlan(const QString& path, const PlanTable& table, QDate baseDate,
                               .arg(options.imageWidth)
                               .arg(MinImageWidth)
                               .arg(MaxImageWidth));
-    const QDate today = options.today.isValid() ? options.today : QDate::currentDate();
-    const PlanExtent extent = exportExtent(table, baseDate, today, options.from, options.to);
-    const ExportPicture picture(table, baseDate, today, extent);
+    ExportCaption caption = options.caption;
+    if (!caption.exportedAt.isValid())
+        caption.exportedAt = QDateTime::currentDateTime();
+    const PlanExtent extent =
+        exportExtent(table, baseDate, caption.exportedAt.date(), options.from, options.to);
+    ExportPicture picture(table, baseDate, extent, caption);
+    picture.setWorkCalendar(options.calendar);
 
     QByteArray bytes;
     if (format == ExportFormat::Pdf) {

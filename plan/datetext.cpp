@@ -118,6 +118,13 @@ QDate DateText::fromText(const QString& text) const {
     return date;
 }
 
+int yearOfTypedDigits(const QString& digits) {
+    const int year = digits.toInt();
+    if (digits.size() > 2)
+        return year;
+    return year <= 40 ? 2000 + year : 1900 + year;
+}
+
 QDate readStoredDate(const QString& text, const DateText& current) {
     const QString trimmed = text.trimmed();
     QDate date = current.tryFromText(trimmed);

@@ -48,6 +48,10 @@ QList<QDate> possibleDates(const QString& text, const DateText& current);
 // Returns an invalid date when none of them fits.
 QDate readStoredDate(const QString& text, const DateText& current);
 
+// The year typed digits stand for: one or two digits mean 1941 to 2040
+// (41..99 are 1941..1999, 0..40 are 2000..2040); longer years stay as typed.
+int yearOfTypedDigits(const QString& digits);
+
 // The date of day column 0 when nothing else is known.
 inline QDate defaultBaseDate() {
     return QDate(2020, 8, 30);

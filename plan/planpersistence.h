@@ -3,6 +3,7 @@
 #include "plantable.h"
 
 #include <QDate>
+#include <QString>
 
 namespace korvelund {
 
@@ -44,6 +45,8 @@ public:
     virtual bool keepsBaseDate() const = 0;
     // The daily roll of the plan `store` holds.
     virtual Roll rollStartDate(const PlanStore& store, QDate today) = 0;
+    // The plan's name, as exports name it (the server plan's name).
+    virtual QString planName() const = 0;
 };
 
 } // namespace korvelund

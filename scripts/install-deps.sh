@@ -2,16 +2,19 @@
 # Installs the Debian packages that building, running and testing need, when any is missing.
 # Why some are listed: fonts-dejavu-core because the window tests measure label
 # widths; poppler-utils because the export tests read the text and pages of the
-# PDFs written; postgresql and its Qt driver for the shared-plan tests, which
-# start a throw-away cluster; the X server and its tools for the end-to-end
+# PDFs written; python3-icalendar because they read the calendars written with
+# a real iCalendar parser; postgresql and its Qt driver for the shared-plan tests, which
+# start a throw-away cluster, and openssl, with which they make the
+# certificates of an SSL cluster; qtkeychain for the desktop keyring that
+# keeps a server password; the X server and its tools for the end-to-end
 # test; the desktop tools check the install.
 set -euo pipefail
 
 packages=(
     build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev
     libbenchmark-dev fonts-dejavu-core
-    poppler-utils
-    libqt6sql6-psql postgresql
+    poppler-utils python3-icalendar
+    libqt6sql6-psql postgresql openssl qtkeychain-qt6-dev
     libx11-dev xvfb xauth xdotool desktop-file-utils appstream
     qt6-translations-l10n clang libclang-rt-14-dev
 )

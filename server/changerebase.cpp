@@ -58,17 +58,39 @@ RebasedChange rebaseChange(const ServerPlan& ours, const ServerPlan& fresh,
         result.otherRows = rowsThatDiffer(base, fresh.table);
     }
 
+    // An edit clashes with the other side's changes on its own rows; a sort,
+    // made from the whole plan, with any row the other side changed; the day
+    // width with another width.
     QList<int> clashing;
-    for (int row : change.rowNumbers()) {
-        if (result.otherRows.contains(row))
+    const bool sort = change.isPlanWide() && !change.rows.empty();
+    for (int row : std::as_const(result.otherRows)) {
+        if (sort || change.rows.contains(row))
             clashing.append(row);
     }
+    const bool widthClash = change.dayWidth && change.rows.empty() &&
+                            fresh.dayWidth != ours.dayWidth && fresh.dayWidth != *change.dayWidth;
 
+    if (widthClash) {
+        result.message = QStringLiteral("Ein anderer Arbeitsplatz hat die Breite der Zellen "
+                                        "inzwischen auf %1 Pixel gesetzt. Ihre Änderung wurde "
+                                        "nicht gespeichert, damit nichts überschrieben wird.")
+                             .arg(fresh.dayWidth);
+        return result;
+    }
     if (clashing.isEmpty()) {
         result.reapplicable = true;
         result.change.dayWidth = change.dayWidth;
+        result.change.kind = change.kind;
         for (int row : change.rowNumbers())
             result.change.rows.emplace(row, mine.rowCells(row));
+        return result;
+    }
+    if (sort) {
+        result.message = QStringLiteral("Ein anderer Arbeitsplatz hat den Plan inzwischen "
+                                        "geändert:\n%1\n\nDie Sortierung wurde nicht "
+                                        "gespeichert, damit nichts überschrieben wird. Angezeigt "
+                                        "wird jetzt der aktuelle Plan.")
+                             .arg(describeOtherChanges(base, fresh.table, clashing));
         return result;
     }
 

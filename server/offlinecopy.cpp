@@ -17,13 +17,21 @@ bool OfflineCopy::exists() const {
 }
 
 void OfflineCopy::save(const ServerPlan& plan) const {
-    // The folder is ours alone; it appears with the first copy. A copy that
+    // The folder is ours alone; it appears with the first copy, and an older
+    // one made with the system's default mode is closed as well. A copy that
     // cannot be written is only a copy: nothing to tell.
     QDir().mkpath(m_folder);
+    QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     PlanStore store(m_folder);
     writeOrdersFile(plan.table, store.ordersFilePath());
     (void)store.storeBaseDate(plan.baseDate);
     (void)store.storeCellWidth(plan.dayWidth);
+}
+
+QDateTime OfflineCopy::savedAt() const {
+    if (!exists())
+        return {};
+    return QFileInfo(ordersFilePath(m_folder)).lastModified();
 }
 
 std::optional<ServerPlan> OfflineCopy::load(QStringList& problems) const {

@@ -2,6 +2,7 @@
 
 #include "serverplan.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -18,8 +19,13 @@ public:
 
     const QString& folder() const { return m_folder; }
     bool exists() const;
-    // Writes both files; throws FileError.
+    // Writes both files into the folder, which only its owner may enter
+    // (mode 0700): the plan is the workshop's, not every local user's.
+    // Throws FileError.
     void save(const ServerPlan& plan) const;
+    // When the copy was last written: the plan it holds was the server's
+    // then. Invalid without a copy.
+    QDateTime savedAt() const;
     // The copy, or nothing when there is none; what could not be read in full
     // is added to `problems`. The version is 0: the copy says nothing about
     // the server's.

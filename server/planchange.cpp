@@ -57,4 +57,70 @@ void applyChange(PlanTable& table, const PlanChange& change) {
     }
 }
 
+namespace {
+
+const std::pair<ChangeKind, const char*> KindNames[] = {
+    {ChangeKind::Edit, "edit"},       {ChangeKind::Move, "move"}, {ChangeKind::Sort, "sort"},
+    {ChangeKind::DayWidth, "width"},  {ChangeKind::Roll, "roll"}, {ChangeKind::Fill, "fill"},
+    {ChangeKind::Restore, "restore"},
+};
+
+} // namespace
+
+QString changeKindName(ChangeKind kind) {
+    for (const auto& [known, name] : KindNames) {
+        if (known == kind)
+            return QString::fromLatin1(name);
+    }
+    return QStringLiteral("edit");
+}
+
+ChangeKind changeKindFromName(const QString& name) {
+    for (const auto& [kind, known] : KindNames) {
+        if (name == QLatin1String(known))
+            return kind;
+    }
+    return ChangeKind::Edit;
+}
+
+ChangeKind detectKind(const PlanTable& before, const PlanChange& change) {
+    if (change.rows.size() < 2)
+        return change.rows.empty() && change.dayWidth ? ChangeKind::DayWidth : ChangeKind::Edit;
+    const std::vector<QByteArray> none;
+    std::vector<std::vector<QByteArray>> was;
+    std::vector<std::vector<QByteArray>> now;
+    for (const auto& [row, cells] : change.rows) {
+        was.push_back(row < before.rowCount() ? before.rowCells(row) : none);
+        now.push_back(cells);
+    }
+    const auto same = [](const auto& a, const auto& b) { return sameCells(a, b); };
+    // One row taken out and put in elsewhere, the rows between moving up or
+    // down by one: the changed rows are a contiguous run rotated by one.
+    const QList<int> numbers = change.rowNumbers();
+    const bool contiguous = numbers.last() - numbers.first() == numbers.size() - 1;
+    if (contiguous) {
+        std::vector<std::vector<QByteArray>> movedDown(was.size());
+        std::rotate_copy(was.begin(), was.end() - 1, was.end(), movedDown.begin());
+        std::vector<std::vector<QByteArray>> movedUp(was.size());
+        std::rotate_copy(was.begin(), was.begin() + 1, was.end(), movedUp.begin());
+        if (std::equal(now.begin(), now.end(), movedDown.begin(), same) ||
+            std::equal(now.begin(), now.end(), movedUp.begin(), same))
+            return ChangeKind::Move;
+    }
+    // The same rows in another order.
+    std::vector<bool> used(was.size(), false);
+    for (const auto& cells : now) {
+        bool found = false;
+        for (size_t i = 0; i < was.size() && !found; ++i) {
+            if (!used[i] && sameCells(was[i], cells)) {
+                used[i] = true;
+                found = true;
+            }
+        }
+        if (!found)
+            return ChangeKind::Edit;
+    }
+    return ChangeKind::Sort;
+}
+
 } // namespace korvelund

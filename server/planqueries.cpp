@@ -5,15 +5,23 @@
 #include "servererror.h"
 #include "sqlstatement.h"
 
+#include <QStringList>
+
 namespace korvelund {
 
 namespace {
 
-// The plan is locked by then, so only a deleted plan gives no version.
-qint64 lockedVersion(std::optional<qint64> version) {
-    if (!version)
-        throw ServerError(QStringLiteral("Der Plan ist auf dem Server nicht mehr vorhanden."));
-    return *version;
+template <typename T> QVariant optionalValue(std::optional<T> value) {
+    return value ? QVariant::fromValue(*value) : QVariant(QMetaType::fromType<T>());
+}
+
+std::optional<int> findPlan(QSqlDatabase& db, const QString& name) {
+    SqlStatement find(db, QStringLiteral("SELECT id FROM korvelund.plans WHERE name = ?"));
+    find.bind(name);
+    find.run();
+    if (!find.next())
+        return std::nullopt;
+    return find.value(0).toInt();
 }
 
 } // namespace
@@ -26,7 +34,25 @@ QString PlanQueries::channel(int planId) {
     return QStringLiteral("korvelund_plan_%1").arg(planId);
 }
 
-int PlanQueries::findOrCreate(QSqlDatabase& db, const QString& name, const ServerPlan& fresh) {
+bool PlanQueries::mayWrite(QSqlDatabase& db) {
+    SqlStatement ask(db, QStringLiteral("SELECT has_table_privilege('korvelund.plans', 'UPDATE') "
+                                        "AND has_table_privilege('korvelund.plan_rows', 'UPDATE') "
+                                        "AND has_table_privilege('korvelund.plan_rows', 'INSERT') "
+                                        "AND current_setting('transaction_read_only') = 'off'"));
+    ask.run();
+    return ask.next() && ask.value(0).toBool();
+}
+
+int PlanQueries::findOrCreate(QSqlDatabase& db, const QString& name, const ServerPlan& fresh,
+                              bool mayCreate) {
+    // Looked up first: a role that may only read must not even try to insert.
+    if (const std::optional<int> id = findPlan(db, name))
+        return *id;
+    if (!mayCreate)
+        throw ServerError(QStringLiteral("Den Plan „%1“ gibt es auf dem Server nicht, und diese "
+                                         "Anmeldung darf keinen anlegen (nur lesen).")
+                              .arg(name),
+                          ServerFailure::NoSuchPlan);
     SqlTransaction transaction(db);
     // A second client creating the same name waits here for the first one's
     // commit and then inserts nothing.
@@ -47,15 +73,12 @@ int PlanQueries::findOrCreate(QSqlDatabase& db, const QString& name, const Serve
         transaction.commit();
         return id;
     }
-    SqlStatement find(db, QStringLiteral("SELECT id FROM korvelund.plans WHERE name = ?"));
-    find.bind(name);
-    find.run();
-    if (!find.next())
+    const std::optional<int> id = findPlan(db, name);
+    if (!id)
         throw ServerError(
             QStringLiteral("Der Plan „%1“ wurde auf dem Server nicht gefunden.").arg(name));
-    const int id = find.value(0).toInt();
     transaction.commit();
-    return id;
+    return *id;
 }
 
 ServerPlan PlanQueries::load() {
@@ -72,15 +95,22 @@ ServerPlan PlanQueries::loadRows(bool forUpdate) {
         lock.bind(m_planId);
         lock.run();
     }
+    ServerPlan none;
+    none.version = -1;
+    return loadSince(none);
+}
+
+ServerPlan PlanQueries::loadSince(const ServerPlan& known) {
     // One statement, so the rows and the version come from one snapshot.
-    SqlStatement select(m_db,
-                        QStringLiteral("SELECT p.base_date, p.day_width, p.version, r.row_no, "
-                                       "r.label, r.day_cells FROM korvelund.plans p "
-                                       "LEFT JOIN korvelund.plan_rows r ON r.plan_id = p.id "
-                                       "WHERE p.id = ? ORDER BY r.row_no"));
-    select.bind(m_planId);
+    SqlStatement select(m_db, QStringLiteral("SELECT p.base_date, p.day_width, p.version, "
+                                             "r.row_no, r.label, r.day_cells, r.version "
+                                             "FROM korvelund.plans p "
+                                             "LEFT JOIN korvelund.plan_rows r "
+                                             "ON r.plan_id = p.id AND r.version > ? "
+                                             "WHERE p.id = ? ORDER BY r.row_no"));
+    select.bind(known.version).bind(m_planId);
     select.run();
-    ServerPlan plan;
+    ServerPlan plan = known;
     bool found = false;
     while (select.next()) {
         if (!found) {
@@ -89,67 +119,110 @@ ServerPlan PlanQueries::loadRows(bool forUpdate) {
             plan.version = select.value(2).toLongLong();
             found = true;
         }
+        if (select.value(3).isNull())
+            continue;
         const int row = select.value(3).toInt();
-        if (row >= 1 && row < plan.table.rowCount())
+        if (row >= 1 && row < plan.table.rowCount()) {
             setRowBytes(plan.table, row, select.value(4).toByteArray(),
                         select.value(5).toByteArray());
+            plan.setRowVersion(row, select.value(6).toLongLong());
+        }
     }
     if (!found)
         throw ServerError(QStringLiteral("Der Plan ist auf dem Server nicht mehr vorhanden."));
     return plan;
 }
 
-void PlanQueries::writeRows(const PlanChange& change) {
+void PlanQueries::writeRows(const PlanChange& change, qint64 version) {
     if (change.rows.empty())
         return;
     // One statement for all rows; rows of a plan created with fewer are added.
     QString sql = QStringLiteral("INSERT INTO korvelund.plan_rows (plan_id, row_no, label, "
-                                 "day_cells) VALUES ");
+                                 "day_cells, version) VALUES ");
     for (size_t i = 0; i < change.rows.size(); ++i)
-        sql += i == 0 ? QStringLiteral("(?, ?, ?, ?)") : QStringLiteral(", (?, ?, ?, ?)");
+        sql += i == 0 ? QStringLiteral("(?, ?, ?, ?, ?)") : QStringLiteral(", (?, ?, ?, ?, ?)");
     sql += QStringLiteral(" ON CONFLICT (plan_id, row_no) DO UPDATE SET label = EXCLUDED.label, "
-                          "day_cells = EXCLUDED.day_cells");
+                          "day_cells = EXCLUDED.day_cells, version = EXCLUDED.version");
     SqlStatement upsert(m_db, sql);
     for (const auto& [row, cells] : change.rows) {
         const RowBytes bytes = rowBytes(cells);
         upsert.bind(m_planId).bind(row).bindBytes(bytes.label).bindBytes(bytes.dayCells);
+        upsert.bind(version);
     }
     upsert.run();
 }
 
-std::optional<qint64> PlanQueries::raiseVersion(std::optional<qint64> expected,
-                                                std::optional<QDate> baseDate,
-                                                std::optional<int> dayWidth) {
-    // With `expected`, the version check and the lock of the plan are one
-    // statement: a client that read an older plan finds no row here.
-    SqlStatement update(m_db,
-                        QStringLiteral("UPDATE korvelund.plans SET version = version + 1, "
-                                       "base_date = coalesce(CAST(? AS date), base_date), "
-                                       "day_width = coalesce(CAST(? AS integer), day_width) "
-                                       "WHERE id = ? AND version = coalesce(CAST(? AS bigint), "
-                                       "version) RETURNING version, "
-                                       "pg_notify(?, CAST(version AS text))"));
-    update.bind(baseDate ? QVariant(baseDate->toString(Qt::ISODate))
-                         : QVariant(QMetaType::fromType<QString>()));
-    update.bind(dayWidth ? QVariant(*dayWidth) : QVariant(QMetaType::fromType<int>()));
+qint64 PlanQueries::raiseVersion(ChangeKind kind, QDate baseDate, std::optional<int> dayWidth) {
+    // The plan is locked by the caller's transaction: only a deleted plan
+    // gives no row.
+    SqlStatement update(m_db, QStringLiteral("UPDATE korvelund.plans SET version = version + 1, "
+                                             "change_kind = ?, base_date = CAST(? AS date), "
+                                             "day_width = coalesce(CAST(? AS integer), day_width) "
+                                             "WHERE id = ? RETURNING version, "
+                                             "pg_notify(?, CAST(version AS text))"));
+    update.bind(changeKindName(kind));
+    update.bind(baseDate.toString(Qt::ISODate));
+    update.bind(optionalValue(dayWidth));
     update.bind(m_planId);
-    update.bind(expected ? QVariant(*expected) : QVariant(QMetaType::fromType<qint64>()));
     // The new version goes out on the channel at commit, and only then.
     update.bind(channel(m_planId));
     update.run();
     if (!update.next())
-        return std::nullopt;
+        throw ServerError(QStringLiteral("Der Plan ist auf dem Server nicht mehr vorhanden."));
     return update.value(0).toLongLong();
 }
 
-std::optional<qint64> PlanQueries::write(qint64 expected, const PlanChange& change) {
-    SqlTransaction transaction(m_db);
-    const std::optional<qint64> version = raiseVersion(expected, std::nullopt, change.dayWidth);
-    if (!version)
+std::optional<qint64> PlanQueries::write(const ServerPlan& ours, const PlanChange& change) {
+    // One statement in a transaction of its own: one round trip, and the plan
+    // is locked only while the server runs it.
+    QString sql = QStringLiteral("SELECT korvelund.write_change(?, ?, CAST(? AS date), "
+                                 "CAST(? AS bigint), CAST(? AS integer), ");
+    const auto array = [&](const QString& type) {
+        if (change.rows.empty())
+            return QStringLiteral("CAST(NULL AS %1[])").arg(type);
+        QStringList items;
+        for (size_t i = 0; i < change.rows.size(); ++i)
+            items << QStringLiteral("CAST(? AS %1)").arg(type);
+        return QStringLiteral("ARRAY[%1]").arg(items.join(QStringLiteral(", ")));
+    };
+    const bool planWide = change.isPlanWide();
+    sql += array(QStringLiteral("integer")) + QStringLiteral(", ") +
+           array(QStringLiteral("bytea")) + QStringLiteral(", ") + array(QStringLiteral("bytea")) +
+           QStringLiteral(", ") +
+           (planWide ? QStringLiteral("CAST(NULL AS bigint[])") : array(QStringLiteral("bigint"))) +
+           QStringLiteral(")");
+    SqlStatement call(m_db, sql);
+    call.bind(m_planId).bind(changeKindName(change.kind));
+    // A plan-wide step checks the whole plan; an edit its rows and the base
+    // date its day cells stand on.
+    call.bind(planWide ? QVariant(QMetaType::fromType<QString>())
+                       : QVariant(ours.baseDate.toString(Qt::ISODate)));
+    call.bind(planWide ? QVariant(ours.version) : QVariant(QMetaType::fromType<qint64>()));
+    call.bind(optionalValue(change.dayWidth));
+    for (const auto& entry : change.rows)
+        call.bind(entry.first);
+    std::vector<RowBytes> bytes;
+    bytes.reserve(change.rows.size());
+    for (const auto& entry : change.rows)
+        bytes.push_back(rowBytes(entry.second));
+    for (const RowBytes& row : bytes)
+        call.bindBytes(row.label);
+    for (const RowBytes& row : bytes)
+        call.bindBytes(row.dayCells);
+    if (!planWide) {
+        for (const auto& entry : change.rows)
+            call.bind(ours.rowVersion(entry.first));
+    }
+    try {
+        call.run();
+    } catch (const ServerError& error) {
+        if (error.sqlState() == QLatin1String("KV001"))
+            return std::nullopt; // rolled back: a row was written by another client
+        throw;
+    }
+    if (!call.next() || call.value(0).isNull())
         return std::nullopt;
-    writeRows(change);
-    transaction.commit();
-    return version;
+    return call.value(0).toLongLong();
 }
 
 PlanQueries::Rolled PlanQueries::roll(QDate today) {
@@ -167,9 +240,11 @@ PlanQueries::Rolled PlanQueries::roll(QDate today) {
     const PlanTable before = rolled.plan.table;
     shiftDayCells(rolled.plan.table, rolled.days);
     rolled.plan.baseDate = rolled.plan.baseDate.addDays(rolled.days);
-    writeRows(changeBetween(before, rolled.plan.table));
-    rolled.plan.version =
-        lockedVersion(raiseVersion(std::nullopt, rolled.plan.baseDate, std::nullopt));
+    rolled.plan.version = raiseVersion(ChangeKind::Roll, rolled.plan.baseDate, std::nullopt);
+    PlanChange change = changeBetween(before, rolled.plan.table);
+    writeRows(change, rolled.plan.version);
+    for (const auto& entry : change.rows)
+        rolled.plan.setRowVersion(entry.first, rolled.plan.version);
     transaction.commit();
     return rolled;
 }
@@ -183,12 +258,15 @@ std::optional<ServerPlan> PlanQueries::fillEmpty(const ServerPlan& local) {
                 return std::nullopt;
         }
     }
-    PlanChange all;
-    for (int row = 1; row < local.table.rowCount(); ++row)
-        all.rows.emplace(row, local.table.rowCells(row));
-    writeRows(all);
     ServerPlan filled = local;
-    filled.version = lockedVersion(raiseVersion(std::nullopt, local.baseDate, local.dayWidth));
+    filled.version = raiseVersion(ChangeKind::Fill, local.baseDate, local.dayWidth);
+    PlanChange all;
+    all.kind = ChangeKind::Fill;
+    for (int row = 1; row < local.table.rowCount(); ++row) {
+        all.rows.emplace(row, local.table.rowCells(row));
+        filled.setRowVersion(row, filled.version);
+    }
+    writeRows(all, filled.version);
     transaction.commit();
     return filled;
 }

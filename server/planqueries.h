@@ -10,26 +10,37 @@
 namespace korvelund {
 
 // The statements on one named plan, each a transaction of its own. Every write
-// raises the plan's version and sends the new version on the plan's channel.
-// Throws ServerError.
+// raises the plan's version, stamps the rows it wrote with the new version and
+// sends the new version on the plan's channel. Throws ServerError.
 class PlanQueries {
 public:
     PlanQueries(QSqlDatabase& db, int planId);
 
     // The plan's id, after creating it empty (`fresh`'s base date and width,
     // every row free, version 0) when no plan has the name yet. Two clients
-    // creating the same plan at once get the same one.
-    static int findOrCreate(QSqlDatabase& db, const QString& name, const ServerPlan& fresh);
+    // creating the same plan at once get the same one. A role that may not
+    // write never tries to create one: it gets ServerError(NoSuchPlan).
+    static int findOrCreate(QSqlDatabase& db, const QString& name, const ServerPlan& fresh,
+                            bool mayCreate);
+    // Whether this login may change plans: the privileges on the tables, and
+    // a session that is not read-only (a standby, default_transaction_read_only).
+    static bool mayWrite(QSqlDatabase& db);
     // The notification channel of a plan.
     static QString channel(int planId);
 
     int planId() const { return m_planId; }
     ServerPlan load();
+    // `known` brought up to the server's plan: only the rows written after
+    // known.version are read, with the plan's version, base date and width.
+    // `known` must be a plan as the server had it at its version.
+    ServerPlan loadSince(const ServerPlan& known);
 
-    // Writes only the change's rows, when the plan still has the version
-    // `expected`. Returns the new version, or nothing when another client
-    // wrote first; then nothing was written.
-    std::optional<qint64> write(qint64 expected, const PlanChange& change);
+    // Writes the change made on `ours`. An edit or a move is written when none
+    // of its rows was written since `ours` read it and the base date is still
+    // `ours`'s; a plan-wide step (a sort, the day width) only when the plan is
+    // still at ours.version. Returns the new version, or nothing when that
+    // check failed; then nothing was written.
+    std::optional<qint64> write(const ServerPlan& ours, const PlanChange& change);
 
     struct Rolled {
         int days = 0;    // 0: the plan was rolled already today, or orders block it
@@ -45,12 +56,11 @@ public:
 
 private:
     ServerPlan loadRows(bool forUpdate);
-    void writeRows(const PlanChange& change);
-    // Raises the version (only from `expected` when given), sets what is given
-    // and sends the new version on the channel at commit. Nothing when the
-    // version was not `expected`.
-    std::optional<qint64> raiseVersion(std::optional<qint64> expected,
-                                       std::optional<QDate> baseDate, std::optional<int> dayWidth);
+    // Inside a transaction that holds the plan's lock: writes the rows
+    // stamped with `version`, and raises the version for a roll or a fill
+    // (sending it on the channel at commit).
+    void writeRows(const PlanChange& change, qint64 version);
+    qint64 raiseVersion(ChangeKind kind, QDate baseDate, std::optional<int> dayWidth);
 
     QSqlDatabase& m_db;
     int m_planId;

@@ -5,6 +5,7 @@
 #include "plantable.h"
 
 #include <QDate>
+#include <vector>
 
 namespace korvelund {
 
@@ -15,11 +16,23 @@ struct ServerPlan {
     QDate baseDate = defaultBaseDate();
     int dayWidth = PlanStore::DefaultCellWidth;
     qint64 version = 0; // 0: never written since it was created
+    // The plan version that last wrote each row (index: plan row); a row not
+    // listed counts as 0. A write of some rows checks only these.
+    std::vector<qint64> rowVersions;
+
+    qint64 rowVersion(int row) const {
+        return row >= 0 && static_cast<size_t>(row) < rowVersions.size() ? rowVersions[row] : 0;
+    }
+    void setRowVersion(int row, qint64 version) {
+        if (static_cast<size_t>(row) >= rowVersions.size())
+            rowVersions.resize(static_cast<size_t>(row) + 1, 0);
+        rowVersions[row] = version;
+    }
 };
 
 // What a store holds (the files, or a window's plan), as a plan never written.
 inline ServerPlan serverPlanOf(const PlanStore& store) {
-    return ServerPlan{store.table(), store.baseDate(), store.cellWidth(), 0};
+    return ServerPlan{store.table(), store.baseDate(), store.cellWidth(), 0, {}};
 }
 
 } // namespace korvelund

@@ -3,29 +3,20 @@
 #include "changerebase.h"
 #include "ordersfile.h"
 #include "planqueries.h"
+#include "serverconnection.h"
 #include "servererror.h"
+#include "serverhistory.h"
 #include "serverschema.h"
 
-#include <QAtomicInt>
+#include <QFileInfo>
 #include <QSqlError>
-#include <QSqlQuery>
-#include <QThread>
-#include <atomic>
-#include <memory>
 
 namespace korvelund {
 
 namespace {
 
-// Each object has a connection of its own, also when several live in one
-// program (and in several threads).
-QString uniqueConnectionName() {
-    static QAtomicInt counter;
-    return QStringLiteral("korvelund-server-%1").arg(counter.fetchAndAddRelaxed(1));
-}
-
-// Another client may slip in between a conflict and the re-applied write;
-// after this many rounds the user is asked to try again.
+// A plan-wide step may meet another client's change in between; after this
+// many rounds the user is asked to try again.
 constexpr int MaxWriteRounds = 5;
 
 } // namespace
@@ -34,10 +25,14 @@ ServerPlanStore::ServerPlanStore(ServerOptions options, QObject* parent)
     : QObject(parent)
     , m_options(std::move(options))
     , m_offlineCopy(m_options.offlineFolder)
-    , m_connectionName(uniqueConnectionName()) {
-    m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
-    if (m_db.driver())
-        connect(m_db.driver(), &QSqlDriver::notification, this, &ServerPlanStore::onNotification);
+    , m_connection(
+          new ServerConnection(m_options.connection, m_options.connectTimeoutSeconds, this)) {
+    if (QSqlDriver* driver = m_connection->database().driver())
+        connect(driver, &QSqlDriver::notification, this, &ServerPlanStore::onNotification);
+    connect(m_connection, &ServerConnection::probed, this, [this](bool reachable) {
+        if (reachable && !m_online)
+            reconnect();
+    });
     connect(&m_timer, &QTimer::timeout, this, &ServerPlanStore::onTimer);
     m_copyTimer.setSingleShot(true);
     m_copyTimer.setInterval(m_options.offlineCopyDelayMs);
@@ -46,29 +41,31 @@ ServerPlanStore::ServerPlanStore(ServerOptions options, QObject* parent)
 
 ServerPlanStore::~ServerPlanStore() {
     m_timer.stop();
-    if (m_probe) {
-        m_probe->disconnect(this);
-        m_probe->wait();
-        delete m_probe;
-    }
-    if (m_copyTimer.isActive())
+    // The copy says how recent it is by its time: the plan was seen until now.
+    if (m_copyTimer.isActive() || m_online)
         writeOfflineCopy();
-    if (m_db.isOpen())
-        m_db.close();
-    m_db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(m_connectionName);
+    delete m_connection;
+}
+
+void ServerPlanStore::setPassword(const QString& password) {
+    m_connection->setPassword(password);
 }
 
 bool ServerPlanStore::open() {
+    m_timer.stop();
     if (std::optional<ServerPlan> fresh = connectToServer()) {
         m_plan = std::move(*fresh);
+        m_showingCopy = false;
         keepOfflineCopy();
         m_online = true;
-        m_timer.start(m_options.aliveCheckIntervalMs);
+        startFollowing();
         return true;
     }
     m_online = false;
-    m_timer.start(m_options.reconnectIntervalMs);
+    // Only what can heal by itself is tried again; a wrong password or a
+    // newer schema would be refused the same way forever.
+    if (lastFailureHeals())
+        m_timer.start(m_options.reconnectIntervalMs);
     QStringList problems;
     const std::optional<ServerPlan> copy = m_offlineCopy.load(problems);
     if (!problems.isEmpty())
@@ -76,46 +73,43 @@ bool ServerPlanStore::open() {
     if (!copy)
         return false;
     m_plan = *copy;
+    m_showingCopy = true;
     return true;
 }
 
-QString ServerPlanStore::connectOptions() const {
-    // Later settings win in a libpq connection string, so the user's own stand.
-    // The keepalives notice a server whose host vanished within seconds
-    // instead of the system's many minutes (a Unix socket ignores them).
-    return QStringLiteral("connect_timeout=%1 application_name=korvelund keepalives=1 "
-                          "keepalives_idle=5 keepalives_interval=2 keepalives_count=3 "
-                          "tcp_user_timeout=10000 %2")
-        .arg(m_options.connectTimeoutSeconds)
-        .arg(m_options.connection);
+void ServerPlanStore::startFollowing() {
+    m_timer.start(m_options.aliveCheckIntervalMs);
+}
+
+void ServerPlanStore::fail(ServerFailure failure, const QString& message) {
+    m_lastFailure = failure;
+    m_lastError = message;
 }
 
 std::optional<ServerPlan> ServerPlanStore::connectToServer() {
-    if (!m_db.isValid()) {
-        m_lastError = QStringLiteral("Der PostgreSQL-Treiber von Qt (QPSQL) fehlt. Bitte das "
-                                     "Paket libqt6sql6-psql installieren.");
+    ServerProblem problem;
+    if (!m_connection->open(problem)) {
+        fail(problem.failure, problem.message);
         return std::nullopt;
     }
-    m_db.setConnectOptions(connectOptions());
-    if (!m_db.open()) {
-        m_lastError = QStringLiteral("Der Server ist nicht erreichbar: %1")
-                          .arg(m_db.lastError().databaseText().trimmed());
-        return std::nullopt;
-    }
+    QSqlDatabase& db = m_connection->database();
     std::optional<ServerPlan> fresh;
     try {
-        ServerSchema::ensure(m_db);
-        m_planId = PlanQueries::findOrCreate(m_db, m_options.planName, ServerPlan{});
-        if (!m_db.driver()->subscribeToNotification(PlanQueries::channel(m_planId)))
+        ServerSchema::ensure(db);
+        m_writeRights = PlanQueries::mayWrite(db);
+        m_planId = PlanQueries::findOrCreate(db, m_options.planName, ServerPlan{}, m_writeRights);
+        if (!db.driver()->subscribeToNotification(PlanQueries::channel(m_planId)))
             throw ServerError(QStringLiteral("Der Server meldet keine Änderungen: %1")
-                                  .arg(m_db.driver()->lastError().databaseText().trimmed()));
-        fresh = PlanQueries(m_db, m_planId).load();
+                                  .arg(db.driver()->lastError().databaseText().trimmed()));
+        fresh = PlanQueries(db, m_planId).load();
     } catch (const ServerError& error) {
-        m_lastError = error.message();
-        m_db.close();
+        // A connection that broke in the middle heals like any other.
+        const bool alive = m_connection->isAlive();
+        fail(alive ? error.failure() : ServerFailure::Unreachable, error.message());
+        m_connection->close();
         return std::nullopt;
     }
-    m_lastError.clear();
+    fail(ServerFailure::None, {});
     return fresh;
 }
 
@@ -129,6 +123,13 @@ void ServerPlanStore::adopt(ServerPlan fresh) {
         emit planChanged(rows, baseDateMoved);
 }
 
+QList<int> ServerPlanStore::catchUp() {
+    ServerPlan fresh = PlanQueries(m_connection->database(), m_planId).loadSince(m_plan);
+    QList<int> rows = rowsThatDiffer(m_plan.table, fresh.table);
+    adopt(std::move(fresh));
+    return rows;
+}
+
 void ServerPlanStore::keepOfflineCopy() {
     // Written a moment later, once for a burst of changes: the files' writes
     // would otherwise slow every change down. Written at once when the
@@ -139,7 +140,7 @@ void ServerPlanStore::keepOfflineCopy() {
 
 void ServerPlanStore::writeOfflineCopy() {
     m_copyTimer.stop();
-    if (m_offlineCopy.folder().isEmpty())
+    if (m_offlineCopy.folder().isEmpty() || m_showingCopy)
         return;
     try {
         m_offlineCopy.save(m_plan);
@@ -150,68 +151,55 @@ void ServerPlanStore::writeOfflineCopy() {
     }
 }
 
+QDateTime ServerPlanStore::copyTime() const {
+    return m_offlineCopy.savedAt();
+}
+
 QString ServerPlanStore::offlineNotice() const {
     if (m_online)
         return {};
-    return QStringLiteral("Keine Verbindung zum Server – angezeigt wird der zuletzt gesehene Plan, "
-                          "nur zum Lesen. Die Verbindung wird von selbst wiederhergestellt.");
+    if (lastFailureHeals() || m_lastFailure == ServerFailure::None)
+        return QStringLiteral("Keine Verbindung zum Server – angezeigt wird der zuletzt gesehene "
+                              "Plan, nur zum Lesen. Die Verbindung wird von selbst "
+                              "wiederhergestellt.");
+    // Nothing will change by waiting: the reason is what the user needs.
+    return QStringLiteral("Keine Verbindung zum Server: %1 – angezeigt wird der zuletzt gesehene "
+                          "Plan, nur zum Lesen.")
+        .arg(m_lastError);
 }
 
 void ServerPlanStore::goOffline(const QString& reason) {
     m_online = false;
-    m_lastError = reason;
+    fail(ServerFailure::Unreachable, reason);
     writeOfflineCopy();
-    m_db.close();
+    m_connection->close();
     m_timer.start(m_options.reconnectIntervalMs);
     emit connectionLost(offlineNotice());
 }
 
 bool ServerPlanStore::connectionAlive() {
-    if (!m_db.isOpen())
-        return false;
-    QSqlQuery probe(m_db);
-    return probe.exec(QStringLiteral("SELECT 1"));
+    return m_connection->isAlive();
 }
 
 void ServerPlanStore::onTimer() {
     if (m_online) {
-        if (!connectionAlive())
+        if (m_connection->isBroken())
             goOffline(QStringLiteral("Die Verbindung zum Server ist abgerissen."));
         return;
     }
-    probeServer();
-}
-
-void ServerPlanStore::probeServer() {
-    if (m_probe)
-        return;
-    // Trying a host that does not answer takes up to the connect timeout; a
-    // thread of its own tries, so the window never waits for it.
-    auto reachable = std::make_shared<std::atomic<bool>>(false);
-    m_probe = QThread::create([options = connectOptions(), reachable] {
-        const QString name = uniqueConnectionName();
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-            db.setConnectOptions(options);
-            *reachable = db.open();
-        }
-        QSqlDatabase::removeDatabase(name);
-    });
-    connect(m_probe, &QThread::finished, this, [this, reachable] {
-        m_probe->deleteLater();
-        m_probe = nullptr;
-        if (*reachable && !m_online)
-            reconnect();
-    });
-    m_probe->start();
+    m_connection->probe();
 }
 
 void ServerPlanStore::reconnect() {
     std::optional<ServerPlan> fresh = connectToServer();
-    if (!fresh)
+    if (!fresh) {
+        if (!lastFailureHeals())
+            m_timer.stop();
         return;
+    }
     m_online = true;
-    m_timer.start(m_options.aliveCheckIntervalMs);
+    m_showingCopy = false;
+    startFollowing();
     // Sends planChanged for whatever changed while we were away.
     adopt(std::move(*fresh));
     emit reconnected(QStringLiteral("Die Verbindung zum Server ist wieder da; der Plan ist auf "
@@ -224,11 +212,11 @@ void ServerPlanStore::onNotification(const QString& name, QSqlDriver::Notificati
         return;
     bool isNumber = false;
     const qint64 version = payload.toString().toLongLong(&isNumber);
-    // A conflict or a roll may have loaded that version already.
+    // A write or a roll may have loaded that version already.
     if (isNumber && version <= m_plan.version)
         return;
     try {
-        adopt(PlanQueries(m_db, m_planId).load());
+        catchUp();
     } catch (const ServerError& error) {
         if (!connectionAlive())
             goOffline(error.message());
@@ -240,6 +228,14 @@ ServerWriteResult ServerPlanStore::offlineResult() const {
     result.outcome = ServerWriteResult::Outcome::Offline;
     result.message = QStringLiteral("Keine Verbindung zum Server: Der Plan kann gerade nicht "
                                     "geändert werden. Die Änderung wurde nicht gespeichert.");
+    return result;
+}
+
+ServerWriteResult ServerPlanStore::readOnlyResult() const {
+    ServerWriteResult result;
+    result.outcome = ServerWriteResult::Outcome::Refused;
+    result.message = QStringLiteral("Diese Anmeldung darf den Plan nur lesen (keine "
+                                    "Schreibrechte). Die Änderung wurde nicht gespeichert.");
     return result;
 }
 
@@ -259,6 +255,8 @@ ServerWriteResult ServerPlanStore::failedResult(const QString& error) {
 ServerWriteResult ServerPlanStore::write(const PlanChange& change) {
     if (!m_online)
         return offlineResult();
+    if (!m_writeRights)
+        return readOnlyResult();
     ServerWriteResult result;
     result.outcome = ServerWriteResult::Outcome::Written;
     if (change.isEmpty())
@@ -266,23 +264,36 @@ ServerWriteResult ServerPlanStore::write(const PlanChange& change) {
     ServerPlan ours = m_plan;
     PlanChange pending = change;
     try {
-        PlanQueries queries(m_db, m_planId);
+        PlanQueries queries(m_connection->database(), m_planId);
         for (int round = 0; round < MaxWriteRounds; ++round) {
-            if (const std::optional<qint64> version = queries.write(ours.version, pending)) {
+            if (const std::optional<qint64> version = queries.write(ours, pending)) {
                 ServerPlan written = std::move(ours);
                 applyChange(written.table, pending);
                 if (pending.dayWidth)
                     written.dayWidth = *pending.dayWidth;
-                written.version = *version;
+                for (const auto& entry : pending.rows)
+                    written.setRowVersion(entry.first, *version);
+                // Nobody else wrote in between: this is the server's plan now.
+                // Otherwise the rows others wrote come along at once.
+                result.version = *version;
+                const bool caughtUp = *version == written.version + 1;
+                if (caughtUp)
+                    written.version = *version;
                 if (result.outcome == ServerWriteResult::Outcome::Reapplied) {
                     adopt(std::move(written));
                 } else {
                     m_plan = std::move(written);
                     keepOfflineCopy();
                 }
+                if (!caughtUp) {
+                    for (int row : catchUp()) {
+                        if (!result.otherRows.contains(row))
+                            result.otherRows.append(row);
+                    }
+                }
                 return result;
             }
-            ServerPlan fresh = queries.load();
+            ServerPlan fresh = queries.loadSince(ours);
             RebasedChange rebased = rebaseChange(ours, fresh, pending);
             for (int row : std::as_const(rebased.otherRows)) {
                 if (!result.otherRows.contains(row))
@@ -298,7 +309,7 @@ ServerWriteResult ServerPlanStore::write(const PlanChange& change) {
             pending = std::move(rebased.change);
             result.outcome = ServerWriteResult::Outcome::Reapplied;
         }
-        adopt(queries.load());
+        adopt(queries.loadSince(m_plan));
     } catch (const ServerError& error) {
         return failedResult(error.message());
     }
@@ -310,13 +321,21 @@ ServerWriteResult ServerPlanStore::write(const PlanChange& change) {
 }
 
 ServerWriteResult ServerPlanStore::writeTable(const PlanTable& after) {
-    return write(changeBetween(m_plan.table, after));
+    PlanChange change = changeBetween(m_plan.table, after);
+    change.kind = detectKind(m_plan.table, change);
+    return write(change);
+}
+
+ServerWriteResult ServerPlanStore::writeTable(const PlanTable& after, ChangeKind kind) {
+    PlanChange change = changeBetween(m_plan.table, after);
+    change.kind = kind;
+    return write(change);
 }
 
 ServerWriteResult ServerPlanStore::writeDayWidth(int width) {
     // The window stores the width it shows at every start. The same width is
     // no change: it must not raise the version for every other client (nor be
-    // refused while offline).
+    // refused while offline or read-only).
     if (width == m_plan.dayWidth) {
         ServerWriteResult unchanged;
         unchanged.outcome = ServerWriteResult::Outcome::Written;
@@ -324,14 +343,15 @@ ServerWriteResult ServerPlanStore::writeDayWidth(int width) {
     }
     PlanChange change;
     change.dayWidth = width;
+    change.kind = ChangeKind::DayWidth;
     return write(change);
 }
 
 int ServerPlanStore::rollStartDate(QDate today) {
-    if (!m_online)
+    if (!mayWrite())
         return 0;
     try {
-        PlanQueries::Rolled rolled = PlanQueries(m_db, m_planId).roll(today);
+        PlanQueries::Rolled rolled = PlanQueries(m_connection->database(), m_planId).roll(today);
         adopt(std::move(rolled.plan));
         return rolled.days;
     } catch (const ServerError& error) {
@@ -343,10 +363,13 @@ int ServerPlanStore::rollStartDate(QDate today) {
 ServerWriteResult ServerPlanStore::fillEmptyPlan(const ServerPlan& local) {
     if (!m_online)
         return offlineResult();
+    if (!m_writeRights)
+        return readOnlyResult();
     ServerWriteResult result;
     try {
-        PlanQueries queries(m_db, m_planId);
+        PlanQueries queries(m_connection->database(), m_planId);
         if (std::optional<ServerPlan> filled = queries.fillEmpty(local)) {
+            result.version = filled->version;
             m_plan = std::move(*filled);
             keepOfflineCopy();
             result.outcome = ServerWriteResult::Outcome::Written;
@@ -362,6 +385,35 @@ ServerWriteResult ServerPlanStore::fillEmptyPlan(const ServerPlan& local) {
                                     "nichts geändert.")
                          .arg(m_options.planName);
     return result;
+}
+
+QList<HistoryEntry> ServerPlanStore::history(const HistoryQuery& query, QString* error) {
+    if (!m_online) {
+        if (error)
+            *error = offlineNotice();
+        return {};
+    }
+    try {
+        return ServerHistory(m_connection->database(), m_planId).read(query);
+    } catch (const ServerError& failure) {
+        if (error)
+            *error = failure.message();
+        if (!connectionAlive())
+            goOffline(failure.message());
+        return {};
+    }
+}
+
+ServerWriteResult ServerPlanStore::restore(const HistoryEntry& entry) {
+    QString whyNot;
+    const std::optional<PlanChange> change = restoringChange(entry, m_plan, &whyNot);
+    if (!change) {
+        ServerWriteResult refused;
+        refused.outcome = ServerWriteResult::Outcome::Refused;
+        refused.message = whyNot;
+        return refused;
+    }
+    return write(*change);
 }
 
 QByteArray ServerPlanStore::ordersFileBytes() const {

@@ -1,56 +1,68 @@
 #pragma once
 
+#include "historyentry.h"
 #include "offlinecopy.h"
 #include "planchange.h"
+#include "serverfailure.h"
 #include "serverplan.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QObject>
-#include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QString>
-#include <QThread>
 #include <QTimer>
 #include <optional>
 
 namespace korvelund {
 
+class ServerConnection;
+
 // Where the shared plan lives and how this client looks after its connection.
 struct ServerOptions {
-    // A libpq connection string ("host=… dbname=… user=…"). The password
-    // comes from ~/.pgpass or PGPASSWORD, which libpq reads itself.
+    // A libpq connection string ("host=… dbname=… user=…" or a postgresql://
+    // URI) without a password: one in it is refused. A password the server
+    // asks for comes from ServerPlanStore::setPassword, ~/.pgpass or PGPASSWORD.
     QString connection;
     QString planName = QStringLiteral("Plan");
     // Folder of the copy of the last plan seen; empty: no copy.
     QString offlineFolder;
-    int reconnectIntervalMs = 3000;  // while offline: the next attempt
-    int aliveCheckIntervalMs = 5000; // while online: how soon a lost server is noticed
-    int connectTimeoutSeconds = 3;   // libpq's connect_timeout, unless the string sets one
-    int offlineCopyDelayMs = 1000;   // the copy is written this long after the last change
+    int reconnectIntervalMs = 1000; // while a server that heals is away: the next attempt
+    // While online, how often the connection's state is looked at. It is
+    // libpq's own mark in this process (set when the server closes the
+    // connection or the keepalives find it dead), so an idle server hears
+    // nothing.
+    int aliveCheckIntervalMs = 500;
+    int connectTimeoutSeconds = 3; // libpq's connect_timeout, unless the string sets one
+    int offlineCopyDelayMs = 1000; // the copy is written this long after the last change
 };
 
 // The outcome of a write. Nothing is thrown: every failure comes back here.
 struct ServerWriteResult {
     enum class Outcome {
-        Written,   // as it was
-        Reapplied, // another client had changed other rows; the change went onto its plan
+        Written,   // as it was (other clients' changes to other rows came along: otherRows)
+        Reapplied, // the plan had moved under a plan-wide step or a roll; the change went onto it
         Conflict,  // another client had changed the same rows; nothing written
-        Refused,   // e.g. an import into a plan that is not empty; nothing written
+        Refused,   // e.g. an import into a plan that is not empty, or no write rights; nothing
+                   // written
         Offline,   // no connection; nothing written
         Failed,    // the server refused; nothing written
     };
     Outcome outcome = Outcome::Failed;
-    QList<int> otherRows; // rows another client changed (Reapplied, Conflict)
+    qint64 version = 0;   // the plan version the change made (when it was saved)
+    QList<int> otherRows; // rows another client changed, now in plan()
     QString message;      // German, for the user (every outcome but Written and Reapplied)
 
     bool saved() const { return outcome == Outcome::Written || outcome == Outcome::Reapplied; }
 };
 
 // One client's view of a named plan on a PostgreSQL server: it loads the plan,
-// writes each change as one transaction of only the changed rows, rolls the
-// plan once a day for every client, follows other clients' changes as they
-// happen, and keeps the last plan seen for the times the server is away.
+// writes each change as one transaction of only the changed rows (checked row
+// by row, so that changes to different rows never refuse each other), rolls
+// the plan once a day for every client, follows other clients' changes as they
+// happen, keeps the last plan seen for the times the server is away, and reads
+// the history the server records of every change.
 //
 // All calls come from the thread that created the object; after a change
 // from elsewhere, plan() holds the new plan when planChanged is sent.
@@ -61,34 +73,54 @@ public:
     explicit ServerPlanStore(ServerOptions options, QObject* parent = nullptr);
     ~ServerPlanStore() override;
 
-    // Connects, sets up or migrates the schema, creates the plan empty when it
-    // does not exist yet, loads it and starts following it. When the server
-    // cannot be reached, the offline copy is shown read-only and reconnecting
-    // starts. Returns false when there is neither a server plan nor a copy;
-    // lastError() says why.
+    // The password for the next open(); kept in memory only.
+    void setPassword(const QString& password);
+
+    // Connects, sets up or migrates the schema (a role that may only read
+    // never tries), creates the plan empty when it does not exist yet (ditto),
+    // loads it and starts following it. When the server cannot be used, the
+    // offline copy is shown read-only; only a failure that heals by itself
+    // (lastFailure) is tried again on a timer. Returns false when there is
+    // neither a server plan nor a copy; lastError() says why. May be called
+    // again, e.g. after setPassword.
     bool open();
 
     bool isOnline() const { return m_online; }
-    // Online and never written: the caller seeds it (fillEmptyPlan).
-    bool isNewPlan() const { return m_online && m_plan.version == 0; }
+    // Online with the rights to change the plan. A role that may only read
+    // sees the plan live but every write comes back Refused, without a
+    // statement sent.
+    bool mayWrite() const { return m_online && m_writeRights; }
+    bool hasWriteRights() const { return m_writeRights; }
+    // Online, allowed to write, and never written: the caller seeds it (fillEmptyPlan).
+    bool isNewPlan() const { return mayWrite() && m_plan.version == 0; }
     const ServerPlan& plan() const { return m_plan; }
     const PlanTable& table() const { return m_plan.table; }
     QDate baseDate() const { return m_plan.baseDate; }
     int dayWidth() const { return m_plan.dayWidth; }
     qint64 version() const { return m_plan.version; }
     const ServerOptions& options() const { return m_options; }
-    // German: why the last open or reconnect failed.
+
+    // Why the last open or reconnect failed (German), what kind of failure it
+    // was, and whether it can heal by itself (then reconnecting goes on).
     const QString& lastError() const { return m_lastError; }
+    ServerFailure lastFailure() const { return m_lastFailure; }
+    bool lastFailureHeals() const { return heals(m_lastFailure); }
     // German line for the window while offline; empty while online.
     QString offlineNotice() const;
+    // Offline, showing the copy of the last plan seen, and since when that
+    // copy stands (the time it was last written); invalid without a copy.
+    bool isShowingCopy() const { return !m_online && m_showingCopy; }
+    QDateTime copyTime() const;
 
-    // Writes the change made on plan(). When another client wrote in between,
-    // the change is re-applied to its plan if it touches other rows;
-    // otherwise nothing is written and the message says what the other side
-    // changed. plan() is the server's plan afterwards in every case.
+    // Writes the change made on plan(). An edit is written when its own rows
+    // are unchanged on the server (other clients' changes to other rows come
+    // along into plan()); otherwise nothing is written and the message says
+    // what the other side changed. plan() is the server's plan afterwards.
     ServerWriteResult write(const PlanChange& change);
-    // The rows of `after` that differ from plan().
+    // The rows of `after` that differ from plan(); the kind is read from the
+    // change itself (a row moved, the rows sorted, or an edit).
     ServerWriteResult writeTable(const PlanTable& after);
+    ServerWriteResult writeTable(const PlanTable& after, ChangeKind kind);
     // Nothing is written when the plan has that width already.
     ServerWriteResult writeDayWidth(int width);
 
@@ -100,6 +132,13 @@ public:
     // for a new plan) when every cell of the server's plan is still empty;
     // otherwise Refused, and plan() shows what is there.
     ServerWriteResult fillEmptyPlan(const ServerPlan& local);
+
+    // The history of this plan, newest first. Empty with `error` set when it
+    // cannot be read (offline, or an older server without a history).
+    QList<HistoryEntry> history(const HistoryQuery& query, QString* error = nullptr);
+    // Puts the entry's old state back as a new change, checked against the
+    // rows' versions like any edit (its day cells moved to today's base date).
+    ServerWriteResult restore(const HistoryEntry& entry);
 
     // The bytes the file store would write to ORDERS.TXT for plan().
     QByteArray ordersFileBytes() const;
@@ -117,34 +156,37 @@ signals:
     void reconnected(const QString& notice);
 
 private:
-    QString connectOptions() const;
     // Connects and loads the plan; nothing when that fails (lastError says why).
     std::optional<ServerPlan> connectToServer();
-    void probeServer();
+    void fail(ServerFailure failure, const QString& message);
+    void startFollowing();
     void reconnect();
     void adopt(ServerPlan fresh);
+    // Brings plan() up to the server's after others wrote; the rows that changed.
+    QList<int> catchUp();
     void keepOfflineCopy();
     void writeOfflineCopy();
     void goOffline(const QString& reason);
-    // A failed statement: was it the connection?
     bool connectionAlive();
     void onTimer();
     void onNotification(const QString& name, QSqlDriver::NotificationSource source,
                         const QVariant& payload);
     ServerWriteResult offlineResult() const;
+    ServerWriteResult readOnlyResult() const;
     ServerWriteResult failedResult(const QString& error);
 
     ServerOptions m_options;
     OfflineCopy m_offlineCopy;
-    QString m_connectionName;
-    QSqlDatabase m_db;
+    ServerConnection* m_connection;
     int m_planId = 0;
     ServerPlan m_plan;
     bool m_online = false;
+    bool m_writeRights = false;
+    bool m_showingCopy = false;
     QString m_lastError;
+    ServerFailure m_lastFailure = ServerFailure::None;
     QTimer m_timer;
     QTimer m_copyTimer;
-    QThread* m_probe = nullptr; // trying whether the server answers again
 };
 
 } // namespace korvelund

@@ -32,9 +32,144 @@ const QList<QStringList>& migrations() {
                            " day_cells bytea NOT NULL,"
                            " PRIMARY KEY (plan_id, row_no))"),
         },
+        {
+            // Each row carries the plan version that last wrote it: a change
+            // to some rows checks only those, so changes to different rows
+            // never refuse each other.
+            QStringLiteral("ALTER TABLE korvelund.plan_rows"
+                           " ADD COLUMN version bigint NOT NULL DEFAULT 0"),
+            // What the last write was (an edit, a sort, the roll …), for the history.
+            QStringLiteral("ALTER TABLE korvelund.plans"
+                           " ADD COLUMN change_kind text NOT NULL DEFAULT 'edit'"),
+            // The history: one entry per change, one line per row it changed,
+            // with the row's bytes before and after. Written by the triggers
+            // below in the change's own transaction, as the schema's owner:
+            // a planner may read the history but not write or delete it.
+            QStringLiteral("CREATE TABLE korvelund.plan_changes ("
+                           " plan_id integer NOT NULL REFERENCES korvelund.plans (id)"
+                           "  ON DELETE CASCADE,"
+                           " version bigint NOT NULL,"
+                           " changed_at timestamptz NOT NULL,"
+                           " db_user text NOT NULL,"
+                           " application text NOT NULL,"
+                           " client_address inet,"
+                           " kind text NOT NULL,"
+                           " old_base_date date NOT NULL,"
+                           " base_date date NOT NULL,"
+                           " old_day_width integer NOT NULL,"
+                           " day_width integer NOT NULL,"
+                           " PRIMARY KEY (plan_id, version))"),
+            QStringLiteral("CREATE TABLE korvelund.plan_change_rows ("
+                           " plan_id integer NOT NULL,"
+                           " version bigint NOT NULL,"
+                           " row_no integer NOT NULL,"
+                           " old_label bytea NOT NULL,"
+                           " old_day_cells bytea NOT NULL,"
+                           " label bytea NOT NULL,"
+                           " day_cells bytea NOT NULL,"
+                           " PRIMARY KEY (plan_id, version, row_no),"
+                           " FOREIGN KEY (plan_id, version)"
+                           "  REFERENCES korvelund.plan_changes ON DELETE CASCADE)"),
+            QStringLiteral("CREATE INDEX plan_change_rows_by_row"
+                           " ON korvelund.plan_change_rows (plan_id, row_no, version)"),
+            QStringLiteral("CREATE FUNCTION korvelund.record_plan_change() RETURNS trigger"
+                           " LANGUAGE plpgsql SECURITY DEFINER"
+                           " SET search_path = pg_catalog, pg_temp AS $body$"
+                           " BEGIN"
+                           "  INSERT INTO korvelund.plan_changes VALUES (NEW.id, NEW.version,"
+                           "   clock_timestamp(), session_user,"
+                           "   coalesce(current_setting('application_name', true), ''),"
+                           "   inet_client_addr(), NEW.change_kind, OLD.base_date,"
+                           "   NEW.base_date, OLD.day_width, NEW.day_width);"
+                           "  RETURN NULL;"
+                           " END $body$"),
+            QStringLiteral("CREATE TRIGGER record_plan_change AFTER UPDATE OF version"
+                           " ON korvelund.plans FOR EACH ROW"
+                           " WHEN (NEW.version > OLD.version)"
+                           " EXECUTE FUNCTION korvelund.record_plan_change()"),
+            // The roll's rows are not kept: it only shifts every row by the
+            // days its entry names.
+            QStringLiteral("CREATE FUNCTION korvelund.record_row_change() RETURNS trigger"
+                           " LANGUAGE plpgsql SECURITY DEFINER"
+                           " SET search_path = pg_catalog, pg_temp AS $body$"
+                           " DECLARE"
+                           "  old_label bytea := ''::bytea;"
+                           "  old_day_cells bytea := ''::bytea;"
+                           " BEGIN"
+                           "  IF TG_OP = 'UPDATE' THEN"
+                           "   IF OLD.label = NEW.label AND OLD.day_cells = NEW.day_cells THEN"
+                           "    RETURN NULL;"
+                           "   END IF;"
+                           "   old_label := OLD.label;"
+                           "   old_day_cells := OLD.day_cells;"
+                           "  END IF;"
+                           "  IF NOT EXISTS (SELECT 1 FROM korvelund.plan_changes c"
+                           "   WHERE c.plan_id = NEW.plan_id AND c.version = NEW.version"
+                           "   AND c.kind <> 'roll') THEN"
+                           "   RETURN NULL;"
+                           "  END IF;"
+                           "  INSERT INTO korvelund.plan_change_rows VALUES (NEW.plan_id,"
+                           "   NEW.version, NEW.row_no, old_label, old_day_cells, NEW.label,"
+                           "   NEW.day_cells);"
+                           "  RETURN NULL;"
+                           " END $body$"),
+            QStringLiteral("CREATE TRIGGER record_row_change AFTER INSERT OR UPDATE"
+                           " ON korvelund.plan_rows FOR EACH ROW"
+                           " EXECUTE FUNCTION korvelund.record_row_change()"),
+            // One change as one statement: the plan is locked only inside the
+            // server, never while a client's next message travels. Raises the
+            // version when the plan still has the expected base date (or
+            // version), writes the rows, each only when its version is still
+            // the one the client read, and takes all of it back when any was
+            // not (then NULL). With the caller's own rights.
+            QStringLiteral("CREATE FUNCTION korvelund.write_change(p_plan integer, p_kind text,"
+                           " p_base_date date, p_version bigint, p_day_width integer,"
+                           " p_rows integer[], p_labels bytea[], p_day_cells bytea[],"
+                           " p_row_versions bigint[]) RETURNS bigint"
+                           " LANGUAGE plpgsql AS $body$"
+                           " DECLARE"
+                           "  new_version bigint;"
+                           "  written integer;"
+                           " BEGIN"
+                           "  UPDATE korvelund.plans SET version = version + 1,"
+                           "   change_kind = p_kind, day_width = coalesce(p_day_width, day_width)"
+                           "   WHERE id = p_plan AND base_date = coalesce(p_base_date, base_date)"
+                           "   AND version = coalesce(p_version, version)"
+                           "   RETURNING version INTO new_version;"
+                           "  IF new_version IS NULL THEN"
+                           "   RETURN NULL;"
+                           "  END IF;"
+                           "  INSERT INTO korvelund.plan_rows AS r"
+                           "   (plan_id, row_no, label, day_cells, version)"
+                           "   SELECT p_plan, u.row_no, u.label, u.day_cells, new_version"
+                           "   FROM unnest(p_rows, p_labels, p_day_cells)"
+                           "   AS u(row_no, label, day_cells)"
+                           "   ON CONFLICT (plan_id, row_no) DO UPDATE SET label = EXCLUDED.label,"
+                           "   day_cells = EXCLUDED.day_cells, version = EXCLUDED.version"
+                           "   WHERE p_row_versions IS NULL"
+                           "   OR r.version = p_row_versions[array_position(p_rows, r.row_no)];"
+                           "  GET DIAGNOSTICS written = ROW_COUNT;"
+                           "  IF written < coalesce(array_length(p_rows, 1), 0) THEN"
+                           "   RAISE EXCEPTION USING ERRCODE = 'KV001',"
+                           "    MESSAGE = 'a row was written by another client';"
+                           "  END IF;"
+                           "  PERFORM pg_notify('korvelund_plan_' || p_plan, new_version::text);"
+                           "  RETURN new_version;"
+                           " END $body$"),
+        },
     };
     return steps;
 }
+
+int storedVersionOrZero(QSqlDatabase& db) {
+    try {
+        return ServerSchema::storedVersion(db);
+    } catch (const ServerError&) {
+        return 0;
+    }
+}
+
+void bringUpToDate(QSqlDatabase& db);
 
 } // namespace
 
@@ -56,7 +191,34 @@ int ServerSchema::storedVersion(QSqlDatabase& db) {
     return stored.value(0).toInt();
 }
 
-void ServerSchema::ensure(QSqlDatabase& db) {
+namespace {
+
+ServerError needsOwner(int stored) {
+    return ServerError(QStringLiteral("Die Datenbank ist für diese Korvelund-Version noch nicht "
+                                      "eingerichtet (Format %1, nötig ist %2), und diese "
+                                      "Anmeldung darf das nicht tun. Bitte Korvelund einmal "
+                                      "mit dem Eigentümer der Datenbank starten.")
+                           .arg(stored)
+                           .arg(ServerSchema::currentVersion()),
+                       ServerFailure::SchemaNeedsOwner);
+}
+
+// A role that may not change the schema is told so before anything is tried:
+// a viewer opening the plan sends no statement that changes anything.
+void checkMayMigrate(QSqlDatabase& db, int stored) {
+    SqlStatement ask(db, stored == 0
+                             ? QStringLiteral("SELECT has_database_privilege(current_database(), "
+                                              "'CREATE') AND current_setting("
+                                              "'transaction_read_only') = 'off'")
+                             : QStringLiteral("SELECT pg_has_role(nspowner, 'USAGE') AND "
+                                              "current_setting('transaction_read_only') = 'off' "
+                                              "FROM pg_namespace WHERE nspname = 'korvelund'"));
+    ask.run();
+    if (!ask.next() || !ask.value(0).toBool())
+        throw needsOwner(stored);
+}
+
+void bringUpToDate(QSqlDatabase& db) {
     SqlTransaction transaction(db);
     SqlStatement(db, QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(MigrationLockKey))
         .run();
@@ -65,31 +227,47 @@ void ServerSchema::ensure(QSqlDatabase& db) {
                                             "to_regclass('korvelund.schema_version') IS NULL"));
     missing.run();
     missing.next();
+    if (missing.value(0).toBool() || missing.value(1).toBool())
+        checkMayMigrate(db, 0);
     if (missing.value(0).toBool())
         SqlStatement(db, QStringLiteral("CREATE SCHEMA korvelund")).run();
     if (missing.value(1).toBool())
         SqlStatement(db, QStringLiteral("CREATE TABLE korvelund.schema_version ("
                                         " version integer NOT NULL)"))
             .run();
-    const int stored = storedVersion(db);
-    if (stored > currentVersion())
-        throw ServerError(
-            QStringLiteral("Die Datenbank wurde von einer neueren Version von Korvelund "
-                           "eingerichtet (Schema %1; dieses Programm kennt Schema %2). Bitte "
-                           "verwenden Sie die neuere Version.")
-                .arg(stored)
-                .arg(currentVersion()));
-    for (int version = stored + 1; version <= currentVersion(); ++version) {
+    const int stored = ServerSchema::storedVersion(db);
+    if (stored > ServerSchema::currentVersion())
+        throw ServerError(QStringLiteral("Die Datenbank hat ein neueres Format (Version %1); "
+                                         "bitte Korvelund aktualisieren")
+                              .arg(stored),
+                          ServerFailure::NewerSchema);
+    if (stored > 0 && stored < ServerSchema::currentVersion())
+        checkMayMigrate(db, stored);
+    for (int version = stored + 1; version <= ServerSchema::currentVersion(); ++version) {
         for (const QString& statement : migrations()[version - 1])
             SqlStatement(db, statement).run();
     }
-    if (stored != currentVersion()) {
+    if (stored != ServerSchema::currentVersion()) {
         SqlStatement(db, QStringLiteral("DELETE FROM korvelund.schema_version")).run();
         SqlStatement insert(db, QStringLiteral("INSERT INTO korvelund.schema_version VALUES (?)"));
-        insert.bind(currentVersion());
+        insert.bind(ServerSchema::currentVersion());
         insert.run();
     }
     transaction.commit();
+}
+
+} // namespace
+
+void ServerSchema::ensure(QSqlDatabase& db) {
+    try {
+        bringUpToDate(db);
+    } catch (const ServerError& error) {
+        // A role that may only read (or only write plans) cannot set up or
+        // migrate: that needs the database's owner once.
+        if (error.sqlState() != QLatin1String("42501"))
+            throw;
+        throw needsOwner(storedVersionOrZero(db));
+    }
 }
 
 } // namespace korvelund

@@ -56,7 +56,8 @@ QString SqlStatement::withValues() const {
 void SqlStatement::run() {
     if (!m_query.exec(withValues()))
         throw ServerError(QStringLiteral("Der Server hat die Anweisung „%1“ nicht ausgeführt: %2")
-                              .arg(m_sql.left(60), describe(m_query.lastError())));
+                              .arg(m_sql.left(60), describe(m_query.lastError())),
+                          ServerFailure::Refused, m_query.lastError().nativeErrorCode());
 }
 
 SqlTransaction::SqlTransaction(QSqlDatabase& db)

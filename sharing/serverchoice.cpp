@@ -3,7 +3,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSettings>
 
@@ -51,17 +50,9 @@ QString storeServerChoice(const QString& configFolder, const ServerChoice& choic
             return QStringLiteral("%1 konnte nicht geschrieben werden.")
                 .arg(QDir::toNativeSeparators(path));
     }
+    // It names the server and the user: for its owner only.
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     return {};
-}
-
-QString withoutPassword(const QString& connection) {
-    // key=value pairs; a value may be quoted ('…' with \' inside).
-    static const QRegularExpression password(
-        QStringLiteral(R"((^|\s)password\s*=\s*('([^'\\]|\\.)*'|\S*))"),
-        QRegularExpression::CaseInsensitiveOption);
-    QString result = connection;
-    result.replace(password, QStringLiteral("\\1"));
-    return result.simplified();
 }
 
 QString offlineCopyFolder(const QString& configFolder, const ServerChoice& choice) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "connectionstring.h"
+
 #include <QString>
 
 namespace korvelund {
@@ -20,9 +22,6 @@ ServerChoice readServerChoice(const QString& configFolder);
 // Writes SERVER.INI, or removes it for an unset choice. Returns an empty text
 // or the German reason it failed.
 QString storeServerChoice(const QString& configFolder, const ServerChoice& choice);
-// The connection string without any password=… part (libpq reads the
-// password from ~/.pgpass or PGPASSWORD).
-QString withoutPassword(const QString& connection);
 // The folder of the copy of the last plan seen on that server.
 QString offlineCopyFolder(const QString& configFolder, const ServerChoice& choice);
 

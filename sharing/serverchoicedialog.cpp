@@ -82,7 +82,7 @@ void openServerChoiceDialog(QWidget* parent, const QString& configFolder, UserMe
             messages.showError(QStringLiteral("Bitte die Verbindung zum Server angeben."));
             return;
         }
-        if (withoutPassword(choice.connection) != choice.connection) {
+        if (ConnectionString::parse(choice.connection).hasPassword()) {
             messages.showError(QStringLiteral("Das Passwort wird nicht gespeichert. Bitte "
                                               "„password=…“ aus der Verbindung nehmen und das "
                                               "Passwort in ~/.pgpass eintragen."));

@@ -37,8 +37,10 @@ void SharedPlan::showConnection() {
         QStringLiteral("Korvelund – Plan „%1“ auf dem Server").arg(m_server.options().planName);
     if (!m_server.isOnline())
         title += QStringLiteral(" – keine Verbindung, nur lesen (zuletzt gesehener Stand)");
+    else if (!m_server.mayWrite())
+        title += QStringLiteral(" – nur lesen – keine Schreibrechte");
     m_window->screenWidget().setWindowTitle(title);
-    m_window->setEditingEnabled(m_server.isOnline());
+    m_window->setEditingEnabled(m_server.mayWrite());
 }
 
 PlanPersistence::Settings SharedPlan::readSettings() {
@@ -76,6 +78,10 @@ bool SharedPlan::storeCellWidth(int width) {
     if (!result.saved())
         refuse(result, false);
     return result.saved();
+}
+
+QString SharedPlan::planName() const {
+    return m_server.options().planName;
 }
 
 PlanPersistence::Roll SharedPlan::rollStartDate(const PlanStore& store, QDate today) {

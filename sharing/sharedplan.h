@@ -33,6 +33,7 @@ public:
     bool storeCellWidth(int width) override;
     bool keepsBaseDate() const override { return true; }
     Roll rollStartDate(const PlanStore& store, QDate today) override;
+    QString planName() const override;
 
 private:
     void refuse(const ServerWriteResult& result, bool setStepAside);

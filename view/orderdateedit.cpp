@@ -1,5 +1,7 @@
 #include "orderdateedit.h"
 
+#include "datetext.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -26,10 +28,7 @@ OrderDateEdit::OrderDateEdit(const QString& displayFormat, QWidget* parent)
 }
 
 int OrderDateEdit::typedYear(const QString& digits) {
-    const int year = digits.toInt();
-    if (digits.size() > 2)
-        return year;
-    return year <= 40 ? 2000 + year : 1900 + year;
+    return yearOfTypedDigits(digits);
 }
 
 bool OrderDateEdit::event(QEvent* event) {

@@ -207,6 +207,12 @@ void PlanGrid::setCalendarShown(bool shown) {
     horizontalHeader()->viewport()->update();
 }
 
+void PlanGrid::setWorkCalendar(const WorkCalendar* calendar) {
+    m_picture.setWorkCalendar(calendar);
+    viewport()->update();
+    horizontalHeader()->viewport()->update();
+}
+
 void PlanGrid::setCellByCellPainting(bool oneByOne) {
     m_oneByOne = oneByOne;
     viewport()->update();
@@ -343,6 +349,7 @@ void PlanGrid::paintEvent(QPaintEvent* event) {
     settings.rowHeight = RowHeight;
     settings.currentRow = currentIndex().isValid() ? row() : -1;
     settings.font = font();
+    settings.workCalendar = m_picture.workCalendar();
     const CellBlock block{
         firstColumn + 1, lastColumn + 1, firstRow + 1, lastRow + 1,
         QPoint(columnViewportPosition(firstColumn), rowViewportPosition(firstRow))};
@@ -379,7 +386,8 @@ QString PlanGrid::toolTipAt(const QPoint& position) const {
     if (!table || !baseDate().isValid())
         return {};
     const QPoint cell = cellAt(position);
-    return planToolTip(*table, m_picture.clashes(), baseDate(), cell.x(), cell.y(), DateText());
+    return planToolTip(*table, m_picture.clashes(), baseDate(), cell.x(), cell.y(), DateText(),
+                       m_picture.workCalendar());
 }
 
 bool PlanGrid::viewportEvent(QEvent* event) {

@@ -63,6 +63,13 @@ public:
     bool calendarShown() const { return m_picture.calendar(); }
     void setCalendarShown(bool shown);
 
+    // The workshop's calendar: its holidays and closures are shaded like
+    // weekends, named in the tool tips, and a bar's tool tip counts its
+    // working days. Null: weekends only. Not owned; it must outlive the grid
+    // or be replaced first. Set it again after changing it, to repaint.
+    const WorkCalendar* workCalendar() const { return m_picture.workCalendar(); }
+    void setWorkCalendar(const WorkCalendar* calendar);
+
     // "Heute" (Ctrl+T): scrolls today's column into view. The grid carries
     // it; a context menu may add it too.
     QAction* todayAction() const { return m_todayAction; }

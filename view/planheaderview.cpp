@@ -51,6 +51,7 @@ void PlanHeaderView::paintDays(QPainter& painter, const QRect& area, QDate today
     settings.dayWidth = defaultSectionSize();
     settings.headerHeight = height;
     settings.font = font();
+    settings.workCalendar = m_picture.workCalendar();
     // Month names and week numbers start left of the repainted area: paint
     // from the month's first day so that a caption is never cut in half.
     if (settings.baseDate.isValid()) {
@@ -72,6 +73,7 @@ void PlanHeaderView::paintSection(QPainter* painter, const QRect& rect, int logi
     settings.baseDate = m_picture.baseDate();
     settings.today = today;
     settings.font = font();
+    settings.workCalendar = m_picture.workCalendar();
     if (orientation() == Qt::Horizontal) {
         settings.dayWidth = rect.width();
         painter->save();

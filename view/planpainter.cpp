@@ -4,6 +4,7 @@
 #include "ordercolors.h"
 #include "planclashes.h"
 #include "plantable.h"
+#include "workcalendar.h"
 
 #include <QFontMetrics>
 #include <QLocale>
@@ -13,6 +14,7 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <cmath>
 
 namespace korvelund {
 
@@ -20,25 +22,43 @@ namespace {
 
 const QColor Cream(255, 251, 240);
 const QColor TodayMarker(128, 0, 0);
-// Laid over the background, so a weekend keeps the difference between the row colours.
+// Laid over the background, so a free day keeps the difference between the
+// row colours. Each kind of free day has a hue of its own: weekends blue-grey,
+// public holidays red, the workshop's closures green.
 const QColor WeekendTint(70, 90, 140, 30);
+const QColor HolidayTint(200, 40, 40, 50);
+const QColor ClosureTint(40, 140, 60, 50);
 
-// The background of a weekend cell: the tint blended over it, as an opaque
-// colour (translucent fills of tall bands cost far more than opaque ones).
-QColor weekendColor(const QColor& background) {
-    const int alpha = WeekendTint.alpha();
-    const auto mix = [&](int back, int tint) {
-        return (back * (255 - alpha) + tint * alpha + 127) / 255;
+// The tint blended over the background, as an opaque colour (translucent
+// fills of tall bands cost far more than opaque ones).
+QColor tinted(const QColor& background, const QColor& tint) {
+    const int alpha = tint.alpha();
+    const auto mix = [&](int back, int over) {
+        return (back * (255 - alpha) + over * alpha + 127) / 255;
     };
-    return QColor(mix(background.red(), WeekendTint.red()),
-                  mix(background.green(), WeekendTint.green()),
-                  mix(background.blue(), WeekendTint.blue()));
+    return QColor(mix(background.red(), tint.red()), mix(background.green(), tint.green()),
+                  mix(background.blue(), tint.blue()));
+}
+
+// The background of a day cell of that kind.
+QColor freeDayColor(const QColor& background, DayKind kind) {
+    switch (kind) {
+    case DayKind::Weekend:
+        return tinted(background, WeekendTint);
+    case DayKind::Holiday:
+        return tinted(background, HolidayTint);
+    case DayKind::Closure:
+        return tinted(background, ClosureTint);
+    case DayKind::Working:
+        break;
+    }
+    return background;
 }
 const QColor ClashMarker(230, 0, 0);
 const QColor ClashLabelTint(255, 214, 214);
 constexpr int CaptionLineHeight = 14;
 
-// A row's background with its weekend bands, painted once per colour into
+// A row's background with its free-day bands, painted once per colour into
 // a strip one pixel high and tiled down each row: at narrow days a row has
 // about a hundred bands, which would otherwise be a hundred fills per row.
 // Only on a raster device without scaling, where tiling copies pixels as
@@ -83,8 +103,37 @@ QColor colorOfCode(unsigned code) {
     return QColor(code & 0xFF, (code >> 8) & 0xFF, (code >> 16) & 0xFF);
 }
 
-bool isWeekend(QDate base, int column) {
-    return dateOfColumn(base, column).dayOfWeek() >= 6;
+// What day a column is: from the calendar when there is one, else only
+// whether it falls on a weekend.
+DayKind dayKindOf(const PlanPaintSettings& settings, int column) {
+    const QDate date = dateOfColumn(settings.baseDate, column);
+    if (settings.workCalendar)
+        return settings.workCalendar->kind(date);
+    return date.dayOfWeek() >= 6 ? DayKind::Weekend : DayKind::Working;
+}
+
+// Days off as bands of whole columns of one kind.
+struct FreeBand {
+    int first;
+    int last;
+    DayKind kind;
+};
+
+std::vector<FreeBand> freeBands(const PlanPaintSettings& settings, const PlanLook& look,
+                                int firstColumn, int lastColumn) {
+    std::vector<FreeBand> bands;
+    if (!look.calendar || !settings.baseDate.isValid())
+        return bands;
+    for (int col = firstColumn; col <= lastColumn; ++col) {
+        const DayKind kind = dayKindOf(settings, col);
+        if (kind == DayKind::Working)
+            continue;
+        if (!bands.empty() && bands.back().last == col - 1 && bands.back().kind == kind)
+            bands.back().last = col;
+        else
+            bands.push_back({col, col, kind});
+    }
+    return bands;
 }
 
 QRect stripeOf(const QRect& cell) {
@@ -145,7 +194,11 @@ PlanLook PlanLook::fromPalette(const QPalette& palette) {
 
 QFont captionFont(const QFont& font) {
     QFont caption = font;
-    caption.setPointSizeF(font.pointSizeF() * 0.85);
+    // A font sized in pixels (the export's) has no point size to shrink.
+    if (font.pointSizeF() > 0)
+        caption.setPointSizeF(font.pointSizeF() * 0.85);
+    else if (font.pixelSize() > 0)
+        caption.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pixelSize() * 0.85))));
     return caption;
 }
 
@@ -192,22 +245,12 @@ void paintDayCells(QPainter& painter, const PlanTable& table, const PlanPaintSet
     };
     const auto yOf = [&](int row) { return block.origin.y() + (row - block.firstRow) * rowHeight; };
 
-    // Weekends as bands of whole columns, found once for all rows.
-    std::vector<std::pair<int, int>> weekends; // first and last column
-    if (look.calendar && settings.baseDate.isValid()) {
-        for (int col = block.firstColumn; col <= block.lastColumn; ++col) {
-            if (!isWeekend(settings.baseDate, col))
-                continue;
-            int last = col;
-            while (last < block.lastColumn && isWeekend(settings.baseDate, last + 1))
-                ++last;
-            weekends.emplace_back(col, last);
-            col = last;
-        }
-    }
+    // Free days as bands of whole columns, found once for all rows.
+    const std::vector<FreeBand> bands =
+        freeBands(settings, look, block.firstColumn, block.lastColumn);
     const QRect rowsArea(xOf(block.firstColumn), yOf(block.firstRow), columns * dayWidth,
                          rows * rowHeight);
-    RowStrips strips(painter, weekends.size());
+    RowStrips strips(painter, bands.size());
     for (int row = block.firstRow; row <= block.lastRow; ++row) {
         const QColor background = rowBackground(row, settings, look);
         const QRect rowRect(rowsArea.left(), yOf(row), rowsArea.width(), rowHeight);
@@ -215,29 +258,28 @@ void paintDayCells(QPainter& painter, const PlanTable& table, const PlanPaintSet
             const QPixmap& strip = strips.of(
                 background,
                 [&](QPainter& stripPainter) {
-                    const QColor weekend = weekendColor(background);
-                    for (const auto& [first, last] : weekends)
-                        stripPainter.fillRect(QRect(xOf(first) - rowsArea.left(), 0,
-                                                    (last - first + 1) * dayWidth, 1),
-                                              weekend);
+                    for (const FreeBand& band : bands)
+                        stripPainter.fillRect(QRect(xOf(band.first) - rowsArea.left(), 0,
+                                                    (band.last - band.first + 1) * dayWidth, 1),
+                                              freeDayColor(background, band.kind));
                 },
                 rowsArea.width());
             painter.drawTiledPixmap(rowRect, strip);
         } else {
             painter.fillRect(rowRect, background);
-            const QColor weekend = weekendColor(background);
-            for (const auto& [first, last] : weekends)
-                painter.fillRect(
-                    QRect(xOf(first), yOf(row), (last - first + 1) * dayWidth, rowHeight), weekend);
+            for (const FreeBand& band : bands)
+                painter.fillRect(QRect(xOf(band.first), yOf(row),
+                                       (band.last - band.first + 1) * dayWidth, rowHeight),
+                                 freeDayColor(background, band.kind));
         }
         if (row == settings.currentRow && look.cursorColumn >= block.firstColumn &&
             look.cursorColumn <= block.lastColumn) {
-            const bool onWeekend =
-                std::any_of(weekends.begin(), weekends.end(), [&](const auto& band) {
-                    return look.cursorColumn >= band.first && look.cursorColumn <= band.second;
-                });
-            painter.fillRect(QRect(xOf(look.cursorColumn), yOf(row), dayWidth, rowHeight),
-                             onWeekend ? weekendColor(look.highlight) : look.highlight);
+            const auto band = std::find_if(bands.begin(), bands.end(), [&](const FreeBand& each) {
+                return look.cursorColumn >= each.first && look.cursorColumn <= each.last;
+            });
+            painter.fillRect(
+                QRect(xOf(look.cursorColumn), yOf(row), dayWidth, rowHeight),
+                freeDayColor(look.highlight, band == bands.end() ? DayKind::Working : band->kind));
         }
     }
 
@@ -318,9 +360,10 @@ void paintDayCellsOneByOne(QPainter& painter, const PlanTable& table,
                              settings.dayWidth, settings.rowHeight);
             const bool cursor = isCursorCell(col, row, settings, look);
             const QColor background = cursor ? look.highlight : rowBackground(row, settings, look);
-            const bool weekend =
-                look.calendar && settings.baseDate.isValid() && isWeekend(settings.baseDate, col);
-            painter.fillRect(cell, weekend ? weekendColor(background) : background);
+            const DayKind kind = look.calendar && settings.baseDate.isValid()
+                                     ? dayKindOf(settings, col)
+                                     : DayKind::Working;
+            painter.fillRect(cell, freeDayColor(background, kind));
             const QByteArray& text = table.cell(col, row);
             unsigned code = 0;
             const bool bar = barColorOfText(text, &code);
@@ -362,12 +405,13 @@ void paintHeaderRow(QPainter& painter, const PlanPaintSettings& settings, const 
     const int numberTop = monthLine;
     const int letterTop = monthLine + CaptionLineHeight;
 
-    // Weekends and day separators in the lines below the month names.
+    // Free days and day separators in the lines below the month names.
     if (numbersFit) {
         for (int col = firstColumn; col <= lastColumn; ++col) {
             const QRect below(xOf(col), monthLine, dayWidth, height - 1 - monthLine);
-            if (isWeekend(base, col))
-                painter.fillRect(below, weekendColor(look.fixed));
+            const DayKind kind = dayKindOf(settings, col);
+            if (kind != DayKind::Working)
+                painter.fillRect(below, freeDayColor(look.fixed, kind));
             painter.fillRect(QRect(below.left(), below.top(), 1, below.height()),
                              look.line.lighter(130));
         }

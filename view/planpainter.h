@@ -12,6 +12,7 @@ namespace korvelund {
 
 class PlanTable;
 class PlanClashes;
+class WorkCalendar;
 
 // What a picture of the plan depends on besides the table.
 struct PlanPaintSettings {
@@ -23,6 +24,8 @@ struct PlanPaintSettings {
     int labelWidth = 200;  // px of the label column
     int currentRow = -1;   // plan row drawn as the current row; -1: none
     QFont font;
+    // Holidays and closures besides the weekends; null: weekends only. Not owned.
+    const WorkCalendar* workCalendar = nullptr;
 };
 
 // Paints the plan's day columns [firstColumn, lastColumn] and plan rows [firstRow, lastRow] at the
@@ -42,7 +45,8 @@ struct PlanLook {
     QColor fixedText = Qt::black;
     QColor line = QColor(160, 160, 160); // lines around fixed cells, month ticks
     int cursorColumn = -1;               // day column of the cursor cell in the current row
-    bool calendar = true;                // weekends, day numbers, weekday letters, week numbers
+    bool calendar = true; // free days (weekends, holidays, closures), day numbers, weekday
+                          // letters, week numbers
 
     static PlanLook fromPalette(const QPalette& palette);
 };
@@ -57,7 +61,8 @@ struct CellBlock {
 };
 
 // Day cells: each row's background once, each bar as one rectangle per run of
-// equal colours, weekends as column bands, today's stripe once.
+// equal colours, free days (weekends, holidays, closures) as column bands in
+// a tint of their kind, today's stripe once.
 void paintDayCells(QPainter& painter, const PlanTable& table, const PlanPaintSettings& settings,
                    const PlanLook& look, const PlanClashes& clashes, const CellBlock& block);
 // The same picture drawn cell by cell; the reference the runs are held to.

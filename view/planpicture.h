@@ -10,10 +10,11 @@
 namespace korvelund {
 
 class PlanTable;
+class WorkCalendar;
 
 // What the grid and its two headers paint from: the table, the timeline (the
-// store's: base date and today), whether the calendar details show, and the
-// clashes, found once per change of the table.
+// store's: base date and today), whether the calendar details show, the
+// workshop's calendar, and the clashes, found once per change of the table.
 class PlanPicture {
 public:
     const PlanTable* table() const { return m_table; }
@@ -28,6 +29,10 @@ public:
     bool calendar() const { return m_calendar; }
     void setCalendar(bool shown) { m_calendar = shown; }
 
+    // Holidays and closures; null: weekends only. Not owned.
+    const WorkCalendar* workCalendar() const { return m_workCalendar; }
+    void setWorkCalendar(const WorkCalendar* calendar) { m_workCalendar = calendar; }
+
     const PlanClashes& clashes() const;
     void tableChanged() { m_clashes.reset(); }
 
@@ -35,6 +40,7 @@ private:
     const PlanTable* m_table = nullptr;
     const Timeline* m_timeline = nullptr;
     bool m_calendar = false;
+    const WorkCalendar* m_workCalendar = nullptr;
     mutable std::optional<PlanClashes> m_clashes;
 };
 

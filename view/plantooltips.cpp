@@ -1,6 +1,7 @@
 #include "plantooltips.h"
 
 #include "orderlabel.h"
+#include "workcalendar.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -31,6 +32,28 @@ QString days(int count) {
     return count == 1 ? QStringLiteral("1 Tag") : QStringLiteral("%1 Tage").arg(count);
 }
 
+QString workingDays(int count) {
+    return count == 1 ? QStringLiteral("1 Arbeitstag")
+                      : QStringLiteral("%1 Arbeitstage").arg(count);
+}
+
+// What kind of day off a day is, a line each: "Feiertag: Ostermontag",
+// "Betrieb geschlossen: Inventur".
+QStringList freeDayLines(const WorkCalendar& calendar, QDate date) {
+    const CalendarDay day = calendar.day(date);
+    QStringList lines;
+    if (!day.holidays.isEmpty())
+        lines << QStringLiteral("Feiertag: %1").arg(day.holidays.join(QStringLiteral(", ")));
+    if (!day.closures.isEmpty()) {
+        QStringList texts = day.closures;
+        texts.removeAll(QString());
+        lines << (texts.isEmpty() ? QStringLiteral("Betrieb geschlossen")
+                                  : QStringLiteral("Betrieb geschlossen: %1")
+                                        .arg(texts.join(QStringLiteral(", "))));
+    }
+    return lines;
+}
+
 QString orderName(const PlanTable& table, int row) {
     const QByteArray& label = table.cell(0, row);
     if (label.isEmpty())
@@ -41,7 +64,7 @@ QString orderName(const PlanTable& table, int row) {
 } // namespace
 
 QString barToolTip(const PlanTable& table, const PlanClashes& clashes, QDate baseDate, int col,
-                   int row, const DateText& dates) {
+                   int row, const DateText& dates, const WorkCalendar* calendar) {
     // The bar is the unbroken run of occupied day cells around the column.
     int first = col;
     while (first > 1 && table.isOccupied(first - 1, row))
@@ -61,7 +84,12 @@ QString barToolTip(const PlanTable& table, const PlanClashes& clashes, QDate bas
     lines << QStringLiteral("Erster Tag: %1, letzter Tag: %2")
                  .arg(dayWithWeekday(dateOfColumn(baseDate, first), dates),
                       dayWithWeekday(dateOfColumn(baseDate, last), dates));
-    lines << QStringLiteral("Dauer: %1").arg(days(last - first + 1));
+    QString duration = QStringLiteral("Dauer: %1").arg(days(last - first + 1));
+    if (calendar)
+        duration += QStringLiteral(", davon %1")
+                        .arg(workingDays(calendar->workingDays(dateOfColumn(baseDate, first),
+                                                               dateOfColumn(baseDate, last))));
+    lines << duration;
     const QList<int> others = clashes.rowsClashingWith(col, row);
     if (!others.isEmpty()) {
         QStringList names;
@@ -75,12 +103,14 @@ QString barToolTip(const PlanTable& table, const PlanClashes& clashes, QDate bas
 }
 
 QString dayToolTip(const PlanTable& table, QDate baseDate, int col, const DateText& dates,
-                   const QCollator& collator) {
+                   const QCollator& collator, const WorkCalendar* calendar) {
     const QDate date = dateOfColumn(baseDate, col);
     QStringList lines;
     lines << QStringLiteral("%1, %2, KW %3")
                  .arg(QLocale().dayName(date.dayOfWeek()), dates.toText(date))
                  .arg(date.weekNumber());
+    if (calendar)
+        lines << freeDayLines(*calendar, date);
 
     QCollator compare(collator);
     compare.setCaseSensitivity(Qt::CaseInsensitive);
@@ -126,12 +156,12 @@ QString labelToolTip(const PlanTable& table, const PlanClashes& clashes, int row
 }
 
 QString planToolTip(const PlanTable& table, const PlanClashes& clashes, QDate baseDate, int col,
-                    int row, const DateText& dates) {
+                    int row, const DateText& dates, const WorkCalendar* calendar) {
     if (col <= 0 && row >= 1)
         return labelToolTip(table, clashes, row);
     if (row >= 1 && col >= 1 && table.isOccupied(col, row))
-        return barToolTip(table, clashes, baseDate, col, row, dates);
-    return dayToolTip(table, baseDate, col, dates);
+        return barToolTip(table, clashes, baseDate, col, row, dates, calendar);
+    return dayToolTip(table, baseDate, col, dates, QCollator(), calendar);
 }
 
 } // namespace korvelund

@@ -83,7 +83,8 @@ private slots:
         QDir(m_folder).removeRecursively();
         QVERIFY(QDir().mkpath(m_folder));
         writePlan(m_base.toString(QStringLiteral("dd.MM.yyyy")).toUtf8());
-        for (const QString& name : {QStringLiteral("plan.pdf"), QStringLiteral("plan.png")})
+        for (const QString& name : {QStringLiteral("plan.pdf"), QStringLiteral("plan.png"),
+                                    QStringLiteral("plan.ics"), QStringLiteral("plan.csv")})
             QFile::remove(outPath(name));
     }
 
@@ -108,6 +109,8 @@ private slots:
         QTest::newRow("png of a chosen width")
             << QStringLiteral("plan.png")
             << QStringList{QStringLiteral("--width"), QStringLiteral("640")};
+        QTest::newRow("calendar") << QStringLiteral("plan.ics") << QStringList();
+        QTest::newRow("spreadsheet") << QStringLiteral("plan.csv") << QStringList();
     }
     void exportWritesOnlyThePicture() {
         QFETCH(QString, name);
@@ -136,9 +139,26 @@ private slots:
         QCOMPARE(folderListing(), listing);
 
         const QByteArray picture = readAll(outPath(name));
+        const QDate firstDay = QDate::currentDate().addDays(-300 + 15);
         if (name.endsWith(QStringLiteral(".pdf"))) {
             QVERIFY(picture.startsWith("%PDF"));
-            QVERIFY(pdfText(picture).contains(QStringLiteral("Maschine 2|Drehen")));
+            const QString text = pdfText(picture).simplified();
+            QVERIFY(text.contains(QStringLiteral("Maschine 2|Drehen")));
+            QVERIFY2(text.contains(QStringLiteral("Plan vom ")), qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("Stand: ")), qPrintable(text));
+        } else if (name.endsWith(QStringLiteral(".ics"))) {
+            QVERIFY(picture.startsWith("BEGIN:VCALENDAR\r\n"));
+            QCOMPARE(picture.count("BEGIN:VEVENT"), 2);
+            QVERIFY(picture.contains("SUMMARY:Drehen\r\nCATEGORIES:Maschine 2\r\n"));
+            QVERIFY(picture.contains("DTSTART;VALUE=DATE:" +
+                                     firstDay.toString(QStringLiteral("yyyyMMdd")).toLatin1()));
+        } else if (name.endsWith(QStringLiteral(".csv"))) {
+            QVERIFY(picture.startsWith("\xEF\xBB\xBFGruppe;Auftrag;Erster Tag;"));
+            const QByteArray days =
+                firstDay.toString(QStringLiteral("dd.MM.yyyy")).toLatin1() + ';' +
+                firstDay.addDays(25).toString(QStringLiteral("dd.MM.yyyy")).toLatin1();
+            QVERIFY2(picture.contains("\r\nMaschine 2;Drehen;" + days + ";26;clGreen\r\n"),
+                     picture.constData());
         } else {
             const QImage image = QImage::fromData(picture, "PNG");
             QVERIFY(!image.isNull());

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
 
@@ -32,6 +35,32 @@ inline QString popplerOutput(const QString& tool, const QByteArray& pdf,
     if (!process.waitForFinished(30000) || process.exitCode() != 0)
         return {};
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Page `page` of the PDF as poppler draws it at `dotsPerInch`; a null image
+// with a failed test when pdftoppm is missing or fails.
+inline QImage pdfPageImage(const QByteArray& pdf, int page, int dotsPerInch) {
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (program.isEmpty()) {
+        QTest::qFail("pdftoppm is missing; scripts/install-deps.sh installs poppler-utils",
+                     __FILE__, __LINE__);
+        return {};
+    }
+    QTemporaryDir folder;
+    const QString input = folder.filePath(QStringLiteral("plan.pdf"));
+    QFile file(input);
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size())
+        return {};
+    file.close();
+    const QString number = QString::number(page);
+    QProcess process;
+    process.start(program,
+                  {QStringLiteral("-png"), QStringLiteral("-singlefile"), QStringLiteral("-r"),
+                   QString::number(dotsPerInch), QStringLiteral("-f"), number, QStringLiteral("-l"),
+                   number, input, folder.filePath(QStringLiteral("page"))});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return {};
+    return QImage(folder.filePath(QStringLiteral("page.png")));
 }
 
 inline QString pdfText(const QByteArray& pdf, int page = 0) {

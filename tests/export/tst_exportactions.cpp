@@ -1,5 +1,6 @@
 // The export and print commands as the window offers them.
 #include "exportactions.h"
+#include "planpersistence.h"
 #include "planstore.h"
 #include "recordingmessages.h"
 
@@ -8,6 +9,29 @@
 
 using namespace korvelund;
 using namespace korvelund::test;
+
+namespace {
+
+// A plan kept elsewhere under a name of its own; nothing else is asked of it.
+class NamedPersistence : public PlanPersistence {
+public:
+    explicit NamedPersistence(QString name)
+        : m_name(std::move(name)) {}
+    Settings readSettings() override { return {}; }
+    bool hasOrders() const override { return true; }
+    Orders loadOrders() override { return {}; }
+    void saveOrders(const PlanTable&) override {}
+    bool storeBaseDate(QDate) override { return true; }
+    bool storeCellWidth(int) override { return true; }
+    bool keepsBaseDate() const override { return true; }
+    Roll rollStartDate(const PlanStore&, QDate) override { return {}; }
+    QString planName() const override { return m_name; }
+
+private:
+    QString m_name;
+};
+
+} // namespace
 
 class TestExportActions : public QObject {
     Q_OBJECT
@@ -39,6 +63,18 @@ private slots:
         QCOMPARE(action->text(), text);
         QCOMPARE(action->shortcut(), shortcut);
         QCOMPARE(action->shortcutContext(), Qt::WindowShortcut);
+    }
+
+    // The window's exports name the server plan, or "Plan" for the files.
+    void captionNamesThePlan() {
+        PlanStore store(QDir::tempPath());
+        const QDateTime now(QDate(2026, 3, 15), QTime(14, 5));
+        QCOMPARE(exportCaption(store, now).planName, QStringLiteral("Plan"));
+        QCOMPARE(exportCaption(store, now).exportedAt, now);
+        NamedPersistence server(QStringLiteral("Halle 2"));
+        store.setPersistence(&server);
+        QCOMPARE(exportCaption(store, now).planName, QStringLiteral("Halle 2"));
+        store.setPersistence(nullptr);
     }
 };
 

@@ -1,10 +1,10 @@
 // PDF pages and PNG pictures of the plan.
 #include "exporterror.h"
 #include "exportfixture.h"
+#include "exportpicture.h"
 #include "pdftools.h"
 #include "planexport.h"
 #include "planpages.h"
-#include "exportpicture.h"
 
 #include <QImage>
 #include <QPageLayout>
@@ -37,6 +37,11 @@ class TestPlanExport : public QObject {
         {4, "Maschine 3|Schlumpfbrillen", 5, 9, 8388736},
     };
 
+    // The time of the export, far from every order so today's stripe covers no bar.
+    ExportCaption caption(const QString& planName = QStringLiteral("Plan")) const {
+        return ExportCaption{planName, QDateTime(m_farToday, QTime(14, 5))};
+    }
+
     PlanTable tableOfOrders() const {
         PlanTable table;
         for (const Order& order : m_orders)
@@ -51,8 +56,8 @@ class TestPlanExport : public QObject {
 private slots:
     void pdfIsAPdfWithTheLabelsAsText() {
         const PlanTable table = tableOfOrders();
-        const ExportPicture picture(table, m_base, m_farToday,
-                                  exportExtent(table, m_base, m_farToday));
+        const ExportPicture picture(table, m_base, exportExtent(table, m_base, m_farToday),
+                                    caption());
         const QByteArray pdf = planPdf(picture, PaperSize::A4);
         QVERIFY(pdf.startsWith("%PDF"));
         const QString text = pdfText(pdf);
@@ -84,7 +89,7 @@ private slots:
         }
         const PlanExtent extent =
             exportExtent(table, m_base, m_farToday, m_base.addDays(1), m_base.addDays(days));
-        const ExportPicture picture(table, m_base, m_farToday, extent);
+        const ExportPicture picture(table, m_base, extent, caption());
 
         // The pages share the days without gap or overlap, and each fits its sheet.
         const int dpi = 1200;
@@ -95,12 +100,12 @@ private slots:
         for (const PageColumns& page : geometry.pages) {
             QCOMPARE(page.firstColumn, expectedFirst);
             QVERIFY(page.lastColumn >= page.firstColumn);
-            const int width = picture.widthOf(page.lastColumn - page.firstColumn + 1);
+            const int width = geometry.layout.widthOf(page.lastColumn - page.firstColumn + 1);
             QVERIFY(width * geometry.scale <= printable.width() + 0.5);
             expectedFirst = page.lastColumn + 1;
         }
         QCOMPARE(expectedFirst, extent.lastColumn + 1);
-        QVERIFY((PageGeometry::CaptionHeight + picture.height()) * geometry.scale <=
+        QVERIFY(geometry.layout.heightOf(extent.rowCount()) * geometry.scale <=
                 printable.height() + 0.5);
 
         // The PDF has those pages, each with the caption and every label.
@@ -110,8 +115,7 @@ private slots:
         for (int page = 1; page <= pageCount; ++page) {
             const QString text = pdfText(pdf, page);
             QVERIFY2(text.contains(QStringLiteral("Plan vom 02.03.2026")), qPrintable(text));
-            if (severalPages)
-                QVERIFY(text.contains(QStringLiteral("Seite %1 von %2").arg(page).arg(pageCount)));
+            QVERIFY(text.contains(QStringLiteral("Seite %1 von %2").arg(page).arg(pageCount)));
             for (int row = 1; row <= orderRows; ++row)
                 QVERIFY2(text.contains(QStringLiteral("Gruppe|Auftrag %1").arg(row)),
                          qPrintable(QStringLiteral("row %1 on page %2").arg(row).arg(page)));
@@ -121,8 +125,8 @@ private slots:
     void a3NeedsFewerPagesThanA4() {
         PlanTable table;
         placeOrder(table, 1, "Gruppe|lang", 1, 500, 255);
-        const ExportPicture picture(table, m_base, m_farToday,
-                                  exportExtent(table, m_base, m_farToday));
+        const ExportPicture picture(table, m_base, exportExtent(table, m_base, m_farToday),
+                                    caption());
         const int a4 = pdfPageCount(planPdf(picture, PaperSize::A4));
         const int a3 = pdfPageCount(planPdf(picture, PaperSize::A3));
         QVERIFY2(a3 > 0 && a3 < a4, qPrintable(QStringLiteral("A4 %1, A3 %2").arg(a4).arg(a3)));
@@ -132,8 +136,8 @@ private slots:
     void printerGetsThePdfPages() {
         PlanTable table;
         placeOrder(table, 1, "Gruppe|gedruckt", 1, 300, 255);
-        const ExportPicture picture(table, m_base, m_farToday,
-                                  exportExtent(table, m_base, m_farToday));
+        const ExportPicture picture(table, m_base, exportExtent(table, m_base, m_farToday),
+                                    caption());
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("printed.pdf"));
         {
@@ -163,17 +167,20 @@ private slots:
         QFETCH(int, width);
         const PlanTable table = tableOfOrders();
         const PlanExtent extent = exportExtent(table, m_base, m_farToday);
-        const ExportPicture picture(table, m_base, m_farToday, extent);
+        const ExportPicture picture(table, m_base, extent, caption());
         const QImage image = planImage(picture, width);
-        const double scale = width > 0 ? double(width) / picture.width() : 1.0;
-        QCOMPARE(image.width(), width > 0 ? width : picture.width());
-        QCOMPARE(image.height(), qRound(picture.height() * scale));
+        const ChartLayout layout = picture.naturalLayout();
+        const int naturalWidth = planImageWidth(picture);
+        QVERIFY(naturalWidth >= layout.widthOf(extent.columnCount()));
+        const double scale = width > 0 ? double(width) / naturalWidth : 1.0;
+        QCOMPARE(image.width(), width > 0 ? width : naturalWidth);
+        QCOMPARE(image.height(), qRound(layout.heightOf(extent.rowCount()) * scale));
 
         // The middle of a day cell of the plan row, in image pixels.
         const auto pixelAt = [&](int column, int row) {
             const double x =
-                picture.labelWidth() + (column - extent.firstColumn + 0.5) * ExportPicture::DayWidth;
-            const double y = ExportPicture::HeaderHeight + (row - 0.5) * ExportPicture::RowHeight;
+                layout.labelWidth + (column - extent.firstColumn + 0.5) * layout.dayWidth;
+            const double y = layout.rowTop(row - extent.firstRow) + 0.5 * layout.rowHeight;
             return image.pixelColor(int(x * scale), int(y * scale));
         };
         for (const Order& order : m_orders) {

@@ -1,9 +1,13 @@
 #include "testpostgres.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QVersionNumber>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <pwd.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace korvelund::test {
@@ -27,6 +31,34 @@ QString findBinDir() {
         }
     }
     return best;
+}
+
+// A port on 127.0.0.1 that nothing listens on now (the system picks it).
+int freePort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        return 0;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    socklen_t length = sizeof(address);
+    int port = 0;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    close(fd);
+    return port;
+}
+
+bool appendTo(const QString& path, const QByteArray& text) {
+    QFile file(path);
+    return file.open(QIODevice::Append) && file.write(text) == text.size();
+}
+
+bool writeFile(const QString& path, const QByteArray& text) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
 }
 
 } // namespace
@@ -54,7 +86,7 @@ bool TestPostgres::run(const QString& program, const QStringList& arguments, QSt
     return finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
-bool TestPostgres::start(QString* whyNot) {
+bool TestPostgres::start(QString* whyNot, const Settings& settings) {
     m_binDir = findBinDir();
     if (m_binDir.isEmpty()) {
         *whyNot = QStringLiteral("PostgreSQL is not installed (no initdb under "
@@ -89,6 +121,8 @@ bool TestPostgres::start(QString* whyNot) {
         *whyNot = QStringLiteral("initdb failed: ") + output;
         return false;
     }
+    if (!configure(settings, whyNot))
+        return false;
     if (!startServer()) {
         *whyNot = QStringLiteral("the server did not start: ") + output;
         return false;
@@ -96,12 +130,60 @@ bool TestPostgres::start(QString* whyNot) {
     return true;
 }
 
+bool TestPostgres::configure(const Settings& settings, QString* whyNot) {
+    const QString data = m_dir->filePath(QStringLiteral("data"));
+    QByteArray hba = "local all postgres trust\n"
+                     "local all all scram-sha-256\n";
+    QByteArray conf = "log_line_prefix = '%u: '\n"
+                      "log_statement = 'mod'\n"
+                      "lc_messages = 'C'\n"
+                      "password_encryption = 'scram-sha-256'\n";
+    if (settings.tcp) {
+        m_tcpPort = freePort();
+        conf += "listen_addresses = '127.0.0.1'\n";
+        const bool ssl = !settings.sslCertFile.isEmpty() && !settings.sslKeyFile.isEmpty();
+        const QByteArray kind = ssl ? "hostssl" : "host";
+        hba += kind + " all postgres 127.0.0.1/32 trust\n" + kind +
+               " all all 127.0.0.1/32 scram-sha-256\n";
+        if (ssl) {
+            // The server reads its key only when no one else may.
+            const QString cert = data + QStringLiteral("/server.crt");
+            const QString key = data + QStringLiteral("/server.key");
+            if (!QFile::copy(settings.sslCertFile, cert) ||
+                !QFile::copy(settings.sslKeyFile, key)) {
+                *whyNot = QStringLiteral("cannot copy the certificate into the cluster");
+                return false;
+            }
+            QFile::setPermissions(key, QFile::ReadOwner | QFile::WriteOwner);
+            if (m_asPostgresUser) {
+                const passwd* user = getpwnam("postgres");
+                for (const QString& path : {cert, key}) {
+                    if (!user || chown(QFile::encodeName(path).constData(), user->pw_uid,
+                                       user->pw_gid) != 0) {
+                        *whyNot = QStringLiteral("cannot hand the certificate to 'postgres'");
+                        return false;
+                    }
+                }
+            }
+            conf += "ssl = on\nssl_cert_file = 'server.crt'\nssl_key_file = 'server.key'\n";
+        }
+    }
+    if (!appendTo(data + QStringLiteral("/postgresql.conf"), conf) ||
+        !writeFile(data + QStringLiteral("/pg_hba.conf"), hba)) {
+        *whyNot = QStringLiteral("cannot configure the cluster");
+        return false;
+    }
+    return true;
+}
+
 bool TestPostgres::startServer() {
     // No TCP port at all: the socket in our folder is the only way in.
-    const QString options = QStringLiteral("-c listen_addresses='' -k %1 -p %2 -c fsync=off "
-                                           "-c full_page_writes=off")
-                                .arg(m_dir->path())
-                                .arg(Port);
+    // No TCP port unless asked: then the socket in our folder is the only way in.
+    const QString options =
+        QStringLiteral("%1 -k %2 -p %3 -c fsync=off -c full_page_writes=off")
+            .arg(m_tcpPort ? QString() : QStringLiteral("-c listen_addresses=''"))
+            .arg(m_dir->path())
+            .arg(m_tcpPort ? m_tcpPort : Port);
     m_running = run(QStringLiteral("pg_ctl"),
                     {QStringLiteral("-D"), m_dir->filePath(QStringLiteral("data")),
                      QStringLiteral("-l"), m_dir->filePath(QStringLiteral("server.log")),
@@ -122,18 +204,38 @@ bool TestPostgres::restart() {
     return startServer();
 }
 
-QString TestPostgres::connection(const QString& database) const {
-    return QStringLiteral("host=%1 port=%2 dbname=%3 user=postgres")
+int TestPostgres::socketPort() const {
+    return m_tcpPort ? m_tcpPort : Port;
+}
+
+QString TestPostgres::connection(const QString& database, const QString& user) const {
+    return QStringLiteral("host=%1 port=%2 dbname=%3 user=%4")
         .arg(m_dir->path())
-        .arg(Port)
-        .arg(database);
+        .arg(socketPort())
+        .arg(database, user);
+}
+
+QString TestPostgres::tcpConnection(const QString& database, const QString& user) const {
+    return QStringLiteral("host=localhost hostaddr=127.0.0.1 port=%1 dbname=%2 user=%3")
+        .arg(m_tcpPort)
+        .arg(database, user);
+}
+
+QString TestPostgres::serverLog() const {
+    QFile log(m_dir->filePath(QStringLiteral("server.log")));
+    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+}
+
+QString TestPostgres::folder() const {
+    return m_dir ? m_dir->path() : QString();
 }
 
 bool TestPostgres::createDatabase(const QString& name) {
     QString output;
     return run(QStringLiteral("createdb"),
-               {QStringLiteral("-h"), m_dir->path(), QStringLiteral("-p"), QString::number(Port),
-                QStringLiteral("-U"), QStringLiteral("postgres"), name},
+               {QStringLiteral("-h"), m_dir->path(), QStringLiteral("-p"),
+                QString::number(socketPort()), QStringLiteral("-U"), QStringLiteral("postgres"),
+                name},
                &output);
 }
 

@@ -49,6 +49,7 @@ private slots:
     void changeBetween();
     void rebase_data();
     void rebase();
+    void theDayWidthClashesOnlyWithAnotherWidth();
     void describeOtherChanges_data();
     void describeOtherChanges();
 };
@@ -108,13 +109,17 @@ void TestPlanChange::rebase_data() {
     QTest::addColumn<int>("theirRow");
     QTest::addColumn<int>("theyRolled"); // days
     QTest::addColumn<bool>("reapplicable");
+    QTest::addColumn<ChangeKind>("kind");
 
-    QTest::newRow("other rows") << 3 << 5 << 0 << true;
-    QTest::newRow("same row") << 2 << 2 << 0 << false;
-    QTest::newRow("other rows after their roll") << 3 << 5 << 7 << true;
-    QTest::newRow("same row after their roll") << 4 << 4 << 7 << false;
+    QTest::newRow("other rows") << 3 << 5 << 0 << true << ChangeKind::Edit;
+    QTest::newRow("same row") << 2 << 2 << 0 << false << ChangeKind::Edit;
+    QTest::newRow("other rows after their roll") << 3 << 5 << 7 << true << ChangeKind::Edit;
+    QTest::newRow("same row after their roll") << 4 << 4 << 7 << false << ChangeKind::Edit;
     // A roll alone moves every order's cells, yet changes no order.
-    QTest::newRow("only their roll") << 1 << -1 << 7 << true;
+    QTest::newRow("only their roll") << 1 << -1 << 7 << true << ChangeKind::Edit;
+    // A sort is made from the whole plan: any row changed meanwhile makes it stale.
+    QTest::newRow("sort, other rows") << 3 << 5 << 0 << false << ChangeKind::Sort;
+    QTest::newRow("sort, only their roll") << 3 << -1 << 7 << true << ChangeKind::Sort;
 }
 
 void TestPlanChange::rebase() {
@@ -122,12 +127,14 @@ void TestPlanChange::rebase() {
     QFETCH(int, theirRow);
     QFETCH(int, theyRolled);
     QFETCH(bool, reapplicable);
+    QFETCH(ChangeKind, kind);
 
     const ServerPlan ours = planWith(sampleTable());
 
     PlanTable mine = ours.table;
     placeOrder(mine, ourRow, "Lager|Unsere Änderung", 40, 3, "16711680");
-    const PlanChange change = korvelund::changeBetween(ours.table, mine);
+    PlanChange change = korvelund::changeBetween(ours.table, mine);
+    change.kind = kind;
 
     PlanTable theirs = ours.table;
     if (theirRow > 0)
@@ -156,6 +163,29 @@ void TestPlanChange::rebase() {
     QVERIFY(result.cell(43 - theyRolled, ourRow).isEmpty());
     if (theirRow > 0)
         QCOMPARE(result.rowCells(theirRow), fresh.table.rowCells(theirRow));
+}
+
+void TestPlanChange::theDayWidthClashesOnlyWithAnotherWidth() {
+    const ServerPlan ours = planWith(sampleTable());
+    PlanChange wider;
+    wider.dayWidth = 16;
+    QVERIFY(wider.isPlanWide());
+
+    PlanTable theirs = ours.table;
+    placeOrder(theirs, 6, "Versand|Ihre Änderung", 50, 2);
+    ServerPlan fresh = planWith(theirs, Base, 5);
+    const RebasedChange afterTheirEdit = rebaseChange(ours, fresh, wider);
+    QVERIFY(afterTheirEdit.reapplicable);
+    QCOMPARE(afterTheirEdit.change.dayWidth, std::optional<int>(16));
+
+    fresh.dayWidth = 4;
+    const RebasedChange afterTheirWidth = rebaseChange(ours, fresh, wider);
+    QVERIFY(!afterTheirWidth.reapplicable);
+    QVERIFY2(afterTheirWidth.message.contains(QStringLiteral("4 Pixel")),
+             qPrintable(afterTheirWidth.message));
+    // Both chose the same width: nothing to tell.
+    fresh.dayWidth = 16;
+    QVERIFY(rebaseChange(ours, fresh, wider).reapplicable);
 }
 
 void TestPlanChange::describeOtherChanges_data() {

@@ -7,6 +7,7 @@
 #include "testpostgres.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -89,8 +90,12 @@ private slots:
     void twoClientsWriteAtTheSameMoment();
     void aChangeReachesTheOtherClientWithinASecond();
     void theRollHappensOnceWithFiveClientsStartingTogether();
+    void twentyClientsEditDifferentRowsAtOnce();
+    void fiveClientsEditTheSameRowAtOnce();
     void noServerAndNoCopy();
     void serverKilledMidSession();
+    void anIdleClientSendsNothing();
+    void lossNoticedAndReturnFoundWithinTwoSeconds();
 
 private:
     ServerOptions options(const QString& plan,
@@ -176,13 +181,25 @@ void TestServerPlanStore::aNewerSchemaIsNotTouched() {
                                        .arg(ServerSchema::currentVersion() + 1)));
 
     ServerPlanStore store(options(QStringLiteral("Plan"), database));
+    QSignalSpy back(&store, &ServerPlanStore::reconnected);
     QVERIFY(!store.open());
     QVERIFY(!store.isOnline());
-    QVERIFY2(store.lastError().contains(QStringLiteral("neueren Version")),
-             qPrintable(store.lastError()));
+    QCOMPARE(store.lastError(), QStringLiteral("Die Datenbank hat ein neueres Format (Version %1); "
+                                               "bitte Korvelund aktualisieren")
+                                    .arg(ServerSchema::currentVersion() + 1));
+    QCOMPARE(store.lastFailure(), ServerFailure::NewerSchema);
+    QVERIFY(!store.lastFailureHeals());
     QCOMPARE(queryNumber(connection, QStringLiteral("SELECT count(*) FROM pg_tables WHERE "
                                                     "schemaname = 'korvelund'")),
              1);
+    // Waiting does not mend it, so it is not tried again: even once the
+    // cause is gone, the store stays away until asked (200 ms between tries).
+    QVERIFY(executeSql(connection, QStringLiteral("DROP SCHEMA korvelund CASCADE")));
+    QTest::qWait(1000);
+    QCOMPARE(back.count(), 0);
+    QVERIFY(!store.isOnline());
+    QVERIFY(store.open());
+    QVERIFY(store.isOnline());
 }
 
 void TestServerPlanStore::fillEmptyPlanKeepsTheFileBytes() {
@@ -224,7 +241,9 @@ void TestServerPlanStore::twoClientsWriteAtTheSameMoment_data() {
     QTest::addColumn<int>("secondRow");
     QTest::addColumn<ServerWriteResult::Outcome>("secondOutcome");
 
-    QTest::newRow("different rows") << 2 << 4 << ServerWriteResult::Outcome::Reapplied;
+    // Changes to different rows never refuse each other: both are written as
+    // they were, and the second client gets the first one's row along.
+    QTest::newRow("different rows") << 2 << 4 << ServerWriteResult::Outcome::Written;
     QTest::newRow("same row") << 2 << 2 << ServerWriteResult::Outcome::Conflict;
 }
 
@@ -257,7 +276,7 @@ void TestServerPlanStore::twoClientsWriteAtTheSameMoment() {
     auto reader = openStore(plan);
     // The first change always survives.
     QCOMPARE(reader->table().rowCells(firstRow), firstEdit.rowCells(firstRow));
-    if (secondOutcome == ServerWriteResult::Outcome::Reapplied) {
+    if (secondOutcome == ServerWriteResult::Outcome::Written) {
         QCOMPARE(reader->table().rowCells(secondRow), secondEdit.rowCells(secondRow));
         QCOMPARE(reader->version(), readVersion + 2);
         QCOMPARE(second->ordersFileBytes(), reader->ordersFileBytes());
@@ -362,6 +381,101 @@ void TestServerPlanStore::theRollHappensOnceWithFiveClientsStartingTogether() {
         QCOMPARE(seen, after->ordersFileBytes());
 }
 
+void TestServerPlanStore::twentyClientsEditDifferentRowsAtOnce() {
+    const QString plan = QStringLiteral("Zwanzig");
+    {
+        auto seeder = openStore(plan);
+        QCOMPARE(seeder->fillEmptyPlan(samplePlan()).outcome, ServerWriteResult::Outcome::Written);
+    }
+    const qint64 seeded = openStore(plan)->version();
+
+    // Each client edits a row of its own, again and again, all at the same time.
+    constexpr int Clients = 20;
+    constexpr int Edits = 5;
+    std::latch start(Clients);
+    QList<ServerWriteResult::Outcome> outcomes[Clients];
+    QByteArray lastLabel[Clients];
+    QList<QThread*> threads;
+    for (int i = 0; i < Clients; ++i) {
+        threads << QThread::create([&, i] {
+            ServerPlanStore store(options(plan));
+            const bool opened = store.open();
+            start.arrive_and_wait();
+            if (!opened)
+                return;
+            const int row = 10 + i;
+            for (int edit = 0; edit < Edits; ++edit) {
+                PlanTable table = store.table();
+                lastLabel[i] =
+                    "Platz " + QByteArray::number(i) + "|Änderung " + QByteArray::number(edit);
+                table.clearRow(row);
+                placeOrder(table, row, lastLabel[i], 5 + edit, 3 + i % 4);
+                outcomes[i].append(store.writeTable(table).outcome);
+            }
+        });
+        threads.last()->start();
+    }
+    for (QThread* thread : std::as_const(threads)) {
+        QVERIFY(thread->wait(120000));
+        delete thread;
+    }
+    // No refusal, nothing lost: every edit written as it was, and the plan
+    // holds each client's last one.
+    auto after = openStore(plan);
+    for (int i = 0; i < Clients; ++i) {
+        QCOMPARE(outcomes[i],
+                 QList<ServerWriteResult::Outcome>(Edits, ServerWriteResult::Outcome::Written));
+        const int row = 10 + i;
+        QCOMPARE(after->table().cell(0, row), lastLabel[i]);
+        QCOMPARE(after->table().cell(5 + Edits - 1, row), QByteArray("255"));
+        QVERIFY(after->table().cell(5 + Edits - 2, row).isEmpty());
+    }
+    QCOMPARE(after->version(), seeded + Clients * Edits);
+    QCOMPARE(after->table().rowCells(2), samplePlan().table.rowCells(2));
+}
+
+void TestServerPlanStore::fiveClientsEditTheSameRowAtOnce() {
+    const QString plan = QStringLiteral("Eine Zeile");
+    {
+        auto seeder = openStore(plan);
+        QCOMPARE(seeder->fillEmptyPlan(samplePlan()).outcome, ServerWriteResult::Outcome::Written);
+    }
+    constexpr int Clients = 5;
+    std::latch start(Clients);
+    ServerWriteResult results[Clients];
+    QList<QThread*> threads;
+    for (int i = 0; i < Clients; ++i) {
+        threads << QThread::create([&, i] {
+            ServerPlanStore store(options(plan));
+            const bool opened = store.open();
+            PlanTable table = store.table();
+            placeOrder(table, 3, "Montage|Fassung " + QByteArray::number(i), 20, 3);
+            start.arrive_and_wait();
+            if (opened)
+                results[i] = store.writeTable(table);
+        });
+        threads.last()->start();
+    }
+    for (QThread* thread : std::as_const(threads)) {
+        QVERIFY(thread->wait(60000));
+        delete thread;
+    }
+    // One is written; each of the others is told what it met, and nothing of it is written.
+    int written = -1;
+    for (int i = 0; i < Clients; ++i) {
+        if (results[i].outcome == ServerWriteResult::Outcome::Written) {
+            QCOMPARE(written, -1);
+            written = i;
+            continue;
+        }
+        QCOMPARE(results[i].outcome, ServerWriteResult::Outcome::Conflict);
+        QVERIFY2(results[i].message.contains(QStringLiteral("Zeile 3")),
+                 qPrintable(results[i].message));
+    }
+    QVERIFY(written >= 0);
+    QCOMPARE(openStore(plan)->table().cell(0, 3), "Montage|Fassung " + QByteArray::number(written));
+}
+
 void TestServerPlanStore::noServerAndNoCopy() {
     ServerOptions unreachable = options(QStringLiteral("Plan"));
     unreachable.connection = QStringLiteral("host=%1 port=1 user=postgres")
@@ -402,13 +516,28 @@ void TestServerPlanStore::serverKilledMidSession() {
     QVERIFY(copy.open(QIODevice::ReadOnly));
     QCOMPARE(copy.readAll(), shown);
     copy.close();
+    // Only its owner may enter the copy's folder.
+    QCOMPARE(QFileInfo(withCopy.offlineFolder).permissions() &
+                 (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                  QFile::WriteOther | QFile::ExeOther),
+             QFile::Permissions());
+    QVERIFY(QFileInfo(withCopy.offlineFolder)
+                .permissions()
+                .testFlags(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     QVERIFY(!store.offlineNotice().isEmpty());
     QCOMPARE(store.rollStartDate(QDate::currentDate()), 0);
 
     // A program started while the server is away shows the copy, read-only.
+    const QDateTime copied = QFileInfo(copy).lastModified();
     ServerPlanStore restarted(withCopy);
     QVERIFY(restarted.open());
     QVERIFY(!restarted.isOnline());
+    // It says that it shows a copy, and from when.
+    QVERIFY(restarted.isShowingCopy());
+    QVERIFY(!store.isShowingCopy());
+    QCOMPARE(restarted.copyTime(), copied);
+    QCOMPARE(restarted.lastFailure(), ServerFailure::Unreachable);
+    QVERIFY(restarted.lastFailureHeals());
     QCOMPARE(restarted.ordersFileBytes(), shown);
     QCOMPARE(restarted.baseDate(), samplePlan().baseDate);
     QCOMPARE(restarted.dayWidth(), samplePlan().dayWidth);
@@ -427,6 +556,48 @@ void TestServerPlanStore::serverKilledMidSession() {
     QCOMPARE(store.writeTable(edit).outcome, ServerWriteResult::Outcome::Written);
     QTRY_COMPARE_WITH_TIMEOUT(restartedChanged.count(), 1, 1000);
     QCOMPARE(restarted.ordersFileBytes(), ordersFileContent(edit));
+}
+
+void TestServerPlanStore::anIdleClientSendsNothing() {
+    // The program's own intervals, not the quicker ones of the other tests.
+    ServerOptions defaults;
+    defaults.connection = m_server.connection();
+    defaults.planName = QStringLiteral("Ruhig");
+    ServerPlanStore idle(defaults);
+    QVERIFY(idle.open());
+    const QString asked = QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE "
+                                         "application_name LIKE 'korvelund@%' AND "
+                                         "query_start < now() - interval '%1 milliseconds'");
+    // Its last statement was the loading; for two and a half seconds after
+    // that the server hears nothing from it.
+    QTest::qWait(2500);
+    QCOMPARE(queryNumber(m_server.connection(), asked.arg(2400)), 1);
+    QVERIFY(idle.isOnline());
+    // Yet it still hears the others.
+    QSignalSpy changed(&idle, &ServerPlanStore::planChanged);
+    auto writer = openStore(defaults.planName);
+    PlanTable edit = writer->table();
+    placeOrder(edit, 1, "Büro|Post", 3, 2);
+    QCOMPARE(writer->writeTable(edit).outcome, ServerWriteResult::Outcome::Written);
+    QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, 1000);
+}
+
+void TestServerPlanStore::lossNoticedAndReturnFoundWithinTwoSeconds() {
+    ServerOptions defaults;
+    defaults.connection = m_server.connection();
+    defaults.planName = QStringLiteral("Schnell zurück");
+    ServerPlanStore store(defaults);
+    QVERIFY(store.open());
+    QSignalSpy lost(&store, &ServerPlanStore::connectionLost);
+    QSignalSpy back(&store, &ServerPlanStore::reconnected);
+
+    QVERIFY(m_server.kill());
+    QTRY_VERIFY_WITH_TIMEOUT(lost.count() == 1, 2000);
+    QVERIFY(!store.isOnline());
+    QVERIFY(store.lastFailureHeals());
+    QVERIFY(m_server.restart());
+    QTRY_VERIFY_WITH_TIMEOUT(back.count() == 1, 2000);
+    QVERIFY(store.mayWrite());
 }
 
 QTEST_GUILESS_MAIN(TestServerPlanStore)

@@ -26,6 +26,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -113,6 +115,7 @@ private Q_SLOTS:
     void theChoiceIsRememberedWithoutPassword_data();
     void theChoiceIsRememberedWithoutPassword();
     void offlineStartShowsTheCopyReadOnlyAndReconnects();
+    void aViewerSeesThePlanLiveButCannotEdit();
     void theServerDiesMidSessionAndComesBack();
     void fiveWindowsStartingTogetherRollOnce();
     void fiveStoresRollingAtTheSameMomentRollOnce();
@@ -379,6 +382,10 @@ void TestSharedPlanWindow::theChoiceIsRememberedWithoutPassword_data() {
                                      << "host=server";
     QTest::newRow("upper case, spaces") << "host=s PASSWORD = geheim"
                                         << "host=s";
+    QTest::newRow("escaped blank") << "host=server password=Werk\\ geheim7 user=werkstatt"
+                                   << "host=server user=werkstatt";
+    QTest::newRow("uri") << "postgresql://werkstatt:geheim7@server:5433/korvelund"
+                         << "user=werkstatt host=server port=5433 dbname=korvelund";
 }
 
 void TestSharedPlanWindow::theChoiceIsRememberedWithoutPassword() {
@@ -390,6 +397,10 @@ void TestSharedPlanWindow::theChoiceIsRememberedWithoutPassword() {
     QFile file(serverChoicePath(dir.path()));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(!file.readAll().contains("geheim"));
+    // It names the server and the user: for its owner only.
+    QCOMPARE(file.permissions() &
+                 ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+             QFile::Permissions());
     const ServerChoice read = readServerChoice(dir.path());
     QCOMPARE(read.connection, stored);
     QCOMPARE(read.planName, QStringLiteral("Halle 2"));
@@ -397,6 +408,54 @@ void TestSharedPlanWindow::theChoiceIsRememberedWithoutPassword() {
     QCOMPARE(storeServerChoice(dir.path(), ServerChoice{}), QString());
     QVERIFY(!QFile::exists(serverChoicePath(dir.path())));
     QVERIFY(!readServerChoice(dir.path()).isSet());
+}
+
+void TestSharedPlanWindow::aViewerSeesThePlanLiveButCannotEdit() {
+    const auto planner = startClient(QStringLiteral("Lesend"));
+    QVERIFY(planner->window);
+    {
+        QSqlDatabase admin =
+            QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("viewer-admin"));
+        admin.setConnectOptions(m_postgres.connection());
+        QVERIFY(admin.open());
+        QSqlQuery grant(admin);
+        QVERIFY2(grant.exec(QStringLiteral("CREATE ROLE betrachter LOGIN PASSWORD 'geheim'; "
+                                           "GRANT USAGE ON SCHEMA korvelund TO betrachter; "
+                                           "GRANT SELECT ON ALL TABLES IN SCHEMA korvelund TO "
+                                           "betrachter")),
+                 qPrintable(grant.lastError().text()));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("viewer-admin"));
+
+    auto viewer = std::make_unique<Client>();
+    ServerOptions options = serverOptions(QStringLiteral("Lesend"));
+    options.connection =
+        m_postgres.connection(QStringLiteral("postgres"), QStringLiteral("betrachter"));
+    viewer->server = std::make_unique<ServerPlanStore>(options);
+    viewer->server->setPassword(QStringLiteral("geheim"));
+    viewer->store = std::make_unique<PlanStore>(viewer->folder());
+    QVERIFY2(openServerPlan(*viewer->server, viewer->folder(), false, viewer->messages),
+             qPrintable(viewer->messages.errors.join(u'\n')));
+    viewer->shared = std::make_unique<SharedPlan>(*viewer->server, viewer->messages);
+    viewer->store->setPersistence(viewer->shared.get());
+    viewer->window = std::make_unique<MainWindow>(*viewer->store, viewer->messages);
+    viewer->shared->attach(*viewer->window);
+    QSignalSpy started(viewer->window.get(), &MainWindow::startUpFinished);
+    viewer->window->show();
+    QVERIFY(started.wait(5000));
+
+    QVERIFY2(
+        viewer->window->windowTitle().endsWith(QStringLiteral("nur lesen – keine Schreibrechte")),
+        qPrintable(viewer->window->windowTitle()));
+    QVERIFY2(viewer->messages.errors.isEmpty(), qPrintable(viewer->messages.errors.join(u'\n')));
+    QVERIFY(!viewer->find<QPushButton>("btnNewOrder")->isEnabled());
+    QVERIFY(!viewer->find<QLineEdit>("edtOrderName")->isEnabled());
+    QVERIFY(!viewer->find<QAction>("actDeleteOrder")->isEnabled());
+    QCOMPARE(viewer->table().rowCells(1), planner->table().rowCells(1));
+
+    // The planner's change reaches the viewer's window.
+    renameOrder(*planner, 2, QStringLiteral("Sichtbar fuer alle"));
+    QTRY_VERIFY_WITH_TIMEOUT(viewer->table().cell(0, 2).contains("Sichtbar fuer alle"), 1000);
 }
 
 void TestSharedPlanWindow::offlineStartShowsTheCopyReadOnlyAndReconnects() {

@@ -1,6 +1,8 @@
 // The fixed row marks the first day of each month and names the month.
 #include "gridfixture.h"
+#include "planpainter.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace korvelund;
@@ -46,6 +48,28 @@ private Q_SLOTS:
         const QRect caption(april.left() + 3, april.top() + 2, 48, april.height() - 4);
         const QPoint plain(f.grid.cellRect(45, 0).left() - april.left(), 0);
         QVERIFY(differences(image, caption, plain) > 20);
+    }
+
+    // The captions are a little smaller than the grid's font, whether that
+    // font is sized in points (the screen) or in pixels (the export).
+    void captionFontIsSmaller_data() {
+        QTest::addColumn<QFont>("font");
+        QFont points;
+        points.setPointSizeF(10);
+        QFont pixels;
+        pixels.setPixelSize(20);
+        QTest::newRow("points") << points;
+        QTest::newRow("pixels") << pixels;
+    }
+    void captionFontIsSmaller() {
+        QFETCH(QFont, font);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        const QFont caption = captionFont(font);
+        const QFontMetricsF full(font);
+        const QFontMetricsF small(caption);
+        QVERIFY2(small.height() < full.height() * 0.95 && small.height() > full.height() * 0.7,
+                 qPrintable(
+                     QStringLiteral("%1 px against %2 px").arg(small.height()).arg(full.height())));
     }
 
     void todaysMarkerStaysOverTheCaption() {

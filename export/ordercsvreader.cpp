@@ -1,0 +1,267 @@
+#include "ordercsvreader.h"
+
+#include "colornames.h"
+#include "csvrecords.h"
+#include "datetext.h"
+#include "decimaltext.h"
+#include "ordercolors.h"
+#include "ordercommands.h"
+#include "ordercsv.h"
+#include "orderlabel.h"
+
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+namespace korvelund {
+
+namespace {
+
+enum Column { Group, Name, FirstDay, LastDay, Duration, Color, ColumnCount };
+
+constexpr qsizetype MaxNameBytes = 255; // what a label's name keeps when read back
+const QString DateForms = QStringLiteral("TT.MM.JJJJ oder JJJJ-MM-TT");
+
+QString quoted(const QString& text) {
+    return QStringLiteral("„%1“").arg(text);
+}
+
+QString daysText(int days) {
+    return days == 1 ? QStringLiteral("1 Tag") : QStringLiteral("%1 Tage").arg(days);
+}
+
+bool isUtf8(const QByteArray& bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder(bytes);
+    return !decoder.hasError();
+}
+
+QDate readDate(const QString& text) {
+    static const QRegularExpression german(
+        QStringLiteral("\\A(\\d{1,2})\\.(\\d{1,2})\\.(\\d{2}|\\d{4})\\z"));
+    static const QRegularExpression iso(QStringLiteral("\\A(\\d{4})-(\\d{2})-(\\d{2})\\z"));
+    if (const QRegularExpressionMatch match = german.match(text); match.hasMatch())
+        return QDate(yearOfTypedDigits(match.captured(3)), match.captured(2).toInt(),
+                     match.captured(1).toInt());
+    if (const QRegularExpressionMatch match = iso.match(text); match.hasMatch())
+        return QDate(match.captured(1).toInt(), match.captured(2).toInt(),
+                     match.captured(3).toInt());
+    return {};
+}
+
+// Where each column stands in the file, found from its header line.
+struct HeaderColumns {
+    char delimiter = ';';
+    int fieldCount = 0;
+    int at[ColumnCount] = {-1, -1, -1, -1, -1, -1};
+    QStringList missing;
+};
+
+HeaderColumns headerColumns(const QByteArray& text, char delimiter) {
+    HeaderColumns header;
+    header.delimiter = delimiter;
+    const QList<QByteArray> fields = csvFirstLineFields(text, delimiter);
+    header.fieldCount = static_cast<int>(fields.size());
+    const QStringList& names = orderCsvColumns();
+    for (int column = 0; column < ColumnCount; ++column) {
+        for (int field = 0; field < header.fieldCount; ++field) {
+            if (QString::fromUtf8(fields[field])
+                    .trimmed()
+                    .compare(names[column], Qt::CaseInsensitive) == 0) {
+                header.at[column] = field;
+                break;
+            }
+        }
+        if (header.at[column] < 0)
+            header.missing << quoted(names[column]);
+    }
+    return header;
+}
+
+// One line of orders read into an order, or its faults.
+class OrderLine {
+public:
+    OrderLine(const CsvRecord& record, const HeaderColumns& header)
+        : m_record(record)
+        , m_header(header) {}
+
+    PlanOrder read(QStringList& faults) {
+        m_faults = &faults;
+        PlanOrder order;
+        order.group = textCell(Group, QStringLiteral("Die Gruppe"));
+        order.name = textCell(Name, QStringLiteral("Der Auftrag"));
+        if (order.name.isEmpty())
+            order.name = "?";
+        if (order.name.size() > MaxNameBytes)
+            fault(QStringLiteral("Der Auftrag ist länger als %1 Bytes.").arg(MaxNameBytes));
+
+        const QString firstText = cell(FirstDay);
+        order.firstDay = readDate(firstText);
+        if (firstText.isEmpty())
+            fault(QStringLiteral("Der erste Tag fehlt."));
+        else if (!order.firstDay.isValid())
+            fault(QStringLiteral("%1 ist kein gültiges Datum (Erster Tag, erwartet %2).")
+                      .arg(quoted(firstText), DateForms));
+        order.duration = duration(order.firstDay);
+
+        const QString colorText = cell(Color);
+        const std::optional<std::int32_t> code =
+            colorText.isEmpty() ? std::optional<std::int32_t>(0) : colorCodeOfText(colorText);
+        if (code)
+            order.colorCode = colorCodeText(*code);
+        else
+            fault(QStringLiteral("Unbekannte Farbe %1 (erwartet clBlack bis clWhite oder eine "
+                                 "Farbzahl).")
+                      .arg(quoted(colorText)));
+        return order;
+    }
+
+private:
+    void fault(const QString& text) {
+        m_faults->append(QStringLiteral("Zeile %1: %2").arg(m_record.line).arg(text));
+    }
+
+    QByteArray rawCell(Column column) const {
+        return trimControl(m_record.fields.value(m_header.at[column]));
+    }
+    QString cell(Column column) const { return QString::fromUtf8(rawCell(column)); }
+
+    // A group or name: what the plan's label can hold.
+    QByteArray textCell(Column column, const QString& what) {
+        const QByteArray text = textOfCsvCell(rawCell(column));
+        for (const char mark : {'|', '(', ')'}) {
+            if (text.contains(mark))
+                fault(QStringLiteral("%1 darf kein %2 enthalten: %3.")
+                          .arg(what, quoted(QString(QLatin1Char(mark))),
+                               quoted(QString::fromUtf8(text))));
+        }
+        if (std::any_of(text.begin(), text.end(),
+                        [](char byte) { return static_cast<unsigned char>(byte) < 32; }))
+            fault(QStringLiteral("%1 darf keinen Zeilenumbruch und kein Steuerzeichen enthalten.")
+                      .arg(what));
+        return text;
+    }
+
+    // The duration from "Dauer", or from "Letzter Tag", and the two agree.
+    int duration(QDate firstDay) {
+        const QString lastText = cell(LastDay);
+        const QString durationText = cell(Duration);
+        const QDate lastDay = readDate(lastText);
+        if (!lastText.isEmpty() && !lastDay.isValid())
+            fault(QStringLiteral("%1 ist kein gültiges Datum (Letzter Tag, erwartet %2).")
+                      .arg(quoted(lastText), DateForms));
+        const std::optional<int> days = toDecimalInt(durationText);
+        if (!durationText.isEmpty() && (!days || *days < 0 || *days > MaxDuration))
+            fault(QStringLiteral("%1 ist keine gültige Dauer (0 bis %2 Tage).")
+                      .arg(quoted(durationText))
+                      .arg(MaxDuration));
+        if (lastText.isEmpty() && durationText.isEmpty())
+            fault(QStringLiteral("Letzter Tag oder Dauer muss angegeben sein."));
+        if (!firstDay.isValid())
+            return 0;
+
+        if (lastDay.isValid()) {
+            const qint64 span = firstDay.daysTo(lastDay) + 1;
+            const QString dates = DateText::fallback().toText(firstDay) + QStringLiteral(" bis ") +
+                                  DateText::fallback().toText(lastDay);
+            if (span < 1) {
+                fault(QStringLiteral("Der letzte Tag %1 liegt vor dem ersten Tag %2.")
+                          .arg(quoted(lastText), quoted(cell(FirstDay))));
+            } else if (days && *days >= 0 && *days != span) {
+                fault(
+                    QStringLiteral("Die Dauer %1 passt nicht zum letzten Tag: vom %2 sind es "
+                                   "%3.")
+                        .arg(daysText(*days), dates, daysText(int(std::min<qint64>(span, 99999)))));
+            } else if (!days && span > MaxDuration) {
+                fault(QStringLiteral("Vom %1 sind es %2; ein Auftrag dauert höchstens %3 Tage.")
+                          .arg(dates, daysText(int(std::min<qint64>(span, 99999))))
+                          .arg(MaxDuration));
+            }
+            return int(std::clamp<qint64>(span, 0, MaxDuration));
+        }
+        return days ? std::clamp(*days, 0, MaxDuration) : 0;
+    }
+
+    const CsvRecord& m_record;
+    const HeaderColumns& m_header;
+    QStringList* m_faults = nullptr;
+};
+
+QString ordersText(qsizetype count) {
+    return count == 1 ? QStringLiteral("1 Auftrag") : QStringLiteral("%1 Aufträge").arg(count);
+}
+
+QString freeRowsText(int count) {
+    return count == 1 ? QStringLiteral("1 freie Zeile")
+                      : QStringLiteral("%1 freie Zeilen").arg(count);
+}
+
+} // namespace
+
+OrderCsvReading readOrderCsv(const QByteArray& bytes, int freeRows) {
+    OrderCsvReading reading;
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        reading.faults << QStringLiteral("Zeile 1: Die Datei ist in UTF-16 gespeichert; bitte als "
+                                         "CSV in UTF-8 speichern.");
+        return reading;
+    }
+    const QByteArray text = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+
+    // The delimiter that makes the first line the header.
+    HeaderColumns header = headerColumns(text, ';');
+    for (const char delimiter : {'\t', ','}) {
+        if (header.missing.isEmpty())
+            break;
+        const HeaderColumns other = headerColumns(text, delimiter);
+        if (other.missing.size() < header.missing.size())
+            header = other;
+    }
+    if (!header.missing.isEmpty()) {
+        reading.faults << QStringLiteral("Zeile 1: Die Kopfzeile nennt nicht %1; erwartet wird "
+                                         "„%2“.")
+                              .arg(header.missing.join(QStringLiteral(", ")),
+                                   orderCsvColumns().join(u';'));
+        return reading;
+    }
+
+    const QList<CsvRecord> records = csvRecords(text, header.delimiter);
+    qsizetype orderLines = 0;
+    for (qsizetype index = 1; index < records.size(); ++index) {
+        const CsvRecord& record = records[index];
+        if (record.isBlank())
+            continue;
+        ++orderLines;
+        const auto fault = [&](const QString& message) {
+            reading.faults << QStringLiteral("Zeile %1: %2").arg(record.line).arg(message);
+        };
+        if (record.openQuote) {
+            fault(QStringLiteral("Ein Anführungszeichen wird nicht geschlossen."));
+            continue;
+        }
+        // Empty fields after the last column are what some programs add.
+        qsizetype fields = record.fields.size();
+        while (fields > header.fieldCount && record.fields[fields - 1].trimmed().isEmpty())
+            --fields;
+        if (fields != header.fieldCount) {
+            fault(QStringLiteral("%1 Spalten statt %2.").arg(fields).arg(header.fieldCount));
+            continue;
+        }
+        if (!std::all_of(record.fields.begin(), record.fields.end(), isUtf8)) {
+            fault(QStringLiteral("Die Zeile ist kein gültiges UTF-8 (die Datei als „CSV UTF-8“ "
+                                 "speichern)."));
+            continue;
+        }
+        const PlanOrder order = OrderLine(record, header).read(reading.faults);
+        reading.orders.append(order);
+    }
+
+    if (orderLines == 0)
+        reading.faults << QStringLiteral("Die Datei enthält keine Aufträge.");
+    else if (orderLines > freeRows)
+        reading.faults << QStringLiteral("%1, aber nur %2")
+                              .arg(ordersText(orderLines), freeRowsText(freeRows));
+    if (!reading.ok())
+        reading.orders.clear();
+    return reading;
+}
+
+} // namespace korvelund

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "planorders.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+namespace korvelund {
+
+// What a spreadsheet file of orders holds, checked line by line: either its
+// orders, in the file's order, or the faults that keep it from being taken.
+struct OrderCsvReading {
+    QList<PlanOrder> orders; // row 0: not placed yet
+    QStringList faults;      // German, "Zeile 3: …" counting the file's lines, the header as 1
+
+    bool ok() const { return faults.isEmpty(); }
+};
+
+// Reads the file ordersCsv writes, and what spreadsheet programs make of it:
+// - semicolons, commas or tabs between the fields (the header line decides),
+//   RFC 4180 quotes, UTF-8 with or without a byte-order mark, any line ends;
+//   the header names the columns in any order, further columns are ignored;
+// - dates as dd.MM.yyyy (also d.M.yyyy, and d.M.yy for 1941 to 2040) or
+//   ISO yyyy-MM-dd;
+// - "Letzter Tag" or "Dauer" may be empty; when both are given they must
+//   agree; the duration is 0 to MaxDuration days;
+// - the colour by the colour box's name ("clRed"), its CSS name ("red") or
+//   a decimal colour code; none is black;
+// - an empty name becomes "?", as in the window; "|", "(" and ")" and line
+//   breaks, which the plan's labels cannot hold, are faults.
+// Blank lines are skipped. A file with more orders than `freeRows`, or none
+// at all, is a fault too. Reads only; writes nothing anywhere.
+OrderCsvReading readOrderCsv(const QByteArray& bytes, int freeRows);
+
+} // namespace korvelund

@@ -1,0 +1,223 @@
+#include "calendartext.h"
+
+#include <QStringDecoder>
+
+namespace korvelund {
+
+namespace {
+
+const QString CalendarSection = QStringLiteral("Kalender");
+const QString ClosureSection = QStringLiteral("Betriebsruhe");
+const QString StateKey = QStringLiteral("Bundesland");
+const QString RangeMark = QStringLiteral("..");
+
+QString dateText(QDate date) {
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+// Exactly yyyy-MM-dd, a real date.
+QDate parseDate(QStringView text) {
+    if (text.size() != 10 || text[4] != u'-' || text[7] != u'-')
+        return {};
+    const auto number = [&](qsizetype from, qsizetype count) {
+        int value = 0;
+        for (qsizetype i = from; i < from + count; ++i) {
+            if (text[i] < u'0' || text[i] > u'9')
+                return -1;
+            value = value * 10 + (text[i].unicode() - u'0');
+        }
+        return value;
+    };
+    const int year = number(0, 4);
+    const int month = number(5, 2);
+    const int day = number(8, 2);
+    if (year < 1 || month < 0 || day < 0)
+        return {};
+    return QDate(year, month, day);
+}
+
+QString quoted(const QString& text) {
+    constexpr qsizetype Shown = 40;
+    const QString shown = text.size() > Shown ? text.left(Shown) + QChar(0x2026) : text;
+    return QStringLiteral("„%1“").arg(shown);
+}
+
+QList<QStringView> splitLines(QStringView text) {
+    QList<QStringView> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\n' && text[i] != u'\r')
+            continue;
+        lines.append(text.sliced(start, i - start));
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines.append(text.sliced(start));
+    return lines;
+}
+
+class Reader {
+public:
+    CalendarText result;
+
+    void readLine(int number, QStringView raw) {
+        const QStringView line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#'))
+            return;
+        if (line.startsWith(u'[') && line.endsWith(u']')) {
+            enterSection(number, line.sliced(1, line.size() - 2).trimmed().toString());
+            return;
+        }
+        switch (m_section) {
+        case Section::None:
+            problem(number,
+                    QStringLiteral("%1 steht vor jedem Abschnitt.").arg(quoted(line.toString())));
+            return;
+        case Section::Unknown:
+            return; // told once, at its header
+        case Section::Calendar:
+            readCalendarEntry(number, line);
+            return;
+        case Section::Closures:
+            readClosure(number, line);
+            return;
+        }
+    }
+
+    void problem(int number, const QString& what) {
+        result.problems << QStringLiteral("Zeile %1: %2").arg(number).arg(what);
+    }
+
+private:
+    enum class Section { None, Unknown, Calendar, Closures };
+
+    void enterSection(int number, const QString& name) {
+        if (name.compare(CalendarSection, Qt::CaseInsensitive) == 0) {
+            m_section = Section::Calendar;
+        } else if (name.compare(ClosureSection, Qt::CaseInsensitive) == 0) {
+            m_section = Section::Closures;
+        } else {
+            m_section = Section::Unknown;
+            problem(number, QStringLiteral("Unbekannter Abschnitt %1; seine Zeilen wurden nicht "
+                                           "gelesen.")
+                                .arg(quoted(QLatin1Char('[') + name + QLatin1Char(']'))));
+        }
+    }
+
+    void readCalendarEntry(int number, QStringView line) {
+        const qsizetype equals = line.indexOf(u'=');
+        const QString key = equals < 0 ? QString() : line.first(equals).trimmed().toString();
+        if (key.compare(StateKey, Qt::CaseInsensitive) != 0) {
+            problem(number, QStringLiteral("Unbekannter Eintrag %1.").arg(quoted(line.toString())));
+            return;
+        }
+        const QString code = line.sliced(equals + 1).trimmed().toString();
+        const std::optional<FederalState> state = federalStateOfCode(code);
+        if (!state) {
+            problem(number, QStringLiteral("%1 ist kein bekanntes Bundesland.").arg(quoted(code)));
+            return;
+        }
+        if (m_stateRead) {
+            problem(number,
+                    QStringLiteral("Das Bundesland steht ein zweites Mal da; es gilt das erste."));
+            return;
+        }
+        m_stateRead = true;
+        result.settings.state = *state;
+    }
+
+    void readClosure(int number, QStringView line) {
+        const qsizetype equals = line.indexOf(u'=');
+        const QStringView range = equals < 0 ? line : line.first(equals).trimmed();
+        const qsizetype mark = range.indexOf(RangeMark);
+        const QDate first = parseDate(mark < 0 ? range : range.first(mark).trimmed());
+        const QDate last = mark < 0 ? first : parseDate(range.sliced(mark + 2).trimmed());
+        if (equals < 0 || !first.isValid() || !last.isValid()) {
+            problem(number, QStringLiteral("%1 ist kein Zeitraum (erwartet wird "
+                                           "JJJJ-MM-TT..JJJJ-MM-TT=Text).")
+                                .arg(quoted(line.toString())));
+            return;
+        }
+        if (last < first) {
+            problem(number, QStringLiteral("Im Zeitraum %1 liegt der letzte Tag vor dem ersten.")
+                                .arg(quoted(range.toString())));
+            return;
+        }
+        if (result.settings.closures.size() >= CalendarSettings::MaxClosures) {
+            if (!m_tooMany)
+                problem(number, QStringLiteral("Mehr als %1 Zeiträume; die weiteren wurden nicht "
+                                               "gelesen.")
+                                    .arg(CalendarSettings::MaxClosures));
+            m_tooMany = true;
+            return;
+        }
+        const QString raw = line.sliced(equals + 1).trimmed().toString();
+        const QString text = cleanClosureText(raw);
+        if (raw.size() > CalendarSettings::MaxClosureTextLength)
+            problem(number, QStringLiteral("Der Text ist länger als %1 Zeichen und wurde gekürzt.")
+                                .arg(CalendarSettings::MaxClosureTextLength));
+        result.settings.closures.append({first, last, text});
+    }
+
+    Section m_section = Section::None;
+    bool m_stateRead = false;
+    bool m_tooMany = false;
+};
+
+} // namespace
+
+QByteArray calendarFileContent(const CalendarSettings& settings) {
+    QString text = QStringLiteral(
+        "; Korvelund: Feiertage und Betriebsruhe des Plans.\n"
+        "; Bundesland: BW, BY, BE, BB, HB, HH, HE, MV, NI, NW, RP, SL, SN, ST, SH, TH\n"
+        ";   oder none (nur die bundesweiten Feiertage).\n"
+        "; Betriebsruhe: erster Tag..letzter Tag=Text, ein einzelner Tag ohne \"..\",\n"
+        ";   Daten als JJJJ-MM-TT.\n");
+    text += QLatin1Char('[') + CalendarSection + QStringLiteral("]\n");
+    text += StateKey + QLatin1Char('=') + federalStateCode(settings.state) + QLatin1Char('\n');
+    text += QStringLiteral("\n[") + ClosureSection + QStringLiteral("]\n");
+    for (const Closure& closure : settings.closures) {
+        if (!closure.isValid() || closure.first.year() > 9999 || closure.last.year() > 9999)
+            continue;
+        text += dateText(closure.first);
+        if (closure.last != closure.first)
+            text += RangeMark + dateText(closure.last);
+        text += QLatin1Char('=') + cleanClosureText(closure.text) + QLatin1Char('\n');
+    }
+    return text.toUtf8();
+}
+
+CalendarText readCalendarText(QByteArrayView bytes) {
+    Reader reader;
+    if (bytes.size() > MaxCalendarFileBytes) {
+        // Whole lines only: the cut-off last one is left out.
+        bytes = bytes.first(MaxCalendarFileBytes);
+        const qsizetype lastBreak = std::max(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r'));
+        bytes = bytes.first(lastBreak + 1);
+        reader.result.problems << QStringLiteral("Die Datei ist größer als %1 Bytes; nur der "
+                                                 "Anfang wurde gelesen.")
+                                      .arg(MaxCalendarFileBytes);
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(bytes);
+    if (decoder.hasError()) {
+        // UTF-16, a picture, a program: nothing in it can be trusted.
+        reader.result.problems << QStringLiteral("Die Datei ist kein UTF-8-Text.");
+        return reader.result;
+    }
+    QStringView view(text);
+    if (view.startsWith(QChar(0xFEFF)))
+        view = view.sliced(1); // a byte-order mark from an editor
+    if (view.contains(QChar(0))) {
+        reader.result.problems << QStringLiteral("Die Datei enthält Null-Bytes.");
+        return reader.result;
+    }
+    const QList<QStringView> lines = splitLines(view);
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        reader.readLine(int(i) + 1, lines[i]);
+    return reader.result;
+}
+
+} // namespace korvelund

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "plantable.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace korvelund {
+
+// One day's copy of the plan's two files.
+struct DailyCopy {
+    QDate day;         // the day it was taken, before that day's first change
+    QString folder;    // .../SICHERUNGEN/2026-12-21
+    QDateTime savedAt; // when the plan it holds was saved (the file's own time)
+};
+
+// A copy read back.
+struct CopiedPlan {
+    PlanTable table;
+    QDate baseDate;
+    int cellWidth = 0;
+    QStringList problems; // what could not be read in full, in German
+};
+
+// Keeps a copy of ORDERS.TXT and INIFILE.INI for each day the plan is
+// changed, for the last 30 days, in SICHERUNGEN/ beside them (one folder per
+// day, named yyyy-MM-dd, for the plan's owner only). A copy is the plan as
+// the day found it: taken before that day's first save, never overwritten.
+class DailyCopies {
+public:
+    static constexpr int KeptDays = 30;
+
+    explicit DailyCopies(QString configFolder);
+
+    QString folder() const;
+    // Before a save on `today`: copies the two files unless today has its
+    // copy, and removes the copies older than 30 days (only the files this
+    // class writes, in folders named as it names them). Returns an empty text,
+    // or the German reason nothing was copied. Only plain files are copied;
+    // a SICHERUNGEN that is a link is not written into.
+    QString keep(QDate today);
+    // Newest first.
+    QList<DailyCopy> list() const;
+    // The whole plan of a copy.
+    CopiedPlan read(const DailyCopy& copy) const;
+    // One row of a copy, its day cells moved onto `baseDate` (the plan has
+    // rolled on since); nothing when the copy cannot be read or has no such row.
+    std::optional<std::vector<QByteArray>> readRow(const DailyCopy& copy, int row,
+                                                   QDate baseDate) const;
+
+private:
+    QString m_configFolder;
+};
+
+} // namespace korvelund

@@ -1,0 +1,77 @@
+#include "historyentry.h"
+
+#include "planrowbytes.h"
+#include "roll.h"
+
+namespace korvelund {
+
+namespace {
+
+std::vector<QByteArray> cellsOf(const QByteArray& label, const QByteArray& dayCells) {
+    PlanTable one(1, 2);
+    setRowBytes(one, 1, label, dayCells);
+    return one.rowCells(1);
+}
+
+} // namespace
+
+std::vector<QByteArray> HistoryRow::oldCells() const {
+    return cellsOf(oldLabel, oldDayCells);
+}
+
+std::vector<QByteArray> HistoryRow::cells() const {
+    return cellsOf(label, dayCells);
+}
+
+QString HistoryEntry::pc() const {
+    QString name = application;
+    if (name.startsWith(QLatin1String("korvelund@")))
+        name = name.mid(10);
+    if (clientAddress.isEmpty())
+        return name;
+    return name.isEmpty() ? clientAddress : QStringLiteral("%1 (%2)").arg(name, clientAddress);
+}
+
+QList<int> HistoryEntry::rowNumbers() const {
+    QList<int> numbers;
+    for (const HistoryRow& row : rows)
+        numbers.append(row.row);
+    return numbers;
+}
+
+std::optional<PlanChange> restoringChange(const HistoryEntry& entry, const ServerPlan& current,
+                                          QString* whyNot) {
+    const auto refuse = [whyNot](const QString& reason) -> std::optional<PlanChange> {
+        if (whyNot)
+            *whyNot = reason;
+        return std::nullopt;
+    };
+    if (entry.kind == ChangeKind::Roll)
+        return refuse(QStringLiteral("Das Weiterrollen des Plans kann nicht zurückgenommen "
+                                     "werden: jeder Auftrag steht weiter auf seinen Tagen."));
+    PlanChange change;
+    change.kind = ChangeKind::Restore;
+    if (entry.rows.isEmpty()) {
+        if (entry.oldDayWidth <= 0 || entry.oldDayWidth == entry.dayWidth)
+            return refuse(QStringLiteral("Dieser Eintrag enthält nichts zum Wiederherstellen."));
+        change.dayWidth = entry.oldDayWidth;
+        return change;
+    }
+    // The old day cells stand on the entry's base date; the plan has rolled
+    // on since, so they move left by the days between.
+    PlanTable old(current.table.colCount(), current.table.rowCount());
+    for (const HistoryRow& row : entry.rows) {
+        if (row.row >= 1 && row.row < old.rowCount())
+            setRowBytes(old, row.row, row.oldLabel, row.oldDayCells);
+    }
+    const qint64 rolled = entry.baseDate.daysTo(current.baseDate);
+    if (rolled > 0)
+        shiftDayCells(old, static_cast<int>(rolled));
+    for (const HistoryRow& row : entry.rows) {
+        if (row.row >= 1 && row.row < old.rowCount())
+            change.rows.emplace(row.row, old.rowCells(row.row));
+    }
+    return change;
+}
+
+} // namespace korvelund

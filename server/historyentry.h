@@ -1,0 +1,66 @@
+#pragma once
+
+#include "planchange.h"
+#include "serverplan.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace korvelund {
+
+// One row of a recorded change: its bytes before and after (label, and the
+// day cells joined by tabs, as the server stores them).
+struct HistoryRow {
+    int row = 0;
+    QByteArray oldLabel;
+    QByteArray oldDayCells;
+    QByteArray label;
+    QByteArray dayCells;
+
+    std::vector<QByteArray> oldCells() const;
+    std::vector<QByteArray> cells() const;
+};
+
+// One change of a server plan as the server recorded it, in the change's own
+// transaction: when, who (the database user), from which PC, what kind, and
+// the rows with their old and new bytes. A roll keeps no rows (it shifts all
+// of them by the days between its base dates).
+struct HistoryEntry {
+    qint64 version = 0; // the plan version the change made
+    QDateTime time;
+    QString user;
+    QString application;   // the client's application_name ("korvelund@werkbank3")
+    QString clientAddress; // empty over a local socket
+    ChangeKind kind = ChangeKind::Edit;
+    QDate oldBaseDate;
+    QDate baseDate;
+    int oldDayWidth = 0;
+    int dayWidth = 0;
+    QList<HistoryRow> rows;
+
+    // The PC: the host named in the application name, else the name, with
+    // the client's address when there is one.
+    QString pc() const;
+    QList<int> rowNumbers() const;
+};
+
+// Which entries to read: newest first, at most `limit`, only those touching
+// `row` or written by `user` when given.
+struct HistoryQuery {
+    int limit = 100;
+    std::optional<int> row;
+    QString user;
+};
+
+// The change that puts the entry's old state back onto `current`: its rows'
+// old cells moved from the entry's base date to current's, or its old day
+// width. Nothing, with the German reason, for a roll (it cannot be taken back)
+// or an entry without rows or width.
+std::optional<PlanChange> restoringChange(const HistoryEntry& entry, const ServerPlan& current,
+                                          QString* whyNot = nullptr);
+
+} // namespace korvelund

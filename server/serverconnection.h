@@ -1,0 +1,64 @@
+#pragma once
+
+#include "serverfailure.h"
+
+#include <QObject>
+#include <QSqlDatabase>
+#include <QString>
+#include <QThread>
+
+namespace korvelund {
+
+// One client's connection to the server: opened from a connection string
+// that never carries a password (the password, when the server asks for one,
+// comes from setPassword and stays in memory), failures read into their
+// reasons, a broken connection seen without asking the server, and a server
+// that was away tried again in a thread of its own.
+class ServerConnection : public QObject {
+    Q_OBJECT
+
+public:
+    explicit ServerConnection(QString connection, int connectTimeoutSeconds,
+                              QObject* parent = nullptr);
+    ~ServerConnection() override;
+
+    QSqlDatabase& database() { return m_db; }
+    void setPassword(const QString& password) { m_password = password; }
+
+    // Opens the connection; on failure `problem` says why (nothing was sent
+    // for a connection string that carries a password or cannot be read).
+    bool open(ServerProblem& problem);
+    void close();
+    bool isOpen() const { return m_db.isOpen(); }
+    // Asks the server (one short statement): does the connection still work?
+    bool isAlive();
+
+    // After LISTEN: the server closed the connection, or the system found it
+    // dead (keepalives). Looked up in this process only: an idle server
+    // hears nothing.
+    bool isBroken() const;
+
+    // Tries in a thread whether a connection can be made now; sends probed().
+    void probe();
+
+    // What goes to libpq: the program's settings first, then the user's, so
+    // that the user's own win. Never a password.
+    QString connectOptions() const;
+
+signals:
+    void probed(bool reachable);
+
+private:
+    QString m_connection;
+    int m_connectTimeoutSeconds;
+    QString m_password;
+    QString m_name;
+    bool m_opened = false;
+    QSqlDatabase m_db;
+    QThread* m_probe = nullptr;
+};
+
+// A name for a database connection of Qt's, unique in the program.
+QString uniqueConnectionName();
+
+} // namespace korvelund

@@ -1,0 +1,157 @@
+// The daily copies of the plan's files: taken before a day's first change,
+// kept for 30 days, listed newest first and read back whole or by row; only
+// plain files copied, never into a link, for the owner only.
+#include "configfolder.h"
+#include "dailycopies.h"
+#include "orderfixture.h"
+#include "ordersfile.h"
+#include "planstore.h"
+#include "recordingmessages.h"
+#include "roll.h"
+#include "testfiles.h"
+#include "writablestore.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <sys/stat.h>
+
+using namespace korvelund;
+using namespace korvelund::test;
+
+namespace {
+
+const QDate Base(2026, 11, 20);
+const QDate Day(2026, 12, 21);
+
+} // namespace
+
+class TestDailyCopies : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void aCopyIsThePlanAsTheDayFoundIt();
+    void thirtyDaysAreKept();
+    void aRowComesBackOnItsDates();
+    void onlyPlainFilesAndNoLinks();
+
+private:
+    // Saves a plan with `orders` orders, as the window does.
+    PlanTable savePlan(int orders);
+    QString folder() const { return m_dir->path(); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    RecordingMessages m_messages;
+};
+
+void TestDailyCopies::init() {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+PlanTable TestDailyCopies::savePlan(int orders) {
+    WritableStore store(folder());
+    store.setBaseDate(Base);
+    for (int row = 1; row <= orders; ++row)
+        putOrder(store.writableTable(), Base, row, Base.addDays(3 * row), 4 + row, store.dates());
+    m_messages.show(store.saveOrders());
+    m_messages.show(store.storeBaseDate(Base));
+    m_messages.show(store.storeCellWidth(11));
+    return store.table();
+}
+
+void TestDailyCopies::aCopyIsThePlanAsTheDayFoundIt() {
+    const PlanTable morning = savePlan(2);
+    const QByteArray morningBytes = readBytes(ordersFilePath(folder()));
+    DailyCopies copies(folder());
+    QCOMPARE(copies.keep(Day), QString());
+    const PlanTable noon = savePlan(4);
+    // The second save of the day keeps the copy the first one made.
+    QCOMPARE(copies.keep(Day), QString());
+    QCOMPARE(copies.keep(Day.addDays(1)), QString());
+    savePlan(5);
+
+    const QList<DailyCopy> list = copies.list();
+    QCOMPARE(list.size(), 2);
+    QCOMPARE(list[0].day, Day.addDays(1));
+    QCOMPARE(list[1].day, Day);
+    QCOMPARE(readBytes(ordersFilePath(list[1].folder)), morningBytes);
+    QCOMPARE(readBytes(ordersFilePath(list[0].folder)), ordersFileContent(noon));
+    QVERIFY(QFileInfo::exists(settingsFilePath(list[1].folder)));
+    // The time is that of the plan's own save.
+    QVERIFY(list[1].savedAt.isValid());
+    QVERIFY(list[1].savedAt <= list[0].savedAt);
+
+    const CopiedPlan read = copies.read(list[1]);
+    QVERIFY2(read.problems.isEmpty(), qPrintable(read.problems.join(u'\n')));
+    QCOMPARE(ordersFileContent(read.table), ordersFileContent(morning));
+    QCOMPARE(read.baseDate, Base);
+    QCOMPARE(read.cellWidth, 11);
+    // Only the owner may read the plan's past.
+    struct stat info {};
+    QCOMPARE(stat(QFile::encodeName(copies.folder()).constData(), &info), 0);
+    QCOMPARE(info.st_mode & 0777, 0700u);
+}
+
+void TestDailyCopies::thirtyDaysAreKept() {
+    savePlan(1);
+    DailyCopies copies(folder());
+    for (int day = 0; day < 40; ++day)
+        QCOMPARE(copies.keep(Day.addDays(day)), QString());
+    // Something of the user's in the folder is left alone.
+    const QString foreign = QDir(copies.folder()).filePath(QStringLiteral("meine-notizen"));
+    QVERIFY(QDir().mkpath(foreign));
+    const QString oldDay = QDir(copies.folder()).filePath(QStringLiteral("2026-01-01"));
+    QVERIFY(QDir().mkpath(oldDay));
+    QVERIFY(writeBytes(oldDay + QStringLiteral("/NOTIZ.TXT"), "bleibt"));
+    QVERIFY(writeBytes(ordersFilePath(oldDay), "alt"));
+    QCOMPARE(copies.keep(Day.addDays(40)), QString());
+
+    const QList<DailyCopy> list = copies.list();
+    QCOMPARE(list.size(), DailyCopies::KeptDays);
+    QCOMPARE(list.first().day, Day.addDays(40));
+    QCOMPARE(list.last().day, Day.addDays(40 - DailyCopies::KeptDays + 1));
+    QVERIFY(QFileInfo::exists(foreign));
+    QCOMPARE(readBytes(oldDay + QStringLiteral("/NOTIZ.TXT")), QByteArray("bleibt"));
+    QVERIFY(!QFileInfo::exists(ordersFilePath(oldDay)));
+}
+
+void TestDailyCopies::aRowComesBackOnItsDates() {
+    const PlanTable saved = savePlan(3);
+    DailyCopies copies(folder());
+    QCOMPARE(copies.keep(Day), QString());
+    const DailyCopy copy = copies.list().constFirst();
+    // The plan has rolled 5 days since: the row's days move 5 columns left.
+    const std::optional<std::vector<QByteArray>> row = copies.readRow(copy, 2, Base.addDays(5));
+    QVERIFY(row);
+    PlanTable expected = saved;
+    shiftDayCells(expected, 5);
+    QCOMPARE(*row, expected.rowCells(2));
+    QVERIFY(!copies.readRow(copy, 0, Base));
+    QVERIFY(!copies.readRow(copy, 50, Base));
+}
+
+void TestDailyCopies::onlyPlainFilesAndNoLinks() {
+    savePlan(1);
+    QTemporaryDir elsewhere;
+    DailyCopies copies(folder());
+    // A SICHERUNGEN that points elsewhere is not written into.
+    QVERIFY(QFile::link(elsewhere.path(), copies.folder()));
+    QVERIFY(copies.keep(Day).contains(QStringLiteral("SICHERUNGEN")));
+    QVERIFY(readBytes(elsewhere.path()).isEmpty());
+    QVERIFY(entriesOf(elsewhere.path()).isEmpty());
+    QVERIFY(QFile::remove(copies.folder()));
+
+    // A pipe as INIFILE.INI would block a reader: it is not copied.
+    QVERIFY(QFile::remove(settingsFilePath(folder())));
+    QCOMPARE(mkfifo(QFile::encodeName(settingsFilePath(folder())).constData(), 0600), 0);
+    const QString problem = copies.keep(Day);
+    QVERIFY2(problem.contains(QStringLiteral("keine gewöhnliche Datei")), qPrintable(problem));
+    const DailyCopy copy = copies.list().constFirst();
+    QVERIFY(QFileInfo(ordersFilePath(copy.folder)).isFile());
+    QVERIFY(!QFileInfo::exists(settingsFilePath(copy.folder)));
+}
+
+QTEST_GUILESS_MAIN(TestDailyCopies)
+#include "tst_dailycopies.moc"
