@@ -217,7 +217,7 @@ void BM_BareTableViewWindowStartUp(benchmark::State& state) {
 }
 
 // The CPU time a program reports when its start-up is over (it quits once
-// idle, see app/quitwhenidle.h), on a 1920 x 1080 offscreen screen so that
+// idle, see probes/quitwhenidle.h), on a 1920 x 1080 offscreen screen so that
 // both windows are maximized to the same size.
 class StartUpRun {
 public:
