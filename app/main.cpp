@@ -1,6 +1,6 @@
 #include "commandline.h"
+#include "commandrunner.h"
 #include "configfolder.h"
-#include "exportcommand.h"
 #include "mainwindow.h"
 #include "planlock.h"
 #include "planstore.h"

@@ -1,18 +1,10 @@
 #include "commandline.h"
 
 #include "datetext.h"
-#include "exportcommand.h"
 #include "exporterror.h"
 #include "planexport.h"
 
 #include <QCommandLineParser>
-#include <QTextStream>
-
-#include <cstdio>
-
-#ifndef KORVELUND_VERSION
-#define KORVELUND_VERSION ""
-#endif
 
 namespace korvelund {
 
@@ -207,25 +199,15 @@ QString commandLineHelp() {
     return text;
 }
 
-int runCommandLine(const CommandLine& command, int& argc, char** argv) {
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    switch (command.mode) {
-    case CommandLine::Mode::Help:
-        out << commandLineHelp();
-        return ExitSuccess;
-    case CommandLine::Mode::Version:
-        out << "korvelund " << QStringLiteral(KORVELUND_VERSION) << '\n';
-        return ExitSuccess;
-    case CommandLine::Mode::Export:
-        return runExportCommand(command, argc, argv);
-    case CommandLine::Mode::Error:
-        err << "korvelund: " << command.error << '\n';
-        return ExitUsage;
-    case CommandLine::Mode::Window:
-        break;
+ServerChoice chosenServer(const CommandLine& command, const QString& configFolder) {
+    ServerChoice choice = readServerChoice(configFolder);
+    if (!command.server.isEmpty()) {
+        choice.connection = command.server;
+        choice.planName = QStringLiteral("Plan");
     }
-    return ExitSuccess;
+    if (!command.planName.isEmpty())
+        choice.planName = command.planName;
+    return choice;
 }
 
 } // namespace korvelund

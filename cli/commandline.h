@@ -1,6 +1,7 @@
 #pragma once
 
 #include "planpages.h"
+#include "serverchoice.h"
 
 #include <QDate>
 #include <QString>
@@ -44,8 +45,8 @@ QDate commandLineDate(const QString& text);
 // The text of --help.
 QString commandLineHelp();
 
-// Runs a mode other than Window: prints help, the version or the error, or
-// writes the export. Returns the exit code.
-int runCommandLine(const CommandLine& command, int& argc, char** argv);
+// The server plan asked for on the command line, else the one remembered in
+// SERVER.INI of `configFolder`; unset: the files.
+ServerChoice chosenServer(const CommandLine& command, const QString& configFolder);
 
 } // namespace korvelund

@@ -98,17 +98,6 @@ void dropQtNotes(QtMsgType type, const QMessageLogContext& context, const QStrin
 
 } // namespace
 
-ServerChoice chosenServer(const CommandLine& command, const QString& configFolder) {
-    ServerChoice choice = readServerChoice(configFolder);
-    if (!command.server.isEmpty()) {
-        choice.connection = command.server;
-        choice.planName = QStringLiteral("Plan");
-    }
-    if (!command.planName.isEmpty())
-        choice.planName = command.planName;
-    return choice;
-}
-
 void chooseOffscreenPlatform() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "serverchoice.h"
-
 namespace korvelund {
 
 struct CommandLine;
@@ -10,10 +8,6 @@ struct CommandLine;
 // and writes the picture, nothing else (no roll, no save). Failures print one
 // line on stderr; returns the exit code.
 int runExportCommand(const CommandLine& command, int& argc, char** argv);
-
-// The server plan asked for on the command line, else the one remembered in
-// SERVER.INI of `configFolder`; unset: the files.
-ServerChoice chosenServer(const CommandLine& command, const QString& configFolder);
 
 // Picks the offscreen platform unless one was asked for, so an export runs
 // without a display. Must run before the application object is made.

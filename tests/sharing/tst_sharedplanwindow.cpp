@@ -1,9 +1,9 @@
 // The main window on a shared plan, against a real PostgreSQL server started
 // for these tests in a throw-away cluster: several windows (each with a
 // store of its own, as on several PCs) editing one plan.
+#include "commandline.h"
 #include "configfolder.h"
 #include "datetext.h"
-#include "exportcommand.h"
 #include "mainwindow.h"
 #include "ordersfile.h"
 #include "paintcounter.h"
