@@ -287,6 +287,21 @@ private slots:
         QCOMPARE(before.count(), 0);
     }
 
+    // A drop only asks: moving the row is a command of the window, so a grid
+    // nobody listens to keeps its rows, and its header stays in order.
+    void aDropOnlyAsksForTheMove() {
+        GridFixture plan;
+        labelRows(plan.table);
+        plan.apply();
+        const QList<QByteArray> before = labels(plan.model.table());
+        QSignalSpy dragged(&plan.grid, &PlanGrid::rowDragged);
+        plan.grid.verticalHeader()->moveSection(4, 1);
+        QCOMPARE(dragged.count(), 1);
+        QCOMPARE(dragged.first(), (QList<QVariant>{5, 2}));
+        QCOMPARE(labels(plan.model.table()), before);
+        QVERIFY(headerInLogicalOrder(plan.grid.verticalHeader()));
+    }
+
     void dropOntoTheSameRowMovesNothing() {
         GridFixture plan;
         labelRows(plan.table);
