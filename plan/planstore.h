@@ -60,6 +60,10 @@ public:
     // plan stays on the base date it has (a server rolls for everybody).
     bool keepsBaseDate() const;
 
+    // Reading the files and the roll are the store's own work on its table.
+    // With the plan on screen they run through the model (PlanModel::
+    // readSettings, loadOrders, reload, roll), which tells the view.
+
     // Reads the base date and the cell width; missing entries keep the current
     // values. A writable store first finishes a roll that a crash interrupted
     // and removes its own stale temporaries. A folder that cannot be used is
