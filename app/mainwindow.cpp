@@ -88,7 +88,7 @@ void MainWindow::connectHandlers() {
         pressTargets.append(button);
     }
     connect(pnlTop->dayWidthField(), &QLineEdit::textChanged, this, &MainWindow::edtGridSizeChange);
-    connect(stgClient, &PlanGrid::beforeSelection, this, &MainWindow::stgClientBeforeSelection);
+    connect(stgClient, &PlanGrid::cursorMoved, this, &MainWindow::stgClientBeforeSelection);
     connect(stgClient, &PlanGrid::pointerMoved, this, &MainWindow::stgClientMouseMove);
     connect(stgClient, &PlanGrid::rowDragged, this, &MainWindow::stgClientColRowMoved);
     connect(m_actions, &WindowActions::undoRequested, this, &MainWindow::undoClick);

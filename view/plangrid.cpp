@@ -151,7 +151,7 @@ void PlanGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
         scrollToToday();
     }
     if (current.isValid())
-        Q_EMIT beforeSelection(current.column() + 1, current.row() + 1);
+        Q_EMIT cursorMoved(current.column() + 1, current.row() + 1);
 }
 
 int PlanGrid::dayColumnWidth() const {

@@ -15,7 +15,7 @@ class PlanModel;
 // row 0 is the horizontal header and the label column 0 the vertical header,
 // so both stay in view while the day cells scroll. It speaks in plan
 // coordinates: a cursor (col, row) that always lies on a day cell, a
-// before-selection signal for every cursor move, and cell mapping of
+// signal for every cursor move, and cell mapping of
 // pointer positions that also covers the fixed row and column.
 class PlanGrid : public QTableView {
     Q_OBJECT
@@ -32,7 +32,7 @@ public:
     int col() const;      // the cursor, 1 when none is set yet
     int row() const;
     // Move the cursor; the target is clamped to the day cells. A real move
-    // emits beforeSelection with the new cell.
+    // emits cursorMoved with the new cell.
     void setCol(int col);
     void setRow(int row);
 
@@ -89,7 +89,7 @@ public:
 
 Q_SIGNALS:
     // The cursor has moved onto the day cell (column, row).
-    void beforeSelection(int column, int row);
+    void cursorMoved(int column, int row);
     void pointerMoved(const QPoint& position);
     // The user dropped the row `fromRow` at `toRow`. The grid moves nothing
     // itself: moving a row is a command.

@@ -166,7 +166,7 @@ private slots:
         QFETCH(QPoint, cursor);
         QFETCH(QList<QPoint>, reported);
         GridFixture plan;
-        QSignalSpy before(&plan.grid, &PlanGrid::beforeSelection);
+        QSignalSpy before(&plan.grid, &PlanGrid::cursorMoved);
         if (axis == "col")
             plan.grid.setCol(target);
         else
@@ -177,7 +177,7 @@ private slots:
 
     void cursorKeepsTheOtherCoordinate() {
         GridFixture plan;
-        QSignalSpy before(&plan.grid, &PlanGrid::beforeSelection);
+        QSignalSpy before(&plan.grid, &PlanGrid::cursorMoved);
         plan.grid.setRow(4);
         plan.grid.setCol(7);
         plan.grid.setRow(9);
@@ -186,7 +186,7 @@ private slots:
 
     void clickOnADayCellMovesTheCursor() {
         GridFixture plan;
-        QSignalSpy before(&plan.grid, &PlanGrid::beforeSelection);
+        QSignalSpy before(&plan.grid, &PlanGrid::cursorMoved);
         QWidget* viewport = plan.grid.viewport();
         const QPoint point = viewport->mapFrom(&plan.grid, plan.grid.cellRect(8, 6).center());
         QTest::mouseClick(viewport, Qt::LeftButton, {}, point);
@@ -209,7 +209,7 @@ private slots:
         GridFixture plan;
         plan.grid.setRow(3);
         plan.grid.setCol(4);
-        QSignalSpy before(&plan.grid, &PlanGrid::beforeSelection);
+        QSignalSpy before(&plan.grid, &PlanGrid::cursorMoved);
         QWidget* header = cell.x() == 0 ? plan.grid.verticalHeader()->viewport()
                                         : plan.grid.horizontalHeader()->viewport();
         const QPoint point =
@@ -254,7 +254,7 @@ private slots:
         // Moving the row is the window's command; here the model moves it.
         QObject::connect(&plan.grid, &PlanGrid::rowDragged, &plan.model, &PlanModel::movePlanRow);
         QSignalSpy moved(&plan.grid, &PlanGrid::rowDragged);
-        QSignalSpy before(&plan.grid, &PlanGrid::beforeSelection);
+        QSignalSpy before(&plan.grid, &PlanGrid::cursorMoved);
         QHeaderView* header = plan.grid.verticalHeader();
 
         if (byMouse) {
