@@ -59,7 +59,7 @@ MainWindow::MainWindow(PlanStore& store, UserMessages& messages, QWidget* parent
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     m_actions = new WindowActions(*this, *stgClient, m_history->stack(), store, messages);
-    m_startUp = new StartUp({*m_model, store, messages, *stgClient, *pnlTop, *pnlButton,
+    m_startUp = new StartUp({*this, *m_model, store, messages, *stgClient, *pnlTop, *pnlButton,
                              [this] { showCursorOrder(); }});
     connectHandlers();
 }

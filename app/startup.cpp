@@ -4,6 +4,7 @@
 #include "plangrid.h"
 #include "planmodel.h"
 #include "planstore.h"
+#include "readonlyview.h"
 #include "seedsamples.h"
 #include "summarypanel.h"
 #include "timeline.h"
@@ -17,7 +18,7 @@ StartUp::StartUp(Window window)
     : m_window(std::move(window)) {}
 
 void StartUp::run() {
-    auto& [model, store, messages, grid, summaries, order, showCursorOrder] = m_window;
+    auto& [window, model, store, messages, grid, summaries, order, showCursorOrder] = m_window;
     const QDate today = store.timeline().today();
     messages.show(model.readSettings());
     order.setStartDate(today);
@@ -30,6 +31,10 @@ void StartUp::run() {
     else
         messages.show(seedSampleOrders(model, store, today));
     messages.show(model.roll(today).outcome);
+    // A file the store could not take is never written: the window shows
+    // the plan and changes nothing.
+    if (store.isReadOnly())
+        markReadOnly(window);
     showCursorOrder();
     grid.fitLabelColumn(grid.labelColumnWidth());
     grid.setRow(1);

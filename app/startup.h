@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class QWidget;
+
 namespace korvelund {
 
 class OrderPanel;
@@ -20,6 +22,7 @@ class UserMessages;
 class StartUp {
 public:
     struct Window {
+        QWidget& window;
         PlanModel& model;
         PlanStore& store;
         UserMessages& messages;

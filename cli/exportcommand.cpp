@@ -9,27 +9,23 @@
 #include "serverplanstore.h"
 
 #include <QDir>
-#include <QFile>
 #include <QGuiApplication>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 namespace korvelund {
 
 namespace {
 
-QString oneLine(QString text) {
-    return text.replace(QStringLiteral("\n\n"), QStringLiteral(" ")).replace(u'\n', u' ');
+// What the store had to tell, as text.
+QStringList textsOf(const Outcome& outcome) {
+    QStringList texts;
+    for (const Outcome::Message& message : outcome.messages())
+        texts.append(message.text);
+    return texts;
 }
 
-void copyIntoScratch(const QString& from, const QString& to) {
-    if (QFile::exists(from) && !QFile::copy(from, to)) {
-        QFile source(from);
-        source.open(QIODevice::ReadOnly);
-        throw ExportError(ExportFailure::PlanUnreadable,
-                          QStringLiteral("Die Datei %1 konnte nicht gelesen werden: %2")
-                              .arg(QDir::toNativeSeparators(from), source.errorString()));
-    }
+QString oneLine(QString text) {
+    return text.replace(QStringLiteral("\n\n"), QStringLiteral(" ")).replace(u'\n', u' ');
 }
 
 // The caption names the server plan, or "Plan" for the files.
@@ -63,30 +59,25 @@ void exportFromServer(const CommandLine& command, const QString& folder,
 }
 
 void exportFromFolder(const CommandLine& command, const QString& folder) {
-    if (!QFile::exists(ordersFilePath(folder)))
+    PlanStore store(folder);
+    // The plan as the window would show it, with whatever reading repairs
+    // repaired in memory only: the store writes nothing, keeps no copy.
+    store.setReadOnly(true);
+    if (!store.ordersFileExists())
         throw ExportError(ExportFailure::PlanUnreadable,
                           QStringLiteral("Im Ordner %1 liegt keine Auftragsdatei ORDERS.TXT.")
                               .arg(QDir::toNativeSeparators(folder)));
-    // The plan is read from copies: whatever reading does to a damaged file
-    // (a copy kept aside) happens to the copies, never in the plan's folder.
-    const QTemporaryDir scratch;
-    if (!scratch.isValid())
-        throw ExportError(ExportFailure::PlanUnreadable,
-                          QStringLiteral("Kein temporärer Ordner zum Lesen des Plans: %1")
-                              .arg(scratch.errorString()));
-    copyIntoScratch(ordersFilePath(folder), ordersFilePath(scratch.path()));
-    copyIntoScratch(settingsFilePath(folder), settingsFilePath(scratch.path()));
-
-    PlanStore store(scratch.path());
-    Outcome outcome = store.readSettings();
-    outcome += store.loadOrders().outcome;
-    if (!outcome.messages().isEmpty())
+    Outcome told = store.readSettings();
+    const LoadResult load = store.loadOrders();
+    told += load.outcome;
+    const QStringList texts = textsOf(told);
+    if (!load.readable)
         throw ExportError(ExportFailure::PlanUnreadable,
                           QStringLiteral("Der Plan in %1 ist nicht lesbar: %2")
-                              .arg(QDir::toNativeSeparators(folder),
-                                   oneLine(outcome.messages().constFirst().text)));
-
+                              .arg(QDir::toNativeSeparators(folder), oneLine(texts.join(u' '))));
     exportPlan(command.exportPath, store.table(), store.baseDate(), exportOptions(command, {}));
+    if (!texts.isEmpty())
+        QTextStream(stderr) << "korvelund: Warnung: " << oneLine(texts.join(u' ')) << '\n';
 }
 
 // The export's stderr carries its one line of result; Qt's own notes about

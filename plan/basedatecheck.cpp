@@ -4,6 +4,8 @@
 
 #include <QMap>
 
+#include <algorithm>
+
 namespace korvelund {
 
 QList<QDate> baseDatesOfRow(const PlanTable& table, int row, const DateText& current) {
@@ -49,6 +51,54 @@ QList<QDate> baseDatesOfRow(const PlanTable& table, int row, const DateText& cur
         }
     }
     return bases;
+}
+
+namespace {
+
+bool standsOnItsDates(const std::vector<QByteArray>& cells, QDate base, QDate start, QDate end) {
+    const int colCount = static_cast<int>(cells.size());
+    int first = 1;
+    while (first < colCount && cells[static_cast<size_t>(first)].isEmpty())
+        ++first;
+    int pastEnd = first;
+    while (pastEnd < colCount && !cells[static_cast<size_t>(pastEnd)].isEmpty())
+        ++pastEnd;
+    for (int col = pastEnd; col < colCount; ++col) {
+        if (!cells[static_cast<size_t>(col)].isEmpty())
+            return false; // a second run
+    }
+    const qint64 from = std::max<qint64>(1, base.daysTo(start));
+    const qint64 to = std::min<qint64>(colCount, base.daysTo(end));
+    if (from >= to)
+        return first == colCount; // nothing of it lies in the plan
+    return first == from && pastEnd > first && pastEnd <= to;
+}
+
+} // namespace
+
+QList<int> rowsOffTheirDates(const PlanTable& table, QDate base, const DateText& current) {
+    QList<int> rows;
+    for (int row = 1; row < table.rowCount(); ++row) {
+        QString startText;
+        QString endText;
+        if (table.isFreeRow(row) || !labelDateTexts(table.cell(0, row), &startText, &endText))
+            continue;
+        const QList<QDate> starts = possibleDates(startText, current);
+        const QList<QDate> ends = possibleDates(endText, current);
+        if (starts.isEmpty() || ends.isEmpty())
+            continue;
+        bool fits = false;
+        for (const QDate& start : starts) {
+            for (const QDate& end : ends) {
+                // A reading that ends before it starts is no reading of it.
+                if (start <= end)
+                    fits = fits || standsOnItsDates(table.rowCells(row), base, start, end);
+            }
+        }
+        if (!fits)
+            rows << row;
+    }
+    return rows;
 }
 
 BaseDateFinding baseDateFromOrders(const PlanTable& table, const DateText& current) {

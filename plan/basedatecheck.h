@@ -26,6 +26,13 @@ struct BaseDateFinding {
 
 BaseDateFinding baseDateFromOrders(const PlanTable& table, const DateText& current);
 
+// The order rows whose day cells do not stand on the dates of their label
+// against `base`: a run that starts elsewhere, is longer than the order, is
+// broken in two, or is missing although the order lies in the plan. (A run
+// may be shorter at its end: days past the last column are not stored, and a
+// roll keeps them out.) Rows whose label shows no dates are not judged.
+QList<int> rowsOffTheirDates(const PlanTable& table, QDate base, const DateText& current);
+
 // The base dates one order allows: empty when its label or cells say nothing.
 QList<QDate> baseDatesOfRow(const PlanTable& table, int row, const DateText& current);
 

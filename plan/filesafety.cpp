@@ -1,5 +1,6 @@
 #include "filesafety.h"
 
+#include "fileread.h"
 #include "planerror.h"
 
 #include <QDateTime>
@@ -41,13 +42,16 @@ int writeAll(int fd, const char* data, qsizetype size) {
     return 0;
 }
 
-// Makes a finished rename survive a power cut; a failure here loses nothing.
-void syncFolder(const QString& folder) {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+// Makes a finished rename or removal survive a power cut. Returns the errno
+// of a failure.
+int syncFolderOf(const QString& folder) {
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int error = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return error;
 }
 
 const QRegularExpression& temporaryName() {
@@ -57,6 +61,34 @@ const QRegularExpression& temporaryName() {
 }
 
 } // namespace
+
+bool makeFolders(const QString& path) {
+    const QString absolute = QDir::cleanPath(QDir(path).absolutePath());
+    struct stat info {};
+    if (::stat(QFile::encodeName(absolute).constData(), &info) == 0) {
+        if (S_ISDIR(info.st_mode))
+            return true;
+        errno = ENOTDIR;
+        return false;
+    }
+    if (errno != ENOENT)
+        return false;
+    const QString parent = QFileInfo(absolute).path();
+    if (parent != absolute && !makeFolders(parent))
+        return false;
+    if (::mkdir(QFile::encodeName(absolute).constData(), 0700) == 0 || errno == EEXIST)
+        return true;
+    return false;
+}
+
+unsigned newFileMode(const QString& folder) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(folder).constData(), &info) == 0 && (info.st_mode & 077) == 0)
+        return 0600;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
 
 QString systemErrorText(int errorNumber) {
     return QString::fromLocal8Bit(std::strerror(errorNumber));
@@ -72,6 +104,9 @@ void checkReplaceable(const QString& path) {
     const QFileInfo info(path);
     if (info.isDir())
         fail(path, systemErrorText(EISDIR));
+    struct stat found {};
+    if (::stat(QFile::encodeName(path).constData(), &found) == 0 && !S_ISREG(found.st_mode))
+        fail(path, fileKindText(found.st_mode));
     // The save replaces the file by renaming, which would override a write
     // protection that the user set on purpose (and root ignores it anyway).
     if (info.isFile() && !(QFile::permissions(path) & QFileDevice::WriteOwner))
@@ -79,15 +114,21 @@ void checkReplaceable(const QString& path) {
 }
 
 void writeFileAtomically(const QString& givenPath, const QByteArray& content) {
-    // A link stays a link: the file it points to is replaced.
+    // A link stays a link: the file it points to is replaced. A link to
+    // nothing is left alone (a share that is not there, say): no new file
+    // appears somewhere else.
     const QFileInfo given(givenPath);
     QString path = givenPath;
-    if (given.isSymLink())
-        path = given.exists() ? given.canonicalFilePath() : given.symLinkTarget();
+    if (given.isSymLink()) {
+        if (!given.exists())
+            fail(givenPath, QStringLiteral("sie ist ein Verweis auf %1, und das gibt es nicht")
+                                .arg(QDir::toNativeSeparators(given.symLinkTarget())));
+        path = given.canonicalFilePath();
+    }
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
     errno = 0;
-    if (!QDir().mkpath(folder)) {
+    if (!makeFolders(folder)) {
         const int error = errno;
         fail(path,
              QStringLiteral("Der Ordner %1 konnte nicht angelegt werden%2")
@@ -108,16 +149,11 @@ void writeFileAtomically(const QString& givenPath, const QByteArray& content) {
         ::unlink(temporary.constData());
         fail(path, systemErrorText(error));
     };
-    // Keep the mode of the file it replaces, or the usual one for a new file.
+    // Keep the mode of the file it replaces, or the one for a new file.
     struct stat old {};
-    mode_t mode = 0666;
-    if (::stat(QFile::encodeName(path).constData(), &old) == 0 && S_ISREG(old.st_mode)) {
+    mode_t mode = static_cast<mode_t>(newFileMode(folder));
+    if (::stat(QFile::encodeName(path).constData(), &old) == 0 && S_ISREG(old.st_mode))
         mode = old.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode &= ~mask;
-    }
     if (::fchmod(fd, mode) != 0)
         discard(errno);
     if (const int error = writeAll(fd, content.constData(), content.size()))
@@ -134,7 +170,16 @@ void writeFileAtomically(const QString& givenPath, const QByteArray& content) {
         ::unlink(temporary.constData());
         fail(path, systemErrorText(error));
     }
-    syncFolder(folder);
+    syncFolder(folder, path);
+}
+
+void syncFolder(const QString& folder, const QString& changedPath) {
+    if (const int error = syncFolderOf(folder))
+        throw NotDurableError(
+            QStringLiteral("Die Datei %1 wurde geschrieben, aber ihr Ordner ließ sich nicht auf "
+                           "den Datenträger bringen; nach einem Stromausfall könnte die Änderung "
+                           "fehlen: %2")
+                .arg(QDir::toNativeSeparators(changedPath), systemErrorText(error)));
 }
 
 int removeStaleTemporaries(const QString& folder) {
@@ -154,17 +199,102 @@ int removeStaleTemporaries(const QString& folder) {
     return removed;
 }
 
-QString preserveOriginal(const QString& path) {
-    if (!QFileInfo(path).isFile())
+namespace {
+
+// Copies an open regular file to the descriptor, every write checked.
+int copyBytes(int from, int to) {
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(from, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (got == 0)
+            return 0;
+        if (const int error = writeAll(to, buffer, got))
+            return error;
+    }
+}
+
+// The copy is whole and on disk before it gets its name, and the name is
+// never one that is taken: an earlier copy is never overwritten.
+QString copyAside(const QString& path, QString* reason) {
+    const QByteArray source = QFile::encodeName(path);
+    const int from = ::open(source.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (from < 0) {
+        *reason = systemErrorText(errno);
         return {};
+    }
+    struct stat info {};
+    if (::fstat(from, &info) != 0) {
+        *reason = systemErrorText(errno);
+        ::close(from);
+        return {};
+    }
+    if (!S_ISREG(info.st_mode)) {
+        *reason = fileKindText(info.st_mode);
+        ::close(from);
+        return {};
+    }
+    const QString folder = QFileInfo(path).absolutePath();
+    QByteArray temporary =
+        QFile::encodeName(path) + ".korvelund-" + QByteArray::number(::getpid()) + "-XXXXXX";
+    const int to = ::mkstemp(temporary.data());
+    if (to < 0) {
+        *reason = systemErrorText(errno);
+        ::close(from);
+        return {};
+    }
+    int error = ::fchmod(to, static_cast<mode_t>(newFileMode(folder))) != 0 ? errno : 0;
+    if (!error)
+        error = copyBytes(from, to);
+    if (!error && ::fsync(to) != 0)
+        error = errno;
+    if (::close(to) != 0 && !error)
+        error = errno;
+    ::close(from);
     const QString stem = path + QStringLiteral(".bak-") +
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString target = stem;
-    for (int n = 2; QFileInfo::exists(target); ++n)
-        target = stem + QStringLiteral("-%1").arg(n);
-    if (QFile::copy(path, target) || QFile::rename(path, target))
-        return target;
-    return {};
+    for (int n = 2; !error; ++n) {
+        // A hard link takes the name only when it is free.
+        if (::link(temporary.constData(), QFile::encodeName(target).constData()) == 0)
+            break;
+        if (errno == EEXIST) {
+            target = stem + QStringLiteral("-%1").arg(n);
+            continue;
+        }
+        // A file system without hard links: a rename onto a name seen free.
+        if (!QFileInfo::exists(target) &&
+            ::rename(temporary.constData(), QFile::encodeName(target).constData()) == 0)
+            break;
+        error = errno ? errno : EEXIST;
+    }
+    ::unlink(temporary.constData());
+    // Kept only when the copy will still be there after a power cut; a copy
+    // that might not be is no copy to rely on.
+    if (!error) {
+        error = syncFolderOf(folder);
+        if (error)
+            ::unlink(QFile::encodeName(target).constData());
+    }
+    if (error) {
+        *reason = systemErrorText(error);
+        return {};
+    }
+    return target;
+}
+
+} // namespace
+
+QString preserveOriginal(const QString& path, QString* error) {
+    QString reason;
+    const QString copy = copyAside(path, &reason);
+    if (error)
+        *error = reason;
+    return copy;
 }
 
 } // namespace korvelund

@@ -8,10 +8,17 @@ namespace korvelund {
 
 // Replaces the file with `content` only once all of it is on disk: the bytes go
 // to a temporary file of ours beside it, every write is checked, and only a
-// complete temporary is renamed over the file. Missing folders are created
-// first. A file without write permission is left alone. Throws FileError with a
-// message naming the file and the system's own reason.
+// complete temporary is renamed over the file; then the folder is synced, so
+// that the new name survives a power cut. Missing folders are created first.
+// A file without write permission is left alone. Throws FileError with a
+// message naming the file and the system's own reason (the old file is
+// whole), or NotDurableError when only the folder's sync failed (the new
+// file is there).
 void writeFileAtomically(const QString& path, const QByteArray& content);
+
+// Syncs the folder after a name in it changed; throws NotDurableError naming
+// `changedPath` when that fails.
+void syncFolder(const QString& folder, const QString& changedPath);
 
 // Why a file could not be opened, in the system's words (Qt's own text for a
 // folder is its own English sentence).
@@ -24,14 +31,26 @@ void checkReplaceable(const QString& path);
 // The system's text for an error number ("No space left on device").
 QString systemErrorText(int errorNumber);
 
+// Creates the folder and any missing parents, each private to the user
+// (0700): the plan is nobody else's business. False with errno set when it
+// cannot be made (or a file is in its place).
+bool makeFolders(const QString& path);
+
+// The mode for a new file in the folder: private (0600) in a folder that is
+// private, as the program makes it; otherwise what the user's umask allows,
+// so that a folder shared on purpose stays shared.
+unsigned newFileMode(const QString& folder);
+
 // Removes the temporaries that an interrupted save of ours left in the folder
 // (NAME.korvelund-PID-XXXXXX whose process is gone). Other files stay.
 // Returns how many were removed.
 int removeStaleTemporaries(const QString& folder);
 
-// Puts an untouched copy of the file next to it as NAME.bak-YYYYMMDD-HHMMSS
-// (moving the file there when it cannot be copied). Returns the copy's path,
-// or an empty text when nothing could be saved. Only plain files are copied.
-QString preserveOriginal(const QString& path);
+// Puts an untouched copy of the file next to it as NAME.bak-YYYYMMDD-HHMMSS,
+// synced to disk, under a name no other file has. Returns the copy's path,
+// or an empty text (and the system's reason in `error`) when none could be
+// made; the file itself is never moved or changed. Only a regular file (or a
+// link to one) is copied.
+QString preserveOriginal(const QString& path, QString* error = nullptr);
 
 } // namespace korvelund

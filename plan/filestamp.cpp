@@ -1,5 +1,7 @@
 #include "filestamp.h"
 
+#include "fileread.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
@@ -30,9 +32,9 @@ FileStamp FileStamp::of(const QString& path) {
     FileStamp stamp = statOnly(path);
     if (!stamp.exists)
         return stamp;
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly))
-        stamp.hash = hashOf(file.readAll());
+    const FileRead read = readFile(path);
+    if (read.isRead())
+        stamp.hash = hashOf(read.bytes);
     return stamp;
 }
 

@@ -1,5 +1,6 @@
 #include "ordersfile.h"
 
+#include "fileread.h"
 #include "filesafety.h"
 #include "planerror.h"
 
@@ -9,6 +10,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace korvelund {
 
@@ -73,6 +75,17 @@ QList<QByteArrayView> splitCells(QByteArrayView line) {
 
 } // namespace
 
+QString textAfterCtrlZ(qint64 at, qint64 bytesAfter) {
+    const QLocale german(QLocale::German, QLocale::Germany);
+    return bytesAfter == 1
+               ? QStringLiteral("An Byte %1 steht ein Dateiende-Zeichen (Strg-Z); das 1 Byte "
+                                "danach wurde nicht gelesen.")
+                     .arg(german.toString(at + 1))
+               : QStringLiteral("An Byte %1 steht ein Dateiende-Zeichen (Strg-Z); die %2 Bytes "
+                                "danach wurden nicht gelesen.")
+                     .arg(german.toString(at + 1), german.toString(bytesAfter));
+}
+
 QStringList readOrdersContent(PlanTable& table, QByteArrayView data,
                               const OrdersFileLimits& limits) {
     QStringList problems;
@@ -81,12 +94,8 @@ QStringList readOrdersContent(PlanTable& table, QByteArrayView data,
     const qsizetype eof = data.indexOf(CtrlZ);
     if (eof >= 0) {
         const QByteArrayView rest = data.sliced(eof);
-        const qsizetype strayBytes = rest.size() - std::count(rest.begin(), rest.end(), CtrlZ);
-        if (strayBytes > 0)
-            problems << QStringLiteral("Die Datei enthält an Byte %1 ein Dateiende-Zeichen "
-                                       "(Strg-Z); die %2 Bytes danach wurden nicht gelesen.")
-                            .arg(eof + 1)
-                            .arg(strayBytes);
+        if (std::any_of(rest.begin(), rest.end(), [](char c) { return c != CtrlZ; }))
+            problems << textAfterCtrlZ(eof, rest.size() - 1);
         data = data.first(eof);
     }
 
@@ -123,59 +132,50 @@ QStringList readOrdersContent(PlanTable& table, QByteArrayView data,
     return problems;
 }
 
+QByteArray readOrdersBytes(const QString& path, const OrdersFileLimits& limits,
+                           QStringList* problems, FileRead* read) {
+    *read = readFile(path, limits.maxFileBytes, CtrlZ);
+    QByteArray data = read->bytes;
+    switch (read->status) {
+    case FileRead::Status::Read:
+        break;
+    case FileRead::Status::Missing:
+        *problems << QStringLiteral("Die Datei konnte nicht geöffnet werden: %1")
+                         .arg(systemErrorText(ENOENT));
+        return {};
+    case FileRead::Status::NotRegular:
+    case FileRead::Status::Failed:
+        if (read->opened)
+            *problems << QStringLiteral("Lesefehler nach %1 Bytes: %2")
+                             .arg(data.size())
+                             .arg(read->reason);
+        else
+            *problems
+                << QStringLiteral("Die Datei konnte nicht geöffnet werden: %1").arg(read->reason);
+        return data;
+    }
+    if (read->textAfterEndMark) {
+        // Told here with the true count: the bytes after the Ctrl-Z were
+        // never read into memory.
+        *problems << textAfterCtrlZ(read->endMarkAt, read->size - read->endMarkAt - 1);
+    } else if (read->endMarkAt < 0 && data.size() > limits.maxFileBytes) {
+        // Keep whole lines only: the last, cut-off one is dropped.
+        data.truncate(limits.maxFileBytes);
+        const qsizetype lastBreak = std::max(data.lastIndexOf('\n'), data.lastIndexOf('\r'));
+        data.truncate(lastBreak + 1);
+        const QLocale german(QLocale::German, QLocale::Germany);
+        *problems << QStringLiteral("Die Datei ist größer als %1 Bytes; nur die ersten %2 Bytes "
+                                    "wurden gelesen.")
+                         .arg(german.toString(limits.maxFileBytes), german.toString(data.size()));
+    }
+    return data;
+}
+
 LoadResult readOrdersFile(PlanTable& table, const QString& path, const OrdersFileLimits& limits) {
     LoadResult result;
     QStringList problems;
-
-    QFile file(path);
-    QByteArray data;
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
-        problems << QStringLiteral("Die Datei konnte nicht geöffnet werden: %1")
-                        .arg(openErrorText(file));
-    } else {
-        // Read in pieces: one read of the whole limit would reserve all of it
-        // for every load, however small the file.
-        constexpr qint64 Piece = 1024 * 1024;
-        bool afterCtrlZ = false;
-        while (afterCtrlZ || data.size() <= limits.maxFileBytes) {
-            const qint64 wanted =
-                afterCtrlZ ? Piece : std::min<qint64>(Piece, limits.maxFileBytes + 1 - data.size());
-            const QByteArray piece = file.read(wanted);
-            if (piece.isEmpty())
-                break;
-            data += piece;
-            // After a Ctrl-Z only whether anything but Ctrl-Z follows matters:
-            // keep the first such byte and stop, or keep reading the run.
-            const qsizetype eof = data.indexOf(CtrlZ);
-            if (eof < 0)
-                continue;
-            afterCtrlZ = true;
-            qsizetype stray = eof + 1;
-            while (stray < data.size() && data.at(stray) == CtrlZ)
-                ++stray;
-            if (stray < data.size()) {
-                data.truncate(stray + 1);
-                break;
-            }
-            data.truncate(eof + 1);
-        }
-        if (file.error() != QFileDevice::NoError) {
-            problems << QStringLiteral("Lesefehler nach %1 Bytes: %2")
-                            .arg(data.size())
-                            .arg(file.errorString());
-        } else if (data.size() > limits.maxFileBytes) {
-            // Keep whole lines only: the last, cut-off one is dropped.
-            data.truncate(limits.maxFileBytes);
-            const qsizetype lastBreak = std::max(data.lastIndexOf('\n'), data.lastIndexOf('\r'));
-            data.truncate(lastBreak + 1);
-            const QLocale german(QLocale::German, QLocale::Germany);
-            problems << QStringLiteral("Die Datei ist größer als %1 Bytes; nur die ersten %2 Bytes "
-                                       "wurden gelesen.")
-                            .arg(german.toString(limits.maxFileBytes),
-                                 german.toString(data.size()));
-        }
-        file.close();
-    }
+    FileRead read;
+    const QByteArray data = readOrdersBytes(path, limits, &problems, &read);
     problems << readOrdersContent(table, data, limits);
     result.content = data;
 

@@ -9,6 +9,8 @@
 
 namespace korvelund {
 
+struct FileRead;
+
 // Limits that keep a damaged or foreign file from swamping the plan.
 struct OrdersFileLimits {
     qint64 maxFileBytes = 64LL * 1024 * 1024;
@@ -25,10 +27,21 @@ void writeOrdersFile(const PlanTable& table, const QString& path);
 
 struct LoadResult {
     bool complete = true; // every line of the file landed in the table
+    bool readable = true; // false: nothing of it was taken (unreadable, no plan)
     QString backupPath;   // where the untouched original was copied when not
     QByteArray content;   // the bytes read
     Outcome outcome;      // what the user must be told when not complete
 };
+
+// The sentence for text after a Ctrl-Z at byte offset `at`, with the number
+// of bytes that follow it.
+QString textAfterCtrlZ(qint64 at, qint64 bytesAfter);
+
+// Reads the orders file's bytes without blocking: the text up to a Ctrl-Z
+// and at most the size limit. What could not be read is added to `problems`
+// (one German sentence each); `read` tells what was found at the path.
+QByteArray readOrdersBytes(const QString& path, const OrdersFileLimits& limits,
+                           QStringList* problems, FileRead* read);
 
 // Reads orders file bytes into the table (line k into row k, a longer line
 // widens the table; LF, CR and CR LF end a line, Ctrl-Z ends the file).

@@ -9,7 +9,8 @@ namespace korvelund {
 // what() can go straight into a message box.
 class PlanError : public std::runtime_error {
 public:
-    explicit PlanError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    explicit PlanError(const QString& message)
+        : std::runtime_error(message.toStdString()) {}
     QString message() const { return QString::fromUtf8(what()); }
 };
 
@@ -29,6 +30,21 @@ public:
 class FileError : public PlanError {
 public:
     using PlanError::PlanError;
+};
+
+// A file of the plan's folder that cannot be read, or is no regular file:
+// nothing may replace it, since nobody knows what it holds.
+class UnreadableFileError : public FileError {
+public:
+    using FileError::FileError;
+};
+
+// A file that was replaced, but whose folder could not be synced: the new
+// file is there, yet a power cut could still lose it. The caller goes on as
+// written and tells the user.
+class NotDurableError : public FileError {
+public:
+    using FileError::FileError;
 };
 
 } // namespace korvelund

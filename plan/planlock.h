@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QLockFile>
 #include <QString>
 
 namespace korvelund {
 
-// One writer per plan: a lock file in the configuration folder. A lock left
-// by a killed instance (its process is gone) is taken over silently.
+// One writer per plan: the kernel's lock on a file in the configuration
+// folder. The kernel drops it with the process however that ends, so a lock
+// that no living process holds never blocks, whatever the file holds.
 class PlanLock {
 public:
     enum class Outcome {
@@ -16,13 +16,19 @@ public:
     };
 
     explicit PlanLock(const QString& configFolder);
+    ~PlanLock();
+    PlanLock(const PlanLock&) = delete;
+    PlanLock& operator=(const PlanLock&) = delete;
+
     Outcome tryTake();
 
     static QString fileName() { return QStringLiteral("KORVELUND.LOCK"); }
 
 private:
+    void release();
+
     QString m_folder;
-    QLockFile m_file;
+    int m_fd = -1;
 };
 
 } // namespace korvelund

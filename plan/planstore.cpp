@@ -2,8 +2,11 @@
 
 #include "basedatecheck.h"
 #include "configfolder.h"
+#include "fileread.h"
 #include "filesafety.h"
+#include "ordersload.h"
 #include "planerror.h"
+#include "planfilemessages.h"
 #include "planpersistence.h"
 #include "roll.h"
 #include "rolljournal.h"
@@ -14,6 +17,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace korvelund {
@@ -39,7 +44,7 @@ QString PlanStore::settingsFilePath() const {
 bool PlanStore::folderUsable(QString* reason) const {
     const QString folder = QFileInfo(ordersFilePath()).absolutePath();
     errno = 0;
-    if (!QDir().mkpath(folder)) {
+    if (!makeFolders(folder)) {
         *reason = errno ? systemErrorText(errno)
                         : QStringLiteral("Der Ordner konnte nicht angelegt werden.");
         return false;
@@ -98,10 +103,22 @@ void PlanStore::prepareFolder() {
     }
     try {
         RollJournal(m_configFolder).finish();
+    } catch (const UnreadableFileError& error) {
+        stopWriting(error.message());
+        return;
     } catch (const PlanError& error) {
         reportFailure(error);
     }
     removeStaleTemporaries(m_configFolder);
+}
+
+void PlanStore::stopWriting(const QString& message) {
+    if (m_readOnly) {
+        m_report.addError(message);
+        return;
+    }
+    m_readOnly = true;
+    m_report.addError(message + QStringLiteral("\n\n") + planfilemessages::readOnlyConsequence());
 }
 
 bool PlanStore::keepsBaseDate() const {
@@ -117,30 +134,41 @@ Outcome PlanStore::readSettings() {
     }
     if (!m_readOnly)
         prepareFolder();
-    try {
-        const SettingsFile settings(settingsFilePath());
-        m_settingsStamp = FileStamp::read(settingsFilePath(), settings.bytesRead());
-        m_storedBaseText = settings.readString(StartDateSection, ValueKey, QString());
-        m_storedDates = possibleDates(m_storedBaseText, m_dates);
-        if (!m_storedDates.isEmpty()) {
-            m_timeline.setBaseDate(m_storedDates.first());
-            m_rollBlocked = false;
-        } else if (!m_storedBaseText.isEmpty()) {
-            m_timeline.setBaseDate(defaultBaseDate());
-            m_rollBlocked = true;
-            // With an orders file the orders decide, and loadOrders() reports.
-            if (!ordersFileExists())
-                m_report.addError(
-                    QStringLiteral("Das gespeicherte Startdatum „%1“ in %2 ist kein gültiges "
-                                   "Datum. Der Plan beginnt deshalb am %3 und wird in dieser "
-                                   "Sitzung nicht weitergerollt, damit die Aufträge nicht "
-                                   "verschoben werden.")
-                        .arg(m_storedBaseText, settingsFilePath(), baseDateText()));
-        }
-        m_cellWidth = settings.readInteger(CellSizeSection, ValueKey, m_cellWidth);
-    } catch (const PlanError& error) {
-        m_report.addError(error.message());
+    const QString path = settingsFilePath();
+    const FileRead read = readFile(path, SettingsFile::MaxBytes);
+    if (!read.isRead()) {
+        if (!read.exists())
+            return takeReport(); // no settings yet: the defaults
+        stopWriting(
+            planfilemessages::unreadable(QStringLiteral("Die Einstellungsdatei"), path, read));
+        return takeReport();
     }
+    // A link is followed to settings only: whatever else it points to is
+    // somebody else's and is never written.
+    if (read.viaLink && !SettingsFile::looksLikeSettings(read.bytes)) {
+        stopWriting(planfilemessages::notSettings(path, read.linkTarget));
+        return takeReport();
+    }
+    const SettingsFile settings = SettingsFile::fromContent(path, read.bytes);
+    m_settingsStamp = FileStamp::read(path, read.bytes);
+    m_storedBaseText = settings.readString(StartDateSection, ValueKey, QString());
+    m_storedDates = possibleDates(m_storedBaseText, m_dates);
+    if (!m_storedDates.isEmpty()) {
+        m_timeline.setBaseDate(m_storedDates.first());
+        m_rollBlocked = false;
+    } else if (!m_storedBaseText.isEmpty()) {
+        m_timeline.setBaseDate(defaultBaseDate());
+        m_rollBlocked = true;
+        // With an orders file the orders decide, and loadOrders() reports.
+        if (!ordersFileExists())
+            m_report.addError(
+                QStringLiteral("Das gespeicherte Startdatum „%1“ in %2 ist kein gültiges "
+                               "Datum. Der Plan beginnt deshalb am %3 und wird in dieser "
+                               "Sitzung nicht weitergerollt, damit die Aufträge nicht "
+                               "verschoben werden.")
+                    .arg(m_storedBaseText, path, baseDateText()));
+    }
+    m_cellWidth = settings.readInteger(CellSizeSection, ValueKey, m_cellWidth);
     return takeReport();
 }
 
@@ -157,7 +185,12 @@ void PlanStore::writeSettings(const QByteArray& content) {
     if (m_readOnly)
         return;
     keepOutsideEdit(settingsFilePath(), m_settingsStamp);
-    writeFileAtomically(settingsFilePath(), content);
+    try {
+        writeFileAtomically(settingsFilePath(), content);
+    } catch (const NotDurableError&) {
+        m_settingsStamp = FileStamp::written(settingsFilePath(), content);
+        throw;
+    }
     m_settingsStamp = FileStamp::written(settingsFilePath(), content);
 }
 
@@ -169,7 +202,10 @@ bool PlanStore::writeBaseDate(QDate date) {
     if (m_persistence)
         return m_persistence->storeBaseDate(date);
     try {
-        writeSettings(settingsContent(true, date, false));
+        if (!m_readOnly)
+            writeSettings(settingsContent(true, date, false));
+    } catch (const NotDurableError& error) {
+        reportFailure(error); // written, but told
     } catch (const PlanError& error) {
         reportFailure(error);
         return false;
@@ -183,11 +219,15 @@ Outcome PlanStore::storeCellWidth(int width) {
     m_cellWidth = width;
     if (m_persistence)
         return takeReport(m_persistence->storeCellWidth(width));
+    if (m_readOnly)
+        return takeReport();
     // The base date goes along, so that an outside change to it cannot end up
     // beside orders saved against this plan's own base date.
     const bool withBaseDate = !m_rollBlocked && !m_storedBaseText.isEmpty();
     try {
         writeSettings(settingsContent(withBaseDate, baseDate(), true));
+    } catch (const NotDurableError& error) {
+        reportFailure(error); // written, but told
     } catch (const PlanError& error) {
         reportFailure(error);
         return takeReport(false);
@@ -198,7 +238,10 @@ Outcome PlanStore::storeCellWidth(int width) {
 bool PlanStore::ordersFileExists() const {
     if (m_persistence)
         return m_persistence->hasOrders();
-    return QFileInfo::exists(ordersFilePath());
+    // Whatever is at the path counts, a link to nothing too: no sample plan
+    // is ever saved in place of something that is there.
+    struct stat found {};
+    return ::lstat(QFile::encodeName(ordersFilePath()).constData(), &found) == 0;
 }
 
 LoadResult PlanStore::loadOrders() {
@@ -208,25 +251,66 @@ LoadResult PlanStore::loadOrders() {
         setBaseDate(orders.baseDate);
         return {};
     }
-    LoadResult result = readOrdersFile(m_table, ordersFilePath());
-    m_ordersStamp = FileStamp::read(ordersFilePath(), result.content);
-    m_report += result.outcome;
-    reconcileBaseDate();
+    const QString path = ordersFilePath();
+    LoadResult result;
+    const OrdersLoad load = loadOrdersFile(m_table, path);
+    result.content = load.text;
+    if (!load.readable) {
+        // Nobody knows what the file holds: it is never replaced.
+        result.complete = false;
+        result.readable = false;
+        stopWriting(load.refusal);
+        showBaseDateFinding(reconcileBaseDate());
+        result.outcome = takeReport();
+        return result;
+    }
+    const QStringList& problems = load.problems;
+    m_ordersStamp = FileStamp::read(path, load.text);
+    result.complete = problems.isEmpty();
+    // The untouched file is kept before anything can be written.
+    QString copyError;
+    if (!result.complete && !m_readOnly) {
+        result.backupPath = preserveOriginal(path, &copyError);
+        if (result.backupPath.isEmpty())
+            m_readOnly = true;
+    }
+    const QString baseDateNote = reconcileBaseDate();
+    QStringList offRows;
+    if (!m_rollBlocked) {
+        for (const int row : rowsOffTheirDates(m_table, baseDate(), m_dates)) {
+            if (!load.namedRows.contains(row))
+                offRows << planfilemessages::rowOffItsDates(row, m_table.cell(0, row));
+        }
+    }
+    if (!result.complete)
+        m_report.addError(
+            planfilemessages::damaged(path, problems + offRows, result.backupPath, copyError));
+    else if (!offRows.isEmpty())
+        m_report.addError(planfilemessages::offTheirDates(path, offRows));
+    showBaseDateFinding(baseDateNote);
     result.outcome = takeReport();
     return result;
 }
 
-void PlanStore::reconcileBaseDate() {
+void PlanStore::showBaseDateFinding(const QString& note) {
+    if (note.isEmpty())
+        return;
+    if (m_rollBlocked)
+        m_report.addError(note);
+    else
+        m_report.addNotice(note);
+}
+
+QString PlanStore::reconcileBaseDate() {
     const BaseDateFinding finding = baseDateFromOrders(m_table, m_dates);
     const auto stored = [&](QDate date) { return m_storedDates.contains(date); };
     if (finding.kind == BaseDateFinding::Kind::NoEvidence) {
         if (m_rollBlocked)
-            m_report.addError(
-                QStringLiteral("Das gespeicherte Startdatum „%1“ in %2 ist kein gültiges Datum, "
-                               "und die Aufträge zeigen es auch nicht; der Plan beginnt deshalb "
-                               "am %3 und wird in dieser Sitzung nicht weitergerollt.")
-                    .arg(m_storedBaseText, settingsFilePath(), baseDateText()));
-        return;
+            return QStringLiteral("Das gespeicherte Startdatum „%1“ in %2 ist kein gültiges Datum, "
+                                  "und die Aufträge zeigen es auch nicht; der Plan beginnt deshalb "
+                                  "am %3 und wird in dieser Sitzung nicht weitergerollt.")
+                .arg(m_storedBaseText, settingsFilePath(), baseDateText());
+        return {};
     }
     QDate chosen;
     for (const QDate& base : finding.bases) {
@@ -237,34 +321,43 @@ void PlanStore::reconcileBaseDate() {
         chosen = finding.bases.first();
     if (!chosen.isValid()) {
         m_rollBlocked = true;
-        m_report.addError(
-            QStringLiteral("Die Aufträge zeigen kein eindeutiges Startdatum des Plans, und das "
-                           "gespeicherte („%1“) passt zu keinem; der Plan beginnt deshalb am %2 "
-                           "und wird in dieser Sitzung nicht weitergerollt.")
-                .arg(m_storedBaseText, baseDateText()));
-        return;
+        return QStringLiteral("Die Aufträge zeigen kein eindeutiges Startdatum des Plans, und das "
+                              "gespeicherte („%1“) passt zu keinem; der Plan beginnt deshalb am %2 "
+                              "und wird in dieser Sitzung nicht weitergerollt.")
+            .arg(m_storedBaseText, baseDateText());
     }
     m_timeline.setBaseDate(chosen);
     m_rollBlocked = false;
     if (!m_storedDates.isEmpty() && m_storedDates.first() == chosen)
-        return; // read as stored: nothing to tell, nothing to write
+        return {}; // read as stored: nothing to tell, nothing to write
     // Another reading of the stored text is the right one: store it anew in
     // the one form, so that no later start can misread it.
+    const bool readOnly = m_readOnly;
+    QString note;
     if (!stored(chosen))
-        m_report.addNotice(
-            QStringLiteral("Das Startdatum des Plans in %1 fehlte, war unlesbar oder passte nicht "
-                           "zu den Daten der Aufträge; es wurde aus den Aufträgen zu %2 bestimmt "
-                           "und gespeichert.")
-                .arg(settingsFilePath(), baseDateText()));
+        note = QStringLiteral("Das Startdatum des Plans in %1 fehlte, war unlesbar oder passte "
+                              "nicht zu den Daten der Aufträge; es wurde aus den Aufträgen zu %2 "
+                              "bestimmt%3.")
+                   .arg(settingsFilePath(), baseDateText(),
+                        readOnly ? QStringLiteral("; die Datei bleibt unverändert")
+                                 : QStringLiteral(" und gespeichert"));
     writeBaseDate(chosen);
+    return note;
 }
 
-void PlanStore::keepOutsideEdit(const QString& path, const FileStamp& known) {
+void PlanStore::keepOutsideEdit(const QString& path, FileStamp& known) {
     if (!known.changedOnDisk(path))
         return;
-    const QString kept = preserveOriginal(path);
+    QString reason;
+    const QString kept = preserveOriginal(path, &reason);
+    // Somebody else's version is never overwritten without a copy of it.
     if (kept.isEmpty())
-        return;
+        throw FileError(QStringLiteral("Die Datei %1 wurde außerhalb von Korvelund geändert, und "
+                                       "eine Kopie der geänderten Fassung konnte nicht angelegt "
+                                       "werden: %2. Gespeichert wird erst, wenn das gelingt.")
+                            .arg(QDir::toNativeSeparators(path), reason));
+    // Kept once: a save that fails after this does not copy it again.
+    known = FileStamp::of(path);
     m_report.addNotice(
         QStringLiteral("Die Datei %1 wurde außerhalb von Korvelund geändert. Die geänderte Fassung "
                        "liegt jetzt unter %2; gespeichert wird der Stand dieses Fensters.")
@@ -285,6 +378,9 @@ Outcome PlanStore::saveOrders() {
         keepOutsideEdit(ordersFilePath(), m_ordersStamp);
         writeFileAtomically(ordersFilePath(), content);
         m_ordersStamp = FileStamp::written(ordersFilePath(), content);
+    } catch (const NotDurableError& error) {
+        m_ordersStamp = FileStamp::written(ordersFilePath(), content);
+        reportFailure(error);
     } catch (const PlanError& error) {
         reportFailure(error);
         return takeReport(false);
@@ -311,20 +407,27 @@ PlanStore::Roll PlanStore::rollStartDate(QDate today) {
     const QDate newBase = baseDate().addDays(days);
     PlanTable shifted = m_table;
     shiftDayCells(shifted, days);
+    const QByteArray orders = ordersFileContent(shifted);
+    std::optional<NotDurableError> notDurable;
     try {
-        const QByteArray orders = ordersFileContent(shifted);
         const QByteArray settings = settingsContent(true, newBase, false);
         keepOutsideEdit(ordersFilePath(), m_ordersStamp);
         keepOutsideEdit(settingsFilePath(), m_settingsStamp);
-        RollJournal(m_configFolder)
-            .replaceAll({{QFileInfo(ordersFilePath()).fileName(), orders},
-                         {QFileInfo(settingsFilePath()).fileName(), settings}});
+        try {
+            RollJournal(m_configFolder)
+                .replaceAll({{QFileInfo(ordersFilePath()).fileName(), orders},
+                             {QFileInfo(settingsFilePath()).fileName(), settings}});
+        } catch (const NotDurableError& error) {
+            notDurable = error; // rolled, but told
+        }
         m_ordersStamp = FileStamp::written(ordersFilePath(), orders);
         m_settingsStamp = FileStamp::written(settingsFilePath(), settings);
     } catch (const PlanError& error) {
         reportFailure(error);
         return {0, takeReport(false)};
     }
+    if (notDurable)
+        reportFailure(*notDurable);
     m_storedBaseText = m_dates.toText(newBase);
     m_storedDates = {newBase};
     m_timeline.setBaseDate(newBase);

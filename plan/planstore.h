@@ -119,10 +119,15 @@ private:
     // text (the folder was reported before) still fails.
     Outcome takeReport(bool succeeded = true);
     bool writeBaseDate(QDate date);
-    void reconcileBaseDate();
+    // Takes the base date the orders agree on; returns what to tell about it.
+    QString reconcileBaseDate();
+    void showBaseDateFinding(const QString& note);
+    // A file that must not be replaced: nothing is written from now on.
+    void stopWriting(const QString& message);
     // Before a write: a file changed by someone else since we last read or
-    // wrote it is copied aside and the user is told.
-    void keepOutsideEdit(const QString& path, const FileStamp& known);
+    // wrote it is copied aside and the user is told; when no copy can be
+    // made, FileError (the write must not happen).
+    void keepOutsideEdit(const QString& path, FileStamp& known);
     QByteArray settingsContent(bool withBaseDate, QDate baseDate, bool withCellWidth) const;
     void writeSettings(const QByteArray& content);
 

@@ -1,5 +1,6 @@
 #include "rolljournal.h"
 
+#include "fileread.h"
 #include "filesafety.h"
 #include "planerror.h"
 
@@ -8,14 +9,18 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <optional>
+#include <unistd.h>
 
 namespace korvelund {
 
 namespace {
 
-const QByteArray Magic = "KORVELUND-JOURNAL 1\n";
+const QByteArray Magic = "KORVELUND-JOURNAL 1\n"; // without what the files held
+const QByteArray MagicWithBefore = "KORVELUND-JOURNAL 2\n";
 const QByteArray HashTag = "SHA256 ";
+const QByteArray NoFile = "-";
 
 QByteArray hexHash(const QByteArray& bytes) {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
@@ -24,6 +29,13 @@ QByteArray hexHash(const QByteArray& bytes) {
 bool isPlainName(const QString& name) {
     return !name.isEmpty() && !name.contains(u'/') && name != QStringLiteral(".") &&
            name != QStringLiteral("..");
+}
+
+bool isHash(const QByteArray& text) {
+    return text == NoFile ||
+           (text.size() == 64 && std::all_of(text.begin(), text.end(), [](char ch) {
+                return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f');
+            }));
 }
 
 } // namespace
@@ -35,22 +47,32 @@ QString RollJournal::path() const {
     return QDir(m_folder).filePath(QStringLiteral("ROLL.JOURNAL"));
 }
 
-// Layout: the magic line; per file "NAME SIZE\n" and SIZE bytes and "\n"; then
-// "SHA256 HEX\n" over everything before it.
-QByteArray RollJournal::encode(const QList<Entry>& entries) {
-    QByteArray body = Magic;
-    for (const Entry& entry : entries) {
-        body += entry.fileName.toUtf8() + ' ' + QByteArray::number(entry.content.size()) + '\n';
+// Layout: the magic line; per file "NAME SIZE BEFORE\n" (version 1: "NAME
+// SIZE\n"), SIZE bytes and "\n"; then "SHA256 HEX\n" over everything before it.
+// BEFORE is the hash of what the file held, or "-" for no file.
+QByteArray RollJournal::encode(const QList<Entry>& entries, const QList<Before>& before) {
+    const bool withBefore = !before.isEmpty();
+    QByteArray body = withBefore ? MagicWithBefore : Magic;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const Entry& entry = entries[i];
+        body += entry.fileName.toUtf8() + ' ' + QByteArray::number(entry.content.size());
+        if (withBefore)
+            body += ' ' + (before.value(i) ? hexHash(*before.value(i)) : NoFile);
+        body += '\n';
         body += entry.content;
         body += '\n';
     }
     return body + HashTag + hexHash(body) + '\n';
 }
 
-bool RollJournal::decode(const QByteArray& bytes, QList<Entry>* entries) {
+bool RollJournal::decode(const QByteArray& bytes, QList<Entry>* entries,
+                         QList<QByteArray>* beforeHashes) {
     entries->clear();
+    if (beforeHashes)
+        beforeHashes->clear();
+    const bool withBefore = bytes.startsWith(MagicWithBefore);
     const qsizetype tag = bytes.lastIndexOf('\n' + HashTag);
-    if (!bytes.startsWith(Magic) || tag < 0 || !bytes.endsWith('\n'))
+    if ((!withBefore && !bytes.startsWith(Magic)) || tag < 0 || !bytes.endsWith('\n'))
         return false;
     const QByteArray body = bytes.first(tag + 1);
     const QByteArray hash = bytes.sliced(tag + 1 + HashTag.size()).chopped(1);
@@ -61,7 +83,15 @@ bool RollJournal::decode(const QByteArray& bytes, QList<Entry>* entries) {
         const qsizetype lineEnd = body.indexOf('\n', at);
         if (lineEnd < 0)
             return false;
-        const QByteArray header = body.sliced(at, lineEnd - at);
+        QByteArray header = body.sliced(at, lineEnd - at);
+        QByteArray before;
+        if (withBefore) {
+            const qsizetype space = header.lastIndexOf(' ');
+            before = space < 0 ? QByteArray() : header.sliced(space + 1);
+            if (!isHash(before))
+                return false;
+            header.truncate(space);
+        }
         const qsizetype space = header.lastIndexOf(' ');
         bool ok = false;
         const qint64 size = space < 0 ? -1 : header.sliced(space + 1).toLongLong(&ok);
@@ -70,6 +100,8 @@ bool RollJournal::decode(const QByteArray& bytes, QList<Entry>* entries) {
             body.at(lineEnd + 1 + size) != '\n')
             return false;
         entries->append({name, body.sliced(lineEnd + 1, size)});
+        if (beforeHashes)
+            beforeHashes->append(before);
         at = lineEnd + 1 + size + 1;
     }
     return true;
@@ -81,21 +113,31 @@ void RollJournal::replaceAll(const QList<Entry>& entries) {
     for (const Entry& entry : entries) {
         const QString target = folder.filePath(entry.fileName);
         checkReplaceable(target);
-        QFile file(target);
-        if (!file.exists()) {
+        const FileRead read = readFile(target);
+        if (read.status == FileRead::Status::Missing)
             before << std::nullopt;
-        } else if (file.open(QIODevice::ReadOnly)) {
-            before << file.readAll();
-        } else {
-            throw FileError(QStringLiteral("Die Datei %1 konnte nicht gelesen werden: %2")
-                                .arg(QDir::toNativeSeparators(target), file.errorString()));
-        }
+        else if (read.isRead())
+            before << read.bytes;
+        else
+            throw UnreadableFileError(QStringLiteral("Die Datei %1 konnte nicht gelesen werden: %2")
+                                          .arg(QDir::toNativeSeparators(target), read.reason));
     }
-    writeFileAtomically(path(), encode(entries));
+    // A sync that fails after a rename loses nothing now: the step goes on,
+    // and the caller is told at the end.
+    std::optional<NotDurableError> notDurable;
+    const auto write = [&](const QString& target, const QByteArray& content) {
+        try {
+            writeFileAtomically(target, content);
+        } catch (const NotDurableError& error) {
+            if (!notDurable)
+                notDurable = error;
+        }
+    };
+    write(path(), encode(entries, before));
     qsizetype done = 0;
     try {
         for (; done < entries.size(); ++done)
-            writeFileAtomically(folder.filePath(entries[done].fileName), entries[done].content);
+            write(folder.filePath(entries[done].fileName), entries[done].content);
     } catch (const PlanError&) {
         // Put back what was replaced; only when that works may the journal go,
         // otherwise the next start finishes the step instead.
@@ -103,41 +145,76 @@ void RollJournal::replaceAll(const QList<Entry>& entries) {
             for (qsizetype i = 0; i < done; ++i) {
                 const QString target = folder.filePath(entries[i].fileName);
                 if (before[i])
-                    writeFileAtomically(target, *before[i]);
+                    write(target, *before[i]);
                 else
                     QFile::remove(target);
             }
-            QFile::remove(path());
+            removeJournal();
         } catch (const PlanError&) {
         }
         throw;
     }
-    QFile::remove(path());
+    removeJournal();
+    if (notDurable)
+        throw *notDurable;
+}
+
+void RollJournal::removeJournal() const {
+    // A journal that stays behind is told apart from a step still to finish
+    // by the files' old contents it names (see finish()).
+    if (::unlink(QFile::encodeName(path()).constData()) == 0)
+        syncFolder(m_folder, path());
 }
 
 QStringList RollJournal::finish() {
-    QFile file(path());
-    if (!file.exists())
+    const FileRead read = readFile(path());
+    if (read.status == FileRead::Status::Missing)
         return {};
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileError(QStringLiteral("Die Datei %1 konnte nicht gelesen werden: %2")
-                            .arg(QDir::toNativeSeparators(path()), file.errorString()));
-    const QByteArray bytes = file.readAll();
-    file.close();
+    if (!read.isRead())
+        throw UnreadableFileError(QStringLiteral("Die Datei %1 konnte nicht gelesen werden: %2.")
+                                      .arg(QDir::toNativeSeparators(path()), read.reason));
+    const QByteArray& bytes = read.bytes;
     QList<Entry> entries;
-    if (!decode(bytes, &entries)) {
+    QList<QByteArray> beforeHashes;
+    if (!decode(bytes, &entries, &beforeHashes)) {
         const QString kept = preserveOriginal(path());
         QFile::remove(path());
         throw FileError(QStringLiteral("Die Datei %1 ist beschädigt und wurde nicht angewandt; "
                                        "sie liegt jetzt unter %2.")
                             .arg(QDir::toNativeSeparators(path()), QDir::toNativeSeparators(kept)));
     }
+    // Each file holds what it held before the step, or its new content. When
+    // one holds neither, the step was done and saved over since: the journal
+    // only failed to go, and applying it would undo those saves.
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (beforeHashes[i].isEmpty())
+            continue; // written by an earlier version: not known
+        const QString target = QDir(m_folder).filePath(entries[i].fileName);
+        const FileRead now = readFile(target);
+        if (!now.isRead() && now.exists())
+            throw UnreadableFileError(
+                QStringLiteral("Die Datei %1 konnte nicht gelesen werden: %2.")
+                    .arg(QDir::toNativeSeparators(target), now.reason));
+        const QByteArray nowHash = now.isRead() ? hexHash(now.bytes) : NoFile;
+        if (nowHash != beforeHashes[i] && (!now.isRead() || now.bytes != entries[i].content)) {
+            removeJournal();
+            return {};
+        }
+    }
     QStringList rewritten;
+    std::optional<NotDurableError> notDurable;
     for (const Entry& entry : entries) {
-        writeFileAtomically(QDir(m_folder).filePath(entry.fileName), entry.content);
+        try {
+            writeFileAtomically(QDir(m_folder).filePath(entry.fileName), entry.content);
+        } catch (const NotDurableError& error) {
+            if (!notDurable)
+                notDurable = error;
+        }
         rewritten << entry.fileName;
     }
-    QFile::remove(path());
+    removeJournal();
+    if (notDurable)
+        throw *notDurable;
     return rewritten;
 }
 

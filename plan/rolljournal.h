@@ -4,12 +4,16 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace korvelund {
 
 // Replaces several files as one step. The new contents of all of them are first
-// written, whole and checked, to a journal file; then each file is replaced;
-// then the journal goes. A start after a crash finds the journal and replaces
-// the files again, so either all files hold the old contents or all the new.
+// written, whole and checked, to a journal file, with a hash of what each file
+// held before; then each file is replaced; then the journal goes. A start
+// after a crash finds the journal and replaces the files again, so either all
+// files hold the old contents or all the new. A journal whose files hold
+// neither (it could not be removed, and later saves followed) is stale and goes.
 class RollJournal {
 public:
     struct Entry {
@@ -31,11 +35,23 @@ public:
     // written by us) is moved aside and reported by a FileError.
     QStringList finish();
 
-    static QByteArray encode(const QList<Entry>& entries);
-    // False when the bytes are not a whole journal.
-    static bool decode(const QByteArray& bytes, QList<Entry>* entries);
+    // What a file held before the step: its bytes, or nothing when there was
+    // no file.
+    using Before = std::optional<QByteArray>;
+
+    // Without `before` (as earlier versions wrote it) a journal is applied
+    // whatever the files hold.
+    static QByteArray encode(const QList<Entry>& entries, const QList<Before>& before = {});
+    // False when the bytes are not a whole journal. `beforeHashes`, when
+    // given, gets per entry the hash of what the file held ("-": no file;
+    // empty: not known).
+    static bool decode(const QByteArray& bytes, QList<Entry>* entries,
+                       QList<QByteArray>* beforeHashes = nullptr);
 
 private:
+    // Removes the journal and syncs the folder (NotDurableError when that fails).
+    void removeJournal() const;
+
     QString m_folder;
 };
 

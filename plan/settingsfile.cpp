@@ -1,6 +1,7 @@
 #include "settingsfile.h"
 
 #include "decimaltext.h"
+#include "fileread.h"
 #include "filesafety.h"
 #include "planerror.h"
 
@@ -26,14 +27,29 @@ QString entryKey(const QString& line) {
 
 SettingsFile::SettingsFile(QString path)
     : m_path(std::move(path)) {
-    QFile file(m_path);
-    if (!file.exists())
+    const FileRead read = readFile(m_path, MaxBytes);
+    if (read.status == FileRead::Status::Missing)
         return;
-    if (QFileInfo(m_path).isDir() || !file.open(QIODevice::ReadOnly))
-        throw FileError(QStringLiteral("Die Datei %1 konnte nicht gelesen werden: %2")
-                            .arg(QDir::toNativeSeparators(m_path), openErrorText(file)));
-    m_bytesRead = file.readAll();
+    if (!read.isRead())
+        throw UnreadableFileError(QStringLiteral("Die Datei %1 konnte nicht gelesen werden: %2")
+                                      .arg(QDir::toNativeSeparators(m_path), read.reason));
+    m_bytesRead = read.bytes;
     parse(m_bytesRead);
+}
+
+bool SettingsFile::looksLikeSettings(QByteArrayView bytes) {
+    if (bytes.contains('\0') || !QUtf8StringView(bytes).isValidUtf8())
+        return false;
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
+    const QString text = QString::fromUtf8(bytes);
+    for (const QString& raw : text.split(lineBreak)) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || isSectionHeader(line) || line.startsWith(u';') ||
+            line.startsWith(u'#') || line.contains(u'='))
+            continue;
+        return false;
+    }
+    return true;
 }
 
 SettingsFile SettingsFile::fromContent(QString path, const QByteArray& bytes) {

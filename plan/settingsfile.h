@@ -12,9 +12,16 @@ namespace korvelund {
 // keeping the other sections, entries and comments.
 class SettingsFile {
 public:
+    // More is not read from a settings file.
+    static constexpr qint64 MaxBytes = 1024 * 1024;
+
     // Reads the file when it exists; a missing file is an empty one.
-    // Throws FileError when the file exists but cannot be read.
+    // Throws UnreadableFileError when something is there but cannot be read
+    // (a FIFO, a device or a folder is never opened).
     explicit SettingsFile(QString path);
+    // Whether the bytes are settings text: UTF-8 lines that are empty,
+    // section headers, entries or comments.
+    static bool looksLikeSettings(QByteArrayView bytes);
     // The settings these bytes hold, to be written to `path`.
     static SettingsFile fromContent(QString path, const QByteArray& bytes);
 

@@ -1,6 +1,7 @@
 #include "offlinecopy.h"
 
 #include "configfolder.h"
+#include "filesafety.h"
 #include "ordersfile.h"
 #include "planstore.h"
 
@@ -20,7 +21,7 @@ void OfflineCopy::save(const ServerPlan& plan) const {
     // The folder is ours alone; it appears with the first copy, and an older
     // one made with the system's default mode is closed as well. A copy that
     // cannot be written is only a copy: nothing to tell.
-    QDir().mkpath(m_folder);
+    makeFolders(m_folder);
     QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     PlanStore store(m_folder);
     writeOrdersFile(plan.table, store.ordersFilePath());

@@ -28,11 +28,11 @@ bool claimPlan(PlanLock& lock, PlanStore& store, UserMessages& messages) {
     return true;
 }
 
-void followAsReadOnly(PlanScreen& screen, PlanStore& store) {
-    if (!store.isReadOnly())
+void markReadOnly(QWidget& window) {
+    const QString mark = QStringLiteral(" – nur lesen");
+    if (window.windowTitle().endsWith(mark))
         return;
-    QWidget& window = screen.screenWidget();
-    window.setWindowTitle(window.windowTitle() + QStringLiteral(" – nur lesen"));
+    window.setWindowTitle(window.windowTitle() + mark);
     for (const char* name :
          {"edtOrderKind", "edtOrderName", "edtOrderDuration", "udwOrderDuration", "dtpOrderStart",
           "cbxOrderColor", "btnNewOrder", "btnDelOrder", "btnSortByStart", "btnSortByEnd",
@@ -43,6 +43,13 @@ void followAsReadOnly(PlanScreen& screen, PlanStore& store) {
     auto* grid = window.findChild<PlanGrid*>(QStringLiteral("stgClient"));
     if (grid)
         grid->verticalHeader()->setSectionsMovable(false);
+}
+
+void followAsReadOnly(PlanScreen& screen, PlanStore& store) {
+    if (!store.isReadOnly())
+        return;
+    QWidget& window = screen.screenWidget();
+    markReadOnly(window);
 
     // A save replaces the files by renaming, so the folder is watched too.
     auto* watcher = new QFileSystemWatcher(&window);

@@ -1,5 +1,7 @@
 #include "serverchoice.h"
 
+#include "filesafety.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -39,7 +41,7 @@ QString storeServerChoice(const QString& configFolder, const ServerChoice& choic
                 .arg(QDir::toNativeSeparators(path));
         return {};
     }
-    QDir().mkpath(configFolder);
+    makeFolders(configFolder);
     {
         QSettings file(path, QSettings::IniFormat);
         file.clear();

@@ -150,7 +150,11 @@ bool openServerPlan(ServerPlanStore& server, const QString& configFolder, bool i
                                .arg(QDir::toNativeSeparators(configFolder)));
         return true;
     }
-    messages.show(local.loadOrders().outcome);
+    // What could not be read, or is no plan, was told; none of it goes to the server.
+    const LoadResult load = local.loadOrders();
+    messages.show(load.outcome);
+    if (!load.readable)
+        return true;
     const ServerWriteResult result = server.fillEmptyPlan(serverPlanOf(local));
     if (!result.saved())
         messages.showError(result.message);

@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QScrollBar>
 
+#include <sys/stat.h>
+
 using namespace korvelund;
 using namespace korvelund::test;
 
@@ -112,10 +114,20 @@ private Q_SLOTS:
     }
 
     void existingEmptyOrdersFileSeedsNothing() {
+        // An empty orders file is what is left of a plan, not a first start:
+        // no samples; it is kept aside and the user is told.
         WindowFixture f;
         f.writeFile(f.ordersPath(), QByteArray());
         f.start();
-        QVERIFY(f.messages.isEmpty());
+        QCOMPARE(f.messages.errors.size(), 1);
+        const QStringList copies =
+            QDir(f.folder()).entryList({QStringLiteral("ORDERS.TXT.bak-*")}, QDir::Files);
+        QCOMPARE(copies.size(), 1);
+        QVERIFY2(f.messages.errors.first().contains(QStringLiteral("Die Datei ist leer.")),
+                 qPrintable(f.messages.errors.first()));
+        QVERIFY2(f.messages.errors.first().contains(copies.first()),
+                 qPrintable(f.messages.errors.first()));
+        QVERIFY(!f.store->isReadOnly());
         for (int row = 1; row < f.table().rowCount(); ++row)
             QVERIFY(f.table().rowCells(row) == std::vector<QByteArray>(730));
         QCOMPARE(f.grid().col(), 1);
@@ -162,7 +174,7 @@ private Q_SLOTS:
         QFETCH(int, width);
         QFETCH(QByteArray, storedAfter);
         WindowFixture f;
-        f.writeFile(f.ordersPath(), QByteArray());
+        f.writeFile(f.ordersPath(), ordersFileContent(PlanTable())); // no samples
         f.writeFile(f.settingsPath(), "[GridCellSize]\nValue=" + stored + "\n");
         f.start();
         QVERIFY(f.messages.isEmpty());
@@ -262,13 +274,61 @@ private Q_SLOTS:
         QCOMPARE(f.grid().labelColumnWidth(), widest + 8);
     }
 
+    // A file the plan cannot take (a FIFO, text that is no plan, settings
+    // that cannot be read) is never written: the window shows what it can,
+    // read-only, and says why once.
+    void fileThatCannotBeTakenOpensReadOnly_data() {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("orders file a FIFO") << QStringLiteral("orders fifo");
+        QTest::newRow("orders file no plan") << QStringLiteral("no plan");
+        QTest::newRow("settings a FIFO") << QStringLiteral("settings fifo");
+    }
+    void fileThatCannotBeTakenOpensReadOnly() {
+        QFETCH(QString, damage);
+        WindowFixture f;
+        QDir().mkpath(f.folder());
+        PlanTable saved;
+        saved.setCell(0, 1, "Presse|Rahmen (x)");
+        saved.setCell(20, 1, "255");
+        if (damage == u"orders fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(f.ordersPath()).constData(), 0600), 0);
+        else if (damage == u"no plan")
+            f.writeFile(f.ordersPath(), "root:x:0:0:root:/root:/bin/bash\n");
+        else
+            f.writeFile(f.ordersPath(), ordersFileContent(saved));
+        if (damage == u"settings fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(f.settingsPath()).constData(), 0600), 0);
+        else
+            f.writeFile(f.settingsPath(), "[StartDateSTR]\nValue=01.01.2020\n");
+        const QStringList listing =
+            QDir(f.folder()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        const QByteArray ordersBefore = damage == u"orders fifo" ? QByteArray() : f.ordersBytes();
+
+        WindowControls& w = f.start();
+        QVERIFY(f.store->isReadOnly());
+        QCOMPARE(f.messages.errors.size(), 1);
+        QVERIFY2(f.messages.errors.first().contains(QStringLiteral("nur zum Lesen geöffnet")),
+                 qPrintable(f.messages.errors.first()));
+        QVERIFY2(w.windowTitle().endsWith(QStringLiteral(" – nur lesen")),
+                 qPrintable(w.windowTitle()));
+        for (QWidget* control : std::initializer_list<QWidget*>{
+                 w.btnNewOrder, w.btnDelOrder, w.btnSortByStart, w.edtOrderName, w.dtpOrderStart})
+            QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
+        // No samples, no roll, nothing written.
+        QVERIFY(!f.table().cell(0, 1).contains("Schlumpf"));
+        QCOMPARE(QDir(f.folder()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+                 listing);
+        if (damage != u"orders fifo")
+            QCOMPARE(f.ordersBytes(), ordersBefore);
+    }
+
     void unreadableOrdersFileIsKeptAside() {
         // More lines than order rows: what fits is loaded, the original is
         // copied aside before the first save overwrites it.
         WindowFixture f;
         QByteArray content;
         for (int line = 1; line <= 55; ++line)
-            content += "G|Zeile " + QByteArray::number(line) + "\r\n";
+            content += "G|Zeile " + QByteArray::number(line) + QByteArray(729, '\t') + "\r\n";
         f.writeFile(f.ordersPath(), content);
         f.start();
         QCOMPARE(f.messages.errors.size(), 1);

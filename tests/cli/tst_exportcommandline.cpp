@@ -64,10 +64,18 @@ class TestExportCommandLine : public QObject {
         return QDir(m_folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     }
 
-    void writePlan(const QByteArray& baseDateText) {
+    // An order's label with the dates of its day columns [first, last].
+    static QByteArray label(const char* groupAndName, QDate base, int first, int last) {
+        const QString format = QStringLiteral("dd.MM.yyyy");
+        return QByteArray(groupAndName) + " (" + base.addDays(first).toString(format).toUtf8() +
+               " - " + base.addDays(last + 1).toString(format).toUtf8() + ")";
+    }
+
+    // The plan's orders on base date `base`, and `baseDateText` stored.
+    void writePlan(const QByteArray& baseDateText, QDate base) {
         PlanTable table;
-        placeOrder(table, 1, "Maschine 1|Fräsen (01.01.2026 - 02.01.2026)", 12, 20, 255);
-        placeOrder(table, 2, "Maschine 2|Drehen (01.01.2026 - 02.01.2026)", 15, 40, 32768);
+        placeOrder(table, 1, label("Maschine 1|Fräsen", base, 12, 20), 12, 20, 255);
+        placeOrder(table, 2, label("Maschine 2|Drehen", base, 15, 40), 15, 40, 32768);
         writeOrdersFile(table, ordersFilePath(m_folder));
         QFile::remove(settingsFilePath(m_folder));
         SettingsFile settings(settingsFilePath(m_folder));
@@ -82,7 +90,7 @@ private slots:
         m_folder = m_home.filePath(QStringLiteral("korvelund"));
         QDir(m_folder).removeRecursively();
         QVERIFY(QDir().mkpath(m_folder));
-        writePlan(m_base.toString(QStringLiteral("dd.MM.yyyy")).toUtf8());
+        writePlan(m_base.toString(QStringLiteral("dd.MM.yyyy")).toUtf8(), m_base);
         for (const QString& name : {QStringLiteral("plan.pdf"), QStringLiteral("plan.png"),
                                     QStringLiteral("plan.ics"), QStringLiteral("plan.csv")})
             QFile::remove(outPath(name));
@@ -116,8 +124,8 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QStringList, extra);
         // An old base date: a window would roll the plan and rewrite both files.
-        writePlan(
-            QDate::currentDate().addDays(-300).toString(QStringLiteral("dd.MM.yyyy")).toUtf8());
+        const QDate old = QDate::currentDate().addDays(-300);
+        writePlan(old.toString(QStringLiteral("dd.MM.yyyy")).toUtf8(), old);
         if (extra.size() == 2 && extra.at(1).isEmpty()) {
             // The plan in a folder of its own, away from the usual one.
             const QString other = m_home.filePath(QStringLiteral("anderswo"));
@@ -232,12 +240,9 @@ private slots:
         QTest::newRow("orders file unreadable")
             << QStringList{exportOption, pdf} << QStringLiteral("folder") << 2
             << QStringLiteral("konnte nicht gelesen werden");
-        QTest::newRow("orders file with too many lines")
-            << QStringList{exportOption, pdf} << QStringLiteral("lines") << 2
-            << QStringLiteral("nicht vollständig gelesen");
-        QTest::newRow("base date unreadable")
-            << QStringList{exportOption, pdf} << QStringLiteral("date") << 2
-            << QStringLiteral("kein gültiges Datum");
+        QTest::newRow("orders file no plan")
+            << QStringList{exportOption, pdf} << QStringLiteral("text") << 2
+            << QStringLiteral("ist kein Plan von Korvelund");
     }
     void errors() {
         QFETCH(QStringList, arguments);
@@ -251,13 +256,10 @@ private slots:
             // A folder where the file should be cannot be read as one.
             QVERIFY(QFile::remove(orders));
             QVERIFY(QDir().mkpath(orders));
-        } else if (damage == u"lines") {
+        } else if (damage == u"text") {
             QFile file(orders);
-            QVERIFY(file.open(QIODevice::Append));
-            // Empty lines after the last row hold nothing; orders do.
-            file.write(QByteArray("Maschine 9|Zu viel (01.01.2027 - 02.01.2027)\r\n").repeated(3));
-        } else if (damage == u"date") {
-            writePlan("kein Datum");
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("root:x:0:0:root:/root:/bin/bash\n");
         }
         const QStringList listing = folderListing();
         const QByteArray ordersBefore = readAll(orders);
@@ -271,6 +273,94 @@ private slots:
         QVERIFY(!QFile::exists(outPath(QStringLiteral("plan.pdf"))));
         QCOMPARE(folderListing(), listing); // no copy kept aside, nothing written
         QCOMPARE(readAll(orders), ordersBefore);
+    }
+
+    // What the window opens, the export shows: what reading repairs it
+    // repairs in memory, says so in one line, stores nothing and exits 0.
+    void repairedInMemory_data() {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("orders file with too many lines")
+            << QStringLiteral("lines") << QStringLiteral("der Plan aber nur 49 Auftragszeilen");
+        QTest::newRow("orders file with a short row")
+            << QStringLiteral("short row") << QStringLiteral("Zeile 2 hat 10 statt 730 Zellen.");
+        QTest::newRow("base date unreadable")
+            << QStringLiteral("kein Datum") << QStringLiteral("fehlte, war unlesbar");
+        QTest::newRow("settings empty")
+            << QStringLiteral("") << QStringLiteral("fehlte, war unlesbar");
+        QTest::newRow("settings garbage")
+            << QStringLiteral("garbage") << QStringLiteral("fehlte, war unlesbar");
+        QTest::newRow("settings in UTF-16")
+            << QStringLiteral("UTF-16") << QStringLiteral("fehlte, war unlesbar");
+        QTest::newRow("base date far in the future")
+            << QStringLiteral("future") << QStringLiteral("fehlte, war unlesbar");
+        QTest::newRow("settings without sections")
+            << QStringLiteral("no sections") << QStringLiteral("fehlte, war unlesbar");
+        QTest::newRow("no settings file")
+            << QStringLiteral("missing") << QStringLiteral("fehlte, war unlesbar");
+    }
+    void repairedInMemory() {
+        QFETCH(QString, damage);
+        QFETCH(QString, warning);
+        const QString orders = ordersFilePath(m_folder);
+        const QString settings = settingsFilePath(m_folder);
+        const auto writeSettings = [&](const QByteArray& bytes) {
+            QFile file(settings);
+            return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                   file.write(bytes) == bytes.size();
+        };
+        if (damage == u"lines") {
+            QFile file(orders);
+            QVERIFY(file.open(QIODevice::Append));
+            // Empty lines after the last row hold nothing; orders do.
+            file.write(QByteArray("Maschine 9|Zu viel (01.01.2027 - 02.01.2027)\r\n").repeated(3));
+        } else if (damage == u"short row") {
+            QByteArrayList lines = readAll(orders).split('\n');
+            lines[1] = lines[1].split('\t').mid(0, 10).join('\t') + '\r';
+            QFile file(orders);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(lines.join('\n'));
+        } else if (damage == u"kein Datum") {
+            writePlan("kein Datum", m_base);
+        } else if (damage.isEmpty()) {
+            QVERIFY(writeSettings(QByteArray()));
+        } else if (damage == u"garbage") {
+            QVERIFY(writeSettings("\x01\xff[[=\n\n=="));
+        } else if (damage == u"UTF-16") {
+            QVERIFY(writeSettings(
+                QByteArray("\xff\xfe[\0S\0t\0a\0r\0t\0D\0a\0t\0e\0S\0T\0R\0]\0", 30)));
+        } else if (damage == u"future") {
+            writePlan("01.01.2090", m_base);
+        } else if (damage == u"no sections") {
+            QVERIFY(writeSettings(
+                "Value=" + m_base.toString(QStringLiteral("dd.MM.yyyy")).toUtf8() + "\n"));
+        } else if (damage == u"missing") {
+            QVERIFY(QFile::remove(settings));
+        }
+        const QStringList listing = folderListing();
+        const QByteArray ordersBefore = readAll(orders);
+        const QByteArray settingsBefore = readAll(settings);
+
+        const Run result = run({QStringLiteral("--export"), outPath(QStringLiteral("plan.pdf"))});
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY2(result.err.startsWith(QStringLiteral("korvelund: Warnung: ")),
+                 qPrintable(result.err));
+        QCOMPARE(result.err.count(u'\n'), 1);
+        QVERIFY(result.err.endsWith(u'\n'));
+        QVERIFY2(result.err.contains(warning), qPrintable(result.err));
+        // Nothing was stored, and the line claims nothing of the kind.
+        for (const char* claim : {"gespeichert", "Kopie"})
+            QVERIFY2(!result.err.contains(QString::fromUtf8(claim)), qPrintable(result.err));
+        QCOMPARE(folderListing(), listing);
+        QCOMPARE(readAll(orders), ordersBefore);
+        QCOMPARE(readAll(settings), settingsBefore);
+        // The picture shows the plan on its true dates.
+        const QString text = pdfText(readAll(outPath(QStringLiteral("plan.pdf"))));
+        QVERIFY2(text.contains(QStringLiteral("Maschine 1|Fräsen")), qPrintable(text));
+        const QString caption =
+            QStringLiteral("Plan vom %1")
+                .arg(m_base.addDays(12 - 3).toString(QStringLiteral("dd.MM.yyyy")));
+        QVERIFY2(text.contains(caption), qPrintable(text));
     }
 
     void parsedOptions_data() {

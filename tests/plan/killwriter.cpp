@@ -1,9 +1,14 @@
 // Saves and rolls a plan in a loop until it is killed: the program under test
 // of tst_killsafety. Usage: killwriter FOLDER SEED
+// Like the program, it takes the plan's lock first. With
+// KORVELUND_KILL_AT_CALL=N it kills itself at its Nth file call (the first
+// ones create the lock).
 #include "orderfixture.h"
+#include "planlock.h"
 #include "planstore.h"
 #include "recordingmessages.h"
 #include "roll.h"
+#include "syscallfaults.h"
 #include "writablestore.h"
 
 #include <QCoreApplication>
@@ -18,10 +23,17 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     if (argc != 3)
         return 2;
+    test::syscallfaults::armFromEnvironment();
     const QLocale german(QLocale::German, QLocale::Germany);
     const DateText dates(german);
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    PlanLock lock(folder);
+    if (lock.tryTake() != PlanLock::Outcome::Taken) {
+        std::fputs("the plan's lock is held\n", stderr);
+        return 1;
+    }
     test::RecordingMessages messages;
-    WritableStore store(QString::fromLocal8Bit(argv[1]), german);
+    WritableStore store(folder, german);
     messages.show(store.readSettings());
     if (store.ordersFileExists())
         messages.show(store.loadOrders().outcome);

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <linux/capability.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -74,6 +75,8 @@ private slots:
     void readOnlyFolder();
     void ordersFileIsAFolder();
     void noReadPermission();
+    void newFolderIsPrivate();
+    void sharedFolderStaysShared();
 
 private:
     // Writes a plan of two orders and the settings; returns the store that
@@ -180,44 +183,133 @@ void TestFileFaults::ordersFileIsAFolder() {
     QCOMPARE(m_messages.errors.size(), 1);
     QVERIFY2(m_messages.errors.first().contains(systemText(EISDIR)),
              qPrintable(m_messages.errors.first()));
+    // What cannot be read is never replaced: the plan is only shown.
+    QVERIFY(store.isReadOnly());
     m_messages.clear();
     store.writableTable().setCell(0, 1, "G|n");
     m_messages.show(store.saveOrders());
-    QCOMPARE(m_messages.errors.size(), 1);
-    QVERIFY2(m_messages.errors.first().contains(systemText(EISDIR)),
-             qPrintable(m_messages.errors.first()));
+    QCOMPARE(m_messages.record(store.rollStartDate(QDate(2026, 3, 1))).days, 0);
+    QCOMPARE(m_messages.errors, QStringList());
     QVERIFY(QFileInfo(ordersFilePath(folder)).isDir());
     QCOMPARE(QDir(ordersFilePath(folder)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
              QStringList());
+    QCOMPARE(readBytes(settingsFilePath(folder)), QByteArray("[StartDateSTR]\nValue=05.12.2025\n"));
 }
 
 void TestFileFaults::noReadPermission() {
+    // A file that cannot be read stays where and as it is: no copy, no move,
+    // no empty plan saved in its place, no base date moved. The window opens
+    // read-only with the system's reason.
     const QString folder = m_dir->path();
     PlanTable table;
     putOrder(table, Base, 1, Base.addDays(20), 5, DateText(German));
     writeOrdersFile(table, ordersFilePath(folder));
+    m_settings = "[StartDateSTR]\nValue=05.12.2025\n";
+    QVERIFY(writeBytes(settingsFilePath(folder), m_settings));
     const QByteArray orders = readBytes(ordersFilePath(folder));
-    QVERIFY(QFile::setPermissions(ordersFilePath(folder), QFileDevice::WriteOwner));
-    PermissionChecksOn checks;
-    if (!checks.active())
-        QSKIP("Running as root without the right to drop the permission override.");
+    QVERIFY(QFile::setPermissions(ordersFilePath(folder), {}));
+    const QStringList listing = entriesOf(folder);
+    const auto readable = qScopeGuard([&] {
+        QFile::setPermissions(ordersFilePath(folder),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    });
+    {
+        PermissionChecksOn checks;
+        if (!checks.active())
+            QSKIP("Running as root without the right to drop the permission override.");
 
+        WritableStore store(folder, German);
+        m_messages.show(store.readSettings());
+        const LoadResult result = m_messages.record(store.loadOrders());
+        QVERIFY(!result.complete);
+        QVERIFY(!result.readable);
+        QVERIFY(result.backupPath.isEmpty());
+        QVERIFY(store.isReadOnly());
+        QCOMPARE(m_messages.errors.size(), 1);
+        QCOMPARE(m_messages.errors.first(),
+                 QStringLiteral("Die Auftragsdatei %1 konnte nicht gelesen werden: %2.\n\nDer "
+                                "Plan wird deshalb nur zum Lesen geöffnet; Korvelund schreibt "
+                                "nichts in den Ordner, damit nichts verloren geht.")
+                     .arg(ordersFilePath(folder), systemText(EACCES)));
+        m_messages.show(store.saveOrders());
+        QCOMPARE(m_messages.record(store.rollStartDate(QDate(2026, 3, 1))).days, 0);
+        QVERIFY(m_messages.record(store.storeCellWidth(12)).succeeded());
+        QCOMPARE(m_messages.errors.size(), 1);
+    }
+    QCOMPARE(entriesOf(folder), listing);
+    struct stat mode {};
+    QCOMPARE(::stat(QFile::encodeName(ordersFilePath(folder)).constData(), &mode), 0);
+    QCOMPARE(mode.st_mode & 07777, 0u); // its mode untouched too
+    QVERIFY(QFile::setPermissions(ordersFilePath(folder), QFileDevice::ReadOwner));
+    QCOMPARE(readBytes(ordersFilePath(folder)), orders);
+    QCOMPARE(readBytes(settingsFilePath(folder)), m_settings);
+
+    // The next start that can read it finds the plan as it was.
+    m_messages.clear();
+    WritableStore next(folder, German);
+    m_messages.show(next.readSettings());
+    QVERIFY(m_messages.record(next.loadOrders()).complete);
+    QCOMPARE(next.table().rowCells(1), table.rowCells(1));
+    QCOMPARE(next.baseDate(), Base);
+    QVERIFY(m_messages.isEmpty());
+}
+
+namespace {
+
+unsigned modeOf(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 01000;
+}
+
+} // namespace
+
+void TestFileFaults::newFolderIsPrivate() {
+    // The folders the program makes, and the files in them, are the user's
+    // alone, whatever the umask.
+    const mode_t mask = ::umask(0);
+    const auto restore = qScopeGuard([mask] { ::umask(mask); });
+    const QString parent = m_dir->filePath(QStringLiteral("config"));
+    const QString folder = parent + QStringLiteral("/korvelund");
     WritableStore store(folder, German);
     m_messages.show(store.readSettings());
-    const LoadResult result = m_messages.record(store.loadOrders());
-    QVERIFY(!result.complete);
-    QCOMPARE(m_messages.errors.size(), 1);
-    QVERIFY2(m_messages.errors.first().contains(systemText(EACCES)),
-             qPrintable(m_messages.errors.first()));
-    // A file that cannot be copied is moved aside whole, so no save can
-    // overwrite it; the message names where it is.
-    QVERIFY2(m_messages.errors.first().contains(result.backupPath),
-             qPrintable(m_messages.errors.first()));
-    QVERIFY(
-        QFile::setPermissions(result.backupPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-    QCOMPARE(readBytes(result.backupPath), orders);
-    m_messages.show(store.saveOrders()); // goes on
-    QVERIFY(QFileInfo::exists(ordersFilePath(folder)));
+    putOrder(store.writableTable(), Base, 1, Base.addDays(20), 5, DateText(German));
+    m_messages.show(store.saveOrders());
+    QVERIFY(m_messages.record(store.storeBaseDate(Base)).succeeded());
+    QVERIFY(m_messages.record(store.storeCellWidth(12)).succeeded());
+    // An outside edit is kept aside as a private copy too.
+    QVERIFY(writeBytes(ordersFilePath(folder), ordersFileContent(PlanTable())));
+    m_messages.show(store.saveOrders());
+    QCOMPARE(m_messages.errors, QStringList());
+    QCOMPARE(modeOf(parent), 0700u);
+    QCOMPARE(modeOf(folder), 0700u);
+    const QStringList copies =
+        QDir(folder).entryList({QStringLiteral("ORDERS.TXT.bak-*")}, QDir::Files);
+    QCOMPARE(copies.size(), 1);
+    for (const QString& name :
+         {QStringLiteral("ORDERS.TXT"), QStringLiteral("INIFILE.INI"), copies.first()})
+        QVERIFY2(modeOf(QDir(folder).filePath(name)) == 0600u, qPrintable(name));
+}
+
+void TestFileFaults::sharedFolderStaysShared() {
+    // A folder set up for others (a plan shared on purpose) keeps its way:
+    // new files follow the umask, existing ones keep their mode.
+    const mode_t mask = ::umask(022);
+    const auto restore = qScopeGuard([mask] { ::umask(mask); });
+    const QString folder = m_dir->filePath(QStringLiteral("shared"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                              QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                              QFileDevice::ReadOther | QFileDevice::ExeOther));
+    QVERIFY(writeBytes(settingsFilePath(folder), "[GridCellSize]\nValue=8\n"));
+    QVERIFY(::chmod(QFile::encodeName(settingsFilePath(folder)).constData(), 0664) == 0);
+    WritableStore store(folder, German);
+    m_messages.show(store.readSettings());
+    m_messages.show(store.saveOrders());
+    QVERIFY(m_messages.record(store.storeCellWidth(12)).succeeded());
+    QCOMPARE(modeOf(folder), 0775u);
+    QCOMPARE(modeOf(ordersFilePath(folder)), 0644u);
+    QCOMPARE(modeOf(settingsFilePath(folder)), 0664u);
 }
 
 QTEST_GUILESS_MAIN(TestFileFaults)

@@ -5,10 +5,12 @@
 #include "configfolder.h"
 #include "orderfixture.h"
 #include "ordersfile.h"
+#include "planlock.h"
 #include "planstore.h"
 #include "recordingmessages.h"
 #include "settingsfile.h"
 #include "testfiles.h"
+#include "writablestore.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -70,17 +72,31 @@ void TestKillSafety::killedWriterLosesNothing() {
     int interruptedRolls = 0; // kills between the journal and its removal
     QDate lastBase = base;
     constexpr int Kills = 300;
-    for (int kill = 0; kill < Kills; ++kill) {
+    // Then kills at each of the first file calls of a start: the lock's
+    // creation (open, lock, truncate, write), then reading the plan.
+    constexpr int StartKills = 40;
+    for (int kill = 0; kill < Kills + StartKills; ++kill) {
+        const int killAtCall = kill >= Kills ? 1 + (kill - Kills) % 10 : 0;
         QProcess writer;
         writer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         writer.setReadChannel(QProcess::StandardOutput);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (killAtCall)
+            environment.insert(QStringLiteral("KORVELUND_KILL_AT_CALL"),
+                               QString::number(killAtCall));
+        writer.setProcessEnvironment(environment);
         writer.start(QStringLiteral(KILL_WRITER),
                      {dir.path(), QString::number(random.generate() % 100000)});
         QVERIFY(writer.waitForStarted());
+        if (killAtCall) {
+            // It kills itself at that call.
+            QVERIFY(writer.waitForFinished(30000));
+            QCOMPARE(writer.exitStatus(), QProcess::CrashExit);
+        }
         // Most kills hit the loop of saves and rolls, after a few finished
         // steps (half of them roll), whatever the machine's speed; every
         // fifth hits the start, which may be finishing an interrupted roll.
-        if (kill % 5 != 0) {
+        else if (kill % 5 != 0) {
             const int steps = 1 + random.bounded(3); // "ready" and 0 to 2 steps
             for (int seen = 0; seen < steps;) {
                 if (!writer.canReadLine())
@@ -91,10 +107,12 @@ void TestKillSafety::killedWriterLosesNothing() {
                 }
             }
         }
-        QThread::usleep(random.bounded(memory ? 30000 : 100000));
-        QVERIFY2(writer.state() == QProcess::Running, "the writer stopped by itself");
-        ::kill(static_cast<pid_t>(writer.processId()), SIGKILL);
-        QVERIFY(writer.waitForFinished());
+        if (!killAtCall) {
+            QThread::usleep(random.bounded(memory ? 30000 : 100000));
+            QVERIFY2(writer.state() == QProcess::Running, "the writer stopped by itself");
+            ::kill(static_cast<pid_t>(writer.processId()), SIGKILL);
+            QVERIFY(writer.waitForFinished());
+        }
 
         if (QFileInfo::exists(dir.filePath(QStringLiteral("ROLL.JOURNAL"))))
             ++interruptedRolls;
@@ -107,28 +125,49 @@ void TestKillSafety::killedWriterLosesNothing() {
                                                      QStringLiteral("Value"), QString()))
                     .isValid());
 
-        // The next start: it finishes an interrupted roll and must find
-        // nothing to repair.
-        RecordingMessages messages;
-        PlanStore store(dir.path(), german);
-        messages.show(store.readSettings());
-        QVERIFY(messages.record(store.loadOrders()).complete);
-        QVERIFY2(messages.isEmpty(),
-                 qPrintable(QStringLiteral("kill %1: %2")
-                                .arg(kill)
-                                .arg((messages.errors + messages.notices).join(u'\n'))));
-        QVERIFY2(ordersOnTheirDates(store.table(), store.baseDate(), dates),
-                 qPrintable(QStringLiteral("kill %1").arg(kill)));
+        // The next start takes the lock whatever the kill left of it,
+        // finishes an interrupted roll, finds nothing to repair, opens for
+        // editing and rolls when the day has come.
+        {
+            PlanLock lock(dir.path());
+            QVERIFY2(lock.tryTake() == PlanLock::Outcome::Taken,
+                     qPrintable(QStringLiteral("kill %1: the lock is held").arg(kill)));
+            RecordingMessages messages;
+            WritableStore store(dir.path(), german);
+            messages.show(store.readSettings());
+            QVERIFY(messages.record(store.loadOrders()).complete);
+            QVERIFY2(messages.isEmpty(),
+                     qPrintable(QStringLiteral("kill %1: %2")
+                                    .arg(kill)
+                                    .arg((messages.errors + messages.notices).join(u'\n'))));
+            QVERIFY2(ordersOnTheirDates(store.table(), store.baseDate(), dates),
+                     qPrintable(QStringLiteral("kill %1").arg(kill)));
+            QVERIFY(!store.isReadOnly());
+            if (killAtCall) {
+                // The orders at the plan's start are done and deleted, as a
+                // user would; then the start rolls by the two days due.
+                PlanTable& table = store.writableTable();
+                for (int row = 1; row < table.rowCount(); ++row) {
+                    if (table.isOccupied(1, row) || table.isOccupied(2, row) ||
+                        table.isOccupied(3, row))
+                        table.clearRow(row);
+                }
+                messages.show(store.saveOrders());
+                QCOMPARE(messages.record(store.rollStartDate(store.baseDate().addDays(3))).days, 2);
+                QVERIFY(messages.isEmpty());
+            }
+            if (store.baseDate() != lastBase)
+                ++rolledAcross;
+            lastBase = store.baseDate();
+        }
         const QStringList left = entriesOf(dir.path());
         QVERIFY2(left == (QStringList{QStringLiteral("INIFILE.INI"), QStringLiteral("ORDERS.TXT")}),
                  qPrintable(left.join(u' ')));
-        if (store.baseDate() != lastBase)
-            ++rolledAcross;
-        lastBase = store.baseDate();
     }
     // The writer really rolled between kills, or the test proved little.
-    qInfo("%d kills, the plan rolled between %d of them, %d kills fell inside a roll", Kills,
-          rolledAcross, interruptedRolls);
+    qInfo("%d kills (%d of them at a start's first file calls), the plan rolled between %d of "
+          "them, %d kills fell inside a roll",
+          Kills + StartKills, StartKills, rolledAcross, interruptedRolls);
     QVERIFY2(rolledAcross > Kills / 10, qPrintable(QString::number(rolledAcross)));
 }
 

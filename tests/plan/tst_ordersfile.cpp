@@ -7,6 +7,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
 using namespace korvelund;
 using namespace korvelund::test;
 
@@ -60,7 +64,11 @@ private slots:
     void lineBreaks();
     void ctrlZEndsTheFile_data();
     void ctrlZEndsTheFile();
+    void ctrlZCountsWhatFollows_data();
+    void ctrlZCountsWhatFollows();
     void nothingToLoad();
+    void notARegularFile_data();
+    void notARegularFile();
     void linesPastTheLastRow_data();
     void linesPastTheLastRow();
     void wideLineWidensTheTable();
@@ -224,6 +232,72 @@ void TestOrdersFile::ctrlZEndsTheFile() {
                  qPrintable(m_messages.errors.first()));
         QCOMPARE(readBytes(result.backupPath), bytes);
     }
+}
+
+void TestOrdersFile::ctrlZCountsWhatFollows_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("sentence");
+    const QByteArray line = "A|a\t1\r\n"; // 7 bytes: the Ctrl-Z is byte 8
+    QTest::newRow("17 KB of text after it")
+        << line + '\x1a' + QByteArray("B|b\t22\r\n").repeated(2176)
+        << QStringLiteral("An Byte 8 steht ein Dateiende-Zeichen (Strg-Z); die 17.408 Bytes "
+                          "danach wurden nicht gelesen.");
+    QTest::newRow("one byte after it")
+        << line + "\x1a"
+                  "x"
+        << QStringLiteral("An Byte 8 steht ein Dateiende-Zeichen (Strg-Z); das 1 Byte danach "
+                          "wurde nicht gelesen.");
+    QTest::newRow("a run of them, then text")
+        << line + QByteArray(5000, '\x1a') + "B|b\r\n"
+        << QStringLiteral("An Byte 8 steht ein Dateiende-Zeichen (Strg-Z); die 5.004 Bytes "
+                          "danach wurden nicht gelesen.");
+}
+
+void TestOrdersFile::ctrlZCountsWhatFollows() {
+    // The message tells how much of the file was not read, whatever follows.
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, sentence);
+    PlanTable table;
+    const LoadResult result = load(bytes, table);
+    QVERIFY(!result.complete);
+    QCOMPARE(m_messages.errors.size(), 1);
+    QVERIFY2(m_messages.errors.first().contains(sentence), qPrintable(m_messages.errors.first()));
+    QCOMPARE(readBytes(result.backupPath), bytes);
+}
+
+void TestOrdersFile::notARegularFile_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("FIFO") << QStringLiteral("fifo")
+                          << QStringLiteral("es ist eine FIFO (benannte Pipe), keine gewöhnliche "
+                                            "Datei");
+    QTest::newRow("link to an endless device")
+        << QStringLiteral("/dev/zero")
+        << QStringLiteral("es ist ein Gerät, keine gewöhnliche Datei");
+    QTest::newRow("link to nothing")
+        << QStringLiteral("/nonexistent/ORDERS.TXT") << QString::fromLocal8Bit(strerror(ENOENT));
+}
+
+void TestOrdersFile::notARegularFile() {
+    // Nothing but a regular file is opened: a FIFO or a device is named in
+    // the message, never read from, and no copy is made of it.
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    if (kind == u"fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(ordersPath()).constData(), 0600), 0);
+    else
+        QVERIFY(QFile::link(kind, ordersPath()));
+    PlanTable table;
+    const LoadResult result = m_messages.record(readOrdersFile(table, ordersPath()));
+    QVERIFY(!result.complete);
+    QVERIFY(result.backupPath.isEmpty());
+    QCOMPARE(m_messages.errors.size(), 1);
+    QVERIFY2(m_messages.errors.first().contains(
+                 QStringLiteral("Die Datei konnte nicht geöffnet werden: ") + reason),
+             qPrintable(m_messages.errors.first()));
+    QCOMPARE(entriesOf(m_dir->path()), QStringList{QStringLiteral("ORDERS.TXT")});
+    for (int row = 1; row < table.rowCount(); ++row)
+        QVERIFY(table.isFreeRow(row));
 }
 
 void TestOrdersFile::nothingToLoad() {

@@ -22,6 +22,9 @@ class TestPlanLock : public QObject {
 private slots:
     void secondInstanceFindsItHeld();
     void staleLockIsTakenOver();
+    void lockNoProcessHoldsIsTaken_data();
+    void lockNoProcessHoldsIsTaken();
+    void heldUntilItsProcessDies();
     void readOnlyStoreWritesNothing();
 };
 
@@ -44,6 +47,49 @@ void TestPlanLock::staleLockIsTakenOver() {
     QVERIFY(writeBytes(dir.filePath(PlanLock::fileName()),
                        QByteArray::number(gonePid) + "\nkorvelund\n" +
                            QSysInfo::machineHostName().toUtf8() + "\n"));
+    PlanLock lock(dir.path());
+    QCOMPARE(lock.tryTake(), PlanLock::Outcome::Taken);
+}
+
+void TestPlanLock::lockNoProcessHoldsIsTaken_data() {
+    QTest::addColumn<QByteArray>("content");
+    // A kill between creating the lock file and writing it leaves it empty.
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("garbage") << QByteArray("\xff\xfe\x00\x01 not a lock", 15);
+    // A process id that lives on as an unrelated process after a reboot.
+    QTest::newRow("a living process's id")
+        << QByteArray("1\nkorvelund\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+}
+
+void TestPlanLock::lockNoProcessHoldsIsTaken() {
+    // Whatever the file holds, only a process that holds the lock blocks.
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    QVERIFY(writeBytes(dir.filePath(PlanLock::fileName()), content));
+    PlanLock lock(dir.path());
+    QCOMPARE(lock.tryTake(), PlanLock::Outcome::Taken);
+    PlanLock second(dir.path());
+    QCOMPARE(second.tryTake(), PlanLock::Outcome::HeldElsewhere);
+}
+
+void TestPlanLock::heldUntilItsProcessDies() {
+    // Another program holds the lock file with the kernel's lock; the lock
+    // is free the moment that process is gone, however it ended. (--close:
+    // the shell it starts, which waits for our end of its input to close,
+    // does not inherit the lock.)
+    QTemporaryDir dir;
+    const QString path = dir.filePath(PlanLock::fileName());
+    QProcess holder;
+    holder.start(QStringLiteral("flock"), {QStringLiteral("--close"), path, QStringLiteral("-c"),
+                                           QStringLiteral("echo held; read line")});
+    QVERIFY2(holder.waitForStarted(), "util-linux flock is missing");
+    QVERIFY(holder.waitForReadyRead(10000));
+    {
+        PlanLock lock(dir.path());
+        QCOMPARE(lock.tryTake(), PlanLock::Outcome::HeldElsewhere);
+    }
+    holder.kill();
+    QVERIFY(holder.waitForFinished());
     PlanLock lock(dir.path());
     QCOMPARE(lock.tryTake(), PlanLock::Outcome::Taken);
 }

@@ -39,6 +39,8 @@ private slots:
     void interruptedRollIsFinished();
     void damagedJournalIsKeptAside();
     void failedRollChangesNothing();
+    void journalLeftBehindIsNotApplied();
+    void halfDoneJournalIsFinished();
 
     void outsideEditIsKeptAside();
     void outsideBaseDateIsNotMerged();
@@ -220,6 +222,56 @@ void TestPlanSafety::failedRollChangesNothing() {
     QCOMPARE(m_messages.errors.size(), 1);
     QVERIFY2(m_messages.errors.first().contains(QString::fromLocal8Bit(strerror(EISDIR))),
              qPrintable(m_messages.errors.first()));
+}
+
+void TestPlanSafety::journalLeftBehindIsNotApplied() {
+    // The roll was done but its journal could not be removed; the plan was
+    // saved since. The journal must not undo that save.
+    const QByteArray oldOrders = "old orders";
+    const QByteArray oldSettings = "[StartDateSTR]\nValue=05.12.2025\n";
+    const QByteArray newSettings = "[StartDateSTR]\nValue=08.12.2025\n";
+    const QByteArray newOrders = ordersFileContent(PlanTable());
+    QVERIFY(
+        writeBytes(RollJournal(m_dir->path()).path(),
+                   RollJournal::encode({{"ORDERS.TXT", newOrders}, {"INIFILE.INI", newSettings}},
+                                       {oldOrders, oldSettings})));
+    PlanTable saved;
+    saved.setCell(0, 1, "G|nach dem Rollen");
+    const QByteArray savedOrders = ordersFileContent(saved);
+    QVERIFY(writeBytes(ordersFilePath(m_dir->path()), savedOrders));
+    QVERIFY(writeBytes(settingsFilePath(m_dir->path()), newSettings));
+
+    WritableStore store(m_dir->path(), German);
+    m_messages.show(store.readSettings());
+    QCOMPARE(readBytes(ordersFilePath(m_dir->path())), savedOrders);
+    QCOMPARE(readBytes(settingsFilePath(m_dir->path())), newSettings);
+    QCOMPARE(entriesOf(m_dir->path()),
+             (QStringList{QStringLiteral("INIFILE.INI"), QStringLiteral("ORDERS.TXT")}));
+    QVERIFY(m_messages.isEmpty());
+}
+
+void TestPlanSafety::halfDoneJournalIsFinished() {
+    // A kill between the two renames: one file new, the other still old.
+    const QByteArray oldOrders = ordersFileContent(PlanTable());
+    const QByteArray oldSettings = "[StartDateSTR]\nValue=05.12.2025\n";
+    PlanTable rolled;
+    rolled.setCell(0, 1, "G|gerollt");
+    const QByteArray newOrders = ordersFileContent(rolled);
+    const QByteArray newSettings = "[StartDateSTR]\nValue=08.12.2025\n";
+    QVERIFY(
+        writeBytes(RollJournal(m_dir->path()).path(),
+                   RollJournal::encode({{"ORDERS.TXT", newOrders}, {"INIFILE.INI", newSettings}},
+                                       {oldOrders, oldSettings})));
+    QVERIFY(writeBytes(ordersFilePath(m_dir->path()), newOrders));
+    QVERIFY(writeBytes(settingsFilePath(m_dir->path()), oldSettings));
+
+    WritableStore store(m_dir->path(), German);
+    m_messages.show(store.readSettings());
+    QCOMPARE(readBytes(ordersFilePath(m_dir->path())), newOrders);
+    QCOMPARE(readBytes(settingsFilePath(m_dir->path())), newSettings);
+    QVERIFY(!QFileInfo::exists(RollJournal(m_dir->path()).path()));
+    QCOMPARE(store.baseDate(), QDate(2025, 12, 8));
+    QVERIFY(m_messages.isEmpty());
 }
 
 void TestPlanSafety::outsideEditIsKeptAside() {

@@ -107,6 +107,7 @@ private Q_SLOTS:
     void initTestCase();
     void aNewPlanStartsWithTheSamples();
     void importFilesCopiesTheLocalPlan();
+    void importFilesTakesNothingThatIsNoPlan();
     void twoWindowsEditDifferentRowsAndBothSurvive();
     void aChangeAppearsInTheOtherWindowWithinASecond();
     void aConflictOnTheSameRowIsToldAndNothingIsLost();
@@ -239,10 +240,27 @@ void TestSharedPlanWindow::importFilesCopiesTheLocalPlan() {
     QVERIFY(!client->table().cell(0, 3).contains("Schlumpf"));
 
     // A plan that holds orders already is never overwritten by an import.
-    const auto again = startClient(QStringLiteral("Eingelesen"), true, "Fremd|Plan\r\n");
+    PlanTable other;
+    other.setCell(0, 1, "Fremd|Plan");
+    const auto again = startClient(QStringLiteral("Eingelesen"), true, ordersFileContent(other));
     QCOMPARE(again->messages.errors.size(), 1);
     QVERIFY(again->messages.errors.constFirst().contains(QStringLiteral("enthält schon")));
     QCOMPARE(groupAndName(again->table(), 1), QByteArray("Presse|Deckel"));
+}
+
+void TestSharedPlanWindow::importFilesTakesNothingThatIsNoPlan() {
+    // A local file that is no plan is not taken as one: nothing is imported,
+    // the user is told, and the server plan starts as a new one.
+    const auto client =
+        startClient(QStringLiteral("Kein Plan"), true, "root:x:0:0:root:/root:/bin/bash\r\n");
+    QVERIFY(client->window);
+    QCOMPARE(client->messages.errors.size(), 1);
+    QVERIFY2(client->messages.errors.constFirst().contains(
+                 QStringLiteral("ist kein Plan von Korvelund")),
+             qPrintable(client->messages.errors.constFirst()));
+    for (int row = 1; row < client->server->table().rowCount(); ++row)
+        QVERIFY(!client->server->table().cell(0, row).startsWith("root"));
+    QVERIFY(client->table().cell(0, 1).contains("Schlumpf"));
 }
 
 void TestSharedPlanWindow::twoWindowsEditDifferentRowsAndBothSurvive() {

@@ -191,20 +191,23 @@ private Q_SLOTS:
     // Loading the orders file replaces the whole table, here a wider one:
     // one reset.
     void loadOrdersIsAReset() {
-        Shown shown(labelledTable(2));
-        PlanTable file = labelledTable(5);
-        file.setColCount(20);
-        file.setCell(19, 5, "255");
+        PlanTable standard;
+        standard.setCell(0, 1, "L1");
+        Shown shown(standard);
+        PlanTable file(PlanTable::DefaultColCount + 10, PlanTable::DefaultRowCount);
+        for (int row = 1; row <= 5; ++row)
+            file.setCell(0, row, "L" + QByteArray::number(row));
+        file.setCell(PlanTable::DefaultColCount + 9, 5, "255");
         writeOrdersFile(file, shown.store.ordersFilePath());
         QAbstractItemModelTester tester(&shown.model,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         Signals spy(shown.model);
         const Outcome outcome = shown.model.loadOrders();
-        QVERIFY(outcome.isEmpty());
+        QVERIFY2(outcome.errors().isEmpty(), qPrintable(outcome.errors().join(u'\n')));
         QCOMPARE(spy.reset.size(), 1);
         QCOMPARE(spy.changed.size(), 0);
-        QCOMPARE(shown.model.rowCount(), 7);
-        QCOMPARE(shown.model.columnCount(), 19);
+        QCOMPARE(shown.model.rowCount(), PlanTable::DefaultRowCount - 1);
+        QCOMPARE(shown.model.columnCount(), PlanTable::DefaultColCount + 9);
         QCOMPARE(shown.model.headerData(4, Qt::Vertical).toString(), QStringLiteral("L5"));
     }
 
