@@ -54,10 +54,12 @@ public:
         test::RecordingMessages messages;
         PlanStore settings(path());
         const QDate base = QDate::currentDate().addDays(-30);
-        messages.show(settings.storeBaseDate(base));
+        // The width first: it is stored with the store's own base date, which
+        // the base date stored next then replaces.
         messages.show(settings.storeCellWidth(8));
+        messages.show(settings.storeBaseDate(base));
         PlanTable table;
-        bench::fillFullPlan(table, 2);
+        bench::fillFullPlan(table, 2, base);
         QFile orders(path() + QStringLiteral("/ORDERS.TXT"));
         if (!orders.open(QIODevice::WriteOnly))
             qFatal("cannot write the orders file");
@@ -246,7 +248,8 @@ public:
         process.setProcessEnvironment(environment);
         process.start(program, {});
         if (!process.waitForFinished(30000) || process.exitCode() != 0)
-            qFatal("%s did not start up and quit", qPrintable(program));
+            qFatal("%s did not start up and quit (exit code %d): %s", qPrintable(program),
+                   process.exitCode(), process.readAllStandardError().constData());
         bool ok = false;
         const double milliseconds = process.readAllStandardOutput().trimmed().toDouble(&ok);
         if (!ok)
