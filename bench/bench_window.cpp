@@ -1,14 +1,14 @@
 // The real main window offscreen: a command from the click until the screen
 // is quiet (file writes included), and start-up to idle beside a bare Qt
 // window with a table of the same cell count, run in the same process.
-#include "fullpaintcounter.h"
 #include "fullplan.h"
+#include "mainwindow.h"
 #include "ordersfile.h"
+#include "paintcounter.h"
 #include "plangrid.h"
 #include "planstore.h"
 #include "plantable.h"
 #include "recordingmessages.h"
-#include "tfrmkorvelundform.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,7 +30,7 @@
 #include <memory>
 
 using namespace korvelund;
-using korvelund::test::FullPaintCounter;
+using korvelund::test::PaintCounter;
 
 namespace {
 
@@ -52,12 +52,14 @@ public:
     PlanFolder() {
         QDir().mkpath(path());
         test::RecordingMessages messages;
-        PlanStore settings(path(), messages);
+        PlanStore settings(path());
         const QDate base = QDate::currentDate().addDays(-30);
-        settings.storeBaseDate(base);
-        settings.storeCellWidth(8);
+        // The width first: it is stored with the store's own base date, which
+        // the base date stored next then replaces.
+        messages.show(settings.storeCellWidth(8));
+        messages.show(settings.storeBaseDate(base));
         PlanTable table;
-        bench::fillFullPlan(table, 2);
+        bench::fillFullPlan(table, 2, base);
         QFile orders(path() + QStringLiteral("/ORDERS.TXT"));
         if (!orders.open(QIODevice::WriteOnly))
             qFatal("cannot write the orders file");
@@ -73,15 +75,15 @@ private:
 struct Window {
     test::RecordingMessages messages;
     PlanStore store;
-    TfrmKorvelundForm form;
+    MainWindow form;
     explicit Window(const QString& folder)
-        : store(folder, messages)
+        : store(folder)
         , form(store, messages) {
         bool started = false;
-        FullPaintCounter paints(grid()->viewport());
-        QObject::connect(&form, &TfrmKorvelundForm::startUpFinished, [&] {
+        PaintCounter paints(grid()->viewport());
+        QObject::connect(&form, &MainWindow::startUpFinished, [&] {
             started = true;
-            paintsBeforeStartUp = paints.count;
+            paintsBeforeStartUp = paints.fullPaints;
         });
         form.resize(WindowWidth, WindowHeight);
         form.show();
@@ -90,7 +92,7 @@ struct Window {
         if (!started)
             qFatal("start-up did not finish");
         settle();
-        paintsAfterStartUp = paints.count - paintsBeforeStartUp;
+        paintsAfterStartUp = paints.fullPaints - paintsBeforeStartUp;
     }
     // Full paints of the grid until the start-up sequence ran, and after it.
     int paintsBeforeStartUp = 0;
@@ -115,14 +117,14 @@ void BM_WindowSortClick(benchmark::State& state) {
     Window window(folder.path());
     QPushButton* sorts[] = {window.control<QPushButton>("btnSortByName"),
                             window.control<QPushButton>("btnSortByStart")};
-    FullPaintCounter counter(window.grid()->viewport());
+    PaintCounter counter(window.grid()->viewport());
     int next = 0;
     for (auto _ : state) {
         QTest::mouseClick(sorts[next], Qt::LeftButton);
         settle();
         next = 1 - next;
     }
-    reportPaints(state, counter.count);
+    reportPaints(state, counter.fullPaints);
 }
 
 // Deleting the second order; its undo between runs is not timed.
@@ -131,18 +133,18 @@ void BM_WindowDeleteClick(benchmark::State& state) {
     Window window(folder.path());
     auto* button = window.control<QPushButton>("btnDelOrder");
     auto* undo = window.control<QAction>("actUndo");
-    FullPaintCounter counter(window.grid()->viewport());
+    PaintCounter counter(window.grid()->viewport());
     int paints = 0;
     for (auto _ : state) {
         state.PauseTiming();
         window.grid()->setRow(2);
         settle();
-        const int before = counter.count;
+        const int before = counter.fullPaints;
         state.ResumeTiming();
         QTest::mouseClick(button, Qt::LeftButton);
         settle();
         state.PauseTiming();
-        paints += counter.count - before;
+        paints += counter.fullPaints - before;
         undo->trigger();
         settle();
         state.ResumeTiming();
@@ -155,7 +157,7 @@ void BM_WindowApplyByTab(benchmark::State& state) {
     PlanFolder folder;
     Window window(folder.path());
     auto* name = window.control<QLineEdit>("edtOrderName");
-    FullPaintCounter counter(window.grid()->viewport());
+    PaintCounter counter(window.grid()->viewport());
     int paints = 0;
     bool flip = false;
     for (auto _ : state) {
@@ -166,12 +168,12 @@ void BM_WindowApplyByTab(benchmark::State& state) {
         QTest::keyClicks(name, flip ? QStringLiteral("Rahmen") : QStringLiteral("Deckel"));
         flip = !flip;
         settle();
-        const int before = counter.count;
+        const int before = counter.fullPaints;
         state.ResumeTiming();
         QTest::keyClick(name, Qt::Key_Tab);
         settle();
         state.PauseTiming();
-        paints += counter.count - before;
+        paints += counter.fullPaints - before;
         state.ResumeTiming();
     }
     reportPaints(state, paints);
@@ -217,7 +219,7 @@ void BM_BareTableViewWindowStartUp(benchmark::State& state) {
 }
 
 // The CPU time a program reports when its start-up is over (it quits once
-// idle, see app/quitwhenidle.h), on a 1920 x 1080 offscreen screen so that
+// idle, see probes/quitwhenidle.h), on a 1920 x 1080 offscreen screen so that
 // both windows are maximized to the same size.
 class StartUpRun {
 public:
@@ -246,7 +248,8 @@ public:
         process.setProcessEnvironment(environment);
         process.start(program, {});
         if (!process.waitForFinished(30000) || process.exitCode() != 0)
-            qFatal("%s did not start up and quit", qPrintable(program));
+            qFatal("%s did not start up and quit (exit code %d): %s", qPrintable(program),
+                   process.exitCode(), process.readAllStandardError().constData());
         bool ok = false;
         const double milliseconds = process.readAllStandardOutput().trimmed().toDouble(&ok);
         if (!ok)
