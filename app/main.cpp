@@ -1,15 +1,14 @@
 #include "commandline.h"
+#include "commandrunner.h"
 #include "configfolder.h"
-#include "exportcommand.h"
+#include "mainwindow.h"
 #include "planlock.h"
 #include "planstore.h"
-#include "quitwhenidle.h"
 #include "qtmessageboxes.h"
 #include "readonlyview.h"
 #include "serverchoice.h"
 #include "serverplanstore.h"
 #include "sharedplan.h"
-#include "tfrmkorvelundform.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -18,6 +17,11 @@
 #include <QTranslator>
 
 #include <memory>
+
+#ifdef KORVELUND_WITH_PROBES
+#include "geometrydump.h"
+#include "quitwhenidle.h"
+#endif
 
 // Qt's own texts (button captions, file errors) in German when the user's
 // locale is German, so that no English appears inside German messages.
@@ -43,7 +47,7 @@ int main(int argc, char* argv[]) {
     installGermanQtTexts(app);
     const QString folder =
         command.configDir.isEmpty() ? korvelund::configFolderPath() : command.configDir;
-    korvelund::PlanStore store(folder, messages);
+    korvelund::PlanStore store(folder);
 
     // A shared plan on a server, when one is chosen now or was before; the
     // choice is remembered beside the plan's files.
@@ -72,16 +76,20 @@ int main(int argc, char* argv[]) {
         if (!korvelund::claimPlan(*lock, store, messages))
             return 0;
     }
-    korvelund::TfrmKorvelundForm frmKorvelundForm(store, messages);
+    korvelund::MainWindow window(store, messages);
     if (shared)
-        shared->attach(frmKorvelundForm);
+        shared->attach(window);
     else
-        korvelund::followAsReadOnly(frmKorvelundForm, store);
+        korvelund::followAsReadOnly(window, store);
     // Without a window manager "maximized" means nothing; start screen-sized.
     if (const QScreen* screen = QApplication::primaryScreen())
-        frmKorvelundForm.setGeometry(screen->availableGeometry());
-    QObject::connect(&frmKorvelundForm, &korvelund::TfrmKorvelundForm::startUpFinished,
+        window.setGeometry(screen->availableGeometry());
+#ifdef KORVELUND_WITH_PROBES
+    // For scripted tests and start-up timing, when the environment asks.
+    korvelund::writeGeometryOnRequest(&window);
+    QObject::connect(&window, &korvelund::MainWindow::startUpFinished,
                      &korvelund::quitWhenIdleOnRequest);
-    frmKorvelundForm.showMaximized();
+#endif
+    window.showMaximized();
     return app.exec();
 }

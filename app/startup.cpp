@@ -1,110 +1,47 @@
-// The main window's start-up sequence: settings, orders or samples, the roll,
-// the fields, the label column and the cursor. It runs once, when the window
-// is first shown (or painted, whichever comes first), and is no step of the
-// undo history.
-#include "tfrmkorvelundform.h"
+#include "startup.h"
 
-#include "ordercolorbox.h"
+#include "orderpanel.h"
 #include "plangrid.h"
-#include "planhistory.h"
 #include "planmodel.h"
 #include "planstore.h"
 #include "readonlyview.h"
+#include "seedsamples.h"
+#include "summarypanel.h"
+#include "timeline.h"
+#include "usermessages.h"
 
-#include <QDateEdit>
 #include <QLineEdit>
-#include <QTimer>
 
 namespace korvelund {
 
-namespace {
+StartUp::StartUp(Window window)
+    : m_window(std::move(window)) {}
 
-struct SampleOrder {
-    const char* group;
-    const char* name;
-    int startOffset;
-    const char* duration;
-    int colorIndex;
-};
+void StartUp::run() {
+    auto& [window, model, store, messages, grid, summaries, order, showCursorOrder] = m_window;
+    const QDate today = store.timeline().today();
+    messages.show(model.readSettings());
+    order.setStartDate(today);
+    // As if typed: the width field's own handler holds the width to its
+    // limits and stores it.
+    summaries.dayWidthField()->setText(QString::number(store.cellWidth()));
 
-// UTF-8 literals: the names carry umlauts.
-const SampleOrder SampleOrders[] = {
-    {"Maschine 1", "Schlumpfrümpfe", -4, "11", 0}, {"Maschine 1", "Schlumpfarme", 7, "12", 1},
-    {"Maschine 1", "Schlumpfbeine", 19, "4", 2},   {"Maschine 2", "Schlumpfhäuser", 4, "26", 3},
-    {"Maschine 2", "Schlumpfmützen", 30, "4", 4},  {"Maschine 3", "Schlumpfbrillen", -14, "36", 5},
-};
-constexpr int SampleFirstDay = -14;
-constexpr int SampleLastDay = 33;
-// Where the plan starts for a fresh start: the roll would stop there too.
-constexpr int FreshBaseOffset = -16;
-
-} // namespace
-
-void TfrmKorvelundForm::FormPaint() {
-    if (!FirstPaint)
-        return;
-    FirstPaint = false;
-    // Posted, so that it normally runs before the first paint is handled
-    // (the first frame shows the loaded plan, and the grid is painted once)
-    // and outside any show or paint event, because it may open message boxes.
-    QTimer::singleShot(0, this, [this] {
-        guarded([this] { runStartUpSequence(); });
-        // Loading, seeding and the start-up roll cannot be undone.
-        m_history->stack().clear();
-        Q_EMIT startUpFinished();
-    });
-}
-
-void TfrmKorvelundForm::runStartUpSequence() {
-    m_store.readSettings();
-    showBaseDate();
-    dtpOrderStart->setDate(today());
-    edtGridSize->setText(QString::number(m_store.cellWidth()));
-    stgClient->setDayColumnWidth(m_store.cellWidth());
-
-    if (m_store.ordersFileExists())
-        m_model->reload([this](PlanTable&) { m_store.loadOrders(); });
+    if (store.ordersFileExists())
+        messages.show(model.loadOrders());
     else
-        seedSampleOrders();
-    rollPlanToToday();
+        messages.show(seedSampleOrders(model, store, today));
+    messages.show(model.roll(today).outcome);
     // A file the store could not take is never written: the window shows
     // the plan and changes nothing.
-    if (m_store.isReadOnly())
-        markReadOnly(*this);
-    stgClientBeforeSelection(stgClient->col(), stgClient->row());
-    fitLabelColumn(stgClient->labelColumnWidth());
-    stgClient->setRow(1);
-    stgClient->setCol(1);
+    if (store.isReadOnly())
+        markReadOnly(window);
+    showCursorOrder();
+    grid.fitLabelColumn(grid.labelColumnWidth());
+    grid.setRow(1);
+    grid.setCol(1);
     // The cursor stays on the first day; the view opens on today.
-    stgClient->scrollToToday();
-    stgClient->setFocus();
-}
-
-void TfrmKorvelundForm::seedSampleOrders() {
-    // The samples lie around today. A base date that leaves them outside the
-    // day columns (the built-in one is years old) moves next to them first,
-    // where the roll would have brought it.
-    const QDate now = today();
-    const int lastColumn = m_store.table().colCount() - 1;
-    if (dayColumn(m_store.baseDate(), now.addDays(SampleFirstDay)) < 1 ||
-        dayColumn(m_store.baseDate(), now.addDays(SampleLastDay)) > lastColumn) {
-        const QDate freshBase = now.addDays(FreshBaseOffset);
-        try {
-            m_store.storeBaseDate(freshBase);
-        } catch (const std::exception& error) {
-            m_messages.showError(QString::fromUtf8(error.what()));
-        }
-        m_store.setBaseDate(freshBase);
-        showBaseDate();
-    }
-    for (const SampleOrder& sample : SampleOrders) {
-        edtOrderKind->setText(QString::fromUtf8(sample.group));
-        edtOrderName->setText(QString::fromUtf8(sample.name));
-        dtpOrderStart->setDate(now.addDays(sample.startOffset));
-        edtOrderDuration->setText(QString::fromLatin1(sample.duration));
-        cbxOrderColor->setCurrentIndex(sample.colorIndex);
-        btnNewOrderClick();
-    }
+    grid.scrollToToday();
+    grid.setFocus();
 }
 
 } // namespace korvelund

@@ -3,22 +3,16 @@
 #include "planstore.h"
 #include "plantable.h"
 #include "roll.h"
-#include "usermessages.h"
+#include "writablestore.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 using namespace korvelund;
+using korvelund::test::WritableStore;
 
 namespace {
-
-class SilentMessages : public UserMessages {
-public:
-    void showError(const QString&) override { ++shown; }
-    void showInformation(const QString&) override { ++shown; }
-    int shown = 0;
-};
 
 // Every one of the 49 order rows is an order and every day cell is taken:
 // the largest file a standard plan writes.
@@ -64,33 +58,34 @@ void BM_WriteOrdersFile(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteOrdersFile)->Unit(benchmark::kMicrosecond);
 
-void BM_LoadGridFromFile(benchmark::State& state) {
+void BM_ReadOrdersFile(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ORDERS.TXT"));
     writeOrdersFile(fullTable(), path);
-    SilentMessages messages;
+    bool told = false;
     for (auto _ : state) {
         PlanTable table;
-        benchmark::DoNotOptimize(loadGridFromFile(table, path, messages));
+        const LoadResult result = readOrdersFile(table, path);
+        told = told || !result.outcome.isEmpty();
+        benchmark::DoNotOptimize(result);
     }
-    if (messages.shown != 0)
+    if (told)
         state.SkipWithError("the load reported a problem");
 }
-BENCHMARK(BM_LoadGridFromFile)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadOrdersFile)->Unit(benchmark::kMicrosecond);
 
 // Start-up after 300 days away: one roll writes both files once.
 void BM_RollStartDate300Days(benchmark::State& state) {
     const QDate today(2025, 6, 15);
     const PlanTable orders = rollableTable(400);
     QTemporaryDir dir;
-    SilentMessages messages;
     for (auto _ : state) {
         state.PauseTiming();
-        PlanStore store(dir.path(), messages, QLocale(QLocale::German, QLocale::Germany));
-        store.table() = orders;
+        WritableStore store(dir.path(), QLocale(QLocale::German, QLocale::Germany));
+        store.writableTable() = orders;
         store.setBaseDate(today.addDays(-301));
         state.ResumeTiming();
-        if (store.rollStartDate(today) != 300)
+        if (store.rollStartDate(today).days != 300)
             state.SkipWithError("the roll did not move 300 days");
     }
 }

@@ -2,13 +2,14 @@
 // Enter in one window's name field to the other window having the row and
 // repainting. Beside it the bare NOTIFY between two stock Qt SQL connections, the
 // floor under it (bench_server has the same change between two bare stores).
+#include "mainwindow.h"
+#include "paintcounter.h"
 #include "plangrid.h"
 #include "planstore.h"
 #include "serverplanstore.h"
 #include "sharedplan.h"
 #include "stocknotify.h"
 #include "testpostgres.h"
-#include "tfrmkorvelundform.h"
 #include "usermessages.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@
 #include <memory>
 
 using namespace korvelund;
+using korvelund::test::PaintCounter;
 
 namespace {
 
@@ -36,40 +38,21 @@ public:
     QStringList errors;
 };
 
-// Counts the paints of a window's widgets (installed on the application).
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(const QWidget* window)
-        : m_window(window) {}
-    int paints = 0;
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            if (const auto* widget = qobject_cast<QWidget*>(watched);
-                widget && widget->window() == m_window)
-                ++paints;
-        }
-        return false;
-    }
-
-private:
-    const QWidget* m_window;
-};
-
 struct Window {
     explicit Window(const QString& plan) {
         ServerOptions options;
         options.connection = server->connection();
         options.planName = plan;
         serverStore = std::make_unique<ServerPlanStore>(options);
-        store = std::make_unique<PlanStore>(dir.path(), messages);
+        store = std::make_unique<PlanStore>(dir.path());
         opened = openServerPlan(*serverStore, dir.path(), false, messages);
         if (!opened)
             return;
         shared = std::make_unique<SharedPlan>(*serverStore, messages);
         store->setPersistence(shared.get());
-        window = std::make_unique<TfrmKorvelundForm>(*store, messages);
+        window = std::make_unique<MainWindow>(*store, messages);
         shared->attach(*window);
-        QSignalSpy started(window.get(), &TfrmKorvelundForm::startUpFinished);
+        QSignalSpy started(window.get(), &MainWindow::startUpFinished);
         window->resize(1200, 700);
         window->show();
         opened = started.wait(10000);
@@ -81,7 +64,7 @@ struct Window {
     std::unique_ptr<ServerPlanStore> serverStore;
     std::unique_ptr<PlanStore> store;
     std::unique_ptr<SharedPlan> shared;
-    std::unique_ptr<TfrmKorvelundForm> window;
+    std::unique_ptr<MainWindow> window;
     bool opened = false;
 };
 
@@ -100,8 +83,9 @@ void BM_WindowToWindowRoundTrip(benchmark::State& state) {
         state.SkipWithError("no server");
         return;
     }
-    PaintCounter counter(b.window.get());
-    qApp->installEventFilter(&counter);
+    // Any paint of the other window's widgets.
+    PaintCounter counter;
+    counter.watchWindow(b.window.get());
     auto* name = a.window->findChild<QLineEdit*>(QStringLiteral("edtOrderName"));
     a.grid()->setRow(1);
     int round = 0;

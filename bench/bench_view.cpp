@@ -3,6 +3,7 @@
 #include "fullplan.h"
 #include "plangrid.h"
 #include "planmodel.h"
+#include "planstore.h"
 #include "plantable.h"
 #include "workcalendar.h"
 
@@ -66,19 +67,20 @@ WorkCalendar workshopCalendar(int columnCount) {
 }
 
 struct Plan {
-    PlanTable table;
-    PlanModel model{table};
+    PlanStore store{QString()}; // in memory: nothing is saved
+    PlanModel model{store};
     WorkCalendar calendar; // outlives the grid that points to it
     PlanGrid grid;
     explicit Plan(int dayWidth, bool calendarShown, bool holidays = false) {
+        PlanTable table;
         bench::fillFullPlan(table, 1);
+        model.restore(table, Base);
         if (holidays) {
             calendar = workshopCalendar(table.colCount());
             grid.setWorkCalendar(&calendar);
         }
         grid.setPlanModel(&model);
-        grid.setBaseDate(Base);
-        grid.setClock([] { return Base.addDays(20); });
+        store.setClock([] { return Base.addDays(20); });
         grid.setDayColumnWidth(dayWidth);
         grid.setLabelColumnWidth(230);
         setCalendar(calendarShown);

@@ -1,13 +1,13 @@
 // The real main window offscreen: a command from the click until the screen
 // is quiet (file writes included), and start-up to idle beside a bare Qt
 // window with a table of the same cell count, run in the same process.
-#include "fullpaintcounter.h"
+#include "mainwindow.h"
+#include "paintcounter.h"
 #include "planfolder.h"
 #include "plangrid.h"
 #include "planstore.h"
 #include "plantable.h"
 #include "recordingmessages.h"
-#include "tfrmkorvelundform.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,7 +29,7 @@
 #include <memory>
 
 using namespace korvelund;
-using korvelund::test::FullPaintCounter;
+using korvelund::test::PaintCounter;
 
 namespace {
 
@@ -52,15 +52,15 @@ using bench::PlanFolder;
 struct Window {
     test::RecordingMessages messages;
     PlanStore store;
-    TfrmKorvelundForm form;
+    MainWindow form;
     explicit Window(const QString& folder)
-        : store(folder, messages)
+        : store(folder)
         , form(store, messages) {
         bool started = false;
-        FullPaintCounter paints(grid()->viewport());
-        QObject::connect(&form, &TfrmKorvelundForm::startUpFinished, [&] {
+        PaintCounter paints(grid()->viewport());
+        QObject::connect(&form, &MainWindow::startUpFinished, [&] {
             started = true;
-            paintsBeforeStartUp = paints.count;
+            paintsBeforeStartUp = paints.fullPaints;
         });
         form.resize(WindowWidth, WindowHeight);
         form.show();
@@ -69,7 +69,7 @@ struct Window {
         if (!started)
             qFatal("start-up did not finish");
         settle();
-        paintsAfterStartUp = paints.count - paintsBeforeStartUp;
+        paintsAfterStartUp = paints.fullPaints - paintsBeforeStartUp;
     }
     // Full paints of the grid until the start-up sequence ran, and after it.
     int paintsBeforeStartUp = 0;
@@ -100,14 +100,14 @@ void BM_WindowSortClick(benchmark::State& state) {
     Window window(folder.path());
     QPushButton* sorts[] = {window.control<QPushButton>("btnSortByName"),
                             window.control<QPushButton>("btnSortByStart")};
-    FullPaintCounter counter(window.grid()->viewport());
+    PaintCounter counter(window.grid()->viewport());
     int next = 0;
     for (auto _ : state) {
         QTest::mouseClick(sorts[next], Qt::LeftButton);
         settle();
         next = 1 - next;
     }
-    reportPaints(state, counter.count);
+    reportPaints(state, counter.fullPaints);
 }
 
 // Deleting the second order; its undo between runs is not timed.
@@ -116,18 +116,18 @@ void BM_WindowDeleteClick(benchmark::State& state) {
     Window window(folder.path());
     auto* button = window.control<QPushButton>("btnDelOrder");
     auto* undo = window.control<QAction>("actUndo");
-    FullPaintCounter counter(window.grid()->viewport());
+    PaintCounter counter(window.grid()->viewport());
     int paints = 0;
     for (auto _ : state) {
         state.PauseTiming();
         window.grid()->setRow(2);
         settle();
-        const int before = counter.count;
+        const int before = counter.fullPaints;
         state.ResumeTiming();
         QTest::mouseClick(button, Qt::LeftButton);
         settle();
         state.PauseTiming();
-        paints += counter.count - before;
+        paints += counter.fullPaints - before;
         undo->trigger();
         settle();
         state.ResumeTiming();
@@ -140,7 +140,7 @@ void BM_WindowApplyByTab(benchmark::State& state) {
     PlanFolder folder(static_cast<int>(state.range(0)));
     Window window(folder.path());
     auto* name = window.control<QLineEdit>("edtOrderName");
-    FullPaintCounter counter(window.grid()->viewport());
+    PaintCounter counter(window.grid()->viewport());
     int paints = 0;
     bool flip = false;
     for (auto _ : state) {
@@ -151,12 +151,12 @@ void BM_WindowApplyByTab(benchmark::State& state) {
         QTest::keyClicks(name, flip ? QStringLiteral("Rahmen") : QStringLiteral("Deckel"));
         flip = !flip;
         settle();
-        const int before = counter.count;
+        const int before = counter.fullPaints;
         state.ResumeTiming();
         QTest::keyClick(name, Qt::Key_Tab);
         settle();
         state.PauseTiming();
-        paints += counter.count - before;
+        paints += counter.fullPaints - before;
         state.ResumeTiming();
     }
     reportPaints(state, paints);
@@ -173,7 +173,7 @@ void undoOrRedo(benchmark::State& state, bool redo) {
         qFatal("the window did not become active");
     QPushButton* sorts[] = {window.control<QPushButton>("btnSortByName"),
                             window.control<QPushButton>("btnSortByStart")};
-    FullPaintCounter counter(window.grid()->viewport());
+    PaintCounter counter(window.grid()->viewport());
     int paints = 0;
     int next = 0;
     bool checked = false;
@@ -187,12 +187,12 @@ void undoOrRedo(benchmark::State& state, bool redo) {
             settle();
         }
         const QByteArray before = checked ? QByteArray() : readFile(folder.ordersFile());
-        const int paintsBefore = counter.count;
+        const int paintsBefore = counter.fullPaints;
         state.ResumeTiming();
         QTest::keyClick(window.grid(), redo ? Qt::Key_Y : Qt::Key_Z, Qt::ControlModifier);
         settle();
         state.PauseTiming();
-        paints += counter.count - paintsBefore;
+        paints += counter.fullPaints - paintsBefore;
         if (!checked && readFile(folder.ordersFile()) == before) {
             state.SkipWithError("the key changed nothing");
             break;
@@ -215,14 +215,14 @@ void BM_WindowRedoKey(benchmark::State& state) {
 void BM_WindowResize(benchmark::State& state) {
     PlanFolder folder(static_cast<int>(state.range(0)));
     Window window(folder.path());
-    FullPaintCounter counter(window.grid()->viewport());
+    PaintCounter counter(window.grid()->viewport());
     bool smaller = false;
     for (auto _ : state) {
         smaller = !smaller;
         window.form.resize(WindowWidth - (smaller ? 64 : 0), WindowHeight - (smaller ? 48 : 0));
         settle();
     }
-    reportPaints(state, counter.count);
+    reportPaints(state, counter.fullPaints);
 }
 
 // From nothing to the shown, started, idle window over a full plan.
@@ -265,7 +265,7 @@ void BM_BareTableViewWindowStartUp(benchmark::State& state) {
 }
 
 // The CPU time a program reports when its start-up is over (it quits once
-// idle, see app/quitwhenidle.h), on a 1920 x 1080 offscreen screen so that
+// idle, see probes/quitwhenidle.h), on a 1920 x 1080 offscreen screen so that
 // both windows are maximized to the same size.
 class StartUpRun {
 public:
@@ -294,7 +294,8 @@ public:
         process.setProcessEnvironment(environment);
         process.start(program, {});
         if (!process.waitForFinished(30000) || process.exitCode() != 0)
-            qFatal("%s did not start up and quit", qPrintable(program));
+            qFatal("%s did not start up and quit (exit code %d): %s", qPrintable(program),
+                   process.exitCode(), process.readAllStandardError().constData());
         bool ok = false;
         const double milliseconds = process.readAllStandardOutput().trimmed().toDouble(&ok);
         if (!ok)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "datetext.h"
 #include "fullplan.h"
 #include "ordersfile.h"
 #include "planstore.h"
@@ -23,15 +22,14 @@ public:
     explicit PlanFolder(int cellWidth = 8, int labelBytes = 0) {
         QDir().mkpath(path());
         test::RecordingMessages messages;
-        PlanStore settings(path(), messages);
-        // The store writes its own base date along with the width: set it first.
+        PlanStore settings(path());
         const QDate base = QDate::currentDate().addDays(-30);
-        settings.setBaseDate(base);
-        settings.storeBaseDate(base);
-        settings.storeCellWidth(cellWidth);
+        // The width first: it is stored with the store's own base date, which
+        // the base date stored next then replaces.
+        messages.show(settings.storeCellWidth(cellWidth));
+        messages.show(settings.storeBaseDate(base));
         PlanTable table;
-        fillFullPlan(table, 2);
-        dateLabels(table, base, settings.dates());
+        fillFullPlan(table, 2, base);
         if (labelBytes > 0)
             padLabels(table, labelBytes);
         QFile orders(ordersFile());
@@ -46,24 +44,6 @@ public:
     QString ordersFile() const { return path() + QStringLiteral("/ORDERS.TXT"); }
 
 private:
-    // Each label's dates as its day cells stand on this base date: the
-    // program tells of orders off their dates when it loads the plan.
-    static void dateLabels(PlanTable& table, QDate base, const DateText& dates) {
-        for (int row = 1; row < table.rowCount(); ++row) {
-            int first = 1;
-            while (first < table.colCount() && !table.isOccupied(first, row))
-                ++first;
-            int pastEnd = first;
-            while (pastEnd < table.colCount() && table.isOccupied(pastEnd, row))
-                ++pastEnd;
-            QByteArray label = table.cell(0, row);
-            label.truncate(label.lastIndexOf(" ("));
-            label += " (" + dates.toText(base.addDays(first)).toUtf8() + " - " +
-                     dates.toText(base.addDays(pastEnd)).toUtf8() + ')';
-            table.setCell(0, row, label);
-        }
-    }
-
     static void padLabels(PlanTable& table, int labelBytes) {
         static const QByteArray words = "Lager Welle Deckel Rahmen Flansch Gehaeuse ";
         for (int row = 1; row < table.rowCount(); ++row) {

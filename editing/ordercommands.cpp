@@ -60,12 +60,12 @@ void clearDayCells(PlanTable& table, int row) {
 
 } // namespace
 
-void loadOrderFields(const PlanTable& table, int row, QDate baseDate, OrderFields& fields) {
+Outcome loadOrderFields(const PlanTable& table, int row, QDate baseDate, OrderFields& fields) {
     const QByteArray& label = table.cell(0, row);
     fields.group = QString::fromUtf8(labelGroup(label));
     fields.name = QString::fromUtf8(labelName(label));
     if (fields.name.isEmpty())
-        return;
+        return {};
 
     int first = 0;
     int end = 0;
@@ -74,7 +74,11 @@ void loadOrderFields(const PlanTable& table, int row, QDate baseDate, OrderField
         const QByteArray& text = table.cell(col, row);
         if (!text.isEmpty() && first == 0) {
             first = col;
-            code = parseDecimal(QString::fromUtf8(text));
+            try {
+                code = parseDecimal(QString::fromUtf8(text));
+            } catch (const ConversionError& error) {
+                return Outcome::failure(error.message());
+            }
         } else if (text.isEmpty() && first != 0) {
             end = col;
             break; // only the first run counts
@@ -89,6 +93,7 @@ void loadOrderFields(const PlanTable& table, int row, QDate baseDate, OrderField
         if (index >= 0)
             fields.colorIndex = index;
     }
+    return {};
 }
 
 AddedOrder addOrder(PlanTable& table, OrderFields& fields, QDate baseDate, const DateText& dates) {
@@ -133,15 +138,6 @@ int firstFreeRow(const PlanTable& table) {
     while (row < table.rowCount() && !table.isFreeRow(row))
         ++row;
     return row;
-}
-
-void deleteGridRow(PlanTable& table, int row) {
-    const int count = table.rowCount();
-    // Moving the row to the end and dropping it leaves the same rows as
-    // copying each row below it up by one.
-    if (row < count)
-        table.moveRow(row, count - 1);
-    table.setRowCount(count - 1);
 }
 
 } // namespace korvelund

@@ -2,6 +2,7 @@
 
 #include "datetext.h"
 #include "orderfields.h"
+#include "outcome.h"
 #include "plantable.h"
 
 #include <QDate>
@@ -18,8 +19,8 @@ constexpr int MaxDuration = 999;
 // column (the base date when none), duration = end - first / ColCount - first /
 // 0, colour = first item whose code equals the first occupied cell's integer
 // value (unchanged when none matches). An occupied cell that is not a decimal
-// integer throws ConversionError after group and name were set.
-void loadOrderFields(const PlanTable& table, int row, QDate baseDate, OrderFields& fields);
+// integer fails the outcome (its text quoted) after group and name were set.
+Outcome loadOrderFields(const PlanTable& table, int row, QDate baseDate, OrderFields& fields);
 
 // startColumn = s, unclamped (the window clamps when moving the cursor).
 struct AddedOrder {
@@ -51,9 +52,5 @@ QString cleanNameField(const QString& text);
 // cleaned and before the row changes. Works on a free row too (creates an order).
 void applyOrderFields(PlanTable& table, int row, OrderFields& fields, QDate baseDate,
                       const DateText& dates);
-
-// Copies every row below `row` up by one and lowers RowCount by one (the last
-// row, a copy, goes). Row RowCount-1 only drops the last row.
-void deleteGridRow(PlanTable& table, int row);
 
 } // namespace korvelund

@@ -1,72 +1,53 @@
 #include "planhistory.h"
 
-#include "planerror.h"
+#include "plancommand.h"
 #include "planmodel.h"
 #include "planstore.h"
 #include "roll.h"
-#include "usermessages.h"
 
 #include <QScopeGuard>
 #include <QUndoCommand>
 
 namespace korvelund {
 
-// A change of the orders: the plan before and after it.
+// A change of the plan: its state before and after. It puts back only what
+// the change changed: the cells and the base date, the day width, or both.
 class PlanStep : public QUndoCommand {
 public:
+    static constexpr int DayWidthOnly = 1;
+
     PlanStep(const QString& text, PlanHistory& history, PlanState before, PlanState after)
         : QUndoCommand(text)
         , m_history(history)
         , m_before(std::move(before))
         , m_after(std::move(after)) {}
 
-    void undo() override { m_history.restore(m_before); }
+    // Widths set one after the other make one step.
+    int id() const override { return changesPlan() ? -1 : DayWidthOnly; }
+    bool mergeWith(const QUndoCommand* other) override {
+        m_after = static_cast<const PlanStep*>(other)->m_after;
+        return true;
+    }
+
+    void undo() override { restore(m_before); }
     void redo() override {
         // The change itself was made before the step was pushed.
         if (m_done)
-            m_history.restore(m_after);
+            restore(m_after);
         m_done = true;
     }
 
 private:
+    bool changesPlan() const { return !m_before.samePlan(m_after); }
+    void restore(const PlanState& state) {
+        m_history.restore(state, changesPlan(), m_before.dayWidth() != m_after.dayWidth());
+    }
+
     PlanHistory& m_history;
     PlanState m_before;
     PlanState m_after;
     bool m_done = false;
 };
-
-namespace {
-
-class CellWidthStep : public QUndoCommand {
-public:
-    static constexpr int Id = 1;
-
-    CellWidthStep(int before, int after, std::function<void(int)> apply)
-        : QUndoCommand(QStringLiteral("Breite der Zellen ändern"))
-        , m_before(before)
-        , m_after(after)
-        , m_apply(std::move(apply)) {}
-
-    int id() const override { return Id; }
-    bool mergeWith(const QUndoCommand* other) override {
-        m_after = static_cast<const CellWidthStep*>(other)->m_after;
-        return true;
-    }
-    void undo() override { m_apply(m_before); }
-    void redo() override {
-        if (m_done)
-            m_apply(m_after);
-        m_done = true;
-    }
-
-private:
-    int m_before;
-    int m_after;
-    std::function<void(int)> m_apply;
-    bool m_done = false;
-};
-
-} // namespace
 
 PlanHistory::PlanHistory(PlanStore& store, PlanModel& model, QObject* parent)
     : QObject(parent)
@@ -74,35 +55,28 @@ PlanHistory::PlanHistory(PlanStore& store, PlanModel& model, QObject* parent)
     , m_model(model) {}
 
 PlanState PlanHistory::current() const {
-    return PlanState::of(m_store.table(), m_store.baseDate());
+    return PlanState::of(m_store.table(), m_store.baseDate(), m_store.cellWidth());
 }
 
-void PlanHistory::record(const QString& text, const std::function<void()>& change) {
+Outcome PlanHistory::run(PlanCommand& command) {
     PlanState before = current();
-    const auto push = [&] {
-        PlanState after = current();
-        if (after == before)
-            return;
-        m_stack.push(new PlanStep(text, *this, std::move(before), std::move(after)));
-    };
-    try {
-        change();
-    } catch (...) {
-        push();
-        throw;
-    }
-    push();
-}
-
-void PlanHistory::recordMade(const QString& text, PlanState before) {
+    Outcome outcome = command.perform(m_model, m_store);
     PlanState after = current();
     if (after != before)
-        m_stack.push(new PlanStep(text, *this, std::move(before), std::move(after)));
+        m_stack.push(new PlanStep(command.name(), *this, std::move(before), std::move(after)));
+    return outcome;
 }
 
-void PlanHistory::recordCellWidth(int before, int after, std::function<void(int)> apply) {
-    if (before != after)
-        m_stack.push(new CellWidthStep(before, after, std::move(apply)));
+Outcome PlanHistory::undo() {
+    m_restoreOutcome = Outcome();
+    m_stack.undo();
+    return std::exchange(m_restoreOutcome, Outcome());
+}
+
+Outcome PlanHistory::redo() {
+    m_restoreOutcome = Outcome();
+    m_stack.redo();
+    return std::exchange(m_restoreOutcome, Outcome());
 }
 
 void PlanHistory::setLastStepAside() {
@@ -113,33 +87,32 @@ void PlanHistory::setLastStepAside() {
     m_settingAside = false;
 }
 
-void PlanHistory::restore(const PlanState& state) {
+void PlanHistory::restore(const PlanState& state, bool plan, bool dayWidth) {
     if (m_settingAside)
         return;
     m_restoring = true;
     const auto done = qScopeGuard([this] { m_restoring = false; });
-    PlanTable table = state.table();
-    const int daysRolledSince = static_cast<int>(state.baseDate().daysTo(m_store.baseDate()));
-    if (m_store.keepsBaseDate() && daysRolledSince != 0) {
-        // The plan rolled for everybody since: the state moves onto today's
-        // base date, so every order keeps its dates.
-        if (daysRolledSince > 0)
-            shiftDayCells(table, daysRolledSince);
-        m_model.restore(table);
-        m_store.saveOrders();
-        Q_EMIT restored();
-        return;
-    }
-    m_model.restore(table);
-    if (state.baseDate() != m_store.baseDate()) {
-        m_store.setBaseDate(state.baseDate());
-        try {
-            m_store.storeBaseDate(state.baseDate());
-        } catch (const PlanError& error) {
-            m_store.messages().showError(error.message());
+    if (plan) {
+        PlanTable table = state.table();
+        const int daysRolledSince = static_cast<int>(state.baseDate().daysTo(m_store.baseDate()));
+        if (m_store.keepsBaseDate() && daysRolledSince != 0) {
+            // The plan rolled for everybody since: the state moves onto
+            // today's base date, so every order keeps its dates.
+            if (daysRolledSince > 0)
+                shiftDayCells(table, daysRolledSince);
+            m_model.restore(table, m_store.baseDate());
+        } else {
+            const bool baseDateMoves = state.baseDate() != m_store.baseDate();
+            m_model.restore(table, state.baseDate());
+            if (baseDateMoves)
+                m_restoreOutcome += m_store.storeBaseDate(state.baseDate());
         }
+        m_restoreOutcome += m_store.saveOrders();
     }
-    m_store.saveOrders();
+    if (dayWidth) {
+        m_model.setDayWidth(state.dayWidth());
+        m_restoreOutcome += m_store.storeCellWidth(state.dayWidth());
+    }
     Q_EMIT restored();
 }
 

@@ -2,10 +2,11 @@
 
 namespace korvelund {
 
-PlanState PlanState::of(const PlanTable& table, QDate baseDate) {
+PlanState PlanState::of(const PlanTable& table, QDate baseDate, int dayWidth) {
     PlanState state;
     state.m_colCount = table.colCount();
     state.m_baseDate = baseDate;
+    state.m_dayWidth = dayWidth;
     state.m_rows.reserve(static_cast<size_t>(table.rowCount()));
     for (int row = 0; row < table.rowCount(); ++row) {
         const std::vector<QByteArray>& cells = table.rowCells(row);

@@ -5,7 +5,6 @@
 #include "planerror.h"
 #include "planstore.h"
 #include "roll.h"
-#include "usermessages.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,18 +15,6 @@ namespace korvelund {
 namespace {
 
 const QString DayFormat = QStringLiteral("yyyy-MM-dd");
-
-// Collects what the store would show in a message box.
-class CollectedMessages : public UserMessages {
-public:
-    explicit CollectedMessages(QStringList& lines)
-        : m_lines(lines) {}
-    void showError(const QString& message) override { m_lines.append(message); }
-    void showInformation(const QString& message) override { m_lines.append(message); }
-
-private:
-    QStringList& m_lines;
-};
 
 QStringList copiedFiles(const QString& configFolder) {
     return {ordersFilePath(configFolder), settingsFilePath(configFolder)};
@@ -120,12 +107,13 @@ QList<DailyCopy> DailyCopies::list() const {
 
 CopiedPlan DailyCopies::read(const DailyCopy& copy) const {
     CopiedPlan plan;
-    CollectedMessages messages(plan.problems);
     // Read only: nothing in the copy is rolled, finished or cleaned.
-    PlanStore store(copy.folder, messages);
+    PlanStore store(copy.folder);
     store.setReadOnly(true);
-    store.readSettings();
-    store.loadOrders();
+    Outcome outcome = store.readSettings();
+    outcome += store.loadOrders().outcome;
+    for (const Outcome::Message& message : outcome.messages())
+        plan.problems.append(message.text);
     plan.table = store.table();
     plan.baseDate = store.baseDate();
     plan.cellWidth = store.cellWidth();

@@ -13,4 +13,8 @@ bool isDecimalText(const QString& text);
 // the 32-bit range.
 std::optional<int> toDecimalInt(const QString& text);
 
+// The value of such a text held to the 32-bit range: a longer number gives
+// the nearest limit. Nothing when the text is not one.
+std::optional<int> toClampedDecimalInt(const QString& text);
+
 } // namespace korvelund

@@ -1,5 +1,7 @@
 #include "ordercolors.h"
 
+#include "decimaltext.h"
+
 namespace korvelund {
 
 const std::array<OrderColor, 16>& orderColors() {
@@ -35,6 +37,17 @@ int orderColorIndex(std::int32_t code) {
 
 QByteArray colorCodeText(std::int32_t code) {
     return QByteArray::number(code);
+}
+
+bool barColorOfText(const QByteArray& text, unsigned* rgbCode) {
+    // The number grammar, without its sign.
+    if (text.isEmpty() || text.front() < '0' || text.front() > '9')
+        return false;
+    const std::optional<int> value = toDecimalInt(QString::fromLatin1(text));
+    if (!value)
+        return false;
+    *rgbCode = static_cast<unsigned>(*value);
+    return true;
 }
 
 } // namespace korvelund

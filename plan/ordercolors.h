@@ -25,4 +25,9 @@ int orderColorIndex(std::int32_t code);
 // The day cell text of a colour code: signed decimal, no leading zeros.
 QByteArray colorCodeText(std::int32_t code);
 
+// The colour a day cell draws as its bar (red in the low byte), or false
+// when the text draws none: only decimal digits alone (no sign) within the
+// 32-bit range make a bar.
+bool barColorOfText(const QByteArray& text, unsigned* rgbCode);
+
 } // namespace korvelund

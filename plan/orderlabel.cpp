@@ -46,6 +46,12 @@ QByteArray trimControl(const QByteArray& text) {
     return text.mid(begin, end - begin);
 }
 
+QString trimControl(const QString& text) {
+    // Characters below 33 are single bytes in UTF-8, and no other byte of
+    // UTF-8 is below 33.
+    return QString::fromUtf8(trimControl(text.toUtf8()));
+}
+
 QByteArray labelGroup(const QByteArray& label) {
     const qsizetype bar = label.indexOf('|');
     return trimControl(bar < 0 ? label : label.left(bar));

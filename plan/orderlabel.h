@@ -16,6 +16,8 @@ QByteArray buildOrderLabel(const QString& group, const QString& name, QDate star
 
 // Removes bytes below 33 (spaces and control characters) from both ends.
 QByteArray trimControl(const QByteArray& text);
+// The same for a text typed into a field (characters below 33).
+QString trimControl(const QString& text);
 
 // The group: the label before its first "|" (all of it without one), trimmed.
 QByteArray labelGroup(const QByteArray& label);

@@ -3,7 +3,6 @@
 #include "fileread.h"
 #include "filesafety.h"
 #include "planerror.h"
-#include "usermessages.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -38,14 +37,6 @@ QByteArray ordersFileContent(const PlanTable& table) {
 
 void writeOrdersFile(const PlanTable& table, const QString& path) {
     writeFileAtomically(path, ordersFileContent(table));
-}
-
-void saveGridToFile(const PlanTable& table, const QString& path, UserMessages& messages) {
-    try {
-        writeOrdersFile(table, path);
-    } catch (const PlanError& error) {
-        messages.showError(error.message());
-    }
 }
 
 namespace {
@@ -180,8 +171,7 @@ QByteArray readOrdersBytes(const QString& path, const OrdersFileLimits& limits,
     return data;
 }
 
-LoadResult loadGridFromFile(PlanTable& table, const QString& path, UserMessages& messages,
-                            const OrdersFileLimits& limits) {
+LoadResult readOrdersFile(PlanTable& table, const QString& path, const OrdersFileLimits& limits) {
     LoadResult result;
     QStringList problems;
     FileRead read;
@@ -204,7 +194,7 @@ LoadResult loadGridFromFile(PlanTable& table, const QString& path, UserMessages&
     else
         message += QStringLiteral("Eine unveränderte Kopie der Datei liegt unter:\n%1")
                        .arg(result.backupPath);
-    messages.showError(message);
+    result.outcome.addError(message);
     return result;
 }
 

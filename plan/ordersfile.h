@@ -1,5 +1,6 @@
 #pragma once
 
+#include "outcome.h"
 #include "plantable.h"
 
 #include <QByteArray>
@@ -8,7 +9,6 @@
 
 namespace korvelund {
 
-class UserMessages;
 struct FileRead;
 
 // Limits that keep a damaged or foreign file from swamping the plan.
@@ -25,14 +25,12 @@ QByteArray ordersFileContent(const PlanTable& table);
 // whole), creating missing folders. Throws FileError.
 void writeOrdersFile(const PlanTable& table, const QString& path);
 
-// writeOrdersFile, with a failure shown to the user; the caller goes on.
-void saveGridToFile(const PlanTable& table, const QString& path, UserMessages& messages);
-
 struct LoadResult {
     bool complete = true; // every line of the file landed in the table
     bool readable = true; // false: nothing of it was taken (unreadable, no plan)
     QString backupPath;   // where the untouched original was copied when not
     QByteArray content;   // the bytes read
+    Outcome outcome;      // what the user must be told when not complete
 };
 
 // The sentence for text after a Ctrl-Z at byte offset `at`, with the number
@@ -54,8 +52,8 @@ QStringList readOrdersContent(PlanTable& table, QByteArrayView data,
 // Reads the file into the table: line k into row k, a longer line widens the
 // table. LF, CR and CR LF all end a line; Ctrl-Z ends the file. When the file
 // cannot be read in full, what was read stays, the original is copied aside
-// before anything can overwrite it, and the user is told.
-LoadResult loadGridFromFile(PlanTable& table, const QString& path, UserMessages& messages,
-                            const OrdersFileLimits& limits = {});
+// before anything can overwrite it, and the result says so.
+LoadResult readOrdersFile(PlanTable& table, const QString& path,
+                          const OrdersFileLimits& limits = {});
 
 } // namespace korvelund

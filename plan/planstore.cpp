@@ -11,7 +11,6 @@
 #include "roll.h"
 #include "rolljournal.h"
 #include "settingsfile.h"
-#include "usermessages.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -30,9 +29,8 @@ const QString CellSizeSection = QStringLiteral("GridCellSize");
 const QString ValueKey = QStringLiteral("Value");
 } // namespace
 
-PlanStore::PlanStore(QString configFolder, UserMessages& messages, const QLocale& locale)
+PlanStore::PlanStore(QString configFolder, const QLocale& locale)
     : m_configFolder(std::move(configFolder))
-    , m_messages(messages)
     , m_dates(locale) {}
 
 QString PlanStore::ordersFilePath() const {
@@ -74,18 +72,25 @@ void PlanStore::reportFailure(const PlanError& error) {
     QString reason;
     if (folderUsable(&reason)) {
         m_folderReported = false;
-        m_messages.showError(error.message());
+        m_report.addError(error.message());
         return;
     }
     // Every save would fail alike: say it once, with all the user needs.
     if (m_folderReported)
         return;
     m_folderReported = true;
-    m_messages.showError(
+    m_report.addError(
         QStringLiteral("Der Ordner %1 kann nicht benutzt werden: %2\n\nDer Plan wird angezeigt, "
                        "aber Änderungen werden nicht gespeichert, bis der Ordner wieder "
                        "beschreibbar ist. Die Dateien im Ordner bleiben unverändert.")
             .arg(QDir::toNativeSeparators(m_configFolder), reason));
+}
+
+Outcome PlanStore::takeReport(bool succeeded) {
+    Outcome report = std::exchange(m_report, Outcome());
+    if (!succeeded && report.succeeded())
+        report += Outcome::silentFailure();
+    return report;
 }
 
 void PlanStore::prepareFolder() {
@@ -109,22 +114,23 @@ void PlanStore::prepareFolder() {
 
 void PlanStore::stopWriting(const QString& message) {
     if (m_readOnly) {
-        m_messages.showError(message);
+        m_report.addError(message);
         return;
     }
     m_readOnly = true;
-    m_messages.showError(message + QStringLiteral("\n\n") +
-                         planfilemessages::readOnlyConsequence());
+    m_report.addError(message + QStringLiteral("\n\n") + planfilemessages::readOnlyConsequence());
 }
 
 bool PlanStore::keepsBaseDate() const {
     return m_persistence && m_persistence->keepsBaseDate();
 }
 
-void PlanStore::readSettings() {
+Outcome PlanStore::readSettings() {
     if (m_persistence) {
-        m_persistence->readSettings(*this);
-        return;
+        const PlanPersistence::Settings settings = m_persistence->readSettings();
+        setBaseDate(settings.baseDate);
+        m_cellWidth = settings.cellWidth;
+        return takeReport();
     }
     if (!m_readOnly)
         prepareFolder();
@@ -132,16 +138,16 @@ void PlanStore::readSettings() {
     const FileRead read = readFile(path, SettingsFile::MaxBytes);
     if (!read.isRead()) {
         if (!read.exists())
-            return; // no settings yet: the defaults
+            return takeReport(); // no settings yet: the defaults
         stopWriting(
             planfilemessages::unreadable(QStringLiteral("Die Einstellungsdatei"), path, read));
-        return;
+        return takeReport();
     }
     // A link is followed to settings only: whatever else it points to is
     // somebody else's and is never written.
     if (read.viaLink && !SettingsFile::looksLikeSettings(read.bytes)) {
         stopWriting(planfilemessages::notSettings(path, read.linkTarget));
-        return;
+        return takeReport();
     }
     const SettingsFile settings = SettingsFile::fromContent(path, read.bytes);
     m_settingsStamp = FileStamp::read(path, read.bytes);
@@ -155,7 +161,7 @@ void PlanStore::readSettings() {
         m_rollBlocked = true;
         // With an orders file the orders decide, and loadOrders() reports.
         if (!ordersFileExists())
-            m_messages.showError(
+            m_report.addError(
                 QStringLiteral("Das gespeicherte Startdatum „%1“ in %2 ist kein gültiges "
                                "Datum. Der Plan beginnt deshalb am %3 und wird in dieser "
                                "Sitzung nicht weitergerollt, damit die Aufträge nicht "
@@ -163,6 +169,7 @@ void PlanStore::readSettings() {
                     .arg(m_storedBaseText, path, baseDateText()));
     }
     m_cellWidth = settings.readInteger(CellSizeSection, ValueKey, m_cellWidth);
+    return takeReport();
 }
 
 QByteArray PlanStore::settingsContent(bool withBaseDate, QDate baseDate, bool withCellWidth) const {
@@ -187,7 +194,11 @@ void PlanStore::writeSettings(const QByteArray& content) {
     m_settingsStamp = FileStamp::written(settingsFilePath(), content);
 }
 
-bool PlanStore::storeBaseDate(QDate date) {
+Outcome PlanStore::storeBaseDate(QDate date) {
+    return takeReport(writeBaseDate(date));
+}
+
+bool PlanStore::writeBaseDate(QDate date) {
     if (m_persistence)
         return m_persistence->storeBaseDate(date);
     try {
@@ -204,12 +215,12 @@ bool PlanStore::storeBaseDate(QDate date) {
     return true;
 }
 
-bool PlanStore::storeCellWidth(int width) {
+Outcome PlanStore::storeCellWidth(int width) {
     m_cellWidth = width;
     if (m_persistence)
-        return m_persistence->storeCellWidth(width);
+        return takeReport(m_persistence->storeCellWidth(width));
     if (m_readOnly)
-        return true;
+        return takeReport();
     // The base date goes along, so that an outside change to it cannot end up
     // beside orders saved against this plan's own base date.
     const bool withBaseDate = !m_rollBlocked && !m_storedBaseText.isEmpty();
@@ -219,9 +230,9 @@ bool PlanStore::storeCellWidth(int width) {
         reportFailure(error); // written, but told
     } catch (const PlanError& error) {
         reportFailure(error);
-        return false;
+        return takeReport(false);
     }
-    return true;
+    return takeReport();
 }
 
 bool PlanStore::ordersFileExists() const {
@@ -235,7 +246,9 @@ bool PlanStore::ordersFileExists() const {
 
 LoadResult PlanStore::loadOrders() {
     if (m_persistence) {
-        m_persistence->loadOrders(*this);
+        PlanPersistence::Orders orders = m_persistence->loadOrders();
+        m_table = std::move(orders.table);
+        setBaseDate(orders.baseDate);
         return {};
     }
     const QString path = ordersFilePath();
@@ -248,6 +261,7 @@ LoadResult PlanStore::loadOrders() {
         result.readable = false;
         stopWriting(load.refusal);
         showBaseDateFinding(reconcileBaseDate());
+        result.outcome = takeReport();
         return result;
     }
     const QStringList& problems = load.problems;
@@ -269,11 +283,12 @@ LoadResult PlanStore::loadOrders() {
         }
     }
     if (!result.complete)
-        m_messages.showError(
+        m_report.addError(
             planfilemessages::damaged(path, problems + offRows, result.backupPath, copyError));
     else if (!offRows.isEmpty())
-        m_messages.showError(planfilemessages::offTheirDates(path, offRows));
+        m_report.addError(planfilemessages::offTheirDates(path, offRows));
     showBaseDateFinding(baseDateNote);
+    result.outcome = takeReport();
     return result;
 }
 
@@ -281,9 +296,9 @@ void PlanStore::showBaseDateFinding(const QString& note) {
     if (note.isEmpty())
         return;
     if (m_rollBlocked)
-        m_messages.showError(note);
+        m_report.addError(note);
     else
-        m_messages.showInformation(note);
+        m_report.addNotice(note);
 }
 
 QString PlanStore::reconcileBaseDate() {
@@ -326,7 +341,7 @@ QString PlanStore::reconcileBaseDate() {
                    .arg(settingsFilePath(), baseDateText(),
                         readOnly ? QStringLiteral("; die Datei bleibt unverändert")
                                  : QStringLiteral(" und gespeichert"));
-    storeBaseDate(chosen);
+    writeBaseDate(chosen);
     return note;
 }
 
@@ -343,18 +358,20 @@ void PlanStore::keepOutsideEdit(const QString& path, FileStamp& known) {
                             .arg(QDir::toNativeSeparators(path), reason));
     // Kept once: a save that fails after this does not copy it again.
     known = FileStamp::of(path);
-    m_messages.showInformation(
+    m_report.addNotice(
         QStringLiteral("Die Datei %1 wurde außerhalb von Korvelund geändert. Die geänderte Fassung "
                        "liegt jetzt unter %2; gespeichert wird der Stand dieses Fensters.")
             .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(kept)));
 }
 
-void PlanStore::saveOrders() {
+Outcome PlanStore::saveOrders() {
     if (m_readOnly)
-        return;
+        return {};
     if (m_persistence) {
+        // A refusal of the server is told by the persistence itself, once the
+        // window shows the plan the server holds.
         m_persistence->saveOrders(m_table);
-        return;
+        return {};
     }
     const QByteArray content = ordersFileContent(m_table);
     try {
@@ -366,19 +383,27 @@ void PlanStore::saveOrders() {
         reportFailure(error);
     } catch (const PlanError& error) {
         reportFailure(error);
+        return takeReport(false);
     }
+    return takeReport();
 }
 
-int PlanStore::rollStartDate(QDate today) {
+PlanStore::Roll PlanStore::rollStartDate(QDate today) {
     // Against a guessed base date the roll would shift the saved day cells
     // away from their real dates for good.
     if (m_rollBlocked || m_readOnly)
-        return 0;
-    if (m_persistence)
-        return m_persistence->rollStartDate(*this, today);
+        return {};
+    if (m_persistence) {
+        PlanPersistence::Roll roll = m_persistence->rollStartDate(*this, today);
+        if (roll.days <= 0)
+            return {};
+        m_table = std::move(roll.plan.table);
+        setBaseDate(roll.plan.baseDate);
+        return {roll.days, takeReport()};
+    }
     const int days = daysToRoll(m_table, baseDate(), today);
     if (days <= 0)
-        return 0;
+        return {};
     const QDate newBase = baseDate().addDays(days);
     PlanTable shifted = m_table;
     shiftDayCells(shifted, days);
@@ -399,7 +424,7 @@ int PlanStore::rollStartDate(QDate today) {
         m_settingsStamp = FileStamp::written(settingsFilePath(), settings);
     } catch (const PlanError& error) {
         reportFailure(error);
-        return 0;
+        return {0, takeReport(false)};
     }
     if (notDurable)
         reportFailure(*notDurable);
@@ -407,17 +432,18 @@ int PlanStore::rollStartDate(QDate today) {
     m_storedDates = {newBase};
     m_timeline.setBaseDate(newBase);
     m_table = std::move(shifted);
-    return days;
+    return {days, takeReport()};
 }
 
-void PlanStore::reload() {
+Outcome PlanStore::reload() {
     m_table =
         PlanTable(m_table.colCount() > PlanTable::DefaultColCount ? m_table.colCount()
                                                                   : PlanTable::DefaultColCount,
                   m_table.rowCount());
-    readSettings();
+    Outcome outcome = readSettings();
     if (ordersFileExists())
-        loadOrders();
+        outcome += loadOrders().outcome;
+    return outcome;
 }
 
 } // namespace korvelund

@@ -24,11 +24,9 @@ public:
     QDate today() const { return m_clock ? m_clock() : QDate::currentDate(); }
     // Tests set a fixed day; an empty clock goes back to the system's date.
     void setClock(Clock clock) { m_clock = std::move(clock); }
-    const Clock& clock() const { return m_clock; }
 
     // Day column c stands for base date + c.
     int columnOf(QDate date) const { return dayColumn(m_baseDate, date); }
-    QDate dateOf(int column) const { return dateOfColumn(m_baseDate, column); }
 
 private:
     QDate m_baseDate;

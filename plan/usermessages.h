@@ -1,5 +1,7 @@
 #pragma once
 
+#include "outcome.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +23,16 @@ public:
         Q_UNUSED(question);
         Q_UNUSED(answers);
         return 0;
+    }
+
+    // What an operation has to tell, one box per message, in its order.
+    void show(const Outcome& outcome) {
+        for (const Outcome::Message& message : outcome.messages()) {
+            if (message.error)
+                showError(message.text);
+            else
+                showInformation(message.text);
+        }
     }
 };
 

@@ -4,28 +4,11 @@
 #include "filesafety.h"
 #include "ordersfile.h"
 #include "planstore.h"
-#include "usermessages.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 namespace korvelund {
-
-namespace {
-
-// Collects what the file store would have shown in a message box.
-class CollectedMessages : public UserMessages {
-public:
-    explicit CollectedMessages(QStringList& lines)
-        : m_lines(lines) {}
-    void showError(const QString& message) override { m_lines.append(message); }
-    void showInformation(const QString& message) override { m_lines.append(message); }
-
-private:
-    QStringList& m_lines;
-};
-
-} // namespace
 
 OfflineCopy::OfflineCopy(QString folder)
     : m_folder(std::move(folder)) {}
@@ -35,16 +18,15 @@ bool OfflineCopy::exists() const {
 }
 
 void OfflineCopy::save(const ServerPlan& plan) const {
-    QStringList ignored;
-    CollectedMessages messages(ignored);
     // The folder is ours alone; it appears with the first copy, and an older
-    // one made with the system's default mode is closed as well.
+    // one made with the system's default mode is closed as well. A copy that
+    // cannot be written is only a copy: nothing to tell.
     makeFolders(m_folder);
     QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    PlanStore store(m_folder, messages);
+    PlanStore store(m_folder);
     writeOrdersFile(plan.table, store.ordersFilePath());
-    store.storeBaseDate(plan.baseDate);
-    store.storeCellWidth(plan.dayWidth);
+    (void)store.storeBaseDate(plan.baseDate);
+    (void)store.storeCellWidth(plan.dayWidth);
 }
 
 QDateTime OfflineCopy::savedAt() const {
@@ -56,10 +38,11 @@ QDateTime OfflineCopy::savedAt() const {
 std::optional<ServerPlan> OfflineCopy::load(QStringList& problems) const {
     if (!exists())
         return std::nullopt;
-    CollectedMessages messages(problems);
-    PlanStore store(m_folder, messages);
-    store.readSettings();
-    store.loadOrders();
+    PlanStore store(m_folder);
+    Outcome outcome = store.readSettings();
+    outcome += store.loadOrders().outcome;
+    for (const Outcome::Message& message : outcome.messages())
+        problems.append(message.text);
     return serverPlanOf(store);
 }
 

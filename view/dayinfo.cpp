@@ -29,14 +29,14 @@ int endColumn(const PlanTable& table, int row) {
 
 } // namespace
 
-QString GetDayInfo(const PlanTable& table, int aCol, int aRow, QDate baseDate,
-                   const DateText& dates) {
-    const int active = activeCount(table, aCol);
-    const int end = endColumn(table, aRow);
-    const int distance = end != 0 ? end - aCol : 0;
-    const bool orderRow = !table.cell(0, aRow).isEmpty();
+QString dayInfo(const PlanTable& table, int column, int row, QDate baseDate,
+                const DateText& dates) {
+    const int active = activeCount(table, column);
+    const int end = endColumn(table, row);
+    const int distance = end != 0 ? end - column : 0;
+    const bool orderRow = !table.cell(0, row).isEmpty();
 
-    QString text = dates.toText(dateOfColumn(baseDate, aCol));
+    QString text = dates.toText(dateOfColumn(baseDate, column));
     if (distance == 0) {
         if (orderRow)
             text += QStringLiteral(", endet jetzt");

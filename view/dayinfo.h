@@ -11,7 +11,6 @@ namespace korvelund {
 // The one-line summary of a plan cell: the column's date, how many days lie
 // between it and the end of the row's order, and how many orders occupy the
 // day ("07.03.2021, 1 Tage bis Ende, 2 aktiv").
-QString GetDayInfo(const PlanTable& table, int aCol, int aRow, QDate baseDate,
-                   const DateText& dates);
+QString dayInfo(const PlanTable& table, int column, int row, QDate baseDate, const DateText& dates);
 
 } // namespace korvelund

@@ -1,10 +1,10 @@
 #include "plangrid.h"
 
 #include "datetext.h"
-#include "daycelldelegate.h"
 #include "planheaderview.h"
 #include "planmodel.h"
 #include "planpainter.h"
+#include "plantable.h"
 #include "plantooltips.h"
 
 #include <QAbstractButton>
@@ -42,7 +42,6 @@ PlanGrid::PlanGrid(QWidget* parent)
     rows->setSectionsMovable(true);
     connect(rows, &QHeaderView::sectionMoved, this, &PlanGrid::onSectionMoved);
 
-    setItemDelegate(new DayCellDelegate(this));
     setShowGrid(false);
     setWordWrap(false);
     setCornerButtonEnabled(false);
@@ -78,9 +77,14 @@ void PlanGrid::setPlanModel(PlanModel* model) {
         disconnect(m_model, nullptr, this, nullptr);
     m_model = model;
     m_picture.setTable(model ? &model->table() : nullptr);
+    m_picture.setTimeline(model ? &model->timeline() : nullptr);
     setModel(model);
     if (!model)
         return;
+    // The grid shows the store's timeline and day width as the model changes them.
+    setDayColumnWidth(model->dayWidth());
+    connect(model, &PlanModel::baseDateChanged, this, &PlanGrid::baseDateChanged);
+    connect(model, &PlanModel::dayWidthChanged, this, &PlanGrid::setDayColumnWidth);
     // Clashes and the label column's counts follow every change of the table.
     connect(model, &QAbstractItemModel::dataChanged, this, &PlanGrid::tableChanged);
     connect(model, &QAbstractItemModel::headerDataChanged, this, &PlanGrid::tableChanged);
@@ -147,7 +151,7 @@ void PlanGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
         scrollToToday();
     }
     if (current.isValid())
-        Q_EMIT beforeSelection(current.column() + 1, current.row() + 1);
+        Q_EMIT cursorMoved(current.column() + 1, current.row() + 1);
 }
 
 int PlanGrid::dayColumnWidth() const {
@@ -174,9 +178,14 @@ void PlanGrid::setDayColumnWidth(int width) {
         scrollToToday();
 }
 
+int PlanGrid::todayColumn() const {
+    const Timeline* timeline = m_picture.timeline();
+    return timeline ? timeline->columnOf(timeline->today()) : -1;
+}
+
 bool PlanGrid::isTodayVisible() const {
-    const int column = dayColumn(baseDate(), today());
-    if (!baseDate().isValid() || column < 1 || column >= colCount())
+    const int column = todayColumn();
+    if (column < 1 || column >= colCount())
         return false;
     const int left = columnViewportPosition(column - 1);
     return left >= 0 && left + dayColumnWidth() <= viewport()->width();
@@ -210,8 +219,8 @@ void PlanGrid::setCellByCellPainting(bool oneByOne) {
 }
 
 void PlanGrid::scrollToToday() {
-    const int column = dayColumn(baseDate(), today());
-    if (!baseDate().isValid() || column < 0 || column >= colCount())
+    const int column = todayColumn();
+    if (column < 0 || column >= colCount())
         return;
     if (column == 0) {
         horizontalScrollBar()->setValue(0);
@@ -238,6 +247,15 @@ int PlanGrid::textWidth(const QByteArray& text) const {
     // longer one in full would only widen the label column past the screen.
     return verticalHeader()->fontMetrics().horizontalAdvance(
         visibleLabelText(text, MeasuredLabelCharacters - 1));
+}
+
+void PlanGrid::fitLabelColumn(int minimumWidth) {
+    int width = minimumWidth;
+    if (const PlanTable* table = m_picture.table()) {
+        for (int row = 1; row < table->rowCount(); ++row)
+            width = std::max(width, textWidth(table->cell(0, row)) + 8);
+    }
+    setLabelColumnWidth(width);
 }
 
 QPoint PlanGrid::cellAt(const QPoint& position) const {
@@ -268,14 +286,9 @@ QRect PlanGrid::cellRect(int col, int row) const {
     return {x, y, width, height};
 }
 
-void PlanGrid::setClock(std::function<QDate()> clock) {
-    m_picture.setClock(std::move(clock));
-}
-
-void PlanGrid::setBaseDate(QDate date) {
-    if (date == m_picture.baseDate())
-        return;
-    m_picture.setBaseDate(date);
+void PlanGrid::baseDateChanged() {
+    // Every day column stands for another date: dates, weekends and today's
+    // stripe move everywhere.
     viewport()->update();
     horizontalHeader()->viewport()->update();
     verticalHeader()->viewport()->update();
@@ -444,16 +457,14 @@ bool PlanGrid::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void PlanGrid::onSectionMoved(int, int oldVisualIndex, int newVisualIndex) {
-    // The header only reorders its sections; put them back and move the
-    // plan row itself, so model row n stays plan row n + 1.
+    // The header only reorders its sections; put them back, so model row n
+    // stays plan row n + 1, and ask for the plan row to move.
     {
         const QSignalBlocker blocker(verticalHeader());
         verticalHeader()->moveSection(newVisualIndex, oldVisualIndex);
     }
-    if (!m_model)
-        return;
-    m_model->movePlanRow(oldVisualIndex + 1, newVisualIndex + 1);
-    Q_EMIT rowMoved(oldVisualIndex + 1, newVisualIndex + 1);
+    if (m_model)
+        Q_EMIT rowDragged(oldVisualIndex + 1, newVisualIndex + 1);
 }
 
 } // namespace korvelund

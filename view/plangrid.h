@@ -5,8 +5,6 @@
 #include <QDate>
 #include <QTableView>
 
-#include <functional>
-
 class QAction;
 
 namespace korvelund {
@@ -17,7 +15,7 @@ class PlanModel;
 // row 0 is the horizontal header and the label column 0 the vertical header,
 // so both stay in view while the day cells scroll. It speaks in plan
 // coordinates: a cursor (col, row) that always lies on a day cell, a
-// before-selection signal for every cursor move, and cell mapping of
+// signal for every cursor move, and cell mapping of
 // pointer positions that also covers the fixed row and column.
 class PlanGrid : public QTableView {
     Q_OBJECT
@@ -34,7 +32,7 @@ public:
     int col() const;      // the cursor, 1 when none is set yet
     int row() const;
     // Move the cursor; the target is clamped to the day cells. A real move
-    // emits beforeSelection with the new cell.
+    // emits cursorMoved with the new cell.
     void setCol(int col);
     void setRow(int row);
 
@@ -44,6 +42,9 @@ public:
     void setLabelColumnWidth(int width);
     // The width of a label's first MeasuredLabelCharacters characters.
     int textWidth(const QByteArray& text) const;
+    // The label column as wide as the widest label + 8 pixels, or
+    // `minimumWidth` when that is wider.
+    void fitLabelColumn(int minimumWidth);
     static constexpr int MeasuredLabelCharacters = 200;
 
     // The cell under a point in the grid's own coordinates. Points over the
@@ -53,11 +54,9 @@ public:
     // The rectangle of a cell in the grid's own coordinates.
     QRect cellRect(int col, int row) const;
 
+    // The model's timeline: the store's base date and today.
     QDate baseDate() const { return m_picture.baseDate(); }
-    void setBaseDate(QDate date);
     QDate today() const { return m_picture.today(); }
-    // For tests: where "today" comes from.
-    void setClock(std::function<QDate()> clock);
 
     // Weekends, day numbers, weekday letters and week numbers in a taller
     // fixed row. Off, the grid draws only bars, today's marker and months.
@@ -89,9 +88,12 @@ public:
     const PlanPicture& picture() const { return m_picture; }
 
 Q_SIGNALS:
-    void beforeSelection(int aCol, int aRow);
+    // The cursor has moved onto the day cell (column, row).
+    void cursorMoved(int column, int row);
     void pointerMoved(const QPoint& position);
-    void rowMoved(int fromRow, int toRow);
+    // The user dropped the row `fromRow` at `toRow`. The grid moves nothing
+    // itself: moving a row is a command.
+    void rowDragged(int fromRow, int toRow);
 
 protected:
     // Typed characters do not search the cells (they hold colour codes).
@@ -113,6 +115,9 @@ private:
     void updateFrame();
     void updateHeaderHeight();
     void tableChanged();
+    void baseDateChanged();
+    // Today's day column, or -1 without a timeline.
+    int todayColumn() const;
     bool showToolTip(QEvent* event, QWidget* widget);
 
     PlanModel* m_model = nullptr;

@@ -1,16 +1,30 @@
 #include "planmodel.h"
 
+#include "planstore.h"
 #include "plantable.h"
 
 #include <QScopeGuard>
 
 namespace korvelund {
 
-PlanModel::PlanModel(PlanTable& table, QObject* parent)
+PlanModel::PlanModel(PlanStore& store, QObject* parent)
     : QAbstractTableModel(parent)
-    , m_table(table)
-    , m_rows(table.rowCount() - 1)
-    , m_columns(table.colCount() - 1) {}
+    , m_store(store)
+    , m_table(store.writableTable())
+    , m_rows(m_table.rowCount() - 1)
+    , m_columns(m_table.colCount() - 1) {}
+
+const PlanTable& PlanModel::table() const {
+    return m_table;
+}
+
+const Timeline& PlanModel::timeline() const {
+    return m_store.timeline();
+}
+
+int PlanModel::dayWidth() const {
+    return m_store.cellWidth();
+}
 
 int PlanModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : m_rows;
@@ -48,19 +62,6 @@ QVariant PlanModel::headerData(int section, Qt::Orientation orientation, int rol
 
 Qt::ItemFlags PlanModel::flags(const QModelIndex& index) const {
     return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
-}
-
-void PlanModel::refresh() {
-    const int rows = m_table.rowCount() - 1;
-    const int columns = m_table.colCount() - 1;
-    if (rows != m_rows || columns != m_columns) {
-        beginResetModel();
-        m_rows = rows;
-        m_columns = columns;
-        endResetModel();
-        return;
-    }
-    announceRows(1, m_rows);
 }
 
 void PlanModel::announceRows(int firstPlanRow, int lastPlanRow) {
@@ -112,37 +113,94 @@ void PlanModel::rearrangeRows(const TableChange& rearrange) {
     rearrange(m_table);
 }
 
-void PlanModel::shiftDayCells(const std::function<bool(PlanTable&)>& shift) {
-    if (shift(m_table))
-        announceRows(1, m_rows);
+void PlanModel::followSettings(QDate baseDateBefore, int dayWidthBefore) {
+    if (m_store.baseDate() != baseDateBefore)
+        Q_EMIT baseDateChanged();
+    if (m_store.cellWidth() != dayWidthBefore)
+        Q_EMIT dayWidthChanged(m_store.cellWidth());
 }
 
-void PlanModel::reload(const TableChange& load) {
+void PlanModel::resetTo(const std::function<void()>& change) {
     beginResetModel();
     const auto reset = qScopeGuard([&] {
         m_rows = m_table.rowCount() - 1;
         m_columns = m_table.colCount() - 1;
         endResetModel();
     });
-    load(m_table);
+    change();
 }
 
-void PlanModel::restore(const PlanTable& state) {
-    if (state.rowCount() != m_table.rowCount() || state.colCount() != m_table.colCount()) {
-        reload([&](PlanTable& table) { table = state; });
-        return;
+Outcome PlanModel::readSettings() {
+    const QDate baseDate = m_store.baseDate();
+    const int dayWidth = m_store.cellWidth();
+    Outcome outcome = m_store.readSettings();
+    followSettings(baseDate, dayWidth);
+    return outcome;
+}
+
+Outcome PlanModel::loadOrders() {
+    const QDate baseDate = m_store.baseDate();
+    const int dayWidth = m_store.cellWidth();
+    Outcome outcome;
+    resetTo([&] { outcome = m_store.loadOrders().outcome; });
+    followSettings(baseDate, dayWidth);
+    return outcome;
+}
+
+Outcome PlanModel::reload() {
+    const QDate baseDate = m_store.baseDate();
+    const int dayWidth = m_store.cellWidth();
+    Outcome outcome;
+    resetTo([&] { outcome = m_store.reload(); });
+    followSettings(baseDate, dayWidth);
+    return outcome;
+}
+
+PlanModel::Roll PlanModel::roll(QDate today) {
+    const QDate baseDate = m_store.baseDate();
+    PlanStore::Roll roll = m_store.rollStartDate(today);
+    if (roll.days > 0) {
+        if (m_table.rowCount() - 1 != m_rows || m_table.colCount() - 1 != m_columns)
+            resetTo([] {}); // a plan of another size came back (a server's)
+        else
+            announceRows(1, m_rows);
     }
-    int first = 0;
-    int last = -1;
-    for (int row = 0; row < state.rowCount(); ++row) {
-        if (state.rowCells(row) == m_table.rowCells(row))
-            continue;
-        m_table.setRowCells(row, state.rowCells(row));
-        if (first == 0)
-            first = row;
-        last = row;
+    followSettings(baseDate, m_store.cellWidth());
+    return {roll.days, std::move(roll.outcome)};
+}
+
+void PlanModel::restore(const PlanTable& table, QDate baseDate) {
+    const QDate baseDateBefore = m_store.baseDate();
+    if (baseDate != baseDateBefore)
+        m_store.setBaseDate(baseDate);
+    if (table.rowCount() != m_table.rowCount() || table.colCount() != m_table.colCount()) {
+        resetTo([&] { m_table = table; });
+    } else {
+        int first = 0;
+        int last = -1;
+        for (int row = 0; row < table.rowCount(); ++row) {
+            if (table.rowCells(row) == m_table.rowCells(row))
+                continue;
+            m_table.setRowCells(row, table.rowCells(row));
+            if (first == 0)
+                first = row;
+            last = row;
+        }
+        announceRows(std::max(first, 1), last);
     }
-    announceRows(std::max(first, 1), last);
+    followSettings(baseDateBefore, m_store.cellWidth());
+}
+
+void PlanModel::setBaseDate(QDate date) {
+    const QDate before = m_store.baseDate();
+    m_store.setBaseDate(date);
+    followSettings(before, m_store.cellWidth());
+}
+
+void PlanModel::setDayWidth(int width) {
+    const int before = m_store.cellWidth();
+    m_store.setCellWidth(width);
+    followSettings(m_store.baseDate(), before);
 }
 
 } // namespace korvelund

@@ -1,20 +1,26 @@
 #pragma once
 
+#include "outcome.h"
+
 #include <QAbstractTableModel>
+#include <QDate>
 
 #include <functional>
 
 namespace korvelund {
 
+class PlanStore;
 class PlanTable;
+class Timeline;
 
-// Shows a plan table to a QTableView, and is the one writer of that table
-// while it is on screen. Plan cell (c, r) is model index (r - 1, c - 1): the
-// fixed row 0 is the horizontal header, the label column 0 the vertical
-// header. Each change tells the view exactly what moved: a changed row, a
-// removed and an appended row, a moved row, a new order of all rows, or a
-// reset when a whole file is loaded; so the view keeps its cursor and scroll
-// position.
+// Shows the store's plan to a QTableView, and is the one writer of that plan
+// while it is on screen: every change of the table, the base date or the
+// day width is one of its operations. Plan cell (c, r) is model index
+// (r - 1, c - 1): the fixed row 0 is the horizontal header, the label column
+// 0 the vertical header. Each change tells the view exactly what moved: a
+// changed row, a removed and an appended row, a moved row, a new order of
+// all rows, the day cells of every row (a roll), or a reset when a whole
+// file is loaded; so the view keeps its cursor and scroll position.
 class PlanModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -22,9 +28,11 @@ public:
     static constexpr int CellBytesRole = Qt::UserRole + 1;
     using TableChange = std::function<void(PlanTable&)>;
 
-    explicit PlanModel(PlanTable& table, QObject* parent = nullptr);
+    explicit PlanModel(PlanStore& store, QObject* parent = nullptr);
 
-    const PlanTable& table() const { return m_table; }
+    const PlanTable& table() const;
+    const Timeline& timeline() const;
+    int dayWidth() const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -33,9 +41,7 @@ public:
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    // For code that changed the table by itself: a reset when its size
-    // changed, otherwise a change of every cell.
-    void refresh();
+    // --- Rows (the commands) ---
 
     // `change` rewrites plan row `row` (an add or an apply); the view hears
     // of that row only, also when `change` throws.
@@ -48,19 +54,44 @@ public:
     void movePlanRow(int from, int to);
     // `rearrange` puts the rows into a new order (a sort): one layout change.
     void rearrangeRows(const TableChange& rearrange);
-    // `shift` moves day cells of every row (the daily roll) and returns
-    // whether anything moved; then every cell counts as changed.
-    void shiftDayCells(const std::function<bool(PlanTable&)>& shift);
-    // `load` replaces the whole table (a file read): a reset.
-    void reload(const TableChange& load);
-    // Puts back an earlier state (undo, redo): only rows that differ change.
-    void restore(const PlanTable& state);
 
+    // --- The whole plan ---
+
+    // The base date and the day width from the store's settings.
+    Outcome readSettings();
+    // The orders from the store's files (or its server): a reset.
+    Outcome loadOrders();
+    // Both again (a read-only window follows the window that writes): a reset.
+    Outcome reload();
+    // The daily roll towards `today`, stored by the store: when it moved,
+    // the day cells of every row changed and so did the base date.
+    struct Roll {
+        int days = 0;
+        Outcome outcome;
+    };
+    [[nodiscard]] Roll roll(QDate today);
+    // Puts a whole plan in place (an undo or a redo, another PC's plan): only
+    // the rows that differ change; a plan of another size is a reset.
+    void restore(const PlanTable& table, QDate baseDate);
+    // The plan starts at `date` from now on (a fresh plan); no cell moves.
+    void setBaseDate(QDate date);
+    // The width of a day column on screen.
+    void setDayWidth(int width);
+
+Q_SIGNALS:
+    // The base date moved: every day column stands for another date.
+    void baseDateChanged();
+    void dayWidthChanged(int width);
 
 private:
     QVariant cellValue(int col, int row, int role) const;
     void announceRows(int firstPlanRow, int lastPlanRow);
+    // Runs `change` of the whole table as one reset.
+    void resetTo(const std::function<void()>& change);
+    // Tells what changed besides the cells of `change`.
+    void followSettings(QDate baseDateBefore, int dayWidthBefore);
 
+    PlanStore& m_store;
     PlanTable& m_table;
     int m_rows;
     int m_columns;

@@ -1,7 +1,7 @@
 #include "planpainter.h"
 
-#include "celldrawing.h"
 #include "datetext.h"
+#include "ordercolors.h"
 #include "planclashes.h"
 #include "plantable.h"
 #include "workcalendar.h"

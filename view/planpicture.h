@@ -2,9 +2,9 @@
 
 #include "planclashes.h"
 #include "planpainter.h"
+#include "timeline.h"
 
 #include <QDate>
-#include <functional>
 #include <optional>
 
 namespace korvelund {
@@ -12,18 +12,19 @@ namespace korvelund {
 class PlanTable;
 class WorkCalendar;
 
-// What the grid and its two headers paint from: the table, the base date,
-// where "today" comes from, whether the calendar details show, the
+// What the grid and its two headers paint from: the table, the timeline (the
+// store's: base date and today), whether the calendar details show, the
 // workshop's calendar, and the clashes, found once per change of the table.
 class PlanPicture {
 public:
     const PlanTable* table() const { return m_table; }
     void setTable(const PlanTable* table);
 
-    QDate baseDate() const { return m_baseDate; }
-    void setBaseDate(QDate date) { m_baseDate = date; }
-    QDate today() const { return m_clock ? m_clock() : QDate::currentDate(); }
-    void setClock(std::function<QDate()> clock) { m_clock = std::move(clock); }
+    const Timeline* timeline() const { return m_timeline; }
+    void setTimeline(const Timeline* timeline) { m_timeline = timeline; }
+    // Without a timeline there is no base date, and today is the system's.
+    QDate baseDate() const { return m_timeline ? m_timeline->baseDate() : QDate(); }
+    QDate today() const { return m_timeline ? m_timeline->today() : QDate::currentDate(); }
 
     bool calendar() const { return m_calendar; }
     void setCalendar(bool shown) { m_calendar = shown; }
@@ -37,8 +38,7 @@ public:
 
 private:
     const PlanTable* m_table = nullptr;
-    QDate m_baseDate;
-    std::function<QDate()> m_clock;
+    const Timeline* m_timeline = nullptr;
     bool m_calendar = false;
     const WorkCalendar* m_workCalendar = nullptr;
     mutable std::optional<PlanClashes> m_clashes;

@@ -11,6 +11,7 @@
 #include "wrappingbutton.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -84,7 +85,7 @@ bool captionReadable(const QPushButton* button) {
            needed.height() <= 2 * metrics.lineSpacing();
 }
 
-void resizeClient(TfrmKorvelundForm& window, QSize size) {
+void resizeClient(MainWindow& window, QSize size) {
     window.resize(size);
     QTRY_COMPARE(window.size(), size.expandedTo(window.minimumSize()));
     // The panels settle their height after the window's layout ran.
@@ -98,41 +99,68 @@ class TestMainWindowLayout : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void captionAndTexts() {
+    // What a caption says is what its field is called: the caption above a
+    // field, without its colon, is the name a screen reader speaks for it.
+    void captionsNameTheirFields() {
         WindowFixture f;
         f.start();
-        TfrmKorvelundForm& w = *f.window;
+        MainWindow& w = *f.window;
         QCOMPARE(w.windowTitle(), QStringLiteral("Korvelund"));
-        const QList<QPair<const char*, QString>> labels{
-            {"lblShowDate", QStringLiteral("Daten über Maus:")},
-            {"lblShowDateCur", QStringLiteral("Daten über Cursor:")},
-            {"lblGridSize", QStringLiteral("Breite der Zellen")},
-            {"lblOrderStart", QStringLiteral("Auftragsstart")},
-            {"lblOrderDuration", QStringLiteral("Auftragsdauer")},
-            {"lblOrderName", QStringLiteral("Auftragsname (Ohne Datum)")},
-            {"lblOrderColor", QStringLiteral("Auftragsfarbe")},
-            {"lblOrderPlace", QStringLiteral("Auftragsgruppe (Maschine, Standort, Art, etc.)")},
-        };
-        for (const auto& [name, text] : labels)
-            QCOMPARE(shownText(control<QLabel>(w, name)), text);
-        const QList<QPair<const char*, QString>> buttons{
-            {"btnSortByStart", QStringLiteral("Nach Startdatum sortieren")},
-            {"btnSortByEnd", QStringLiteral("Nach Enddatum sortieren")},
-            {"btnSortByDuration", QStringLiteral("Nach Auftragsdauer sortieren")},
-            {"btnSortByName", QStringLiteral("Nach Auftragsgruppe sortieren")},
-            {"btnNewOrder", QStringLiteral("Auftrag duplizieren")},
-            {"btnDelOrder", QStringLiteral("Auftrag löschen")},
-            {"btnViewInfo", QStringLiteral("Informationen und Hilfe")},
-        };
-        for (const auto& [name, text] : buttons)
-            QCOMPARE(control<QPushButton>(w, name)->text(), text);
+        QStringList captions;
+        for (QWidget* widget : panelControls(w)) {
+            auto* caption = qobject_cast<QLabel*>(widget);
+            if (!caption)
+                continue;
+            QWidget* field = caption->buddy();
+            QVERIFY2(field, qPrintable(caption->objectName()));
+            QString text = shownText(caption);
+            if (text.endsWith(u':'))
+                text.chop(1);
+            QCOMPARE(text, accessibleName(field));
+            captions << text;
+        }
+        QCOMPARE(captions.size(), 8);
+    }
+
+    // A button's caption names the step it makes: the undo action offers
+    // to take back exactly what the button said.
+    void buttonsNameTheirSteps_data() {
+        QTest::addColumn<QString>("button");
+        // A sort first, so that the sort under test moves rows.
+        QTest::addColumn<QString>("before");
+        QTest::newRow("start") << "btnSortByStart"
+                               << "btnSortByEnd";
+        QTest::newRow("end") << "btnSortByEnd"
+                             << "btnSortByStart";
+        QTest::newRow("duration") << "btnSortByDuration"
+                                  << "btnSortByEnd";
+        QTest::newRow("group") << "btnSortByName"
+                               << "btnSortByEnd";
+        QTest::newRow("add") << "btnNewOrder"
+                             << "btnSortByEnd";
+        QTest::newRow("delete") << "btnDelOrder"
+                                << "btnSortByEnd";
+    }
+    void buttonsNameTheirSteps() {
+        QFETCH(QString, button);
+        QFETCH(QString, before);
+        WindowFixture f;
+        WindowControls& c = f.start();
+        c.find<QPushButton>(qPrintable(before))->click();
+        auto* pushed = c.find<QPushButton>(qPrintable(button));
+        c.stgClient->setRow(2);
+        pushed->click();
+        QAction* undo = f.window->findChild<QAction*>(QStringLiteral("actUndo"));
+        QVERIFY(undo->isEnabled());
+        QCOMPARE(undo->text(), QStringLiteral("Rückgängig: ") + pushed->text());
+        QCOMPARE(accessibleName(pushed), pushed->text());
     }
 
     // The window carries the program's icon in the sizes a task bar asks for.
     void windowIcon() {
         WindowFixture f;
         f.start();
-        TfrmKorvelundForm& w = *f.window;
+        MainWindow& w = *f.window;
         const QIcon icon = w.windowIcon();
         QVERIFY(!icon.isNull());
         for (int size : {16, 32, 48, 256})
@@ -154,64 +182,81 @@ private Q_SLOTS:
         QCOMPARE(box.selectedCode(), 255);
     }
 
-    // At the design size every control keeps its row; the first column of
-    // each panel and the right edge of the buttons are where designed, and
-    // nothing sits left of its design place.
-    void designPositions_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QRect>("design");
-        QTest::addColumn<bool>("anchoredRight");
-        const QList<std::tuple<const char*, QRect, bool>> table{
-            {"lblShowDate", {16, 8, 93, 15}, false},
-            {"edtShowDate", {16, 24, 232, 23}, false},
-            {"lblShowDateCur", {264, 8, 99, 15}, false},
-            {"edtShowDateCur", {264, 24, 256, 23}, false},
-            {"lblGridSize", {536, 8, 85, 15}, false},
-            {"edtGridSize", {536, 24, 48, 23}, false},
-            {"UpDownGridSize", {584, 24, 17, 23}, false},
-            {"btnSortByName", {1246, 8, 180, 39}, true},
-            {"lblOrderStart", {8, 8, 68, 15}, false},
-            {"dtpOrderStart", {8, 32, 79, 23}, false},
-            {"lblOrderDuration", {101, 8, 75, 15}, false},
-            {"edtOrderDuration", {101, 32, 80, 23}, false},
-            {"udwOrderDuration", {181, 32, 17, 23}, false},
-            {"lblOrderName", {216, 8, 154, 15}, false},
-            {"edtOrderName", {216, 32, 200, 23}, false},
-            {"lblOrderColor", {432, 8, 72, 15}, false},
-            {"cbxOrderColor", {432, 31, 160, 22}, false},
-            {"lblOrderPlace", {608, 8, 243, 15}, false},
-            {"edtOrderKind", {608, 32, 200, 23}, false},
-            {"btnViewInfo", {1248, 8, 179, 48}, true},
-        };
-        for (const auto& [name, rect, right] : table)
-            QTest::newRow(name) << QString::fromLatin1(name) << rect << right;
+    // At the design size each panel holds a row of captions over a row of
+    // fields, its first column at the margin, each column clear of the one
+    // before, the spin buttons right beside their fields, and the buttons in
+    // a row of equal gaps that ends at the right margin.
+    void panelRowsAtTheDesignSize_data() {
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<int>("margin");
+        QTest::addColumn<int>("captionTop");
+        QTest::addColumn<int>("fieldTop");
+        QTest::addColumn<int>("buttonHeight");
+        QTest::addColumn<int>("rightMargin");
+        QTest::newRow("top") << "pnlTop" << 16 << 8 << 24 << 39 << 5;
+        QTest::newRow("bottom") << "pnlButton" << 8 << 8 << 32 << 48 << 4;
     }
-
-    void designPositions() {
-        QFETCH(QString, name);
-        QFETCH(QRect, design);
-        QFETCH(bool, anchoredRight);
+    void panelRowsAtTheDesignSize() {
+        QFETCH(QString, panel);
+        QFETCH(int, margin);
+        QFETCH(int, captionTop);
+        QFETCH(int, fieldTop);
+        QFETCH(int, buttonHeight);
+        QFETCH(int, rightMargin);
         WindowFixture f;
         f.start();
-        TfrmKorvelundForm& w = *f.window;
+        MainWindow& w = *f.window;
         resizeClient(w, DesignSize);
-        const auto* widget = w.findChild<QWidget*>(name);
-        QVERIFY(widget);
-        const QRect actual = widget->geometry();
-        QCOMPARE(actual.y(), design.y());
-        if (!qobject_cast<const QLabel*>(widget))
-            QCOMPARE(actual.height(), design.height());
-        if (anchoredRight) {
-            QCOMPARE(actual.x() + actual.width(), design.x() + design.width());
-        } else if (design.x() == 16 || design.x() == 8) {
-            QCOMPARE(actual.x(), design.x());
-        } else {
-            QVERIFY2(actual.x() >= design.x(), qPrintable(QString::number(actual.x())));
-            // Pushed right only by what the texts left of it need: the two
-            // summaries, sized for their longest text, push the width field
-            // furthest (about 120 px with DejaVu Sans 9 pt).
-            QVERIFY2(actual.x() <= design.x() + 140, qPrintable(QString::number(actual.x())));
+        auto* box = control<AnchoredPanel>(w, qPrintable(panel));
+        const auto children = box->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+
+        QList<QRect> columns;
+        for (QWidget* child : children) {
+            auto* caption = qobject_cast<QLabel*>(child);
+            if (!caption)
+                continue;
+            QWidget* field = caption->buddy();
+            const QString name = field->objectName();
+            QCOMPARE(caption->y(), captionTop);
+            QCOMPARE(caption->x(), field->x());
+            // The colour box is a pixel higher and shorter, as designed.
+            const bool combo = qobject_cast<QComboBox*>(field) != nullptr;
+            QCOMPARE(field->y(), fieldTop - (combo ? 1 : 0));
+            QVERIFY2(field->height() == (combo ? 22 : 23), qPrintable(name));
+            QRect column = caption->geometry().united(field->geometry());
+            if (auto* arrows = box->findChild<UpDownButtons*>()) {
+                if (arrows->geometry().left() == field->geometry().right() + 1) {
+                    QCOMPARE(arrows->y(), field->y());
+                    QCOMPARE(arrows->height(), field->height());
+                    column = column.united(arrows->geometry());
+                }
+            }
+            columns << column;
         }
+        std::sort(columns.begin(), columns.end(),
+                  [](const QRect& a, const QRect& b) { return a.x() < b.x(); });
+        QCOMPARE(columns.first().x(), margin);
+        for (qsizetype i = 1; i < columns.size(); ++i)
+            QVERIFY2(columns[i].left() >= columns[i - 1].right() + 8,
+                     qPrintable(QString::number(i)));
+
+        QList<QRect> buttons;
+        for (QWidget* child : children) {
+            if (qobject_cast<QPushButton*>(child))
+                buttons << child->geometry();
+        }
+        std::sort(buttons.begin(), buttons.end(),
+                  [](const QRect& a, const QRect& b) { return a.x() < b.x(); });
+        QVERIFY(buttons.size() >= 3);
+        QVERIFY(buttons.first().left() > columns.last().right());
+        for (qsizetype i = 0; i < buttons.size(); ++i) {
+            QCOMPARE(buttons[i].y(), captionTop);
+            QCOMPARE(buttons[i].height(), buttonHeight);
+            if (i > 0)
+                QVERIFY(qAbs((buttons[i].left() - buttons[i - 1].right()) -
+                             (buttons[1].left() - buttons[0].right())) <= 1);
+        }
+        QCOMPARE(buttons.last().right(), box->width() - rightMargin - 1);
     }
 
     // Wider than designed, the buttons follow the right edge at their design
@@ -219,7 +264,7 @@ private Q_SLOTS:
     void buttonsFollowTheRightEdge() {
         WindowFixture f;
         f.start();
-        TfrmKorvelundForm& w = *f.window;
+        MainWindow& w = *f.window;
         resizeClient(w, QSize(1920, 1080));
         auto* viewInfo = control(w, "btnViewInfo");
         auto* sortByName = control(w, "btnSortByName");
@@ -263,7 +308,7 @@ private Q_SLOTS:
         QFETCH(QSize, size);
         WindowFixture f;
         f.start();
-        TfrmKorvelundForm& w = *f.window;
+        MainWindow& w = *f.window;
         resizeClient(w, size);
         const QRect client = w.rect();
         QList<QWidget*> controls = panelControls(w);
@@ -293,7 +338,7 @@ private Q_SLOTS:
     void minimumSizeAndWrapping() {
         WindowFixture f;
         f.start();
-        TfrmKorvelundForm& w = *f.window;
+        MainWindow& w = *f.window;
         const QSize least = w.minimumSizeHint();
         QVERIFY2(least.width() >= 800 && least.width() <= 1024,
                  qPrintable(QString::number(least.width())));
@@ -321,7 +366,7 @@ private Q_SLOTS:
     void summaryFieldsShowTheirText() {
         WindowFixture f;
         f.start();
-        TfrmKorvelundForm& w = *f.window;
+        MainWindow& w = *f.window;
         const QString longest =
             QStringLiteral("07.03.2021, 365 Tage seit Ende, kein Auftrag aktiv");
         resizeClient(w, DesignSize);
@@ -347,7 +392,7 @@ private Q_SLOTS:
     void tabOrder() {
         WindowFixture f;
         f.start();
-        TfrmKorvelundForm& w = *f.window;
+        MainWindow& w = *f.window;
         QList<QWidget*> expected;
         for (const char* name :
              {"stgClient", "edtShowDate", "edtShowDateCur", "edtGridSize", "btnSortByStart",
@@ -366,7 +411,7 @@ private Q_SLOTS:
     void durationFieldTakesDigitsOnly() {
         WindowFixture f;
         f.start();
-        TfrmKorvelundForm& w = *f.window;
+        MainWindow& w = *f.window;
         auto* duration = control<QLineEdit>(w, "edtOrderDuration");
         duration->setFocus();
         duration->selectAll();
@@ -391,6 +436,9 @@ private Q_SLOTS:
             {"UpDownGridSize", "Breite der Zellen einstellen"},
             {"udwOrderDuration", "Auftragsdauer einstellen"},
             {"btnSortByStart", "Nach Startdatum sortieren"},
+            {"btnSortByEnd", "Nach Enddatum sortieren"},
+            {"btnSortByDuration", "Nach Auftragsdauer sortieren"},
+            {"btnSortByName", "Nach Auftragsgruppe sortieren"},
             {"btnNewOrder", "Auftrag duplizieren"},
             {"btnDelOrder", "Auftrag löschen"},
             {"btnViewInfo", "Informationen und Hilfe"},
@@ -404,7 +452,7 @@ private Q_SLOTS:
         QFETCH(QString, spoken);
         WindowFixture f;
         f.start();
-        TfrmKorvelundForm& w = *f.window;
+        MainWindow& w = *f.window;
         auto* widget = w.findChild<QWidget*>(name);
         QVERIFY(widget);
         QCOMPARE(accessibleName(widget), spoken);
@@ -415,7 +463,7 @@ private Q_SLOTS:
     void upDownArrowsHaveTheirOwnNames() {
         WindowFixture f;
         f.start();
-        TfrmKorvelundForm& w = *f.window;
+        MainWindow& w = *f.window;
         QStringList names;
         for (const char* spin : {"UpDownGridSize", "udwOrderDuration"}) {
             const auto arrows = control(w, spin)->findChildren<QToolButton*>();
@@ -464,7 +512,7 @@ private Q_SLOTS:
         QFETCH(int, key);
         WindowFixture f;
         f.start();
-        TfrmKorvelundForm& w = *f.window;
+        MainWindow& w = *f.window;
         auto* caption = w.findChild<QLabel*>(label);
         auto* target = w.findChild<QWidget*>(field);
         QVERIFY(caption && target);

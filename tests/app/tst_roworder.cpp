@@ -1,8 +1,8 @@
 // Sorting and dragging rows in the real window, and the About window.
 #include "windowfixture.h"
 
+#include "aboutwindow.h"
 #include "orderlabel.h"
-#include "tfrmabout.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -15,7 +15,7 @@ using namespace korvelund::test;
 
 namespace {
 
-QList<QByteArray> names(PlanTable& table, int rows) {
+QList<QByteArray> names(const PlanTable& table, int rows) {
     QList<QByteArray> result;
     for (int row = 1; row <= rows; ++row)
         result << labelName(table.cell(0, row));
@@ -103,7 +103,7 @@ private Q_SLOTS:
         QTest::mouseClick(w.btnViewInfo, Qt::LeftButton);
         QCOMPARE(caption, QStringLiteral("About Korvelund"));
         QVERIFY(modal);
-        QVERIFY(!w.findChild<TfrmAbout*>());
+        QVERIFY(!w.findChild<AboutWindow*>());
     }
 };
 

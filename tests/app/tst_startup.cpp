@@ -1,7 +1,7 @@
 // The start-up sequence of the real window, from the files it finds.
 #include "windowfixture.h"
 
-#include "fullpaintcounter.h"
+#include "paintcounter.h"
 
 #include "ordercolorbox.h"
 #include "orderlabel.h"
@@ -218,15 +218,15 @@ private Q_SLOTS:
         WindowFixture f;
         const QByteArray label = "Maschine 2|Welle (01.12.2026 - 03.12.2026)";
         f.writeFile(f.ordersPath(), label + QByteArray(729, '\t') + "\r\n");
-        PlanStore store(f.folder(), f.messages);
-        TfrmKorvelundForm window(store, f.messages);
-        QSignalSpy started(&window, &TfrmKorvelundForm::startUpFinished);
+        PlanStore store(f.folder());
+        MainWindow window(store, f.messages);
+        QSignalSpy started(&window, &MainWindow::startUpFinished);
         auto* grid = window.findChild<PlanGrid*>(QStringLiteral("stgClient"));
         QVERIFY(grid);
-        FullPaintCounter paints(grid->viewport());
+        PaintCounter paints(grid->viewport());
         QByteArray firstPaintLabel = "(not painted)";
         paints.onFullPaint = [&] {
-            if (paints.count == 1)
+            if (paints.fullPaints == 1)
                 firstPaintLabel = store.table().cell(0, 1);
         };
         window.resize(1200, 700);
@@ -234,7 +234,7 @@ private Q_SLOTS:
         QVERIFY(started.wait(2000));
         QTest::qWait(100);
         QCOMPARE(firstPaintLabel, label);
-        QCOMPARE(paints.count, 1);
+        QCOMPARE(paints.fullPaints, 1);
     }
 
     // After start-up a change of one order repaints its row in the grid.
@@ -244,21 +244,12 @@ private Q_SLOTS:
         QTest::qWait(50);
         auto* model = f.window->findChild<PlanModel*>();
         QVERIFY(model);
-        QRegion repainted;
-        struct PaintSpy : QObject {
-            QRegion* region;
-            bool eventFilter(QObject*, QEvent* event) override {
-                if (event->type() == QEvent::Paint)
-                    *region += static_cast<QPaintEvent*>(event)->region();
-                return false;
-            }
-        } spy;
-        spy.region = &repainted;
-        f.grid().viewport()->installEventFilter(&spy);
+        PaintCounter spy(f.grid().viewport());
         model->changeRow(1, [](PlanTable& table) { table.setCell(3, 1, "255"); });
         QTest::qWait(50);
         const QRect cell = f.grid().cellRect(3, 1);
-        QVERIFY(repainted.contains(f.grid().viewport()->mapFrom(&f.grid(), cell.center())));
+        QVERIFY(spy.regionOf(f.grid().viewport())
+                    .contains(f.grid().viewport()->mapFrom(&f.grid(), cell.center())));
     }
 
     void laterPaintsRunNothing() {

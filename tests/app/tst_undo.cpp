@@ -2,7 +2,7 @@
 // the bytes of both files; the right-click menu; repaints per command.
 #include "windowfixture.h"
 
-#include "fullpaintcounter.h"
+#include "paintcounter.h"
 
 #include "orderlabel.h"
 
@@ -53,9 +53,9 @@ QMap<QByteArray, QPair<QDate, QDate>> orderDates(WindowFixture& f) {
 // Stores a base date that the samples fit and both settings, so that every
 // later write of the settings file changes a value, not its sections.
 void prepareSettings(WindowFixture& f, QDate base) {
-    PlanStore store(f.folder(), f.messages);
-    store.storeBaseDate(base);
-    store.storeCellWidth(8);
+    PlanStore store(f.folder());
+    f.messages.show(store.storeBaseDate(base));
+    f.messages.show(store.storeCellWidth(8));
 }
 
 void typeInto(QWidget* field, const QString& text) {
@@ -286,10 +286,10 @@ private Q_SLOTS:
             command = [&] { QTest::keyClick(&f.grid(), Qt::Key_Z, Qt::ControlModifier); };
         }
         QTest::qWait(50);
-        FullPaintCounter counter(f.grid().viewport());
+        PaintCounter counter(f.grid().viewport());
         command();
         QTest::qWait(50);
-        QVERIFY2(counter.count <= 1, qPrintable(QString::number(counter.count)));
+        QVERIFY2(counter.fullPaints <= 1, qPrintable(QString::number(counter.fullPaints)));
     }
 };
 

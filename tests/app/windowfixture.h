@@ -1,10 +1,10 @@
 #pragma once
 
+#include "mainwindow.h"
 #include "plangrid.h"
 #include "planmodel.h"
 #include "planstore.h"
 #include "recordingmessages.h"
-#include "tfrmkorvelundform.h"
 
 #include "anchoredpanel.h"
 #include "ordercolorbox.h"
@@ -28,7 +28,7 @@ namespace korvelund::test {
 // The window's controls, found by their object names (the window keeps them
 // private). Also stands in for the window where tests size or search it.
 struct WindowControls {
-    explicit WindowControls(TfrmKorvelundForm& form)
+    explicit WindowControls(MainWindow& form)
         : window(form) {}
 
     template <typename T> T* find(const char* name) const {
@@ -45,7 +45,7 @@ struct WindowControls {
     void resize(int width, int height) { window.resize(width, height); }
     QString windowTitle() const { return window.windowTitle(); }
 
-    TfrmKorvelundForm& window;
+    MainWindow& window;
     AnchoredPanel* pnlTop = find<AnchoredPanel>("pnlTop");
     PlanGrid* stgClient = find<PlanGrid>("stgClient");
     AnchoredPanel* pnlButton = find<AnchoredPanel>("pnlButton");
@@ -102,14 +102,14 @@ public:
     // Creates the window, shows it, and waits until the start-up sequence ran.
     // `clock`, when given, is the store's today.
     WindowControls& start(Timeline::Clock clock = {}) {
-        store = std::make_unique<PlanStore>(folder(), messages);
-        store->timeline().setClock(std::move(clock));
-        window = std::make_unique<TfrmKorvelundForm>(*store, messages);
+        store = std::make_unique<PlanStore>(folder());
+        store->setClock(std::move(clock));
+        window = std::make_unique<MainWindow>(*store, messages);
         // Every command of every window test also checks the model's signals.
         modelTester = std::make_unique<QAbstractItemModelTester>(
             window->findChild<PlanModel*>(),
             QAbstractItemModelTester::FailureReportingMode::QtTest);
-        QSignalSpy started(window.get(), &TfrmKorvelundForm::startUpFinished);
+        QSignalSpy started(window.get(), &MainWindow::startUpFinished);
         window->resize(1200, 700);
         window->show();
         window->activateWindow();
@@ -121,7 +121,7 @@ public:
         return *controls;
     }
 
-    PlanTable& table() { return store->table(); }
+    const PlanTable& table() const { return store->table(); }
     PlanGrid& grid() { return *controls->stgClient; }
     // The store's today (its clock's, when the test gave one).
     QDate today() const { return store ? store->timeline().today() : QDate::currentDate(); }
@@ -131,7 +131,7 @@ public:
 
     RecordingMessages messages;
     std::unique_ptr<PlanStore> store;
-    std::unique_ptr<TfrmKorvelundForm> window;
+    std::unique_ptr<MainWindow> window;
     std::unique_ptr<WindowControls> controls;
     std::unique_ptr<QAbstractItemModelTester> modelTester;
 

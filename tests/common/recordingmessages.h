@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <type_traits>
+
 namespace korvelund::test {
 
 // Records what would have been shown in message boxes, in the order shown.
@@ -15,6 +17,16 @@ public:
         questions.append(question);
         offeredAnswers.append(answers);
         return answer;
+    }
+
+    // Records what an operation of the plan tells, as the window would show
+    // it, and hands its result on (an Outcome, or a result that holds one).
+    template <typename Result> Result record(Result result) {
+        if constexpr (std::is_same_v<Result, Outcome>)
+            show(result);
+        else
+            show(result.outcome);
+        return result;
     }
 
     bool isEmpty() const { return errors.isEmpty() && notices.isEmpty() && questions.isEmpty(); }

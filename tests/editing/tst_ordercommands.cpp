@@ -1,6 +1,13 @@
+#include "deleteordercommand.h"
 #include "ordercommands.h"
+#include "ordersfile.h"
 #include "planerror.h"
+#include "planmodel.h"
+#include "planstore.h"
 #include "tablefixture.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <QTest>
 
@@ -17,6 +24,24 @@ OrderFields fieldsOf(const QString& group, const QString& name, QDate start,
                      const QString& duration, int colorIndex) {
     return OrderFields{group, name, start, duration, colorIndex};
 }
+
+// A plan on screen over a store in a folder of its own, on the base date
+// `Base`, with today as given.
+struct PlanOnScreen {
+    PlanOnScreen(const PlanTable& table, QDate today)
+        : store(dir.path(), QLocale(QLocale::German, QLocale::Germany))
+        , model(store) {
+        store.setClock([today] { return today; });
+        model.restore(table, Base);
+    }
+    QByteArray ordersOnDisk() const {
+        QFile file(store.ordersFilePath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    QTemporaryDir dir;
+    PlanStore store;
+    PlanModel model;
+};
 
 } // namespace
 
@@ -96,7 +121,7 @@ private slots:
 
         const PlanTable table = tableOf({"A|other@1-39:0", row});
         OrderFields fields = fieldsOf("alt", "alt", QDate(2020, 1, 1), "9", 5);
-        loadOrderFields(table, 2, Base, fields);
+        QVERIFY(loadOrderFields(table, 2, Base, fields).succeeded());
         QCOMPARE(fields.group, group);
         QCOMPARE(fields.name, name);
         QCOMPARE(fields.start, start);
@@ -104,24 +129,22 @@ private slots:
         QCOMPARE(fields.colorIndex, colorIndex);
     }
 
-    void badCellThrowsAfterGroupAndName_data() {
+    void badCellFailsAfterGroupAndName_data() {
         QTest::addColumn<QString>("cell");
         QTest::newRow("letters") << "abc";
         QTest::newRow("trailing letters") << "12x";
         QTest::newRow("leading space") << " 12";
         QTest::newRow("hex") << "0x1F";
     }
-    void badCellThrowsAfterGroupAndName() {
+    void badCellFailsAfterGroupAndName() {
         QFETCH(QString, cell);
         PlanTable table = tableOf({"Neu|Auftrag@3-5"});
         table.setCell(3, 1, cell.toUtf8());
         OrderFields fields = fieldsOf("alt", "alt", QDate(2020, 1, 1), "9", 5);
-        try {
-            loadOrderFields(table, 1, Base, fields);
-            QFAIL("no ConversionError");
-        } catch (const ConversionError& error) {
-            QVERIFY2(error.message().contains(cell), qPrintable(error.message()));
-        }
+        const Outcome outcome = loadOrderFields(table, 1, Base, fields);
+        QVERIFY(!outcome.succeeded());
+        QCOMPARE(outcome.errors().size(), 1);
+        QVERIFY2(outcome.errors().first().contains(cell), qPrintable(outcome.errors().first()));
         QCOMPARE(fields.group, QStringLiteral("Neu"));
         QCOMPARE(fields.name, QStringLiteral("Auftrag"));
         QCOMPARE(fields.start, QDate(2020, 1, 1));
@@ -372,7 +395,7 @@ private slots:
         OrderFields fields = fieldsOf("Lager", "Inventur", QDate(2021, 3, 20), "6", 13);
         applyOrderFields(table, 1, fields, Base, m_dates);
         OrderFields loaded;
-        loadOrderFields(table, 1, Base, loaded);
+        QVERIFY(loadOrderFields(table, 1, Base, loaded).succeeded());
         QCOMPARE(loaded.group, fields.group);
         QCOMPARE(loaded.name, fields.name);
         QCOMPARE(loaded.start, fields.start);
@@ -402,16 +425,34 @@ private slots:
             << QStringList{"A|1@1-2", "", "B|2@3-4"} << 2 << QStringList{"A|1@1-2", "B|2@3-4"};
         QTest::newRow("row below the orders") << ten << 30 << ten;
     }
+    // The delete command: the rows below move up, a free row comes in at
+    // the end, the file holds the same number of rows; nothing rolls when
+    // today is the day after the base date.
     void deletesARow() {
         QFETCH(QStringList, before);
         QFETCH(int, row);
         QFETCH(QStringList, after);
 
-        PlanTable table = tableOf(before, 60);
-        deleteGridRow(table, row);
-        QCOMPARE(table.rowCount(), PlanTable::DefaultRowCount - 1);
+        PlanOnScreen plan(tableOf(before, 60), Base.addDays(1));
+        DeleteOrderCommand remove(row, Base.addDays(1));
+        QVERIFY(remove.perform(plan.model, plan.store).isEmpty());
+        const PlanTable& table = plan.model.table();
+        QCOMPARE(table.rowCount(), PlanTable::DefaultRowCount);
         QCOMPARE(describeRows(table), after);
         QVERIFY(table.rowCells(0) == PlanTable(60, 1).rowCells(0));
+        QCOMPARE(plan.store.baseDate(), Base);
+        QCOMPARE(plan.ordersOnDisk(), ordersFileContent(table));
+    }
+
+    // A delete that frees the first day columns rolls the plan in the same
+    // command: the orders keep their dates on a later base date.
+    void deleteRollsWhenTheFirstDaysGetFree() {
+        PlanOnScreen plan(tableOf({"A|1@1-3", "B|2@10-12"}, 60), Base.addDays(30));
+        DeleteOrderCommand remove(1, Base.addDays(30));
+        QVERIFY(remove.perform(plan.model, plan.store).isEmpty());
+        QCOMPARE(plan.store.baseDate(), Base.addDays(8));
+        QCOMPARE(describeRows(plan.model.table()), QStringList{"B|2@2-4"});
+        QCOMPARE(plan.ordersOnDisk(), ordersFileContent(plan.model.table()));
     }
 };
 

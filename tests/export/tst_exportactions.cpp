@@ -17,14 +17,14 @@ class NamedPersistence : public PlanPersistence {
 public:
     explicit NamedPersistence(QString name)
         : m_name(std::move(name)) {}
-    void readSettings(PlanStore&) override {}
+    Settings readSettings() override { return {}; }
     bool hasOrders() const override { return true; }
-    void loadOrders(PlanStore&) override {}
+    Orders loadOrders() override { return {}; }
     void saveOrders(const PlanTable&) override {}
     bool storeBaseDate(QDate) override { return true; }
     bool storeCellWidth(int) override { return true; }
     bool keepsBaseDate() const override { return true; }
-    int rollStartDate(PlanStore&, QDate) override { return 0; }
+    Roll rollStartDate(const PlanStore&, QDate) override { return {}; }
     QString planName() const override { return m_name; }
 
 private:
@@ -54,7 +54,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QKeySequence, shortcut);
         RecordingMessages messages;
-        const PlanStore store(QDir::tempPath(), messages);
+        const PlanStore store(QDir::tempPath());
         QWidget window;
         createExportActions(window, store, messages);
 
@@ -67,8 +67,7 @@ private slots:
 
     // The window's exports name the server plan, or "Plan" for the files.
     void captionNamesThePlan() {
-        RecordingMessages messages;
-        PlanStore store(QDir::tempPath(), messages);
+        PlanStore store(QDir::tempPath());
         const QDateTime now(QDate(2026, 3, 15), QTime(14, 5));
         QCOMPARE(exportCaption(store, now).planName, QStringLiteral("Plan"));
         QCOMPARE(exportCaption(store, now).exportedAt, now);

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                       limits);
     const int col = data[0] * table.colCount() / 256;
     const int row = data[1] * table.rowCount() / 256;
-    GetDayInfo(table, col, row, QDate(2020, 8, 30),
-               DateText(QLocale(QLocale::German, QLocale::Germany)));
+    dayInfo(table, col, row, QDate(2020, 8, 30),
+            DateText(QLocale(QLocale::German, QLocale::Germany)));
     return 0;
 }

@@ -90,13 +90,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         PlanLock lock(dir);
         require(lock.tryTake() == PlanLock::Outcome::Taken, "the lock no process holds");
-        PlanStore store(dir, messages, german);
-        store.readSettings();
+        PlanStore store(dir, german);
+        messages.show(store.readSettings());
         if (store.ordersFileExists())
-            store.loadOrders();
-        store.rollStartDate(today);
-        store.saveOrders();
-        store.storeCellWidth(12);
+            messages.show(store.loadOrders().outcome);
+        messages.show(store.rollStartDate(today).outcome);
+        messages.show(store.saveOrders());
+        messages.show(store.storeCellWidth(12));
 
         const QByteArray now = readFile(ordersFilePath(dir)).bytes;
         if (store.isReadOnly()) {
@@ -111,11 +111,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     // The next start reads what was written whole, and has nothing to keep aside.
-    PlanStore next(dir, messages, german);
-    next.readSettings();
+    PlanStore next(dir, german);
+    messages.show(next.readSettings());
     if (next.ordersFileExists()) {
         const qsizetype copies = copiesIn(dir).size();
         const LoadResult loaded = next.loadOrders();
+        messages.show(loaded.outcome);
         if (!next.isReadOnly())
             require(loaded.complete && copiesIn(dir).size() == copies,
                     "the next start found the plan damaged");

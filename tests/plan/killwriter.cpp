@@ -9,6 +9,7 @@
 #include "recordingmessages.h"
 #include "roll.h"
 #include "syscallfaults.h"
+#include "writablestore.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -16,6 +17,7 @@
 #include <cstdio>
 
 using namespace korvelund;
+using korvelund::test::WritableStore;
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
@@ -31,17 +33,17 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     test::RecordingMessages messages;
-    PlanStore store(folder, messages, german);
-    store.readSettings();
+    WritableStore store(folder, german);
+    messages.show(store.readSettings());
     if (store.ordersFileExists())
-        store.loadOrders();
+        messages.show(store.loadOrders().outcome);
     // Tell the test that the start is over: its kills aim at the loop.
     std::fputs("ready\n", stdout);
     std::fflush(stdout);
     QRandomGenerator random(static_cast<quint32>(QByteArray(argv[2]).toUInt()));
 
     for (;;) {
-        PlanTable& table = store.table();
+        PlanTable& table = store.writableTable();
         const QDate base = store.baseDate();
         const int op = random.bounded(4); // half of the steps roll
         if (firstDaysOccupied(table)) {
@@ -49,9 +51,9 @@ int main(int argc, char* argv[]) {
                 if (table.isOccupied(1, row) || table.isOccupied(2, row))
                     table.clearRow(row);
             }
-            store.saveOrders();
+            messages.show(store.saveOrders());
         } else if (op <= 1) {
-            store.rollStartDate(base.addDays(2 + random.bounded(5)));
+            messages.show(store.rollStartDate(base.addDays(2 + random.bounded(5))).outcome);
         } else if (op == 2) {
             for (int row = 1; row < table.rowCount(); ++row) {
                 if (table.isFreeRow(row)) {
@@ -60,10 +62,10 @@ int main(int argc, char* argv[]) {
                     break;
                 }
             }
-            store.saveOrders();
+            messages.show(store.saveOrders());
         } else {
             table.clearRow(1 + random.bounded(table.rowCount() - 1));
-            store.saveOrders();
+            messages.show(store.saveOrders());
         }
         if (!messages.isEmpty()) {
             std::fprintf(stderr, "%s\n", qPrintable(messages.errors.join(u'\n')));

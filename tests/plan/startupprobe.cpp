@@ -38,17 +38,19 @@ int main(int argc, char* argv[]) {
     const QString folder = QString::fromLocal8Bit(argv[1]);
     const QDate today = QDate::fromString(QString::fromLatin1(argv[2]), Qt::ISODate);
     PrintedMessages messages;
-    PlanStore store(folder, messages, QLocale(QLocale::German, QLocale::Germany));
+    PlanStore store(folder, QLocale(QLocale::German, QLocale::Germany));
     PlanLock lock(folder);
     const PlanLock::Outcome locked = lock.tryTake();
     if (locked == PlanLock::Outcome::HeldElsewhere)
         store.setReadOnly(true);
-    store.readSettings();
+    messages.show(store.readSettings());
     if (store.ordersFileExists())
-        store.loadOrders();
-    const int rolled = store.rollStartDate(today);
-    store.saveOrders();
-    store.storeCellWidth(12);
+        messages.show(store.loadOrders().outcome);
+    const PlanStore::Roll roll = store.rollStartDate(today);
+    messages.show(roll.outcome);
+    const int rolled = roll.days;
+    messages.show(store.saveOrders());
+    messages.show(store.storeCellWidth(12));
 
     const char* lockNames[] = {"taken", "held", "unavailable"};
     std::printf("lock %s\n", lockNames[static_cast<int>(locked)]);

@@ -9,6 +9,7 @@
 #include "recordingmessages.h"
 #include "roll.h"
 #include "testfiles.h"
+#include "writablestore.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -50,13 +51,13 @@ void TestDailyCopies::init() {
 }
 
 PlanTable TestDailyCopies::savePlan(int orders) {
-    PlanStore store(folder(), m_messages);
+    WritableStore store(folder());
     store.setBaseDate(Base);
     for (int row = 1; row <= orders; ++row)
-        putOrder(store.table(), Base, row, Base.addDays(3 * row), 4 + row, store.dates());
-    store.saveOrders();
-    store.storeBaseDate(Base);
-    store.storeCellWidth(11);
+        putOrder(store.writableTable(), Base, row, Base.addDays(3 * row), 4 + row, store.dates());
+    m_messages.show(store.saveOrders());
+    m_messages.show(store.storeBaseDate(Base));
+    m_messages.show(store.storeCellWidth(11));
     return store.table();
 }
 

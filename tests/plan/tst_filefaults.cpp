@@ -7,6 +7,7 @@
 #include "planstore.h"
 #include "recordingmessages.h"
 #include "testfiles.h"
+#include "writablestore.h"
 
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -80,7 +81,7 @@ private slots:
 private:
     // Writes a plan of two orders and the settings; returns the store that
     // read them, with one order changed in memory since.
-    std::unique_ptr<PlanStore> openPlan(const QString& folder);
+    std::unique_ptr<WritableStore> openPlan(const QString& folder);
     void expectUnchanged(const QString& folder, const QString& systemReason);
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -95,7 +96,7 @@ void TestFileFaults::init() {
     m_messages.clear();
 }
 
-std::unique_ptr<PlanStore> TestFileFaults::openPlan(const QString& folder) {
+std::unique_ptr<WritableStore> TestFileFaults::openPlan(const QString& folder) {
     PlanTable table;
     putOrder(table, Base, 1, Base.addDays(20), 5, DateText(German));
     putOrder(table, Base, 2, Base.addDays(60), 9, DateText(German));
@@ -103,10 +104,10 @@ std::unique_ptr<PlanStore> TestFileFaults::openPlan(const QString& folder) {
     m_settings = "[StartDateSTR]\nValue=05.12.2025\n\n[GridCellSize]\nValue=8\n";
     writeBytes(settingsFilePath(folder), m_settings);
     m_orders = readBytes(ordersFilePath(folder));
-    auto store = std::make_unique<PlanStore>(folder, m_messages, German);
-    store->readSettings();
-    store->loadOrders();
-    store->table().clearRow(2);
+    auto store = std::make_unique<WritableStore>(folder, German);
+    m_messages.show(store->readSettings());
+    m_messages.show(store->loadOrders().outcome);
+    store->writableTable().clearRow(2);
     return store;
 }
 
@@ -138,16 +139,16 @@ void TestFileFaults::fullDisk() {
     }
     filler.close();
 
-    store->saveOrders();
-    QVERIFY(!store->storeCellWidth(12));
-    QCOMPARE(store->rollStartDate(QDate(2026, 3, 1)), 0);
+    m_messages.show(store->saveOrders());
+    QVERIFY(!m_messages.record(store->storeCellWidth(12)).succeeded());
+    QCOMPARE(m_messages.record(store->rollStartDate(QDate(2026, 3, 1))).days, 0);
     expectUnchanged(folder, systemText(ENOSPC));
     QCOMPARE(m_messages.errors.size(), 1); // one message for the full folder
     QCOMPARE(store->baseDate(), Base);
 
     // Room again: the program goes on and saves.
     QVERIFY(QFile::remove(folder + QStringLiteral("/filler")));
-    store->saveOrders();
+    m_messages.show(store->saveOrders());
     QCOMPARE(readBytes(ordersFilePath(folder)), ordersFileContent(store->table()));
 }
 
@@ -164,9 +165,9 @@ void TestFileFaults::readOnlyFolder() {
     if (!checks.active())
         QSKIP("Running as root without the right to drop the permission override.");
 
-    store->saveOrders();
-    QVERIFY(!store->storeCellWidth(12));
-    QCOMPARE(store->rollStartDate(QDate(2026, 3, 1)), 0);
+    m_messages.show(store->saveOrders());
+    QVERIFY(!m_messages.record(store->storeCellWidth(12)).succeeded());
+    QCOMPARE(m_messages.record(store->rollStartDate(QDate(2026, 3, 1))).days, 0);
     expectUnchanged(folder, systemText(EACCES));
     QCOMPARE(store->table().isFreeRow(2), true); // the plan in memory goes on
 }
@@ -175,19 +176,19 @@ void TestFileFaults::ordersFileIsAFolder() {
     const QString folder = m_dir->path();
     QVERIFY(QDir(folder).mkdir(QStringLiteral("ORDERS.TXT")));
     QVERIFY(writeBytes(settingsFilePath(folder), "[StartDateSTR]\nValue=05.12.2025\n"));
-    PlanStore store(folder, m_messages, German);
-    store.readSettings();
+    WritableStore store(folder, German);
+    m_messages.show(store.readSettings());
     QVERIFY(store.ordersFileExists());
-    QVERIFY(!store.loadOrders().complete);
+    QVERIFY(!m_messages.record(store.loadOrders()).complete);
     QCOMPARE(m_messages.errors.size(), 1);
     QVERIFY2(m_messages.errors.first().contains(systemText(EISDIR)),
              qPrintable(m_messages.errors.first()));
     // What cannot be read is never replaced: the plan is only shown.
     QVERIFY(store.isReadOnly());
     m_messages.clear();
-    store.table().setCell(0, 1, "G|n");
-    store.saveOrders();
-    QCOMPARE(store.rollStartDate(QDate(2026, 3, 1)), 0);
+    store.writableTable().setCell(0, 1, "G|n");
+    m_messages.show(store.saveOrders());
+    QCOMPARE(m_messages.record(store.rollStartDate(QDate(2026, 3, 1))).days, 0);
     QCOMPARE(m_messages.errors, QStringList());
     QVERIFY(QFileInfo(ordersFilePath(folder)).isDir());
     QCOMPARE(QDir(ordersFilePath(folder)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
@@ -217,9 +218,9 @@ void TestFileFaults::noReadPermission() {
         if (!checks.active())
             QSKIP("Running as root without the right to drop the permission override.");
 
-        PlanStore store(folder, m_messages, German);
-        store.readSettings();
-        const LoadResult result = store.loadOrders();
+        WritableStore store(folder, German);
+        m_messages.show(store.readSettings());
+        const LoadResult result = m_messages.record(store.loadOrders());
         QVERIFY(!result.complete);
         QVERIFY(!result.readable);
         QVERIFY(result.backupPath.isEmpty());
@@ -230,9 +231,9 @@ void TestFileFaults::noReadPermission() {
                                 "Plan wird deshalb nur zum Lesen geöffnet; Korvelund schreibt "
                                 "nichts in den Ordner, damit nichts verloren geht.")
                      .arg(ordersFilePath(folder), systemText(EACCES)));
-        store.saveOrders();
-        QCOMPARE(store.rollStartDate(QDate(2026, 3, 1)), 0);
-        QVERIFY(store.storeCellWidth(12));
+        m_messages.show(store.saveOrders());
+        QCOMPARE(m_messages.record(store.rollStartDate(QDate(2026, 3, 1))).days, 0);
+        QVERIFY(m_messages.record(store.storeCellWidth(12)).succeeded());
         QCOMPARE(m_messages.errors.size(), 1);
     }
     QCOMPARE(entriesOf(folder), listing);
@@ -245,9 +246,9 @@ void TestFileFaults::noReadPermission() {
 
     // The next start that can read it finds the plan as it was.
     m_messages.clear();
-    PlanStore next(folder, m_messages, German);
-    next.readSettings();
-    QVERIFY(next.loadOrders().complete);
+    WritableStore next(folder, German);
+    m_messages.show(next.readSettings());
+    QVERIFY(m_messages.record(next.loadOrders()).complete);
     QCOMPARE(next.table().rowCells(1), table.rowCells(1));
     QCOMPARE(next.baseDate(), Base);
     QVERIFY(m_messages.isEmpty());
@@ -269,15 +270,15 @@ void TestFileFaults::newFolderIsPrivate() {
     const auto restore = qScopeGuard([mask] { ::umask(mask); });
     const QString parent = m_dir->filePath(QStringLiteral("config"));
     const QString folder = parent + QStringLiteral("/korvelund");
-    PlanStore store(folder, m_messages, German);
-    store.readSettings();
-    putOrder(store.table(), Base, 1, Base.addDays(20), 5, DateText(German));
-    store.saveOrders();
-    QVERIFY(store.storeBaseDate(Base));
-    QVERIFY(store.storeCellWidth(12));
+    WritableStore store(folder, German);
+    m_messages.show(store.readSettings());
+    putOrder(store.writableTable(), Base, 1, Base.addDays(20), 5, DateText(German));
+    m_messages.show(store.saveOrders());
+    QVERIFY(m_messages.record(store.storeBaseDate(Base)).succeeded());
+    QVERIFY(m_messages.record(store.storeCellWidth(12)).succeeded());
     // An outside edit is kept aside as a private copy too.
     QVERIFY(writeBytes(ordersFilePath(folder), ordersFileContent(PlanTable())));
-    store.saveOrders();
+    m_messages.show(store.saveOrders());
     QCOMPARE(m_messages.errors, QStringList());
     QCOMPARE(modeOf(parent), 0700u);
     QCOMPARE(modeOf(folder), 0700u);
@@ -302,10 +303,10 @@ void TestFileFaults::sharedFolderStaysShared() {
                                               QFileDevice::ReadOther | QFileDevice::ExeOther));
     QVERIFY(writeBytes(settingsFilePath(folder), "[GridCellSize]\nValue=8\n"));
     QVERIFY(::chmod(QFile::encodeName(settingsFilePath(folder)).constData(), 0664) == 0);
-    PlanStore store(folder, m_messages, German);
-    store.readSettings();
-    store.saveOrders();
-    QVERIFY(store.storeCellWidth(12));
+    WritableStore store(folder, German);
+    m_messages.show(store.readSettings());
+    m_messages.show(store.saveOrders());
+    QVERIFY(m_messages.record(store.storeCellWidth(12)).succeeded());
     QCOMPARE(modeOf(folder), 0775u);
     QCOMPARE(modeOf(ordersFilePath(folder)), 0644u);
     QCOMPARE(modeOf(settingsFilePath(folder)), 0664u);

@@ -11,6 +11,7 @@
 #include "recordingmessages.h"
 #include "syscallfaults.h"
 #include "testfiles.h"
+#include "writablestore.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,8 +33,8 @@ QString eio() {
 }
 
 // A change a user makes: a new order in the first free row.
-void addOrder(PlanStore& store, int startOffset) {
-    PlanTable& table = store.table();
+void addOrder(WritableStore& store, int startOffset) {
+    PlanTable& table = store.writableTable();
     for (int row = 1; row < table.rowCount(); ++row) {
         if (table.isFreeRow(row)) {
             putOrder(table, store.baseDate(), row, store.baseDate().addDays(startOffset), 7,
@@ -92,11 +93,11 @@ private slots:
 
 private:
     // A folder with three orders and their base date; the store that read it.
-    std::unique_ptr<PlanStore> openPlan(const QString& folder, RecordingMessages& messages);
+    std::unique_ptr<WritableStore> openPlan(const QString& folder, RecordingMessages& messages);
 };
 
-std::unique_ptr<PlanStore> TestInjectedFaults::openPlan(const QString& folder,
-                                                        RecordingMessages& messages) {
+std::unique_ptr<WritableStore> TestInjectedFaults::openPlan(const QString& folder,
+                                                            RecordingMessages& messages) {
     PlanTable table;
     putOrder(table, Base, 1, Base.addDays(50), 5, DateText(German));
     putOrder(table, Base, 2, Base.addDays(60), 10, DateText(German));
@@ -104,9 +105,9 @@ std::unique_ptr<PlanStore> TestInjectedFaults::openPlan(const QString& folder,
     writeBytes(settingsFilePath(folder),
                "[StartDateSTR]\nValue=" + DateText(German).toText(Base).toUtf8() +
                    "\n\n[GridCellSize]\nValue=8\n");
-    auto store = std::make_unique<PlanStore>(folder, messages, German);
-    store->readSettings();
-    store->loadOrders();
+    auto store = std::make_unique<WritableStore>(folder, German);
+    messages.show(store->readSettings());
+    messages.show(store->loadOrders().outcome);
     return store;
 }
 
@@ -121,14 +122,14 @@ void TestInjectedFaults::everyCallFails_data() {
 void TestInjectedFaults::everyCallFails() {
     QFETCH(QString, operation);
     const bool outsideEdit = operation == u"outside edit";
-    const auto act = [&](PlanStore& store) {
+    const auto act = [&](WritableStore& store, RecordingMessages& messages) {
         if (operation == u"save" || outsideEdit) {
             addOrder(store, 80);
-            store.saveOrders();
+            messages.show(store.saveOrders());
         } else if (operation == u"roll") {
-            store.rollStartDate(Today);
+            messages.show(store.rollStartDate(Today).outcome);
         } else {
-            store.storeCellWidth(12);
+            messages.show(store.storeCellWidth(12));
         }
     };
 
@@ -146,7 +147,7 @@ void TestInjectedFaults::everyCallFails() {
             editOutside(dir.path());
         before = filesIn(dir.path());
         syscallfaults::arm(0, EIO);
-        act(*store);
+        act(*store, messages);
         callCount = syscallfaults::disarm();
         names = syscallfaults::calls();
         after = filesIn(dir.path());
@@ -175,7 +176,7 @@ void TestInjectedFaults::everyCallFails() {
         if (outsideEdit)
             editOutside(dir.path());
         syscallfaults::arm(failAt, EIO);
-        act(*store);
+        act(*store, messages);
         syscallfaults::disarm();
         int kept = 0;
         if (outsideEdit) {
@@ -205,8 +206,8 @@ void TestInjectedFaults::everyCallFails() {
         // The program goes on: the next change is saved.
         messages.clear();
         addOrder(*store, 120);
-        store->saveOrders();
-        store->storeCellWidth(10);
+        messages.show(store->saveOrders());
+        messages.show(store->storeCellWidth(10));
         if (outsideEdit) {
             const int keptBefore = kept;
             QVERIFY2(keptCopies(dir.path(), before.orders, messages, &kept), qPrintable(call));
@@ -220,9 +221,9 @@ void TestInjectedFaults::everyCallFails() {
 
         // The next start finds exactly that, says nothing, and nothing is left over.
         RecordingMessages nextMessages;
-        PlanStore next(dir.path(), nextMessages, German);
-        next.readSettings();
-        QVERIFY2(next.loadOrders().complete, qPrintable(call));
+        WritableStore next(dir.path(), German);
+        nextMessages.show(next.readSettings());
+        QVERIFY2(nextMessages.record(next.loadOrders()).complete, qPrintable(call));
         QVERIFY2(nextMessages.isEmpty(),
                  qPrintable(call + u' ' + (nextMessages.errors + nextMessages.notices).join(u' ')));
         QVERIFY2(next.baseDate() == lastBase, qPrintable(call));

@@ -10,6 +10,7 @@
 #include "recordingmessages.h"
 #include "settingsfile.h"
 #include "testfiles.h"
+#include "writablestore.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -132,9 +133,9 @@ void TestKillSafety::killedWriterLosesNothing() {
             QVERIFY2(lock.tryTake() == PlanLock::Outcome::Taken,
                      qPrintable(QStringLiteral("kill %1: the lock is held").arg(kill)));
             RecordingMessages messages;
-            PlanStore store(dir.path(), messages, german);
-            store.readSettings();
-            QVERIFY(store.loadOrders().complete);
+            WritableStore store(dir.path(), german);
+            messages.show(store.readSettings());
+            QVERIFY(messages.record(store.loadOrders()).complete);
             QVERIFY2(messages.isEmpty(),
                      qPrintable(QStringLiteral("kill %1: %2")
                                     .arg(kill)
@@ -145,14 +146,14 @@ void TestKillSafety::killedWriterLosesNothing() {
             if (killAtCall) {
                 // The orders at the plan's start are done and deleted, as a
                 // user would; then the start rolls by the two days due.
-                PlanTable& table = store.table();
+                PlanTable& table = store.writableTable();
                 for (int row = 1; row < table.rowCount(); ++row) {
                     if (table.isOccupied(1, row) || table.isOccupied(2, row) ||
                         table.isOccupied(3, row))
                         table.clearRow(row);
                 }
-                store.saveOrders();
-                QCOMPARE(store.rollStartDate(store.baseDate().addDays(3)), 2);
+                messages.show(store.saveOrders());
+                QCOMPARE(messages.record(store.rollStartDate(store.baseDate().addDays(3))).days, 2);
                 QVERIFY(messages.isEmpty());
             }
             if (store.baseDate() != lastBase)

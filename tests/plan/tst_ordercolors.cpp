@@ -1,6 +1,9 @@
+#include "decimaltext.h"
 #include "ordercolors.h"
 
 #include <QTest>
+
+#include <limits>
 
 using namespace korvelund;
 
@@ -12,8 +15,8 @@ private slots:
     void table();
     void indexOfCode_data();
     void indexOfCode();
-    void codeText_data();
-    void codeText();
+    void codeTextReadsBack_data();
+    void codeTextReadsBack();
 };
 
 void TestOrderColors::table_data() {
@@ -65,20 +68,33 @@ void TestOrderColors::indexOfCode() {
     QCOMPARE(orderColorIndex(code), index);
 }
 
-void TestOrderColors::codeText_data() {
+// What a day cell holds reads back as the code written: the fields read it as
+// a decimal integer and find the colour, the painter draws it as that colour.
+// A code that is no colour of the box (only a hand-edited file has one)
+// reads back too; a negative one draws no bar.
+void TestOrderColors::codeTextReadsBack_data() {
     QTest::addColumn<int>("code");
-    QTest::addColumn<QByteArray>("text");
-
-    QTest::newRow("black") << 0 << QByteArray("0");
-    QTest::newRow("red") << 255 << QByteArray("255");
-    QTest::newRow("white") << 16777215 << QByteArray("16777215");
-    QTest::newRow("negative") << -16777216 << QByteArray("-16777216");
+    for (const OrderColor& color : orderColors())
+        QTest::newRow(color.identifier) << int(color.code());
+    QTest::newRow("no colour of the box") << 12345;
+    QTest::newRow("largest") << std::numeric_limits<int>::max();
+    QTest::newRow("negative") << -16777216;
 }
 
-void TestOrderColors::codeText() {
+void TestOrderColors::codeTextReadsBack() {
     QFETCH(int, code);
-    QFETCH(QByteArray, text);
-    QCOMPARE(colorCodeText(code), text);
+    const QByteArray text = colorCodeText(code);
+    QCOMPARE(toDecimalInt(QString::fromLatin1(text)), std::optional<int>(code));
+    // The shortest form: no leading zero, no plus, a minus only when negative.
+    const QByteArray digits = code < 0 ? text.mid(1) : text;
+    QVERIFY2(digits == "0" || (!digits.isEmpty() && digits.front() >= '1' && digits.front() <= '9'),
+             text.constData());
+    QCOMPARE(text.startsWith('-'), code < 0);
+    QCOMPARE(orderColorIndex(*toDecimalInt(QString::fromLatin1(text))), orderColorIndex(code));
+    unsigned drawn = 0;
+    QCOMPARE(barColorOfText(text, &drawn), code >= 0);
+    if (code >= 0)
+        QCOMPARE(drawn, static_cast<unsigned>(code));
 }
 
 QTEST_GUILESS_MAIN(TestOrderColors)

@@ -16,6 +16,15 @@ using namespace korvelund::test;
 
 namespace {
 
+// Writes the file, with a failure recorded as the window would show it.
+void writeOrdersTelling(const PlanTable& table, const QString& path, UserMessages& messages) {
+    try {
+        writeOrdersFile(table, path);
+    } catch (const PlanError& error) {
+        messages.showError(error.message());
+    }
+}
+
 // What a save of an empty standard plan writes: 49 free rows.
 QByteArray emptyPlanFile() {
     QByteArray line(729, '\t');
@@ -97,7 +106,7 @@ LoadResult TestOrdersFile::load(const QByteArray& bytes, PlanTable& table,
                                 const OrdersFileLimits& limits) {
     if (!writeBytes(ordersPath(), bytes))
         qFatal("cannot write the test file");
-    return loadGridFromFile(table, ordersPath(), m_messages, limits);
+    return m_messages.record(readOrdersFile(table, ordersPath(), limits));
 }
 
 void TestOrdersFile::emptyGridSave() {
@@ -151,7 +160,7 @@ void TestOrdersFile::roundTrip() {
     const QByteArray saved = readBytes(ordersPath());
 
     PlanTable loaded;
-    const LoadResult result = loadGridFromFile(loaded, ordersPath(), m_messages);
+    const LoadResult result = m_messages.record(readOrdersFile(loaded, ordersPath()));
     QVERIFY(result.complete);
     QVERIFY(result.backupPath.isEmpty());
     QCOMPARE(m_messages.errors, QStringList());
@@ -279,7 +288,7 @@ void TestOrdersFile::notARegularFile() {
     else
         QVERIFY(QFile::link(kind, ordersPath()));
     PlanTable table;
-    const LoadResult result = loadGridFromFile(table, ordersPath(), m_messages);
+    const LoadResult result = m_messages.record(readOrdersFile(table, ordersPath()));
     QVERIFY(!result.complete);
     QVERIFY(result.backupPath.isEmpty());
     QCOMPARE(m_messages.errors.size(), 1);
@@ -473,7 +482,7 @@ void TestOrdersFile::readOnlyFileIsNotWritten() {
     table.setCell(0, 1, "B|b");
 
     QVERIFY_THROWS_EXCEPTION(FileError, writeOrdersFile(table, ordersPath()));
-    saveGridToFile(table, ordersPath(), m_messages);
+    writeOrdersTelling(table, ordersPath(), m_messages);
     QCOMPARE(m_messages.errors.size(), 1);
     QVERIFY2(m_messages.errors.first().contains(QStringLiteral("ORDERS.TXT")),
              qPrintable(m_messages.errors.first()));
@@ -484,7 +493,7 @@ void TestOrdersFile::readOnlyFileIsNotWritten() {
 
 void TestOrdersFile::missingFolderIsCreated() {
     const QString path = m_dir->filePath(QStringLiteral("config/korvelund/ORDERS.TXT"));
-    saveGridToFile(PlanTable(), path, m_messages);
+    writeOrdersTelling(PlanTable(), path, m_messages);
     QCOMPARE(m_messages.errors, QStringList());
     QCOMPARE(readBytes(path), emptyPlanFile());
 }
@@ -495,7 +504,7 @@ void TestOrdersFile::saveKeepsPermissionsAndLinks() {
                                                 QFileDevice::ReadUser | QFileDevice::WriteUser;
     QVERIFY(writeBytes(ordersPath(), "old"));
     QVERIFY(QFile::setPermissions(ordersPath(), restricted));
-    saveGridToFile(PlanTable(), ordersPath(), m_messages);
+    writeOrdersTelling(PlanTable(), ordersPath(), m_messages);
     QCOMPARE(readBytes(ordersPath()), emptyPlanFile());
     QCOMPARE(QFile::permissions(ordersPath()), restricted);
 
@@ -505,7 +514,7 @@ void TestOrdersFile::saveKeepsPermissionsAndLinks() {
     QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("linked")));
     QVERIFY(writeBytes(target, "old"));
     QVERIFY(QFile::link(target, link));
-    saveGridToFile(PlanTable(), link, m_messages);
+    writeOrdersTelling(PlanTable(), link, m_messages);
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(readBytes(target), emptyPlanFile());
     QCOMPARE(m_messages.errors, QStringList());
@@ -516,7 +525,7 @@ void TestOrdersFile::folderThatCannotBeCreated() {
     const QByteArray original = "A|a\t1\r\n";
     QVERIFY(writeBytes(ordersPath(), original));
     const QString path = m_dir->filePath(QStringLiteral("ORDERS.TXT/korvelund/ORDERS.TXT"));
-    saveGridToFile(PlanTable(), path, m_messages);
+    writeOrdersTelling(PlanTable(), path, m_messages);
     QCOMPARE(m_messages.errors.size(), 1);
     QVERIFY2(m_messages.errors.first().contains(QStringLiteral("Ordner")),
              qPrintable(m_messages.errors.first()));

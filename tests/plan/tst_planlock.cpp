@@ -6,6 +6,7 @@
 #include "planstore.h"
 #include "recordingmessages.h"
 #include "testfiles.h"
+#include "writablestore.h"
 
 #include <QProcess>
 #include <QSysInfo>
@@ -105,23 +106,23 @@ void TestPlanLock::readOnlyStoreWritesNothing() {
     const QByteArray orders = readBytes(ordersFilePath(dir.path()));
 
     RecordingMessages messages;
-    PlanStore reader(dir.path(), messages, german);
+    WritableStore reader(dir.path(), german);
     reader.setReadOnly(true);
-    reader.readSettings();
-    QVERIFY(reader.loadOrders().complete);
-    reader.table().clearRow(1);
-    reader.saveOrders();
-    QVERIFY(reader.storeCellWidth(12));
-    QCOMPARE(reader.rollStartDate(QDate(2026, 1, 1)), 0);
+    messages.show(reader.readSettings());
+    QVERIFY(messages.record(reader.loadOrders()).complete);
+    reader.writableTable().clearRow(1);
+    messages.show(reader.saveOrders());
+    QVERIFY(messages.record(reader.storeCellWidth(12)).succeeded());
+    QCOMPARE(messages.record(reader.rollStartDate(QDate(2026, 1, 1))).days, 0);
     QCOMPARE(readBytes(ordersFilePath(dir.path())), orders);
     QCOMPARE(entriesOf(dir.path()), before);
 
     // It picks up what the writer saved.
-    PlanStore writer(dir.path(), messages, german);
-    writer.readSettings();
-    writer.loadOrders();
-    QVERIFY(writer.rollStartDate(QDate(2025, 1, 20)) > 0);
-    reader.reload();
+    WritableStore writer(dir.path(), german);
+    messages.show(writer.readSettings());
+    messages.show(writer.loadOrders().outcome);
+    QVERIFY(messages.record(writer.rollStartDate(QDate(2025, 1, 20))).days > 0);
+    messages.show(reader.reload());
     QCOMPARE(reader.baseDate(), writer.baseDate());
     QCOMPARE(reader.table().rowCells(1), writer.table().rowCells(1));
     QVERIFY(messages.isEmpty());

@@ -9,6 +9,7 @@
 #include "recordingmessages.h"
 #include "rolljournal.h"
 #include "testfiles.h"
+#include "writablestore.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -101,17 +102,17 @@ void TestPlanSafety::baseDateFromTheOrders() {
     if (QTest::currentDataTag() != QByteArray("missing file"))
         QVERIFY(writeBytes(settingsFilePath(m_dir->path()), settings));
 
-    PlanStore store(m_dir->path(), m_messages, German);
-    store.readSettings();
-    QVERIFY(store.loadOrders().complete);
+    WritableStore store(m_dir->path(), German);
+    m_messages.show(store.readSettings());
+    QVERIFY(m_messages.record(store.loadOrders()).complete);
     QCOMPARE(store.baseDate(), base);
     QCOMPARE(m_messages.notices.size(), told ? 1 : 0);
     QCOMPARE(m_messages.errors, QStringList());
 
-    PlanStore next(m_dir->path(), m_messages, German);
-    next.readSettings();
+    WritableStore next(m_dir->path(), German);
+    m_messages.show(next.readSettings());
     QCOMPARE(next.baseDate(), base); // stored
-    QVERIFY(store.rollStartDate(Today) > 0);
+    QVERIFY(m_messages.record(store.rollStartDate(Today)).days > 0);
     QVERIFY(ordersOnTheirDates(store.table(), store.baseDate(), german));
 }
 
@@ -124,11 +125,11 @@ void TestPlanSafety::nothingAgreesRollsNothing() {
     writeOrdersFile(table, ordersFilePath(m_dir->path()));
     const QByteArray orders = readBytes(ordersFilePath(m_dir->path()));
 
-    PlanStore store(m_dir->path(), m_messages, German);
-    store.readSettings();
-    store.loadOrders();
+    WritableStore store(m_dir->path(), German);
+    m_messages.show(store.readSettings());
+    m_messages.show(store.loadOrders().outcome);
     QCOMPARE(m_messages.errors.size(), 1);
-    QCOMPARE(store.rollStartDate(Today), 0);
+    QCOMPARE(m_messages.record(store.rollStartDate(Today)).days, 0);
     QCOMPARE(readBytes(ordersFilePath(m_dir->path())), orders);
     QVERIFY(!QFileInfo::exists(settingsFilePath(m_dir->path())));
 }
@@ -140,18 +141,19 @@ void TestPlanSafety::rollUnderOneLocaleReadUnderAnother() {
     const DateText us(UsEnglish);
     writePlan(base, us);
     {
-        PlanStore store(m_dir->path(), m_messages, UsEnglish);
+        WritableStore store(m_dir->path(), UsEnglish);
         store.setBaseDate(base);
-        store.readSettings();
-        QVERIFY(store.loadOrders().complete);
-        QVERIFY(store.rollStartDate(QDate(2025, 12, 7)) > 0); // to 6 December
+        m_messages.show(store.readSettings());
+        QVERIFY(m_messages.record(store.loadOrders()).complete);
+        QVERIFY(m_messages.record(store.rollStartDate(QDate(2025, 12, 7))).days >
+                0); // to 6 December
         QCOMPARE(store.baseDate(), QDate(2025, 12, 6));
     }
     QVERIFY(readBytes(settingsFilePath(m_dir->path())).contains("Value=12/06/2025"));
 
-    PlanStore store(m_dir->path(), m_messages, French);
-    store.readSettings();
-    store.loadOrders();
+    WritableStore store(m_dir->path(), French);
+    m_messages.show(store.readSettings());
+    m_messages.show(store.loadOrders().outcome);
     QCOMPARE(store.baseDate(), QDate(2025, 12, 6));
     QVERIFY(ordersOnTheirDates(store.table(), store.baseDate(), us));
     QCOMPARE(m_messages.errors, QStringList());
@@ -175,13 +177,13 @@ void TestPlanSafety::interruptedRollIsFinished() {
     // Half done: the settings already replaced, the orders not yet.
     QVERIFY(writeBytes(settingsFilePath(m_dir->path()), newSettings));
 
-    PlanStore store(m_dir->path(), m_messages, German);
-    store.readSettings();
+    WritableStore store(m_dir->path(), German);
+    m_messages.show(store.readSettings());
     QCOMPARE(readBytes(ordersFilePath(m_dir->path())), newOrders);
     QCOMPARE(readBytes(settingsFilePath(m_dir->path())), newSettings);
     QVERIFY(!QFileInfo::exists(RollJournal(m_dir->path()).path()));
     QCOMPARE(store.baseDate(), base.addDays(3));
-    QVERIFY(store.loadOrders().complete);
+    QVERIFY(m_messages.record(store.loadOrders()).complete);
     QVERIFY(ordersOnTheirDates(store.table(), store.baseDate(), german));
     QVERIFY(m_messages.isEmpty());
 }
@@ -193,8 +195,8 @@ void TestPlanSafety::damagedJournalIsKeptAside() {
     journal[25] = 'Z';
     QVERIFY(writeBytes(RollJournal(m_dir->path()).path(), journal));
 
-    PlanStore store(m_dir->path(), m_messages, German);
-    store.readSettings();
+    WritableStore store(m_dir->path(), German);
+    m_messages.show(store.readSettings());
     QCOMPARE(readBytes(settingsFilePath(m_dir->path())), settings);
     QCOMPARE(m_messages.errors.size(), 1);
     const QStringList kept =
@@ -210,10 +212,10 @@ void TestPlanSafety::failedRollChangesNothing() {
     writePlan(base, german);
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("INIFILE.INI")));
     const QByteArray orders = readBytes(ordersFilePath(m_dir->path()));
-    PlanStore store(m_dir->path(), m_messages, German);
-    QVERIFY(store.loadOrders().complete);
+    WritableStore store(m_dir->path(), German);
+    QVERIFY(m_messages.record(store.loadOrders()).complete);
     m_messages.clear();
-    QCOMPARE(store.rollStartDate(Today), 0);
+    QCOMPARE(m_messages.record(store.rollStartDate(Today)).days, 0);
     QCOMPARE(readBytes(ordersFilePath(m_dir->path())), orders);
     QCOMPARE(entriesOf(m_dir->path()),
              (QStringList{QStringLiteral("INIFILE.INI"), QStringLiteral("ORDERS.TXT")}));
@@ -239,8 +241,8 @@ void TestPlanSafety::journalLeftBehindIsNotApplied() {
     QVERIFY(writeBytes(ordersFilePath(m_dir->path()), savedOrders));
     QVERIFY(writeBytes(settingsFilePath(m_dir->path()), newSettings));
 
-    PlanStore store(m_dir->path(), m_messages, German);
-    store.readSettings();
+    WritableStore store(m_dir->path(), German);
+    m_messages.show(store.readSettings());
     QCOMPARE(readBytes(ordersFilePath(m_dir->path())), savedOrders);
     QCOMPARE(readBytes(settingsFilePath(m_dir->path())), newSettings);
     QCOMPARE(entriesOf(m_dir->path()),
@@ -263,8 +265,8 @@ void TestPlanSafety::halfDoneJournalIsFinished() {
     QVERIFY(writeBytes(ordersFilePath(m_dir->path()), newOrders));
     QVERIFY(writeBytes(settingsFilePath(m_dir->path()), oldSettings));
 
-    PlanStore store(m_dir->path(), m_messages, German);
-    store.readSettings();
+    WritableStore store(m_dir->path(), German);
+    m_messages.show(store.readSettings());
     QCOMPARE(readBytes(ordersFilePath(m_dir->path())), newOrders);
     QCOMPARE(readBytes(settingsFilePath(m_dir->path())), newSettings);
     QVERIFY(!QFileInfo::exists(RollJournal(m_dir->path()).path()));
@@ -275,15 +277,15 @@ void TestPlanSafety::halfDoneJournalIsFinished() {
 void TestPlanSafety::outsideEditIsKeptAside() {
     const QDate base(2025, 12, 5);
     writePlan(base, DateText(German));
-    PlanStore store(m_dir->path(), m_messages, German);
-    store.readSettings();
-    store.loadOrders();
+    WritableStore store(m_dir->path(), German);
+    m_messages.show(store.readSettings());
+    m_messages.show(store.loadOrders().outcome);
     m_messages.clear();
 
     const QByteArray outside = readBytes(store.ordersFilePath()).replace("Auftrag 1", "Extern 1");
     QVERIFY(writeBytes(store.ordersFilePath(), outside));
-    store.table().setCell(0, 2, "Neu|n");
-    store.saveOrders();
+    store.writableTable().setCell(0, 2, "Neu|n");
+    m_messages.show(store.saveOrders());
     QCOMPARE(m_messages.notices.size(), 1);
     const QStringList kept =
         QDir(m_dir->path()).entryList({QStringLiteral("ORDERS.TXT.bak-*")}, QDir::Files);
@@ -292,13 +294,13 @@ void TestPlanSafety::outsideEditIsKeptAside() {
     QCOMPARE(readBytes(store.ordersFilePath()), ordersFileContent(store.table()));
 
     // Our own save is no outside edit, nor is a file only touched.
-    store.saveOrders();
+    m_messages.show(store.saveOrders());
     QFile touched(store.ordersFilePath());
     QVERIFY(touched.open(QIODevice::ReadWrite));
     QVERIFY(touched.setFileTime(QDateTime::currentDateTime().addDays(1),
                                 QFileDevice::FileModificationTime));
     touched.close();
-    store.saveOrders();
+    m_messages.show(store.saveOrders());
     QCOMPARE(m_messages.notices.size(), 1);
     QCOMPARE(m_messages.errors, QStringList());
 }
@@ -309,13 +311,13 @@ void TestPlanSafety::outsideBaseDateIsNotMerged() {
     const QDate base(2025, 12, 5);
     writePlan(base, DateText(German));
     QVERIFY(writeBytes(settingsFilePath(m_dir->path()), "[StartDateSTR]\nValue=05.12.2025\n"));
-    PlanStore store(m_dir->path(), m_messages, German);
-    store.readSettings();
-    store.loadOrders();
+    WritableStore store(m_dir->path(), German);
+    m_messages.show(store.readSettings());
+    m_messages.show(store.loadOrders().outcome);
     const QByteArray outside = "[StartDateSTR]\nValue=01.01.2026\n";
     QVERIFY(writeBytes(store.settingsFilePath(), outside));
 
-    QVERIFY(store.storeCellWidth(12));
+    QVERIFY(m_messages.record(store.storeCellWidth(12)).succeeded());
     QCOMPARE(readBytes(store.settingsFilePath()),
              QByteArray("[StartDateSTR]\nValue=05.12.2025\n\n[GridCellSize]\nValue=12\n"));
     QCOMPARE(m_messages.notices.size(), 1);
@@ -343,30 +345,30 @@ void TestPlanSafety::staleTemporariesAreRemoved() {
     for (const QString& name : names)
         QVERIFY(writeBytes(m_dir->filePath(name), "x"));
 
-    PlanStore store(m_dir->path(), m_messages, German);
-    store.readSettings();
+    WritableStore store(m_dir->path(), German);
+    m_messages.show(store.readSettings());
     QStringList left = names.mid(2);
     left.sort();
     QCOMPARE(entriesOf(m_dir->path()), left);
 
-    PlanStore reader(m_dir->path(), m_messages, German);
+    WritableStore reader(m_dir->path(), German);
     reader.setReadOnly(true);
     QVERIFY(writeBytes(m_dir->filePath(names.first()), "x"));
-    reader.readSettings(); // a read-only window cleans nothing
+    m_messages.show(reader.readSettings()); // a read-only window cleans nothing
     QVERIFY(QFileInfo::exists(m_dir->filePath(names.first())));
 }
 
 void TestPlanSafety::unusableFolderIsReportedOnce() {
     // Everything the start-up does fails alike: one message says it all.
     QVERIFY(writeBytes(m_dir->filePath(QStringLiteral("blocked")), "x"));
-    PlanStore store(m_dir->filePath(QStringLiteral("blocked/korvelund")), m_messages, German);
-    store.readSettings();
-    QVERIFY(!store.storeBaseDate(Today.addDays(-16)));
+    WritableStore store(m_dir->filePath(QStringLiteral("blocked/korvelund")), German);
+    m_messages.show(store.readSettings());
+    QVERIFY(!m_messages.record(store.storeBaseDate(Today.addDays(-16))).succeeded());
     for (int i = 0; i < 6; ++i)
-        store.saveOrders();
+        m_messages.show(store.saveOrders());
     store.setBaseDate(Today.addDays(-30));
-    QCOMPARE(store.rollStartDate(Today), 0);
-    QVERIFY(!store.storeCellWidth(10));
+    QCOMPARE(m_messages.record(store.rollStartDate(Today)).days, 0);
+    QVERIFY(!m_messages.record(store.storeCellWidth(10)).succeeded());
     QCOMPARE(m_messages.errors.size(), 1);
     QVERIFY2(m_messages.errors.first().contains(QStringLiteral("kann nicht benutzt werden")),
              qPrintable(m_messages.errors.first()));

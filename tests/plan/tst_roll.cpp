@@ -5,6 +5,7 @@
 #include "roll.h"
 #include "settingsfile.h"
 #include "testfiles.h"
+#include "writablestore.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -107,7 +108,7 @@ private slots:
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<PlanStore> m_store;
+    std::unique_ptr<WritableStore> m_store;
     RecordingMessages m_messages;
 };
 
@@ -115,7 +116,7 @@ void TestRoll::init() {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_messages.clear();
-    m_store = std::make_unique<PlanStore>(m_dir->path(), m_messages, German);
+    m_store = std::make_unique<WritableStore>(m_dir->path(), German);
 }
 
 void TestRoll::cleanup() {
@@ -208,7 +209,7 @@ void TestRoll::shiftDayCells() {
 
 void TestRoll::emptyPlanRollsToYesterday() {
     m_store->setBaseDate(Today.addDays(-10));
-    QCOMPARE(m_store->rollStartDate(Today), 9);
+    QCOMPARE(m_messages.record(m_store->rollStartDate(Today)).days, 9);
     QCOMPARE(m_store->baseDate(), Today.addDays(-1));
     QCOMPARE(readBytes(m_store->settingsFilePath()),
              QByteArray("[StartDateSTR]\nValue=14.06.2025\n"));
@@ -220,11 +221,11 @@ void TestRoll::orderStopsTheRoll() {
     const QDate base = Today.addDays(-100);
     m_store->setBaseDate(base);
     const Order order{3, -30, 5, "255"};
-    placeOrder(m_store->table(), base, order);
+    placeOrder(m_store->writableTable(), base, order);
     const QByteArray label = m_store->table().cell(0, 3);
     QCOMPARE(dayColumn(base, Today.addDays(-30)), 70);
 
-    QCOMPARE(m_store->rollStartDate(Today), 68);
+    QCOMPARE(m_messages.record(m_store->rollStartDate(Today)).days, 68);
     const QDate newBase = Today.addDays(-32);
     QCOMPARE(m_store->baseDate(), newBase);
     QCOMPARE(dayColumn(newBase, Today.addDays(-30)), 2);
@@ -238,7 +239,7 @@ void TestRoll::orderStopsTheRoll() {
     QCOMPARE(readBytes(m_store->ordersFilePath()), ordersFileContent(expected));
 
     // The order now holds day column 2: nothing rolls any more.
-    QCOMPARE(m_store->rollStartDate(Today.addDays(10)), 0);
+    QCOMPARE(m_messages.record(m_store->rollStartDate(Today.addDays(10))).days, 0);
     QCOMPARE(m_store->baseDate(), newBase);
 }
 
@@ -260,10 +261,10 @@ void TestRoll::noRoll() {
     const QDate base = Today.addDays(baseOffset);
     m_store->setBaseDate(base);
     if (orderColumn > 0)
-        placeOrder(m_store->table(), base, {5, baseOffset + orderColumn, 3, "32768"});
+        placeOrder(m_store->writableTable(), base, {5, baseOffset + orderColumn, 3, "32768"});
     const PlanTable before = m_store->table();
 
-    QCOMPARE(m_store->rollStartDate(Today), 0);
+    QCOMPARE(m_messages.record(m_store->rollStartDate(Today)).days, 0);
     QCOMPARE(m_store->baseDate(), base);
     QVERIFY(sameCells(m_store->table(), before));
     QCOMPARE(entriesOf(m_dir->path()), QStringList()); // nothing written
@@ -274,10 +275,10 @@ void TestRoll::lastDayColumnIsEmptied() {
     const QDate base = Today.addDays(-3);
     m_store->setBaseDate(base);
     const Order order{1, 600 - 3, 200, "255"}; // runs past the last day column
-    placeOrder(m_store->table(), base, order);
+    placeOrder(m_store->writableTable(), base, order);
     QCOMPARE(m_store->table().cell(729, 1), QByteArray("255"));
 
-    QCOMPARE(m_store->rollStartDate(Today), 2);
+    QCOMPARE(m_messages.record(m_store->rollStartDate(Today)).days, 2);
     const PlanTable& table = m_store->table();
     QCOMPARE(table.cell(597, 1), QByteArray());
     QCOMPARE(table.cell(598, 1), QByteArray("255"));
@@ -311,8 +312,8 @@ void TestRoll::sameFilesAsRollingDayByDay() {
         placeOrder(table, base, order);
 
     m_store->setBaseDate(base);
-    m_store->table() = table;
-    const int days = m_store->rollStartDate(Today);
+    m_store->writableTable() = table;
+    const int days = m_messages.record(m_store->rollStartDate(Today)).days;
 
     QTemporaryDir reference;
     QDate referenceBase = base;
@@ -334,9 +335,9 @@ void TestRoll::settingsCannotBeWritten() {
     QFETCH(bool, folderInTheWay);
     const QDate base = Today.addDays(-100);
     m_store->setBaseDate(base);
-    placeOrder(m_store->table(), base, {2, -30, 5, "255"});
+    placeOrder(m_store->writableTable(), base, {2, -30, 5, "255"});
     const PlanTable before = m_store->table();
-    m_store->saveOrders();
+    m_messages.show(m_store->saveOrders());
     const QString ordersPath = m_store->ordersFilePath();
     const QDateTime stamp = QDateTime::currentDateTime().addDays(-2);
     {
@@ -349,12 +350,12 @@ void TestRoll::settingsCannotBeWritten() {
     if (folderInTheWay) {
         QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("INIFILE.INI")));
     } else {
-        m_store->storeBaseDate(base);
+        m_messages.show(m_store->storeBaseDate(base));
         settingsBytes = readBytes(m_store->settingsFilePath());
         QVERIFY(makeReadOnly(m_store->settingsFilePath()));
     }
 
-    QCOMPARE(m_store->rollStartDate(Today), 0);
+    QCOMPARE(m_messages.record(m_store->rollStartDate(Today)).days, 0);
     QCOMPARE(m_store->baseDate(), base);
     QVERIFY(sameCells(m_store->table(), before));
     QCOMPARE(readBytes(ordersPath), ordersBytes);
@@ -371,14 +372,14 @@ void TestRoll::ordersCannotBeWritten() {
     // the days rolled at the next start.
     const QDate base = Today.addDays(-100);
     m_store->setBaseDate(base);
-    placeOrder(m_store->table(), base, {2, -30, 5, "255"});
+    placeOrder(m_store->writableTable(), base, {2, -30, 5, "255"});
     const PlanTable before = m_store->table();
-    m_store->saveOrders();
-    m_store->storeBaseDate(base);
+    m_messages.show(m_store->saveOrders());
+    m_messages.show(m_store->storeBaseDate(base));
     const QByteArray ordersBytes = readBytes(m_store->ordersFilePath());
     QVERIFY(makeReadOnly(m_store->ordersFilePath()));
 
-    QCOMPARE(m_store->rollStartDate(Today), 0);
+    QCOMPARE(m_messages.record(m_store->rollStartDate(Today)).days, 0);
     QCOMPARE(m_store->baseDate(), base);
     QVERIFY(sameCells(m_store->table(), before));
     QCOMPARE(readBytes(m_store->ordersFilePath()), ordersBytes);
@@ -387,8 +388,8 @@ void TestRoll::ordersCannotBeWritten() {
              qPrintable(m_messages.errors.first()));
 
     // The next start reads both files alike.
-    PlanStore next(m_dir->path(), m_messages, German);
-    next.readSettings();
+    WritableStore next(m_dir->path(), German);
+    m_messages.show(next.readSettings());
     QCOMPARE(next.baseDate(), base);
 }
 
@@ -396,20 +397,20 @@ void TestRoll::unreadableBaseDateRollsNothing() {
     // A base date stored in a form no reader knows: the cells' real dates are
     // unknown, so the roll must not shift them (the fallback date is years old).
     QVERIFY(writeBytes(m_store->settingsFilePath(), "[StartDateSTR]\nValue=14/05/2025x\n"));
-    m_store->table().setCell(0, 1, "G|N (x)");
-    m_store->table().setCell(40, 1, "255");
-    m_store->readSettings();
+    m_store->writableTable().setCell(0, 1, "G|N (x)");
+    m_store->writableTable().setCell(40, 1, "255");
+    m_messages.show(m_store->readSettings());
     QCOMPARE(m_messages.errors.size(), 1);
     const QByteArray settings = readBytes(m_store->settingsFilePath());
 
-    QCOMPARE(m_store->rollStartDate(Today), 0);
+    QCOMPARE(m_messages.record(m_store->rollStartDate(Today)).days, 0);
     QCOMPARE(m_store->table().cell(40, 1), QByteArray("255"));
     QCOMPARE(readBytes(m_store->settingsFilePath()), settings);
     QVERIFY(!QFileInfo::exists(m_store->ordersFilePath()));
 
     // A base date set anew (a fresh plan) rolls again.
     m_store->setBaseDate(Today.addDays(-50));
-    QCOMPARE(m_store->rollStartDate(Today), 38);
+    QCOMPARE(m_messages.record(m_store->rollStartDate(Today)).days, 38);
 }
 
 QTEST_GUILESS_MAIN(TestRoll)

@@ -251,8 +251,8 @@ void TestSettingsFile::storeReadsSettings() {
     QFETCH(int, errors);
     if (!file.isEmpty())
         QVERIFY(writeBytes(iniPath(), file));
-    PlanStore store(m_dir->path(), m_messages, locale);
-    store.readSettings();
+    PlanStore store(m_dir->path(), locale);
+    m_messages.show(store.readSettings());
     QCOMPARE(store.baseDate(), baseDate);
     QCOMPARE(store.cellWidth(), cellWidth);
     QCOMPARE(m_messages.errors.size(), errors);
@@ -260,10 +260,10 @@ void TestSettingsFile::storeReadsSettings() {
 }
 
 void TestSettingsFile::storeWritesSettings() {
-    PlanStore store(m_dir->path() + u'/', m_messages);
+    PlanStore store(m_dir->path() + u'/');
     QCOMPARE(store.settingsFilePath(), iniPath());
-    store.storeCellWidth(12);
-    store.storeBaseDate(QDate(2025, 5, 14));
+    m_messages.show(store.storeCellWidth(12));
+    m_messages.show(store.storeBaseDate(QDate(2025, 5, 14)));
     QCOMPARE(readBytes(iniPath()),
              QByteArray("[GridCellSize]\nValue=12\n\n[StartDateSTR]\nValue=14.05.2025\n"));
     QVERIFY(m_messages.isEmpty());

@@ -8,10 +8,10 @@ namespace korvelund::test {
 
 GridFixture::GridFixture(int dayWidth, int cols)
     : table(cols, Rows)
-    , model(table) {
+    , model(store) {
+    model.restore(table, base());
     grid.setPlanModel(&model);
-    grid.setBaseDate(base());
-    grid.setClock([this] { return base().addDays(todayColumn); });
+    store.setClock([this] { return base().addDays(todayColumn); });
     grid.setDayColumnWidth(dayWidth);
     grid.setLabelColumnWidth(LabelWidth);
     grid.resize(800, 400);
@@ -28,7 +28,11 @@ void GridFixture::setTodayColumn(int column) {
 
 void GridFixture::setCell(int col, int row, const QByteArray& text) {
     table.setCell(col, row, text);
-    model.refresh();
+    model.changeRow(row, [&](PlanTable& shown) { shown.setCell(col, row, text); });
+}
+
+void GridFixture::apply() {
+    model.restore(table, base());
 }
 
 // grab() paints every part of the grid afresh.

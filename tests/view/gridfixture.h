@@ -2,6 +2,7 @@
 
 #include "plangrid.h"
 #include "planmodel.h"
+#include "planstore.h"
 #include "plantable.h"
 
 #include <QColor>
@@ -25,14 +26,17 @@ public:
     // Puts "today" at a day column (negative or past the last column for
     // a today outside the plan).
     void setTodayColumn(int column);
-    // Writes a cell and tells the model.
+    // Writes a cell through the model (and into `table`).
     void setCell(int col, int row, const QByteArray& text);
+    // Puts what the test wrote into `table` on screen, as the model tells it.
+    void apply();
 
     // The whole grid as drawn now, in the grid's own coordinates.
     QImage grab();
     static QColor pixel(const QImage& image, int x, int y) { return QColor(image.pixel(x, y)); }
 
-    PlanTable table;
+    PlanStore store{QString()}; // in memory: nothing is saved
+    PlanTable table;            // what the test writes; apply() shows it
     PlanModel model;
     PlanGrid grid;
     int todayColumn = 10;

@@ -41,7 +41,7 @@ struct CalendarPlan : GridFixture {
         table.setCell(0, 4, "Maschine 1|Welle (03.03.2021 - 13.03.2021)");
         for (int col = 2; col <= 12; ++col)
             table.setCell(col, 4, "255");
-        model.refresh();
+        apply();
         grid.setCalendarShown(true);
         grid.setWorkCalendar(&calendar);
         grid.setRow(9);

@@ -40,7 +40,7 @@ class TestCalendarToolTips : public QObject {
         order(4, "Maschine 2|Deckel (16.03.2021 - 18.03.2021)", 15, 16);
         order(6, "Lager|Feiertagsschicht (08.03.2021 - 09.03.2021)", 7, 7);
         order(8, "Lager|Einzeltag (09.03.2021 - 10.03.2021)", 8, 8);
-        plan.model.refresh();
+        plan.apply();
     }
 
 private slots:

@@ -1,6 +1,5 @@
 // What the plan grid paints: bars, today's marker and the row backgrounds,
 // read back from the grid's pixels.
-#include "daycelldelegate.h"
 #include "gridfixture.h"
 
 #include <QHeaderView>

@@ -92,15 +92,15 @@ private slots:
         QFETCH(int, row);
         QFETCH(QString, expected);
         const PlanTable table = examplePlan();
-        QCOMPARE(GetDayInfo(table, col, row, Base, DateText(QLocale())), expected);
+        QCOMPARE(dayInfo(table, col, row, Base, DateText(QLocale())), expected);
     }
 
     // The date text follows the locale handed in.
     void dateInTheGivenLocale() {
         const PlanTable table = examplePlan();
-        QCOMPARE(GetDayInfo(table, 9, 10, Base,
-                            DateText(QLocale(QLocale::English, QLocale::UnitedStates))),
-                 QStringLiteral("03/10/2021, keine Aufträge"));
+        QCOMPARE(
+            dayInfo(table, 9, 10, Base, DateText(QLocale(QLocale::English, QLocale::UnitedStates))),
+            QStringLiteral("03/10/2021, keine Aufträge"));
     }
 };
 

@@ -166,7 +166,7 @@ private slots:
         QFETCH(QPoint, cursor);
         QFETCH(QList<QPoint>, reported);
         GridFixture plan;
-        QSignalSpy before(&plan.grid, &PlanGrid::beforeSelection);
+        QSignalSpy before(&plan.grid, &PlanGrid::cursorMoved);
         if (axis == "col")
             plan.grid.setCol(target);
         else
@@ -177,7 +177,7 @@ private slots:
 
     void cursorKeepsTheOtherCoordinate() {
         GridFixture plan;
-        QSignalSpy before(&plan.grid, &PlanGrid::beforeSelection);
+        QSignalSpy before(&plan.grid, &PlanGrid::cursorMoved);
         plan.grid.setRow(4);
         plan.grid.setCol(7);
         plan.grid.setRow(9);
@@ -186,7 +186,7 @@ private slots:
 
     void clickOnADayCellMovesTheCursor() {
         GridFixture plan;
-        QSignalSpy before(&plan.grid, &PlanGrid::beforeSelection);
+        QSignalSpy before(&plan.grid, &PlanGrid::cursorMoved);
         QWidget* viewport = plan.grid.viewport();
         const QPoint point = viewport->mapFrom(&plan.grid, plan.grid.cellRect(8, 6).center());
         QTest::mouseClick(viewport, Qt::LeftButton, {}, point);
@@ -209,7 +209,7 @@ private slots:
         GridFixture plan;
         plan.grid.setRow(3);
         plan.grid.setCol(4);
-        QSignalSpy before(&plan.grid, &PlanGrid::beforeSelection);
+        QSignalSpy before(&plan.grid, &PlanGrid::cursorMoved);
         QWidget* header = cell.x() == 0 ? plan.grid.verticalHeader()->viewport()
                                         : plan.grid.horizontalHeader()->viewport();
         const QPoint point =
@@ -249,10 +249,12 @@ private slots:
         QFETCH(QList<int>, order);
         GridFixture plan;
         labelRows(plan.table);
-        plan.model.refresh();
+        plan.apply();
         plan.grid.setRow(8);
-        QSignalSpy moved(&plan.grid, &PlanGrid::rowMoved);
-        QSignalSpy before(&plan.grid, &PlanGrid::beforeSelection);
+        // Moving the row is the window's command; here the model moves it.
+        QObject::connect(&plan.grid, &PlanGrid::rowDragged, &plan.model, &PlanModel::movePlanRow);
+        QSignalSpy moved(&plan.grid, &PlanGrid::rowDragged);
+        QSignalSpy before(&plan.grid, &PlanGrid::cursorMoved);
         QHeaderView* header = plan.grid.verticalHeader();
 
         if (byMouse) {
@@ -274,9 +276,9 @@ private slots:
         QList<QByteArray> expected;
         for (int row : order)
             expected << "Zeile " + QByteArray::number(row);
-        QCOMPARE(labels(plan.table), expected);
+        QCOMPARE(labels(plan.model.table()), expected);
         // The day cells travel with the label.
-        QCOMPARE(plan.table.cell(from, to), QByteArray::number(from));
+        QCOMPARE(plan.model.table().cell(from, to), QByteArray::number(from));
         QVERIFY(headerInLogicalOrder(header));
         QCOMPARE(plan.model.headerData(to - 1, Qt::Vertical).toString(),
                  QString::fromUtf8(expected.at(to - 1)));
@@ -285,11 +287,27 @@ private slots:
         QCOMPARE(before.count(), 0);
     }
 
+    // A drop only asks: moving the row is a command of the window, so a grid
+    // nobody listens to keeps its rows, and its header stays in order.
+    void aDropOnlyAsksForTheMove() {
+        GridFixture plan;
+        labelRows(plan.table);
+        plan.apply();
+        const QList<QByteArray> before = labels(plan.model.table());
+        QSignalSpy dragged(&plan.grid, &PlanGrid::rowDragged);
+        plan.grid.verticalHeader()->moveSection(4, 1);
+        QCOMPARE(dragged.count(), 1);
+        QCOMPARE(dragged.first(), (QList<QVariant>{5, 2}));
+        QCOMPARE(labels(plan.model.table()), before);
+        QVERIFY(headerInLogicalOrder(plan.grid.verticalHeader()));
+    }
+
     void dropOntoTheSameRowMovesNothing() {
         GridFixture plan;
         labelRows(plan.table);
-        plan.model.refresh();
-        QSignalSpy moved(&plan.grid, &PlanGrid::rowMoved);
+        plan.apply();
+        QObject::connect(&plan.grid, &PlanGrid::rowDragged, &plan.model, &PlanModel::movePlanRow);
+        QSignalSpy moved(&plan.grid, &PlanGrid::rowDragged);
         QWidget* viewport = plan.grid.verticalHeader()->viewport();
         const QRect row = plan.grid.cellRect(0, 4);
         QTest::mousePress(viewport, Qt::LeftButton, {},
@@ -299,7 +317,7 @@ private slots:
         QTest::mouseRelease(viewport, Qt::LeftButton, {},
                             viewport->mapFrom(&plan.grid, row.bottomLeft() + QPoint(10, -1)));
         QCOMPARE(moved.count(), 0);
-        QCOMPARE(plan.table.cell(0, 4), QByteArray("Zeile 4"));
+        QCOMPARE(plan.model.table().cell(0, 4), QByteArray("Zeile 4"));
     }
 
     void dayWidthLeavesTheLabelColumn_data() {

@@ -1,10 +1,13 @@
 // The plan model as the one writer of the table: each change sends exactly
 // the signals that say what moved, checked by QAbstractItemModelTester too.
+#include "ordersfile.h"
 #include "planmodel.h"
+#include "planstore.h"
 #include "plantable.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace korvelund;
@@ -28,6 +31,21 @@ QList<QByteArray> labels(const PlanTable& table) {
     return result;
 }
 
+const QDate Base(2021, 3, 1);
+
+// A model over a store in a folder of its own, showing `table`.
+struct Shown {
+    explicit Shown(const PlanTable& table)
+        : store(dir.path(), QLocale(QLocale::German, QLocale::Germany))
+        , model(store) {
+        model.restore(table, Base);
+    }
+    const PlanTable& table() const { return model.table(); }
+    QTemporaryDir dir;
+    PlanStore store;
+    PlanModel model;
+};
+
 // Records every kind of change signal of a model.
 struct Signals {
     explicit Signals(PlanModel& model)
@@ -37,8 +55,10 @@ struct Signals {
         , inserted(&model, &PlanModel::rowsInserted)
         , moved(&model, &PlanModel::rowsMoved)
         , layout(&model, &PlanModel::layoutChanged)
-        , reset(&model, &PlanModel::modelReset) {}
-    QSignalSpy changed, headers, removed, inserted, moved, layout, reset;
+        , reset(&model, &PlanModel::modelReset)
+        , baseDate(&model, &PlanModel::baseDateChanged)
+        , dayWidth(&model, &PlanModel::dayWidthChanged) {}
+    QSignalSpy changed, headers, removed, inserted, moved, layout, reset, baseDate, dayWidth;
 };
 
 } // namespace
@@ -48,8 +68,9 @@ class TestPlanModel : public QObject {
 
 private Q_SLOTS:
     void changeRowTellsOfThatRowOnly() {
-        PlanTable table = labelledTable(3);
-        PlanModel model(table);
+        Shown shown(labelledTable(3));
+        PlanModel& model = shown.model;
+        const PlanTable& table = shown.table();
         QAbstractItemModelTester tester(&model,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         Signals spy(model);
@@ -65,19 +86,21 @@ private Q_SLOTS:
     }
 
     void changeRowThatThrowsStillTells() {
-        PlanTable table = labelledTable(3);
-        PlanModel model(table);
+        Shown shown(labelledTable(3));
+        PlanModel& model = shown.model;
         Signals spy(model);
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, model.changeRow(2, [](PlanTable& t) {
             t.setCell(0, 2, "halb");
             throw std::runtime_error("x");
         }));
         QCOMPARE(spy.changed.size(), 1);
+        QCOMPARE(shown.table().cell(0, 2), QByteArray("halb"));
     }
 
     void changeOfARowOutsideTheTableTellsNothing() {
-        PlanTable table = labelledTable(3);
-        PlanModel model(table);
+        Shown shown(labelledTable(3));
+        PlanModel& model = shown.model;
+        const PlanTable& table = shown.table();
         QAbstractItemModelTester tester(&model,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         Signals spy(model);
@@ -95,8 +118,9 @@ private Q_SLOTS:
     void removeOrderRow() {
         QFETCH(int, orders);
         QFETCH(int, row);
-        PlanTable table = labelledTable(orders);
-        PlanModel model(table);
+        Shown shown(labelledTable(orders));
+        PlanModel& model = shown.model;
+        const PlanTable& table = shown.table();
         QAbstractItemModelTester tester(&model,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         QList<QByteArray> expected = labels(table);
@@ -115,9 +139,11 @@ private Q_SLOTS:
     }
 
     void removeFromATableWithOneOrderRow() {
-        PlanTable table(12, 2);
-        table.setCell(0, 1, "L1");
-        PlanModel model(table);
+        PlanTable one(12, 2);
+        one.setCell(0, 1, "L1");
+        Shown shown(one);
+        PlanModel& model = shown.model;
+        const PlanTable& table = shown.table();
         QAbstractItemModelTester tester(&model,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.removeOrderRow(1);
@@ -137,8 +163,9 @@ private Q_SLOTS:
         QFETCH(int, from);
         QFETCH(int, to);
         QFETCH(QByteArrayList, expected);
-        PlanTable table = labelledTable(4);
-        PlanModel model(table);
+        Shown shown(labelledTable(4));
+        PlanModel& model = shown.model;
+        const PlanTable& table = shown.table();
         QAbstractItemModelTester tester(&model,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         Signals spy(model);
@@ -149,8 +176,9 @@ private Q_SLOTS:
     }
 
     void rearrangeRowsIsOneLayoutChange() {
-        PlanTable table = labelledTable(4);
-        PlanModel model(table);
+        Shown shown(labelledTable(4));
+        PlanModel& model = shown.model;
+        const PlanTable& table = shown.table();
         QAbstractItemModelTester tester(&model,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         Signals spy(model);
@@ -160,57 +188,112 @@ private Q_SLOTS:
         QCOMPARE(spy.changed.size() + spy.reset.size() + spy.moved.size(), 0);
     }
 
-    void reloadIsAReset() {
-        PlanTable table = labelledTable(2);
-        PlanModel model(table);
-        QAbstractItemModelTester tester(&model,
+    // Loading the orders file replaces the whole table, here a wider one:
+    // one reset.
+    void loadOrdersIsAReset() {
+        PlanTable standard;
+        standard.setCell(0, 1, "L1");
+        Shown shown(standard);
+        PlanTable file(PlanTable::DefaultColCount + 10, PlanTable::DefaultRowCount);
+        for (int row = 1; row <= 5; ++row)
+            file.setCell(0, row, "L" + QByteArray::number(row));
+        file.setCell(PlanTable::DefaultColCount + 9, 5, "255");
+        writeOrdersFile(file, shown.store.ordersFilePath());
+        QAbstractItemModelTester tester(&shown.model,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
-        Signals spy(model);
-        model.reload([](PlanTable& t) {
-            t = labelledTable(5);
-            t.setRowCount(10);
-        });
+        Signals spy(shown.model);
+        const Outcome outcome = shown.model.loadOrders();
+        QVERIFY2(outcome.errors().isEmpty(), qPrintable(outcome.errors().join(u'\n')));
         QCOMPARE(spy.reset.size(), 1);
-        QCOMPARE(model.rowCount(), 9);
-        QCOMPARE(model.headerData(4, Qt::Vertical).toString(), QStringLiteral("L5"));
+        QCOMPARE(spy.changed.size(), 0);
+        QCOMPARE(shown.model.rowCount(), PlanTable::DefaultRowCount - 1);
+        QCOMPARE(shown.model.columnCount(), PlanTable::DefaultColCount + 9);
+        QCOMPARE(shown.model.headerData(4, Qt::Vertical).toString(), QStringLiteral("L5"));
     }
 
-    void shiftDayCellsTellsOnlyWhenSomethingMoved_data() {
-        QTest::addColumn<bool>("moved");
-        QTest::addColumn<int>("changes");
-        QTest::newRow("rolled") << true << 1;
-        QTest::newRow("not rolled") << false << 0;
+    // The roll moves the day cells of every row and the base date, and says
+    // so; a roll that moves nothing says nothing.
+    void rollTellsOnlyWhenSomethingMoved_data() {
+        QTest::addColumn<int>("firstDay");
+        QTest::addColumn<int>("days");
+        QTest::newRow("rolled") << 6 << 4;
+        QTest::newRow("not rolled") << 2 << 0;
     }
-    void shiftDayCellsTellsOnlyWhenSomethingMoved() {
-        QFETCH(bool, moved);
-        QFETCH(int, changes);
-        PlanTable table = labelledTable(2);
-        PlanModel model(table);
-        Signals spy(model);
-        model.shiftDayCells([&](PlanTable&) { return moved; });
-        QCOMPARE(spy.changed.size(), changes);
+    void rollTellsOnlyWhenSomethingMoved() {
+        QFETCH(int, firstDay);
+        QFETCH(int, days);
+        PlanTable table(12, 8);
+        table.setCell(0, 1, "L1");
+        table.setCell(firstDay, 1, "255");
+        Shown shown(table);
+        QAbstractItemModelTester tester(&shown.model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        Signals spy(shown.model);
+        const PlanModel::Roll roll = shown.model.roll(Base.addDays(50));
+        QVERIFY(roll.outcome.isEmpty());
+        QCOMPARE(roll.days, days);
+        QCOMPARE(shown.store.baseDate(), Base.addDays(days));
+        QCOMPARE(shown.table().isOccupied(firstDay - days, 1), true);
+        QCOMPARE(spy.changed.size(), days > 0 ? 1 : 0);
+        if (days > 0) {
+            QCOMPARE(spy.changed.first().at(0).toModelIndex().row(), 0);
+            QCOMPARE(spy.changed.first().at(1).toModelIndex().row(), shown.model.rowCount() - 1);
+        }
+        QCOMPARE(spy.baseDate.size(), days > 0 ? 1 : 0);
         QCOMPARE(spy.reset.size(), 0);
     }
 
+    // The width of a day column changes in the store and is told once.
+    void setDayWidthIsTold() {
+        Shown shown(labelledTable(2));
+        Signals spy(shown.model);
+        shown.model.setDayWidth(13);
+        QCOMPARE(shown.store.cellWidth(), 13);
+        QCOMPARE(spy.dayWidth.size(), 1);
+        QCOMPARE(spy.dayWidth.first().at(0).toInt(), 13);
+        shown.model.setDayWidth(13);
+        QCOMPARE(spy.dayWidth.size(), 1);
+        QCOMPARE(spy.changed.size() + spy.reset.size(), 0);
+    }
+
     void restoreChangesOnlyTheRowsThatDiffer() {
-        PlanTable table = labelledTable(5);
-        PlanModel model(table);
+        Shown shown(labelledTable(5));
+        PlanModel& model = shown.model;
+        const PlanTable& table = shown.table();
         QAbstractItemModelTester tester(&model,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         PlanTable earlier = table;
         earlier.setCell(0, 2, "alt 2");
         earlier.setCell(0, 4, "alt 4");
         Signals spy(model);
-        model.restore(earlier);
+        model.restore(earlier, Base);
         QCOMPARE(labels(table), labels(earlier));
         QCOMPARE(spy.changed.size(), 1);
         QCOMPARE(spy.changed.first().at(0).toModelIndex().row(), 1);
         QCOMPARE(spy.changed.first().at(1).toModelIndex().row(), 3);
         QCOMPARE(spy.reset.size(), 0);
+        QCOMPARE(spy.baseDate.size(), 0);
 
         spy.changed.clear();
-        model.restore(earlier);
+        model.restore(earlier, Base);
         QCOMPARE(spy.changed.size(), 0);
+
+        // An earlier base date comes back with its cells.
+        model.restore(earlier, Base.addDays(-3));
+        QCOMPARE(shown.store.baseDate(), Base.addDays(-3));
+        QCOMPARE(spy.baseDate.size(), 1);
+        QCOMPARE(spy.changed.size(), 0);
+    }
+
+    // A plan of another size (a server's) is a reset.
+    void restoreOfAnotherSizeIsAReset() {
+        Shown shown(labelledTable(3));
+        QAbstractItemModelTester tester(&shown.model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        Signals spy(shown.model);
+        shown.model.restore(PlanTable(20, 8), Base);
+        QCOMPARE(spy.reset.size(), 1);
+        QCOMPARE(shown.model.columnCount(), 19);
     }
 };
 

@@ -22,7 +22,7 @@ class TestPlanToolTips : public QObject {
             plan.table.setCell(col, 4, "32768");
         plan.table.setCell(0, 6, "Lager|Inventur (05.03.2021 - 06.03.2021)");
         plan.table.setCell(4, 6, "0");
-        plan.model.refresh();
+        plan.apply();
     }
 
 private slots:

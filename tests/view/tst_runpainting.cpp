@@ -2,6 +2,7 @@
 // picture drawn cell by cell, pixel for pixel, and check what a repaint reads
 // and touches.
 #include "gridfixture.h"
+#include "paintcounter.h"
 #include "planpainter.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 
 using namespace korvelund;
 using korvelund::test::GridFixture;
+using korvelund::test::PaintCounter;
 
 namespace {
 
@@ -36,7 +38,7 @@ void fillPlan(GridFixture& plan) {
     plan.table.setCell(8, 6, "-255");
     order(8, "Maschine 3|Bunt (05.03.2021 - 07.03.2021)", 4, 5, "65535");
     order(8, "Maschine 3|Bunt (05.03.2021 - 07.03.2021)", 6, 7, "00255");
-    plan.model.refresh();
+    plan.apply();
 }
 
 } // namespace
@@ -116,15 +118,9 @@ private slots:
         QWidget* widget = part == "viewport"            ? plan.grid.viewport()
                           : part == "horizontal header" ? plan.grid.horizontalHeader()->viewport()
                                                         : plan.grid.verticalHeader()->viewport();
-        struct PaintCounter : QObject {
-            int paints = 0;
-            bool eventFilter(QObject*, QEvent* event) override {
-                paints += event->type() == QEvent::Paint ? 1 : 0;
-                return false;
-            }
-        } counter;
+        PaintCounter counter;
         int reads = 0;
-        plan.grid.setClock([&] {
+        plan.store.setClock([&] {
             ++reads;
             return plan.base().addDays(6);
         });
@@ -132,10 +128,9 @@ private slots:
         // any part reads the clock once.
         const QList<QWidget*> parts = plan.grid.findChildren<QWidget*>();
         for (QWidget* each : parts)
-            each->installEventFilter(&counter);
+            counter.watch(each);
         widget->repaint();
-        for (QWidget* each : parts)
-            each->removeEventFilter(&counter);
+        counter.stop();
         QVERIFY(counter.paints >= 1);
         QCOMPARE(reads, counter.paints);
     }
@@ -157,24 +152,17 @@ private slots:
         plan.grid.setCol(from.x());
         QApplication::processEvents();
 
-        struct PaintSpy : QObject {
-            QRegion region;
-            bool eventFilter(QObject*, QEvent* event) override {
-                if (event->type() == QEvent::Paint)
-                    region += static_cast<QPaintEvent*>(event)->region();
-                return false;
-            }
-        } spy;
-        plan.grid.viewport()->installEventFilter(&spy);
+        PaintCounter spy(plan.grid.viewport());
         plan.grid.setRow(to.y());
         plan.grid.setCol(to.x());
         QApplication::processEvents();
-        plan.grid.viewport()->removeEventFilter(&spy);
+        spy.stop();
 
         for (int row = 1; row < GridFixture::Rows; ++row) {
             const QRect cell = plan.grid.cellRect(10, row);
             const QPoint inViewport = plan.grid.viewport()->mapFrom(&plan.grid, cell.center());
-            QCOMPARE(spy.region.contains(inViewport), repainted.contains(row));
+            QCOMPARE(spy.regionOf(plan.grid.viewport()).contains(inViewport),
+                     repainted.contains(row));
         }
     }
 
@@ -190,24 +178,17 @@ private slots:
         QVERIFY(bar->isVisible());
         QApplication::processEvents();
 
-        struct PaintCount : QObject {
-            QHash<QObject*, int> paints;
-            bool eventFilter(QObject* watched, QEvent* event) override {
-                if (event->type() == QEvent::Paint)
-                    ++paints[watched];
-                return false;
-            }
-        } count;
+        PaintCounter count;
         for (QWidget* widget :
              {static_cast<QWidget*>(&plan.grid), plan.grid.viewport(), static_cast<QWidget*>(bar)})
-            widget->installEventFilter(&count);
+            count.watch(widget);
         plan.grid.clearFocus();
         QApplication::processEvents();
         plan.grid.setFocus();
         QApplication::processEvents();
-        QVERIFY(count.paints.value(&plan.grid) > 0);
-        QCOMPARE(count.paints.value(plan.grid.viewport()), 0);
-        QCOMPARE(count.paints.value(bar), 0);
+        QVERIFY(count.paintsOf(&plan.grid) > 0);
+        QCOMPARE(count.paintsOf(plan.grid.viewport()), 0);
+        QCOMPARE(count.paintsOf(bar), 0);
     }
 
     // The viewport paints without Qt's background fill: whatever lies beyond

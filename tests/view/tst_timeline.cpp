@@ -157,7 +157,7 @@ private slots:
             plan.table.setCell(col, 2, "255");
         for (int col = 7; col <= 12; ++col)
             plan.table.setCell(col, 5, "32768");
-        plan.model.refresh();
+        plan.apply();
         const QImage image = plan.grab();
 
         for (int row : {2, 5}) {
@@ -202,12 +202,12 @@ private slots:
     }
 
     void gridOpensWithTodayInView() {
-        PlanTable table(400, 12);
-        PlanModel model(table);
+        PlanStore store{QString()};
+        PlanModel model(store);
+        model.restore(PlanTable(400, 12), QDate(2021, 3, 1));
         PlanGrid grid;
         grid.setPlanModel(&model);
-        grid.setBaseDate(QDate(2021, 3, 1));
-        grid.setClock([] { return QDate(2021, 3, 1).addDays(300); });
+        store.setClock([] { return QDate(2021, 3, 1).addDays(300); });
         grid.resize(400, 200);
         grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&grid));

@@ -1,0 +1,206 @@
+#include "orderpanel.h"
+
+#include "addordercommand.h"
+#include "deleteordercommand.h"
+#include "ordercolorbox.h"
+#include "ordercommands.h"
+#include "orderdateedit.h"
+#include "typedlengthlimit.h"
+#include "updownbuttons.h"
+#include "wrappingbutton.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+#include <algorithm>
+
+namespace korvelund {
+
+namespace {
+
+constexpr int DesignWidth = 1431;
+constexpr int DesignHeight = 65;
+constexpr int MaxTypedLength = 64;
+
+QPushButton* button(const QString& text) {
+    auto* result = new WrappingButton(text);
+    result->setFocusPolicy(Qt::StrongFocus);
+    // Enter on a focused button presses it, as Space does.
+    result->setAutoDefault(true);
+    return result;
+}
+
+QLineEdit* textField(const QString& text) {
+    auto* field = new QLineEdit(text);
+    new TypedLengthLimit(field, MaxTypedLength);
+    return field;
+}
+
+} // namespace
+
+OrderPanel::OrderPanel(const QString& dateFormat, QWidget* parent)
+    : AnchoredPanel(DesignWidth, DesignHeight, parent)
+    , lblOrderStart(new QLabel(QStringLiteral("Auftrags&start")))
+    , dtpOrderStart(new OrderDateEdit(dateFormat))
+    , lblOrderDuration(new QLabel(QStringLiteral("Auftrags&dauer")))
+    , edtOrderDuration(new QLineEdit(QStringLiteral("60")))
+    , udwOrderDuration(new UpDownButtons(edtOrderDuration, 0, MaxDuration, 60))
+    , lblOrderName(new QLabel(QStringLiteral("Auftrags&name (Ohne Datum)")))
+    , edtOrderName(textField(QStringLiteral("Auftragsname")))
+    , lblOrderColor(new QLabel(QStringLiteral("Auftrags&farbe")))
+    , cbxOrderColor(new OrderColorBox)
+    , lblOrderPlace(new QLabel(QStringLiteral("Auftrags&gruppe (Maschine, Standort, Art, etc.)")))
+    , edtOrderKind(textField(QStringLiteral("Gruppe")))
+    , btnNewOrder(button(AddOrderCommand::caption()))
+    , btnDelOrder(button(DeleteOrderCommand::caption()))
+    , btnViewInfo(button(QStringLiteral("Informationen und Hilfe"))) {
+    setObjectName(QStringLiteral("pnlButton"));
+    edtOrderDuration->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]*")), edtOrderDuration));
+
+    // Design positions; a control whose text needs more room than designed
+    // (a four-digit year, a long caption) pushes the columns right of it.
+    place(lblOrderStart, 8, 8, 68, 15);
+    place(dtpOrderStart, 8, 32, 79, 23);
+    place(lblOrderDuration, 101, 8, 75, 15);
+    place(edtOrderDuration, 101, 32, 80, 23);
+    place(udwOrderDuration, 181, 32, 17, 23);
+    place(lblOrderName, 216, 8, 154, 15);
+    place(edtOrderName, 216, 32, 200, 23);
+    place(lblOrderColor, 432, 8, 72, 15);
+    place(cbxOrderColor, 432, 31, 160, 22);
+    place(lblOrderPlace, 608, 8, 243, 15);
+    place(edtOrderKind, 608, 32, 200, 23);
+    place(btnNewOrder, 879, 8, 179, 48, Anchor::Right);
+    place(btnDelOrder, 1064, 8, 179, 48, Anchor::Right);
+    place(btnViewInfo, 1248, 8, 179, 48, Anchor::Right);
+
+    // Each field is called by its caption; the caption's mnemonic (Alt+letter)
+    // moves to the field.
+    const QList<std::tuple<QLabel*, QWidget*, QString>> captions{
+        {lblOrderStart, dtpOrderStart, QStringLiteral("Auftragsstart")},
+        {lblOrderDuration, edtOrderDuration, QStringLiteral("Auftragsdauer")},
+        {lblOrderName, edtOrderName, QStringLiteral("Auftragsname (Ohne Datum)")},
+        {lblOrderColor, cbxOrderColor, QStringLiteral("Auftragsfarbe")},
+        {lblOrderPlace, edtOrderKind,
+         QStringLiteral("Auftragsgruppe (Maschine, Standort, Art, etc.)")},
+    };
+    for (const auto& [caption, field, name] : captions) {
+        caption->setBuddy(field);
+        field->setAccessibleName(name);
+    }
+    udwOrderDuration->nameAfter(QStringLiteral("Auftragsdauer"));
+
+    const QList<QPair<QObject*, const char*>> names{
+        {lblOrderStart, "lblOrderStart"},       {dtpOrderStart, "dtpOrderStart"},
+        {lblOrderDuration, "lblOrderDuration"}, {edtOrderDuration, "edtOrderDuration"},
+        {udwOrderDuration, "udwOrderDuration"}, {lblOrderName, "lblOrderName"},
+        {edtOrderName, "edtOrderName"},         {lblOrderColor, "lblOrderColor"},
+        {cbxOrderColor, "cbxOrderColor"},       {lblOrderPlace, "lblOrderPlace"},
+        {edtOrderKind, "edtOrderKind"},         {btnNewOrder, "btnNewOrder"},
+        {btnDelOrder, "btnDelOrder"},           {btnViewInfo, "btnViewInfo"},
+    };
+    for (const auto& [object, name] : names)
+        object->setObjectName(QString::fromLatin1(name));
+}
+
+OrderFields OrderPanel::fields() const {
+    OrderFields fields;
+    fields.group = edtOrderKind->text();
+    fields.name = edtOrderName->text();
+    fields.start = dtpOrderStart->date();
+    fields.duration = edtOrderDuration->text();
+    fields.colorIndex = cbxOrderColor->currentIndex();
+    return fields;
+}
+
+void OrderPanel::showFields(const OrderFields& fields) {
+    edtOrderKind->setText(fields.group);
+    edtOrderName->setText(fields.name);
+    if (fields.start.isValid())
+        dtpOrderStart->setDate(fields.start);
+    edtOrderDuration->setText(fields.duration);
+    if (fields.colorIndex >= 0 && fields.colorIndex < cbxOrderColor->count())
+        cbxOrderColor->setCurrentIndex(fields.colorIndex);
+}
+
+Outcome OrderPanel::showOrder(const PlanTable& table, int row, QDate baseDate) {
+    OrderFields loaded = fields();
+    const Outcome outcome = loadOrderFields(table, row, baseDate, loaded);
+    showFields(loaded);
+    return outcome;
+}
+
+Outcome OrderPanel::restoreField(QWidget* field, const PlanTable& table, int row, QDate baseDate) {
+    OrderFields stored = fields();
+    const Outcome outcome = loadOrderFields(table, row, baseDate, stored);
+    if (!outcome.succeeded())
+        return outcome;
+    OrderFields shown = fields();
+    if (field == edtOrderKind)
+        shown.group = stored.group;
+    else if (field == edtOrderName)
+        shown.name = stored.name;
+    else if (field == dtpOrderStart)
+        shown.start = stored.start;
+    else if (field == edtOrderDuration)
+        shown.duration = stored.duration;
+    else if (field == cbxOrderColor)
+        shown.colorIndex = stored.colorIndex;
+    showFields(shown);
+    return outcome;
+}
+
+void OrderPanel::showName(const QString& name) {
+    edtOrderName->setText(name);
+}
+
+void OrderPanel::showGroupAndName(const OrderFields& fields) {
+    edtOrderKind->setText(fields.group);
+    edtOrderName->setText(fields.name);
+}
+
+void OrderPanel::cleanGroupField() {
+    edtOrderKind->setText(korvelund::cleanGroupField(edtOrderKind->text()));
+}
+
+void OrderPanel::cleanNameField() {
+    edtOrderName->setText(korvelund::cleanNameField(edtOrderName->text()));
+}
+
+void OrderPanel::setStartDate(QDate date) {
+    dtpOrderStart->setDate(date);
+}
+
+QList<QWidget*> OrderPanel::fieldWidgets() const {
+    return {edtOrderKind, edtOrderName, edtOrderDuration, dtpOrderStart, cbxOrderColor};
+}
+
+QWidget* OrderPanel::startField() const {
+    return dtpOrderStart;
+}
+
+bool OrderPanel::isEditing() const {
+    const QWidget* focus = window()->focusWidget();
+    const QList<QWidget*> all = fieldWidgets();
+    return std::any_of(all.cbegin(), all.cend(), [focus](QWidget* field) {
+        return focus && (field == focus || field->isAncestorOf(focus));
+    });
+}
+
+QList<QWidget*> OrderPanel::tabOrder() const {
+    return {dtpOrderStart, edtOrderDuration, edtOrderName, cbxOrderColor,
+            edtOrderKind,  btnNewOrder,      btnDelOrder,  btnViewInfo};
+}
+
+void OrderPanel::setEditingEnabled(bool enabled) {
+    for (QWidget* control :
+         QList<QWidget*>{edtOrderKind, edtOrderName, edtOrderDuration, udwOrderDuration,
+                         dtpOrderStart, cbxOrderColor, btnNewOrder, btnDelOrder})
+        control->setEnabled(enabled);
+}
+
+} // namespace korvelund

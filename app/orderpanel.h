@@ -1,0 +1,75 @@
+#pragma once
+
+#include "anchoredpanel.h"
+#include "orderfields.h"
+#include "outcome.h"
+
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace korvelund {
+
+class OrderColorBox;
+class PlanTable;
+class UpDownButtons;
+
+// The panel below the plan: the five fields of the order under the cursor
+// (start, duration, name, colour, group) and the buttons that add, delete
+// and tell about the program. Its controls carry their layout names as
+// object names.
+class OrderPanel : public AnchoredPanel {
+    Q_OBJECT
+public:
+    explicit OrderPanel(const QString& dateFormat, QWidget* parent = nullptr);
+
+    OrderFields fields() const;
+    // Shows the fields; a start date that is no date and a colour that is no
+    // item leave their field as it is.
+    void showFields(const OrderFields& fields);
+    // Shows the order of plan row `row`; what was read before a cell that
+    // is no number still reaches the fields.
+    Outcome showOrder(const PlanTable& table, int row, QDate baseDate);
+    // Puts what the order of `row` holds for `field` back into it (Escape).
+    Outcome restoreField(QWidget* field, const PlanTable& table, int row, QDate baseDate);
+    // The name, or the group and the name, as a command left them.
+    void showName(const QString& name);
+    void showGroupAndName(const OrderFields& fields);
+    // What leaving the group or the name field does to its text.
+    void cleanGroupField();
+    void cleanNameField();
+    void setStartDate(QDate date);
+
+    // The five fields, each a widget the user leaves.
+    QList<QWidget*> fieldWidgets() const;
+    QWidget* startField() const;
+    // True while one of the fields has this window's focus (also while
+    // another window is active).
+    bool isEditing() const;
+
+    QPushButton* addButton() const { return btnNewOrder; }
+    QPushButton* deleteButton() const { return btnDelOrder; }
+    QPushButton* infoButton() const { return btnViewInfo; }
+    // Its controls in tab order.
+    QList<QWidget*> tabOrder() const;
+    void setEditingEnabled(bool enabled);
+
+private:
+    QLabel* lblOrderStart;
+    QDateEdit* dtpOrderStart;
+    QLabel* lblOrderDuration;
+    QLineEdit* edtOrderDuration;
+    UpDownButtons* udwOrderDuration;
+    QLabel* lblOrderName;
+    QLineEdit* edtOrderName;
+    QLabel* lblOrderColor;
+    OrderColorBox* cbxOrderColor;
+    QLabel* lblOrderPlace;
+    QLineEdit* edtOrderKind;
+    QPushButton* btnNewOrder;
+    QPushButton* btnDelOrder;
+    QPushButton* btnViewInfo;
+};
+
+} // namespace korvelund

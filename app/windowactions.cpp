@@ -1,0 +1,95 @@
+#include "windowactions.h"
+
+#include "deleteordercommand.h"
+#include "exportactions.h"
+#include "plangrid.h"
+#include "planstore.h"
+#include "serverchoicedialog.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QUndoStack>
+#include <QWidget>
+
+namespace korvelund {
+
+WindowActions::WindowActions(QWidget& window, PlanGrid& grid, QUndoStack& steps,
+                             const PlanStore& store, UserMessages& messages)
+    : QObject(&window)
+    , m_window(window)
+    , m_grid(grid)
+    , m_steps(steps)
+    , m_undo(steps.createUndoAction(&window, QStringLiteral("Rückgängig:")))
+    , m_redo(steps.createRedoAction(&window, QStringLiteral("Wiederholen:")))
+    , m_delete(new QAction(DeleteOrderCommand::caption(), &window))
+    , m_export(createExportActions(window, store, messages))
+    , m_sharedPlan(new QAction(QStringLiteral("Gemeinsamer Plan…"), &window)) {
+    // The stack's actions keep their texts ("Rückgängig: Auftrag ändern") and
+    // states; what they do is the window's, so that it hears the outcome.
+    disconnect(m_undo, &QAction::triggered, &steps, &QUndoStack::undo);
+    disconnect(m_redo, &QAction::triggered, &steps, &QUndoStack::redo);
+    connect(m_undo, &QAction::triggered, this, &WindowActions::undoRequested);
+    connect(m_redo, &QAction::triggered, this, &WindowActions::redoRequested);
+    m_undo->setObjectName(QStringLiteral("actUndo"));
+    m_undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    m_redo->setObjectName(QStringLiteral("actRedo"));
+    m_redo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    // Undo and redo work wherever the focus is in the window; a text field
+    // takes Ctrl+Z for its own typing first.
+    for (QAction* action : {m_undo, m_redo}) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        window.addAction(action);
+    }
+
+    m_delete->setObjectName(QStringLiteral("actDeleteOrder"));
+    m_delete->setShortcut(QKeySequence(Qt::Key_Delete));
+    m_delete->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    grid.addAction(m_delete);
+    connect(m_delete, &QAction::triggered, this, &WindowActions::deleteRequested);
+
+    // Today and the ways off the screen (PDF, PNG, print) work from anywhere
+    // in the window, and stand in the grid's menu as well.
+    grid.todayAction()->setShortcutContext(Qt::WindowShortcut);
+    window.addAction(grid.todayAction());
+    window.addActions(m_export);
+
+    m_sharedPlan->setObjectName(QStringLiteral("actSharedPlan"));
+    const QString folder = store.configFolder();
+    connect(m_sharedPlan, &QAction::triggered, this,
+            [this, folder, &messages] { openServerChoiceDialog(&m_window, folder, messages); });
+
+    grid.setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(&grid, &QWidget::customContextMenuRequested, this, &WindowActions::showGridMenu);
+}
+
+void WindowActions::setEditingEnabled(bool enabled) {
+    m_delete->setEnabled(enabled);
+    m_undo->setVisible(enabled);
+    m_redo->setVisible(enabled);
+    m_undo->setEnabled(enabled && m_steps.canUndo());
+    m_redo->setEnabled(enabled && m_steps.canRedo());
+}
+
+QMenu* WindowActions::createGridMenu() {
+    auto* menu = new QMenu(&m_window);
+    menu->setObjectName(QStringLiteral("gridMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(m_undo);
+    menu->addAction(m_redo);
+    menu->addSeparator();
+    menu->addAction(m_delete);
+    menu->addSeparator();
+    menu->addAction(m_grid.todayAction());
+    menu->addSeparator();
+    menu->addActions(m_export);
+    menu->addSeparator();
+    menu->addAction(m_sharedPlan);
+    return menu;
+}
+
+void WindowActions::showGridMenu(const QPoint& position) {
+    createGridMenu()->popup(m_grid.viewport()->mapToGlobal(position));
+}
+
+} // namespace korvelund

@@ -1,0 +1,213 @@
+#include "commandline.h"
+
+#include "datetext.h"
+#include "exporterror.h"
+#include "planexport.h"
+
+#include <QCommandLineParser>
+
+namespace korvelund {
+
+namespace {
+
+struct Options {
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
+                            QStringLiteral("Zeigt diese Hilfe.")};
+    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
+                               QStringLiteral("Zeigt die Version des Programms.")};
+    QCommandLineOption exportFile{
+        QStringLiteral("export"),
+        QStringLiteral("Schreibt den Plan ohne Fenster in DATEI; die Endung bestimmt das "
+                       "Format: .pdf, .png, .ics (Kalender) oder .csv (Tabelle)."),
+        QStringLiteral("DATEI")};
+    QCommandLineOption from{QStringLiteral("from"),
+                            QStringLiteral("Erster Tag des Exports (TT.MM.JJJJ oder JJJJ-MM-TT)."),
+                            QStringLiteral("DATUM")};
+    QCommandLineOption to{QStringLiteral("to"),
+                          QStringLiteral("Letzter Tag des Exports (TT.MM.JJJJ oder JJJJ-MM-TT)."),
+                          QStringLiteral("DATUM")};
+    QCommandLineOption paper{QStringLiteral("paper"),
+                             QStringLiteral("Papierformat des PDF: A4 (Standard) oder A3, quer."),
+                             QStringLiteral("FORMAT")};
+    QCommandLineOption width{QStringLiteral("width"),
+                             QStringLiteral("Breite des PNG in Pixeln (%1 bis %2).")
+                                 .arg(MinImageWidth)
+                                 .arg(MaxImageWidth),
+                             QStringLiteral("PIXEL")};
+    QCommandLineOption configDir{
+        QStringLiteral("config-dir"),
+        QStringLiteral("Ordner mit ORDERS.TXT und INIFILE.INI statt des üblichen Ordners."),
+        QStringLiteral("ORDNER")};
+
+    QCommandLineOption server{
+        QStringLiteral("server"),
+        QStringLiteral("Der gemeinsame Plan auf einem PostgreSQL-Server, als libpq-Verbindung "
+                       "(\"host=… dbname=… user=…\"; das Passwort aus ~/.pgpass oder "
+                       "PGPASSWORD). Wird in SERVER.INI gemerkt."),
+        QStringLiteral("VERBINDUNG")};
+    QCommandLineOption plan{QStringLiteral("plan"),
+                            QStringLiteral("Name des Plans auf dem Server (Standard: Plan)."),
+                            QStringLiteral("NAME")};
+    QCommandLineOption importFiles{
+        QStringLiteral("import-files"),
+        QStringLiteral("Kopiert den Plan aus den lokalen Dateien in einen leeren Plan auf dem "
+                       "Server.")};
+
+    // Qt's own options ("-platform offscreen", "-style Fusion"): accepted here
+    // and left in the arguments for the application object.
+    QList<QCommandLineOption> qtOptions() const {
+        QList<QCommandLineOption> result;
+        for (const char* name : {"platform", "platformpluginpath", "platformtheme", "plugin",
+                                 "qwindowgeometry", "qwindowicon", "qwindowtitle", "style",
+                                 "stylesheet", "session", "display", "geometry", "name", "title"})
+            result.append(
+                QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("value")));
+        for (const char* name : {"reverse", "nograb", "dograb", "sync", "widgetcount"})
+            result.append(QCommandLineOption(QString::fromLatin1(name)));
+        for (QCommandLineOption& option : result)
+            option.setFlags(QCommandLineOption::HiddenFromHelp);
+        return result;
+    }
+
+    void addTo(QCommandLineParser& parser) const {
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        parser.setApplicationDescription(
+            QStringLiteral("Korvelund – Planer für Aufträge.\n"
+                           "Ohne Optionen öffnet sich das Fenster; mit --export wird der Plan "
+                           "ohne Fenster als PDF, PNG, Kalender oder Tabelle geschrieben."));
+        parser.addOptions({help, version, exportFile, from, to, paper, width, configDir, server,
+                           plan, importFiles});
+        parser.addOptions(qtOptions());
+    }
+};
+
+CommandLine failed(const QString& message) {
+    CommandLine command;
+    command.mode = CommandLine::Mode::Error;
+    command.error = message;
+    return command;
+}
+
+} // namespace
+
+QDate commandLineDate(const QString& text) {
+    return readStoredDate(text, DateText::fallback());
+}
+
+CommandLine parseCommandLine(const QStringList& arguments) {
+    const Options options;
+    QCommandLineParser parser;
+    options.addTo(parser);
+    if (!parser.parse(arguments)) {
+        if (!parser.unknownOptionNames().isEmpty())
+            return failed(QStringLiteral("Unbekannte Option „%1“; --help zeigt alle Optionen.")
+                              .arg(parser.unknownOptionNames().constFirst()));
+        return failed(QStringLiteral("Ungültiger Aufruf: %1").arg(parser.errorText()));
+    }
+
+    CommandLine command;
+    if (parser.isSet(options.help)) {
+        command.mode = CommandLine::Mode::Help;
+        return command;
+    }
+    if (parser.isSet(options.version)) {
+        command.mode = CommandLine::Mode::Version;
+        return command;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return failed(QStringLiteral("Unerwartetes Argument „%1“; --help zeigt alle Optionen.")
+                          .arg(parser.positionalArguments().constFirst()));
+
+    command.configDir = parser.value(options.configDir);
+    if (parser.isSet(options.configDir) && command.configDir.isEmpty())
+        return failed(QStringLiteral("--config-dir braucht einen Ordner."));
+
+    command.server = parser.value(options.server).simplified();
+    if (parser.isSet(options.server) && command.server.isEmpty())
+        return failed(QStringLiteral("--server braucht eine Verbindung, z. B. "
+                                     "\"host=server dbname=korvelund user=werkstatt\"."));
+    command.planName = parser.value(options.plan).trimmed();
+    if (parser.isSet(options.plan) && command.planName.isEmpty())
+        return failed(QStringLiteral("--plan braucht einen Namen."));
+    command.importFiles = parser.isSet(options.importFiles);
+    if (command.importFiles && command.server.isEmpty())
+        return failed(QStringLiteral("--import-files gilt nur zusammen mit --server."));
+
+    const bool exporting = parser.isSet(options.exportFile);
+    if (exporting && command.importFiles)
+        return failed(QStringLiteral("--import-files gilt nicht zusammen mit --export."));
+    for (const QCommandLineOption* option :
+         {&options.from, &options.to, &options.paper, &options.width}) {
+        if (!exporting && parser.isSet(*option))
+            return failed(QStringLiteral("--%1 gilt nur zusammen mit --export.")
+                              .arg(option->names().constFirst()));
+    }
+    if (!exporting)
+        return command;
+
+    command.mode = CommandLine::Mode::Export;
+    command.exportPath = parser.value(options.exportFile);
+    if (command.exportPath.isEmpty())
+        return failed(QStringLiteral("--export braucht einen Dateinamen."));
+    for (auto [option, date] :
+         {std::pair{&options.from, &command.from}, std::pair{&options.to, &command.to}}) {
+        if (!parser.isSet(*option))
+            continue;
+        const QString text = parser.value(*option);
+        *date = commandLineDate(text);
+        if (!date->isValid())
+            return failed(QStringLiteral("Ungültiges Datum „%1“ bei --%2: erwartet TT.MM.JJJJ "
+                                         "oder JJJJ-MM-TT.")
+                              .arg(text, option->names().constFirst()));
+    }
+    if (parser.isSet(options.paper)) {
+        const QString paper = parser.value(options.paper).toUpper();
+        if (paper == u"A4")
+            command.paper = PaperSize::A4;
+        else if (paper == u"A3")
+            command.paper = PaperSize::A3;
+        else
+            return failed(QStringLiteral("Unbekanntes Papierformat „%1“: erlaubt sind A4 und A3.")
+                              .arg(parser.value(options.paper)));
+    }
+    if (parser.isSet(options.width)) {
+        bool ok = false;
+        command.imageWidth = parser.value(options.width).toInt(&ok);
+        if (!ok || command.imageWidth < MinImageWidth || command.imageWidth > MaxImageWidth)
+            return failed(QStringLiteral("Ungültige Bildbreite „%1“: erlaubt sind %2 bis %3 "
+                                         "Pixel.")
+                              .arg(parser.value(options.width))
+                              .arg(MinImageWidth)
+                              .arg(MaxImageWidth));
+    }
+    return command;
+}
+
+QString commandLineHelp() {
+    const Options options;
+    QCommandLineParser parser;
+    options.addTo(parser);
+    // The parser's own frame is English and names the program by its full path.
+    QString text = parser.helpText();
+    text = text.mid(text.indexOf(u'\n') + 1);
+    text.prepend(QStringLiteral("Aufruf: korvelund [Optionen]\n"));
+    text.replace(QStringLiteral("\nOptions:\n"), QStringLiteral("\nOptionen:\n"));
+    text += QStringLiteral("\nBeispiel ohne Bildschirm:\n"
+                           "  korvelund --export plan.pdf --from 01.03.2026 --to 2026-04-30\n"
+                           "\nRückgabewerte: 0 geschrieben, 1 ungültiger Aufruf, 2 Plan nicht "
+                           "lesbar, 3 Datei nicht schreibbar.\n");
+    return text;
+}
+
+ServerChoice chosenServer(const CommandLine& command, const QString& configFolder) {
+    ServerChoice choice = readServerChoice(configFolder);
+    if (!command.server.isEmpty()) {
+        choice.connection = command.server;
+        choice.planName = QStringLiteral("Plan");
+    }
+    if (!command.planName.isEmpty())
+        choice.planName = command.planName;
+    return choice;
+}
+
+} // namespace korvelund

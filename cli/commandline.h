@@ -1,0 +1,52 @@
+#pragma once
+
+#include "planpages.h"
+#include "serverchoice.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+namespace korvelund {
+
+// What the program was asked to do on its command line.
+struct CommandLine {
+    enum class Mode {
+        Window,  // no command: the main window
+        Help,    // --help
+        Version, // --version
+        Export,  // --export FILE: write the plan without a window
+        Error,   // the arguments make no sense; `error` says why
+    };
+
+    Mode mode = Mode::Window;
+    QString configDir; // --config-dir; empty: the usual folder
+    QString exportPath;
+    QDate from;
+    QDate to;
+    PaperSize paper = PaperSize::A4;
+    int imageWidth = 0;
+    QString server;   // --server: a libpq connection string; empty: as remembered
+    QString planName; // --plan; empty: as remembered, or "Plan"
+    bool importFiles = false;
+    QString error;
+};
+
+// Exit codes of the command line (export failures add their own, see ExportFailure).
+constexpr int ExitSuccess = 0;
+constexpr int ExitUsage = 1;
+
+// Reads the arguments, the program's name first. Needs no application object.
+CommandLine parseCommandLine(const QStringList& arguments);
+
+// A date on the command line: "dd.MM.yyyy" or ISO "yyyy-MM-dd"; invalid otherwise.
+QDate commandLineDate(const QString& text);
+
+// The text of --help.
+QString commandLineHelp();
+
+// The server plan asked for on the command line, else the one remembered in
+// SERVER.INI of `configFolder`; unset: the files.
+ServerChoice chosenServer(const CommandLine& command, const QString& configFolder);
+
+} // namespace korvelund

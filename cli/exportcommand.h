@@ -1,0 +1,16 @@
+#pragma once
+
+namespace korvelund {
+
+struct CommandLine;
+
+// Export mode: no window and no display needed. Reads the plan from its folder
+// and writes the picture, nothing else (no roll, no save). Failures print one
+// line on stderr; returns the exit code.
+int runExportCommand(const CommandLine& command, int& argc, char** argv);
+
+// Picks the offscreen platform unless one was asked for, so an export runs
+// without a display. Must run before the application object is made.
+void chooseOffscreenPlatform();
+
+} // namespace korvelund

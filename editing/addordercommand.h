@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ordercommands.h"
+#include "orderfields.h"
+#include "plancommand.h"
+
+#include <optional>
+
+namespace korvelund {
+
+// "Auftrag duplizieren": the fields as a new order in the topmost free row.
+// An empty name becomes "?" (in fields(), also when the add is refused); a
+// full plan, a bad duration, no start date or no colour refuse it and
+// nothing is written.
+class AddOrderCommand : public PlanCommand {
+public:
+    explicit AddOrderCommand(OrderFields fields);
+
+    static QString caption();
+    QString name() const override { return caption(); }
+    Outcome perform(PlanModel& model, PlanStore& store) override;
+
+    const OrderFields& fields() const { return m_fields; }
+    // Where the order went; nothing when it was refused.
+    const std::optional<AddedOrder>& added() const { return m_added; }
+
+private:
+    OrderFields m_fields;
+    std::optional<AddedOrder> m_added;
+};
+
+} // namespace korvelund

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDate>
+
+class QWidget;
+
+namespace korvelund {
+
+class PlanTable;
+
+// What the shared-plan screens ask of the window that shows the plan: its
+// title and controls, following a plan changed elsewhere, editing on or off,
+// and the history's last step.
+class PlanScreen {
+public:
+    virtual ~PlanScreen() = default;
+
+    // The window itself (its title, its controls by object name).
+    virtual QWidget& screenWidget() = 0;
+    // Shows the plan as another PC left it: only rows that differ change, the
+    // cursor stays, and a field being edited keeps what is typed in it.
+    virtual void followPlan(const PlanTable& table, QDate baseDate, int cellWidth) = 0;
+    // Shows the plan as the files hold it now (another window saved it).
+    // Steps recorded against the old plan are dropped.
+    virtual void reloadPlan() = 0;
+    // Turns the controls that change the plan on or off (a server out of reach).
+    virtual void setEditingEnabled(bool enabled) = 0;
+    // The last step was not stored: it waits on the redo side.
+    virtual void setLastStepAside() = 0;
+    // True while an undo or a redo puts a step back.
+    virtual bool isRestoringStep() const = 0;
+};
+
+} // namespace korvelund

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "planpersistence.h"
+#include "serverchoice.h"
+
+#include <QObject>
+#include <QString>
+
+namespace korvelund {
+
+class PlanStore;
+class ServerPlanStore;
+struct ServerWriteResult;
+class PlanScreen;
+class UserMessages;
+
+// The window's plan kept on a server: the store saves each command's rows
+// there, other PCs' changes come into the window row by row, and while the
+// server is away the window only reads the last plan seen.
+class SharedPlan : public QObject, public PlanPersistence {
+    Q_OBJECT
+public:
+    SharedPlan(ServerPlanStore& server, UserMessages& messages, QObject* parent = nullptr);
+
+    // Follows the window from now on: title, editing while offline, changes.
+    void attach(PlanScreen& window);
+
+    Settings readSettings() override;
+    bool hasOrders() const override;
+    Orders loadOrders() override;
+    void saveOrders(const PlanTable& table) override;
+    bool storeBaseDate(QDate date) override;
+    bool storeCellWidth(int width) override;
+    bool keepsBaseDate() const override { return true; }
+    Roll rollStartDate(const PlanStore& store, QDate today) override;
+    QString planName() const override;
+
+private:
+    void refuse(const ServerWriteResult& result, bool setStepAside);
+    void followServer();
+    void showConnection();
+
+    ServerPlanStore& m_server;
+    UserMessages& m_messages;
+    PlanScreen* m_window = nullptr;
+    // A plan that was never written gets the sample plan first; it is sent
+    // as one fill at the start-up roll that follows the seeding.
+    bool m_seeding = false;
+    bool m_followQueued = false;
+    bool m_stepAside = false;
+    QStringList m_refusals;
+};
+
+// Opens the chosen plan; with `importFiles` an empty server plan is filled
+// from the files in `configFolder`. Messages go to `messages`. False when
+// neither the server nor a copy of its plan can be read.
+bool openServerPlan(ServerPlanStore& server, const QString& configFolder, bool importFiles,
+                    UserMessages& messages);
+
+} // namespace korvelund

@@ -1,0 +1,729 @@
+// The main window on a shared plan, against a real PostgreSQL server started
+// for these tests in a throw-away cluster: several windows (each with a
+// store of its own, as on several PCs) editing one plan.
+#include "commandline.h"
+#include "configfolder.h"
+#include "datetext.h"
+#include "mainwindow.h"
+#include "ordersfile.h"
+#include "paintcounter.h"
+#include "plangrid.h"
+#include "planmodel.h"
+#include "planstore.h"
+#include "recordingmessages.h"
+#include "serverchoice.h"
+#include "serverplanstore.h"
+#include "sharedplan.h"
+#include "testpostgres.h"
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMap>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QUndoStack>
+#include <latch>
+#include <memory>
+
+using namespace korvelund;
+using namespace korvelund::test;
+
+namespace {
+
+// Whether the grid has repainted plan row `row`: its label in the label
+// column, and its day cells across the middle of the visible days.
+bool labelRepainted(const PaintCounter& paints, PlanGrid& grid, int row) {
+    QWidget* labels = grid.verticalHeader()->viewport();
+    return paints.regionOf(labels).contains(labels->mapFrom(&grid, grid.cellRect(0, row).center()));
+}
+
+bool cellsRepainted(const PaintCounter& paints, PlanGrid& grid, int row) {
+    QWidget* cells = grid.viewport();
+    const int y = cells->mapFrom(&grid, grid.cellRect(1, row).center()).y();
+    const QRegion painted = paints.regionOf(cells);
+    return painted.contains(QPoint(cells->width() / 4, y)) &&
+           painted.contains(QPoint(cells->width() * 3 / 4, y));
+}
+
+// One PC: its own folder, messages, server connection and window.
+struct Client {
+    QTemporaryDir dir;
+    RecordingMessages messages;
+    std::unique_ptr<ServerPlanStore> server;
+    std::unique_ptr<PlanStore> store;
+    std::unique_ptr<SharedPlan> shared;
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<QAbstractItemModelTester> modelTester;
+
+    QString folder() const { return dir.path() + QStringLiteral("/korvelund"); }
+    template <typename T> T* find(const char* name) const {
+        return window->findChild<T*>(QString::fromLatin1(name));
+    }
+    PlanGrid* grid() const { return find<PlanGrid>("stgClient"); }
+    const PlanTable& table() const { return store->table(); }
+};
+
+void typeInto(QWidget* field, const QString& text) {
+    field->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(field->hasFocus());
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, text);
+}
+
+// Every day cell of the plan by row and calendar date.
+QMap<std::pair<int, QDate>, QByteArray> cellsByDate(const PlanTable& table, QDate baseDate) {
+    QMap<std::pair<int, QDate>, QByteArray> cells;
+    for (int row = 1; row < table.rowCount(); ++row) {
+        for (int col = 1; col < table.colCount(); ++col) {
+            if (!table.cell(col, row).isEmpty())
+                cells.insert({row, dateOfColumn(baseDate, col)}, table.cell(col, row));
+        }
+    }
+    return cells;
+}
+
+QByteArray groupAndName(const PlanTable& table, int row) {
+    const QByteArray label = table.cell(0, row);
+    const qsizetype bracket = label.indexOf(" (");
+    return bracket < 0 ? label : label.left(bracket);
+}
+
+} // namespace
+
+class TestSharedPlanWindow : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void aNewPlanStartsWithTheSamples();
+    void importFilesCopiesTheLocalPlan();
+    void importFilesTakesNothingThatIsNoPlan();
+    void twoWindowsEditDifferentRowsAndBothSurvive();
+    void aChangeAppearsInTheOtherWindowWithinASecond();
+    void aConflictOnTheSameRowIsToldAndNothingIsLost();
+    void serverAndExportWritesAPdf();
+    void theCursorRowChangedElsewhereIsRepainted();
+    void theChoiceIsRememberedWithoutPassword_data();
+    void theChoiceIsRememberedWithoutPassword();
+    void offlineStartShowsTheCopyReadOnlyAndReconnects();
+    void aViewerSeesThePlanLiveButCannotEdit();
+    void theServerDiesMidSessionAndComesBack();
+    void fiveWindowsStartingTogetherRollOnce();
+    void fiveStoresRollingAtTheSameMomentRollOnce();
+
+private:
+    std::unique_ptr<Client> startClient(const QString& plan, bool importFiles = false,
+                                        const QByteArray& ordersFile = {});
+    // As startClient, but the window is not shown yet: its start-up has not run.
+    std::unique_ptr<Client> openClient(const QString& plan, bool importFiles = false,
+                                       const QByteArray& ordersFile = {});
+    void renameOrder(Client& client, int row, const QString& name);
+    ServerOptions serverOptions(const QString& plan) const;
+    // Writes a plan whose base date is ten days before `today`, every order
+    // after today; returns its version, 0 when that failed.
+    qint64 seedOldPlan(const QString& plan, QDate today, ServerPlan& seed);
+
+    TestPostgres m_postgres;
+};
+
+void TestSharedPlanWindow::initTestCase() {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
+        QSKIP("Qt's PostgreSQL driver is missing (libqt6sql6-psql)");
+    QString whyNot;
+    if (!m_postgres.start(&whyNot))
+        QSKIP(qPrintable(whyNot));
+}
+
+std::unique_ptr<Client> TestSharedPlanWindow::startClient(const QString& plan, bool importFiles,
+                                                          const QByteArray& ordersFile) {
+    auto client = openClient(plan, importFiles, ordersFile);
+    if (!client->window)
+        return client;
+    QSignalSpy started(client->window.get(), &MainWindow::startUpFinished);
+    client->window->show();
+    if (started.isEmpty() && !started.wait(5000))
+        qWarning("start-up sequence did not finish");
+    return client;
+}
+
+std::unique_ptr<Client> TestSharedPlanWindow::openClient(const QString& plan, bool importFiles,
+                                                         const QByteArray& ordersFile) {
+    auto client = std::make_unique<Client>();
+    if (!ordersFile.isEmpty()) {
+        QDir().mkpath(client->folder());
+        QFile file(ordersFilePath(client->folder()));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(ordersFile);
+    }
+    ServerOptions options;
+    options.connection = m_postgres.connection();
+    options.planName = plan;
+    options.offlineFolder = client->folder() + QStringLiteral("/kopie");
+    options.aliveCheckIntervalMs = 100;
+    options.reconnectIntervalMs = 200;
+    options.offlineCopyDelayMs = 10;
+    client->server = std::make_unique<ServerPlanStore>(options);
+    client->store = std::make_unique<PlanStore>(client->folder());
+    if (!openServerPlan(*client->server, client->folder(), importFiles, client->messages))
+        return client;
+    client->shared = std::make_unique<SharedPlan>(*client->server, client->messages);
+    client->store->setPersistence(client->shared.get());
+    client->window = std::make_unique<MainWindow>(*client->store, client->messages);
+    client->shared->attach(*client->window);
+    client->modelTester = std::make_unique<QAbstractItemModelTester>(
+        client->window->findChild<PlanModel*>(),
+        QAbstractItemModelTester::FailureReportingMode::QtTest);
+    client->window->resize(1200, 700);
+    return client;
+}
+
+void TestSharedPlanWindow::renameOrder(Client& client, int row, const QString& name) {
+    client.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(client.window.get()));
+    client.grid()->setRow(row);
+    auto* field = client.find<QLineEdit>("edtOrderName");
+    typeInto(field, name);
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
+// As renameOrder, but at once, without running the event loop: the window
+// has not heard of other windows' changes yet.
+void renameOrderAtOnce(Client& client, int row, const QString& name) {
+    client.grid()->setRow(row);
+    auto* field = client.find<QLineEdit>("edtOrderName");
+    field->setText(name);
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
+void TestSharedPlanWindow::aNewPlanStartsWithTheSamples() {
+    const auto first = startClient(QStringLiteral("Neu"));
+    QVERIFY(first->window);
+    QVERIFY2(first->messages.isEmpty(), qPrintable(first->messages.errors.join(u'\n')));
+    QVERIFY(first->table().cell(0, 1).contains("Schlumpf"));
+    QCOMPARE(first->server->table().rowCells(1), first->table().rowCells(1));
+    QVERIFY(first->server->version() > 0);
+    // Loading and seeding are no steps.
+    QVERIFY(!first->find<QAction>("actUndo")->isEnabled());
+
+    // The next PC finds the seeded plan and adds no samples of its own.
+    const auto second = startClient(QStringLiteral("Neu"));
+    for (int row = 1; row < first->table().rowCount(); ++row)
+        QCOMPARE(second->table().rowCells(row), first->table().rowCells(row));
+    QCOMPARE(second->store->baseDate(), first->store->baseDate());
+    QVERIFY(second->window->windowTitle().contains(QStringLiteral("„Neu“ auf dem Server")));
+    QVERIFY(second->find<QPushButton>("btnNewOrder")->isEnabled());
+}
+
+void TestSharedPlanWindow::importFilesCopiesTheLocalPlan() {
+    PlanTable local;
+    local.setCell(0, 1, "Presse|Deckel");
+    local.setCell(30, 1, "255");
+    local.setCell(0, 2, "Presse|Boden");
+    local.setCell(31, 2, "65280");
+    const QByteArray bytes = ordersFileContent(local);
+    const auto client = startClient(QStringLiteral("Eingelesen"), true, bytes);
+    QVERIFY(client->window);
+    QVERIFY2(client->messages.errors.isEmpty(), qPrintable(client->messages.errors.join(u'\n')));
+    QCOMPARE(groupAndName(client->table(), 1), QByteArray("Presse|Deckel"));
+    QCOMPARE(groupAndName(client->server->table(), 2), QByteArray("Presse|Boden"));
+    QVERIFY(!client->table().cell(0, 3).contains("Schlumpf"));
+
+    // A plan that holds orders already is never overwritten by an import.
+    PlanTable other;
+    other.setCell(0, 1, "Fremd|Plan");
+    const auto again = startClient(QStringLiteral("Eingelesen"), true, ordersFileContent(other));
+    QCOMPARE(again->messages.errors.size(), 1);
+    QVERIFY(again->messages.errors.constFirst().contains(QStringLiteral("enthält schon")));
+    QCOMPARE(groupAndName(again->table(), 1), QByteArray("Presse|Deckel"));
+}
+
+void TestSharedPlanWindow::importFilesTakesNothingThatIsNoPlan() {
+    // A local file that is no plan is not taken as one: nothing is imported,
+    // the user is told, and the server plan starts as a new one.
+    const auto client =
+        startClient(QStringLiteral("Kein Plan"), true, "root:x:0:0:root:/root:/bin/bash\r\n");
+    QVERIFY(client->window);
+    QCOMPARE(client->messages.errors.size(), 1);
+    QVERIFY2(client->messages.errors.constFirst().contains(
+                 QStringLiteral("ist kein Plan von Korvelund")),
+             qPrintable(client->messages.errors.constFirst()));
+    for (int row = 1; row < client->server->table().rowCount(); ++row)
+        QVERIFY(!client->server->table().cell(0, row).startsWith("root"));
+    QVERIFY(client->table().cell(0, 1).contains("Schlumpf"));
+}
+
+void TestSharedPlanWindow::twoWindowsEditDifferentRowsAndBothSurvive() {
+    const auto a = startClient(QStringLiteral("Zwei"));
+    const auto b = startClient(QStringLiteral("Zwei"));
+    // B writes before it has heard of A's change: the server puts B's row
+    // onto A's plan.
+    renameOrder(*a, 1, QStringLiteral("Von A"));
+    renameOrderAtOnce(*b, 2, QStringLiteral("Von B"));
+    QTRY_VERIFY_WITH_TIMEOUT(a->table().cell(0, 2).contains("|Von B"), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(b->table().cell(0, 1).contains("|Von A"), 2000);
+    QVERIFY(b->table().cell(0, 2).contains("|Von B"));
+    QVERIFY(a->server->table().cell(0, 1).contains("|Von A"));
+    QVERIFY(a->server->table().cell(0, 2).contains("|Von B"));
+    QVERIFY(a->messages.errors.isEmpty());
+    QVERIFY(b->messages.errors.isEmpty());
+}
+
+void TestSharedPlanWindow::aChangeAppearsInTheOtherWindowWithinASecond() {
+    const auto a = startClient(QStringLiteral("Live"));
+    const auto b = startClient(QStringLiteral("Live"));
+    // B's user stands on row 5 and is typing a name.
+    b->window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(b->window.get()));
+    b->grid()->setRow(5);
+    b->grid()->setCol(7);
+    auto* typing = b->find<QLineEdit>("edtOrderName");
+    typeInto(typing, QStringLiteral("halb getippt"));
+
+    auto* model = b->window->findChild<PlanModel*>();
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+    PaintCounter paints;
+    paints.watch(b->grid()->viewport());
+    paints.watch(b->grid()->verticalHeader()->viewport());
+    QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+    // A is another PC: B stays the active window while A's user edits.
+    renameOrderAtOnce(*a, 3, QStringLiteral("Neuer Name"));
+    QVERIFY(a->server->table().cell(0, 3).contains("|Neuer Name"));
+    QElapsedTimer clock;
+    clock.start();
+    QTRY_VERIFY_WITH_TIMEOUT(b->table().cell(0, 3).contains("|Neuer Name"), 1000);
+    qInfo("the change reached the other window after %lld ms", clock.elapsed());
+    // Only row 3 was announced; the cursor and the typed text stay.
+    QVERIFY(!changed.isEmpty());
+    for (const QList<QVariant>& signal : std::as_const(changed)) {
+        QCOMPARE(signal.at(0).toModelIndex().row(), 3 - 1);
+        QCOMPARE(signal.at(1).toModelIndex().row(), 3 - 1);
+    }
+    QCOMPARE(reset.size(), 0);
+    QCOMPARE(b->grid()->row(), 5);
+    QCOMPARE(b->grid()->col(), 7);
+    QCOMPARE(typing->text(), QStringLiteral("halb getippt"));
+    QVERIFY(typing->hasFocus());
+    // And the other window shows it: row 3, its new name in the label column.
+    QTRY_VERIFY(labelRepainted(paints, *b->grid(), 3));
+    QTRY_VERIFY(cellsRepainted(paints, *b->grid(), 3));
+}
+
+void TestSharedPlanWindow::aConflictOnTheSameRowIsToldAndNothingIsLost() {
+    const auto a = startClient(QStringLiteral("Streit"));
+    const auto b = startClient(QStringLiteral("Streit"));
+    renameOrder(*a, 4, QStringLiteral("A war schneller"));
+    renameOrderAtOnce(*b, 4, QStringLiteral("B kam zu spaet"));
+    // B is told and shown A's plan.
+    QTRY_COMPARE_WITH_TIMEOUT(b->messages.errors.size(), 1, 2000);
+    QTRY_VERIFY(b->table().cell(0, 4).contains("|A war schneller"));
+    QVERIFY(b->server->table().cell(0, 4).contains("|A war schneller"));
+    QVERIFY(a->messages.errors.isEmpty());
+    // B's own change waits on the redo side; redone on purpose, it is stored.
+    QAction* redo = b->find<QAction>("actRedo");
+    QVERIFY(redo->isEnabled());
+    QVERIFY(redo->text().contains(QStringLiteral("Auftrag ändern")));
+    redo->trigger();
+    QVERIFY(b->table().cell(0, 4).contains("|B kam zu spaet"));
+    QVERIFY(b->server->table().cell(0, 4).contains("|B kam zu spaet"));
+    QTRY_VERIFY_WITH_TIMEOUT(a->table().cell(0, 4).contains("|B kam zu spaet"), 2000);
+}
+
+// Another PC lengthens the order under this window's cursor: the grid
+// repaints it.
+void TestSharedPlanWindow::theCursorRowChangedElsewhereIsRepainted() {
+    const auto a = startClient(QStringLiteral("Cursorzeile"));
+    const auto b = startClient(QStringLiteral("Cursorzeile"));
+    b->grid()->setRow(1);
+    QTest::qWait(50);
+    PaintCounter paints(b->grid()->viewport());
+    const QByteArray before = b->table().cell(0, 1);
+    a->grid()->setRow(1);
+    auto* duration = a->find<QLineEdit>("edtOrderDuration");
+    duration->setText(QString::number(a->find<QLineEdit>("edtOrderDuration")->text().toInt() + 3));
+    QTest::keyClick(duration, Qt::Key_Return);
+    QTRY_VERIFY(b->table().cell(0, 1) != before);
+    QTRY_VERIFY(cellsRepainted(paints, *b->grid(), 1));
+    // A new name for the same order: the label column repaints it.
+    PaintCounter labels(b->grid()->verticalHeader()->viewport());
+    renameOrderAtOnce(*a, 1, QStringLiteral("Runde 1"));
+    QTRY_VERIFY(b->table().cell(0, 1).contains("|Runde 1 ("));
+    QTRY_VERIFY(labelRepainted(labels, *b->grid(), 1));
+}
+
+void TestSharedPlanWindow::serverAndExportWritesAPdf() {
+    {
+        const auto seeded = startClient(QStringLiteral("Export"));
+        QVERIFY(seeded->window);
+    }
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("plan.pdf"));
+    QProcess process;
+    process.start(QStringLiteral(KORVELUND_BINARY),
+                  {QStringLiteral("--server"), m_postgres.connection(), QStringLiteral("--plan"),
+                   QStringLiteral("Export"), QStringLiteral("--export"), pdf,
+                   QStringLiteral("--config-dir"), dir.path()});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 0);
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.read(5) == "%PDF-");
+    // The shared plan's orders are in it (the PDF keeps its text as text).
+    QVERIFY(file.size() > 2000);
+
+    // A plan that cannot be read is exit code 2.
+    process.start(QStringLiteral(KORVELUND_BINARY),
+                  {QStringLiteral("--server"), QStringLiteral("host=/nirgendwo dbname=x"),
+                   QStringLiteral("--export"), pdf, QStringLiteral("--config-dir"), dir.path()});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 2);
+}
+
+void TestSharedPlanWindow::theChoiceIsRememberedWithoutPassword_data() {
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("plain") << "host=server dbname=korvelund user=werkstatt"
+                           << "host=server dbname=korvelund user=werkstatt";
+    QTest::newRow("password") << "host=server password=geheim user=werkstatt"
+                              << "host=server user=werkstatt";
+    QTest::newRow("quoted password") << "password='ge heim\\'x' host=server"
+                                     << "host=server";
+    QTest::newRow("upper case, spaces") << "host=s PASSWORD = geheim"
+                                        << "host=s";
+    QTest::newRow("escaped blank") << "host=server password=Werk\\ geheim7 user=werkstatt"
+                                   << "host=server user=werkstatt";
+    QTest::newRow("uri") << "postgresql://werkstatt:geheim7@server:5433/korvelund"
+                         << "user=werkstatt host=server port=5433 dbname=korvelund";
+}
+
+void TestSharedPlanWindow::theChoiceIsRememberedWithoutPassword() {
+    QFETCH(QString, given);
+    QFETCH(QString, stored);
+    QTemporaryDir dir;
+    QCOMPARE(storeServerChoice(dir.path(), ServerChoice{given, QStringLiteral("Halle 2")}),
+             QString());
+    QFile file(serverChoicePath(dir.path()));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(!file.readAll().contains("geheim"));
+    // It names the server and the user: for its owner only.
+    QCOMPARE(file.permissions() &
+                 ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+             QFile::Permissions());
+    const ServerChoice read = readServerChoice(dir.path());
+    QCOMPARE(read.connection, stored);
+    QCOMPARE(read.planName, QStringLiteral("Halle 2"));
+    // Clearing it goes back to the files.
+    QCOMPARE(storeServerChoice(dir.path(), ServerChoice{}), QString());
+    QVERIFY(!QFile::exists(serverChoicePath(dir.path())));
+    QVERIFY(!readServerChoice(dir.path()).isSet());
+}
+
+void TestSharedPlanWindow::aViewerSeesThePlanLiveButCannotEdit() {
+    const auto planner = startClient(QStringLiteral("Lesend"));
+    QVERIFY(planner->window);
+    {
+        QSqlDatabase admin =
+            QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("viewer-admin"));
+        admin.setConnectOptions(m_postgres.connection());
+        QVERIFY(admin.open());
+        QSqlQuery grant(admin);
+        QVERIFY2(grant.exec(QStringLiteral("CREATE ROLE betrachter LOGIN PASSWORD 'geheim'; "
+                                           "GRANT USAGE ON SCHEMA korvelund TO betrachter; "
+                                           "GRANT SELECT ON ALL TABLES IN SCHEMA korvelund TO "
+                                           "betrachter")),
+                 qPrintable(grant.lastError().text()));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("viewer-admin"));
+
+    auto viewer = std::make_unique<Client>();
+    ServerOptions options = serverOptions(QStringLiteral("Lesend"));
+    options.connection =
+        m_postgres.connection(QStringLiteral("postgres"), QStringLiteral("betrachter"));
+    viewer->server = std::make_unique<ServerPlanStore>(options);
+    viewer->server->setPassword(QStringLiteral("geheim"));
+    viewer->store = std::make_unique<PlanStore>(viewer->folder());
+    QVERIFY2(openServerPlan(*viewer->server, viewer->folder(), false, viewer->messages),
+             qPrintable(viewer->messages.errors.join(u'\n')));
+    viewer->shared = std::make_unique<SharedPlan>(*viewer->server, viewer->messages);
+    viewer->store->setPersistence(viewer->shared.get());
+    viewer->window = std::make_unique<MainWindow>(*viewer->store, viewer->messages);
+    viewer->shared->attach(*viewer->window);
+    QSignalSpy started(viewer->window.get(), &MainWindow::startUpFinished);
+    viewer->window->show();
+    QVERIFY(started.wait(5000));
+
+    QVERIFY2(
+        viewer->window->windowTitle().endsWith(QStringLiteral("nur lesen – keine Schreibrechte")),
+        qPrintable(viewer->window->windowTitle()));
+    QVERIFY2(viewer->messages.errors.isEmpty(), qPrintable(viewer->messages.errors.join(u'\n')));
+    QVERIFY(!viewer->find<QPushButton>("btnNewOrder")->isEnabled());
+    QVERIFY(!viewer->find<QLineEdit>("edtOrderName")->isEnabled());
+    QVERIFY(!viewer->find<QAction>("actDeleteOrder")->isEnabled());
+    QCOMPARE(viewer->table().rowCells(1), planner->table().rowCells(1));
+
+    // The planner's change reaches the viewer's window.
+    renameOrder(*planner, 2, QStringLiteral("Sichtbar fuer alle"));
+    QTRY_VERIFY_WITH_TIMEOUT(viewer->table().cell(0, 2).contains("Sichtbar fuer alle"), 1000);
+}
+
+void TestSharedPlanWindow::offlineStartShowsTheCopyReadOnlyAndReconnects() {
+    auto first = startClient(QStringLiteral("Offline"));
+    QVERIFY(first->window);
+    const QString copyFolder = first->server->options().offlineFolder;
+    const PlanTable seen = first->table();
+    // The PC ends its session: the copy is written.
+    first->modelTester.reset();
+    first->window.reset();
+    first->shared.reset();
+    first->server.reset();
+
+    QVERIFY(m_postgres.kill());
+    auto client = std::make_unique<Client>();
+    ServerOptions options;
+    options.connection = m_postgres.connection();
+    options.planName = QStringLiteral("Offline");
+    options.offlineFolder = copyFolder;
+    options.reconnectIntervalMs = 200;
+    client->server = std::make_unique<ServerPlanStore>(options);
+    client->store = std::make_unique<PlanStore>(client->folder());
+    QVERIFY2(openServerPlan(*client->server, client->folder(), false, client->messages),
+             qPrintable(client->messages.errors.join(u'\n')));
+    client->shared = std::make_unique<SharedPlan>(*client->server, client->messages);
+    client->store->setPersistence(client->shared.get());
+    client->window = std::make_unique<MainWindow>(*client->store, client->messages);
+    client->shared->attach(*client->window);
+    QSignalSpy started(client->window.get(), &MainWindow::startUpFinished);
+    client->window->show();
+    QVERIFY(started.wait(5000));
+
+    QVERIFY(client->window->windowTitle().contains(QStringLiteral("keine Verbindung, nur lesen")));
+    // The title says it; the start-up itself changes nothing, so nothing is refused.
+    QVERIFY2(client->messages.errors.isEmpty(), qPrintable(client->messages.errors.join(u'\n')));
+    for (int row = 1; row < seen.rowCount(); ++row)
+        QCOMPARE(client->table().rowCells(row), seen.rowCells(row));
+    QVERIFY(!client->find<QPushButton>("btnNewOrder")->isEnabled());
+    QVERIFY(!client->find<QLineEdit>("edtOrderName")->isEnabled());
+    QVERIFY(!client->find<QAction>("actDeleteOrder")->isEnabled());
+
+    // The server comes back: the window says so and can edit again.
+    QVERIFY(m_postgres.restart());
+    QTRY_VERIFY_WITH_TIMEOUT(client->server->isOnline(), 15000);
+    QTRY_COMPARE(client->messages.notices.size(), 1);
+    QVERIFY(client->messages.notices.constFirst().contains(QStringLiteral("wieder da")));
+    QVERIFY(!client->window->windowTitle().contains(QStringLiteral("keine Verbindung")));
+    QVERIFY(client->find<QPushButton>("btnNewOrder")->isEnabled());
+    renameOrder(*client, 1, QStringLiteral("Wieder online"));
+    QVERIFY(client->server->table().cell(0, 1).contains("|Wieder online"));
+}
+
+void TestSharedPlanWindow::theServerDiesMidSessionAndComesBack() {
+    const auto a = startClient(QStringLiteral("Ausfall"));
+    const auto b = startClient(QStringLiteral("Ausfall"));
+    QVERIFY(a->window && b->window);
+    const PlanTable shown = a->table();
+    const QByteArray before = shown.cell(0, 2);
+    QVERIFY(!before.isEmpty());
+
+    QVERIFY(m_postgres.kill());
+    // A's user edits before the window has noticed: the edit is refused, in
+    // German, and the plan shown is the last one seen.
+    renameOrderAtOnce(*a, 2, QStringLiteral("Im Ausfall"));
+    QTRY_COMPARE(a->messages.errors.size(), 1);
+    const QString refusal = a->messages.errors.constFirst();
+    QVERIFY2(refusal.contains(QStringLiteral("Keine Verbindung zum Server")), qPrintable(refusal));
+    QVERIFY2(refusal.contains(QStringLiteral("nicht gespeichert")), qPrintable(refusal));
+    QVERIFY(a->messages.notices.isEmpty());
+    QCOMPARE(a->table().cell(0, 2), before);
+    QCOMPARE(a->server->table().cell(0, 2), before);
+
+    // Both windows go read-only and say so; both keep the plan on screen.
+    for (Client* client : {a.get(), b.get()}) {
+        QTRY_VERIFY_WITH_TIMEOUT(
+            client->window->windowTitle().contains(QStringLiteral("keine Verbindung, nur lesen")),
+            5000);
+        QVERIFY(!client->server->isOnline());
+        QVERIFY(!client->find<QPushButton>("btnNewOrder")->isEnabled());
+        QVERIFY(!client->find<QLineEdit>("edtOrderName")->isEnabled());
+        QVERIFY(!client->find<QAction>("actDeleteOrder")->isEnabled());
+        QVERIFY(!client->find<QAction>("actRedo")->isEnabled());
+        for (int row = 1; row < shown.rowCount(); ++row)
+            QCOMPARE(client->table().rowCells(row), shown.rowCells(row));
+    }
+    QCOMPARE(b->messages.errors.size(), 0);
+
+    // The server comes back: each window reconnects by itself and says so.
+    QVERIFY(m_postgres.restart());
+    for (Client* client : {a.get(), b.get()}) {
+        QTRY_VERIFY_WITH_TIMEOUT(client->server->isOnline(), 15000);
+        QTRY_COMPARE(client->messages.notices.size(), 1);
+        QVERIFY(client->messages.notices.constFirst().contains(QStringLiteral("wieder da")));
+        QVERIFY(!client->window->windowTitle().contains(QStringLiteral("keine Verbindung")));
+        QVERIFY(client->find<QPushButton>("btnNewOrder")->isEnabled());
+    }
+    QCOMPARE(a->messages.errors.size(), 1);
+
+    // The refused edit waits on A's redo side; redone, it is stored and
+    // reaches B.
+    QAction* redo = a->find<QAction>("actRedo");
+    QVERIFY(redo->isEnabled());
+    redo->trigger();
+    QVERIFY(a->server->table().cell(0, 2).contains("|Im Ausfall"));
+    QTRY_VERIFY_WITH_TIMEOUT(b->table().cell(0, 2).contains("|Im Ausfall"), 2000);
+    // A new edit from B reaches A as well.
+    renameOrder(*b, 3, QStringLiteral("Nach dem Ausfall"));
+    QVERIFY(b->server->table().cell(0, 3).contains("|Nach dem Ausfall"));
+    QTRY_VERIFY_WITH_TIMEOUT(a->table().cell(0, 3).contains("|Nach dem Ausfall"), 2000);
+    QCOMPARE(a->messages.errors.size(), 1);
+    QCOMPARE(b->messages.errors.size(), 0);
+}
+
+void TestSharedPlanWindow::fiveWindowsStartingTogetherRollOnce() {
+    const QString planName = QStringLiteral("Rollen");
+    const QDate today(2026, 3, 16);
+    ServerPlan seed;
+    const qint64 seededVersion = seedOldPlan(planName, today, seed);
+    QVERIFY(seededVersion > 0);
+    const auto seededCells = cellsByDate(seed.table, seed.baseDate);
+
+    // Five PCs have read the old plan before any of them rolls.
+    constexpr int Windows = 5;
+    std::vector<std::unique_ptr<Client>> clients;
+    for (int i = 0; i < Windows; ++i) {
+        clients.push_back(openClient(planName));
+        QVERIFY(clients.back()->window);
+        clients.back()->store->setClock([today] { return today; });
+        QCOMPARE(clients.back()->server->baseDate(), seed.baseDate);
+    }
+    std::vector<std::unique_ptr<QSignalSpy>> started;
+    for (const auto& client : clients) {
+        started.push_back(
+            std::make_unique<QSignalSpy>(client->window.get(), &MainWindow::startUpFinished));
+        client->window->show();
+    }
+    for (const auto& spy : started)
+        QTRY_COMPARE_WITH_TIMEOUT(spy->size(), 1, 10000);
+
+    for (const auto& client : clients) {
+        // Today stands in day column 1.
+        QTRY_COMPARE(dayColumn(client->store->baseDate(), today), 1);
+        QVERIFY2(client->messages.isEmpty(), qPrintable(client->messages.errors.join(u'\n')));
+        QCOMPARE(client->server->version(), seededVersion + 1);
+        QCOMPARE(client->server->baseDate(), client->store->baseDate());
+        QCOMPARE(cellsByDate(client->table(), client->store->baseDate()), seededCells);
+        QCOMPARE(client->store->cellWidth(), seed.dayWidth);
+        // Loading and the roll are no steps.
+        QVERIFY(!client->find<QAction>("actUndo")->isEnabled());
+    }
+    ServerPlanStore after(serverOptions(planName));
+    QVERIFY(after.open());
+    QCOMPARE(after.version(), seededVersion + 1);
+    QCOMPARE(cellsByDate(after.table(), after.baseDate()), seededCells);
+}
+
+// The same start-up path without windows, each store in a thread of its own
+// (as on five PCs), all rolling at the same moment.
+void TestSharedPlanWindow::fiveStoresRollingAtTheSameMomentRollOnce() {
+    const QString planName = QStringLiteral("Zugleich");
+    const QDate today(2026, 3, 16);
+    ServerPlan seed;
+    const qint64 seededVersion = seedOldPlan(planName, today, seed);
+    QVERIFY(seededVersion > 0);
+    const auto seededCells = cellsByDate(seed.table, seed.baseDate);
+
+    constexpr int Stores = 5;
+    struct Seen {
+        bool opened = false;
+        int days = -1;
+        QMap<std::pair<int, QDate>, QByteArray> cells;
+        QDate serverBase;
+        qint64 version = 0;
+        QStringList errors;
+    };
+    Seen seen[Stores];
+    std::latch start(Stores);
+    QList<QThread*> threads;
+    const ServerOptions options = serverOptions(planName);
+    for (int i = 0; i < Stores; ++i) {
+        threads << QThread::create([&, i] {
+            QTemporaryDir dir;
+            RecordingMessages messages;
+            ServerPlanStore server(options);
+            seen[i].opened = openServerPlan(server, dir.path(), false, messages);
+            SharedPlan shared(server, messages);
+            PlanStore store(dir.path());
+            store.setPersistence(&shared);
+            store.setClock([today] { return today; });
+            // As the window's start-up: settings, orders, then the roll.
+            messages.show(store.readSettings());
+            if (store.ordersFileExists())
+                messages.show(store.loadOrders().outcome);
+            start.arrive_and_wait();
+            seen[i].days = messages.record(store.rollStartDate(today)).days;
+            seen[i].cells = cellsByDate(store.table(), store.baseDate());
+            seen[i].serverBase = server.baseDate();
+            seen[i].version = server.version();
+            seen[i].errors = messages.errors;
+        });
+        threads.last()->start();
+    }
+    for (QThread* thread : std::as_const(threads)) {
+        QVERIFY(thread->wait(60000));
+        delete thread;
+    }
+
+    int rolled = 0;
+    for (const Seen& one : seen) {
+        QVERIFY(one.opened);
+        QVERIFY2(one.errors.isEmpty(), qPrintable(one.errors.join(u'\n')));
+        QVERIFY(one.days >= 0);
+        rolled += one.days > 0 ? 1 : 0;
+        // The store that rolled shows the rolled plan; the others show the
+        // plan they loaded until the window follows the server. Either way
+        // every order stands on its dates.
+        QCOMPARE(one.cells, seededCells);
+        QCOMPARE(dayColumn(one.serverBase, today), 1);
+        QCOMPARE(one.version, seededVersion + 1);
+    }
+    QCOMPARE(rolled, 1);
+}
+
+ServerOptions TestSharedPlanWindow::serverOptions(const QString& plan) const {
+    ServerOptions options;
+    options.connection = m_postgres.connection();
+    options.planName = plan;
+    return options;
+}
+
+qint64 TestSharedPlanWindow::seedOldPlan(const QString& plan, QDate today, ServerPlan& seed) {
+    seed = ServerPlan{};
+    seed.baseDate = today.addDays(-10);
+    seed.dayWidth = 14;
+    // Every order lies after today: the roll goes until today stands in day
+    // column 1.
+    const auto place = [&seed](int row, const QByteArray& label, int first, int days,
+                               const QByteArray& color) {
+        seed.table.setCell(0, row, label);
+        for (int col = first; col < first + days; ++col)
+            seed.table.setCell(col, row, color);
+    };
+    place(1, "Halle|Welle", 12, 4, "255");
+    place(2, "Halle|Rahmen", 20, 10, "65280");
+    place(5, "Montage|Deckel", 40, 3, "16711680");
+    ServerPlanStore seeder(serverOptions(plan));
+    if (!seeder.open() || seeder.fillEmptyPlan(seed).outcome != ServerWriteResult::Outcome::Written)
+        return 0;
+    return seeder.version();
+}
+
+QTEST_MAIN(TestSharedPlanWindow)
+#include "tst_sharedplanwindow.moc"
