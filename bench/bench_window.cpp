@@ -94,9 +94,10 @@ void reportPaints(benchmark::State& state, int paints) {
 }
 
 // Alternating two sorts, so each click reorders the plan; the day width is
-// the argument (as in all the commands below).
+// the argument (as in all the commands below), the second argument the
+// labels' length in bytes (0: short labels).
 void BM_WindowSortClick(benchmark::State& state) {
-    PlanFolder folder(static_cast<int>(state.range(0)));
+    PlanFolder folder(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     Window window(folder.path());
     QPushButton* sorts[] = {window.control<QPushButton>("btnSortByName"),
                             window.control<QPushButton>("btnSortByStart")};
@@ -336,9 +337,10 @@ BENCHMARK(BM_ProcessStartUpBesideBareWindow)
 BENCHMARK(BM_WindowSortClick)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
-    ->Arg(1)
-    ->Arg(8)
-    ->Arg(24);
+    ->Args({1, 0})
+    ->Args({8, 0})
+    ->Args({24, 0})
+    ->Args({8, 30 * 1024});
 BENCHMARK(BM_WindowUndoKey)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
