@@ -29,23 +29,11 @@ QImage::Format imageFormat(const QPainter& painter) {
     const QPaintDevice* target = painter.paintEngine()->paintDevice();
     if (target && target->devType() == QInternal::Image) {
         const QImage::Format format = static_cast<const QImage*>(target)->format();
-        if (!QImage::toPixelFormat(format).alphaUsage() ||
+        if (QImage::toPixelFormat(format).alphaUsage() == QPixelFormat::IgnoresAlpha ||
             format == QImage::Format_ARGB32_Premultiplied)
             return format;
     }
     return QImage::Format_RGB32;
-}
-
-QByteArray lookOf(const QPainter& painter, const PlanPaintSettings& settings,
-                  const PlanLook& look) {
-    const QPaintDevice* device = painter.device();
-    QByteArray text = settings.font.key().toUtf8();
-    for (const QColor& color : {look.fixed, look.fixedText, look.line})
-        text += ' ' + QByteArray::number(color.rgba());
-    text += ' ' + QByteArray::number(device->devicePixelRatioF()) + ' ' +
-            QByteArray::number(device->logicalDpiX()) + ' ' +
-            QByteArray::number(device->logicalDpiY());
-    return text;
 }
 
 } // namespace
@@ -68,8 +56,15 @@ void LabelImages::paint(QPainter& painter, const PlanTable& table,
         paintDirectly(painter, cell.topLeft());
         return;
     }
-    const QByteArray signature = lookOf(painter, settings, look);
-    if (signature != m_look) {
+    const QPaintDevice* device = painter.device();
+    const Look signature{settings.font,
+                         look.fixed,
+                         look.fixedText,
+                         look.line,
+                         device->devicePixelRatioF(),
+                         device->logicalDpiX(),
+                         device->logicalDpiY()};
+    if (!(signature == m_look)) {
         m_images.clear();
         m_look = signature;
     }
@@ -88,12 +83,12 @@ void LabelImages::paint(QPainter& painter, const PlanTable& table,
     if (found == m_images.constEnd()) {
         if (m_images.size() >= MaxImages)
             m_images.clear();
-        const qreal ratio = painter.device()->devicePixelRatioF();
+        const qreal ratio = signature.ratio;
         QImage image(cell.size() * ratio, imageFormat(painter));
         image.setDevicePixelRatio(ratio);
         // The device's dots per inch, so that the font has the same pixel size.
-        image.setDotsPerMeterX(qRound(painter.device()->logicalDpiX() / 0.0254));
-        image.setDotsPerMeterY(qRound(painter.device()->logicalDpiY() / 0.0254));
+        image.setDotsPerMeterX(qRound(signature.dpiX / 0.0254));
+        image.setDotsPerMeterY(qRound(signature.dpiY / 0.0254));
         image.fill(look.fixed);
         QPainter imagePainter(&image);
         paintDirectly(imagePainter, QPoint());

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
+#include <QFont>
 #include <QHash>
 #include <QImage>
 #include <QSize>
@@ -38,7 +40,17 @@ public:
 private:
     // What every cell depends on besides its own key: when it changes, all
     // kept images go.
-    QByteArray m_look;
+    struct Look {
+        QFont font;
+        QColor fixed;
+        QColor fixedText;
+        QColor line;
+        qreal ratio = 0;
+        int dpiX = 0;
+        int dpiY = 0;
+        bool operator==(const Look& other) const = default;
+    };
+    Look m_look;
     QHash<Key, QImage> m_images;
 };
 

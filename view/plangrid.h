@@ -1,5 +1,6 @@
 #pragma once
 
+#include "labelwidths.h"
 #include "planpicture.h"
 
 #include <QDate>
@@ -122,6 +123,7 @@ private:
 
     PlanModel* m_model = nullptr;
     PlanPicture m_picture;
+    mutable LabelWidths m_labelWidths; // each label measured once
     QAction* m_todayAction = nullptr;
     bool m_oneByOne = false;
     bool m_shownOnce = false;
