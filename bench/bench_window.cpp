@@ -19,6 +19,7 @@
 #include <QPaintEvent>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -49,14 +50,14 @@ void settle() {
 // first starting on the plan's second day (so nothing rolls), today inside.
 class PlanFolder {
 public:
-    PlanFolder() {
+    explicit PlanFolder(int dayWidth = 8) {
         QDir().mkpath(path());
         test::RecordingMessages messages;
         PlanStore settings(path());
         const QDate base = QDate::currentDate().addDays(-30);
         // The width first: it is stored with the store's own base date, which
         // the base date stored next then replaces.
-        messages.show(settings.storeCellWidth(8));
+        messages.show(settings.storeCellWidth(dayWidth));
         messages.show(settings.storeBaseDate(base));
         PlanTable table;
         bench::fillFullPlan(table, 2, base);
