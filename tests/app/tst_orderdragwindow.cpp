@@ -7,6 +7,7 @@
 #include "dayspan.h"
 #include "orderdrag.h"
 #include "orderlabel.h"
+#include "planhistory.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -33,7 +34,7 @@ WindowControls& startAt(WindowFixture& f, int dayWidth) {
 }
 
 QUndoStack& steps(WindowFixture& f) {
-    return *f.window->findChild<QUndoStack*>();
+    return f.window->findChild<PlanHistory*>()->stack();
 }
 
 // The middle of day column `col` of plan row `row`, in the viewport.
@@ -84,7 +85,7 @@ void placeOrder(WindowFixture& f, WindowControls& w, int first) {
     w.dtpOrderStart->setDate(dateOfColumn(f.store->baseDate(), first));
     QTest::keyClick(w.dtpOrderStart, Qt::Key_Tab);
     QCOMPARE(orderDaySpan(f.table(), Row).first, first);
-    f.window->findChild<QUndoStack*>()->clear();
+    f.window->findChild<PlanHistory*>()->stack().clear();
 }
 
 QString dateText(QDate date) {

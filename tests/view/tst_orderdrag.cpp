@@ -63,9 +63,9 @@ private Q_SLOTS:
         QTest::addColumn<int>("first");
         QTest::addColumn<int>("last");
         for (int width : {1, 2, 8, 24}) {
-            QTest::addRow("width %d, ten days", width) << width << 5 << 14;
-            QTest::addRow("width %d, two days", width) << width << 5 << 6;
-            QTest::addRow("width %d, one day", width) << width << 5 << 5;
+            QTest::addRow("width %d, ten days", width) << width << 15 << 24;
+            QTest::addRow("width %d, two days", width) << width << 15 << 16;
+            QTest::addRow("width %d, one day", width) << width << 15 << 15;
         }
     }
     void grabZones() {
@@ -80,8 +80,15 @@ private Q_SLOTS:
         const int right = plan.grid.columnViewportPosition(last - 1) + dayWidth;
 
         QMap<OrderDrag::Grab, int> pixels;
-        for (int x = left - 10; x < right + 10; ++x)
-            ++pixels[drag.grabAt(QPoint(x, y))];
+        QMap<OrderDrag::Grab, int> leftmost;
+        QMap<OrderDrag::Grab, int> rightmost;
+        for (int x = right + 9; x >= left - 10; --x) {
+            const OrderDrag::Grab grab = drag.grabAt(QPoint(x, y));
+            ++pixels[grab];
+            leftmost[grab] = x;
+            if (!rightmost.contains(grab))
+                rightmost[grab] = x;
+        }
         QVERIFY2(pixels[OrderDrag::Grab::FirstDay] >= OrderDrag::MinimumGrabZone,
                  qPrintable(QString::number(pixels[OrderDrag::Grab::FirstDay])));
         QVERIFY(pixels[OrderDrag::Grab::LastDay] >= OrderDrag::MinimumGrabZone);
@@ -93,9 +100,16 @@ private Q_SLOTS:
             for (int x = right - dayWidth; x < right; ++x)
                 QCOMPARE(drag.grabAt(QPoint(x, y)), OrderDrag::Grab::LastDay);
         }
-        // The first end lies left of the middle, the last right of it.
-        QCOMPARE(drag.grabAt(QPoint(left - 1, y)), OrderDrag::Grab::FirstDay);
-        QCOMPARE(drag.grabAt(QPoint(right, y)), OrderDrag::Grab::LastDay);
+        // The first end lies left of the middle, the last right of it, each
+        // one piece.
+        QVERIFY(rightmost[OrderDrag::Grab::FirstDay] < leftmost[OrderDrag::Grab::Move]);
+        QVERIFY(rightmost[OrderDrag::Grab::Move] < leftmost[OrderDrag::Grab::LastDay]);
+        QCOMPARE(rightmost[OrderDrag::Grab::FirstDay] - leftmost[OrderDrag::Grab::FirstDay] + 1,
+                 pixels[OrderDrag::Grab::FirstDay]);
+        QCOMPARE(rightmost[OrderDrag::Grab::LastDay] - leftmost[OrderDrag::Grab::LastDay] + 1,
+                 pixels[OrderDrag::Grab::LastDay]);
+        QVERIFY(leftmost[OrderDrag::Grab::FirstDay] <= left);
+        QVERIFY(rightmost[OrderDrag::Grab::LastDay] >= right - 1);
         // Away from the bar nothing; a free row draws; below the rows nothing.
         QCOMPARE(drag.grabAt(QPoint(right + 12, y)), OrderDrag::Grab::None);
         QCOMPARE(drag.grabAt(dayPoint(plan.grid, first, Row + 1)), OrderDrag::Grab::Draw);
