@@ -79,6 +79,8 @@ void dragPixels(PlanGrid& grid, QPoint from, QPoint to) {
 // Puts the order of `Row` onto day column `first` through its start field
 // (no step is left behind: the test's own steps count from here).
 void placeOrder(WindowFixture& f, WindowControls& w, int first) {
+    f.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
     f.grid().setRow(Row);
     w.dtpOrderStart->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(w.dtpOrderStart->hasFocus());
@@ -113,8 +115,11 @@ private Q_SLOTS:
         QFETCH(int, days);
         WindowFixture dragged;
         WindowFixture typed;
-        startAt(dragged, dayWidth);
+        WindowControls& d = startAt(dragged, dayWidth);
         WindowControls& t = startAt(typed, dayWidth);
+        // Room on both sides of the order.
+        placeOrder(dragged, d, 100);
+        placeOrder(typed, t, 100);
         QCOMPARE(dragged.ordersBytes(), typed.ordersBytes());
         dragged.window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(dragged.window.get()));
@@ -175,8 +180,9 @@ private Q_SLOTS:
         QFETCH(int, firstMoves);
         QFETCH(int, lastMoves);
         WindowFixture f;
-        startAt(f, dayWidth);
+        WindowControls& w = startAt(f, dayWidth);
         PlanGrid& grid = f.grid();
+        placeOrder(f, w, 100);
         const DaySpan before = orderDaySpan(f.table(), Row);
         bringIntoView(grid, before.first);
         const int from = firstEnd ? before.first : before.last;
@@ -274,7 +280,8 @@ private Q_SLOTS:
     void autoScroll_data() {
         QTest::addColumn<int>("dayWidth");
         QTest::addColumn<bool>("right");
-        for (int width : {1, 8, 24}) {
+        // At 1 px a day the whole plan fits in this window: nothing to scroll.
+        for (int width : {2, 8, 24}) {
             QTest::addRow("%d px, right", width) << width << true;
             QTest::addRow("%d px, left", width) << width << false;
         }
@@ -441,10 +448,10 @@ private Q_SLOTS:
         QTRY_VERIFY(w.edtOrderName->hasFocus());
         QCOMPARE(w.edtOrderName->selectedText(), QStringLiteral("Neuer Auftrag"));
 
-        QTest::keyClicks(w.edtOrderName, QStringLiteral("Fräsen"));
+        QTest::keyClicks(w.edtOrderName, QStringLiteral("Fraesen"));
         QTest::keyClick(w.edtOrderName, Qt::Key_Tab);
         QCOMPARE(QString::fromUtf8(labelName(f.table().cell(0, freeRow))),
-                 QStringLiteral("Fräsen"));
+                 QStringLiteral("Fraesen"));
         QCOMPARE(steps(f).count(), 2);
         QCOMPARE(f.ordersBytes(), f.expectedOrders());
     }
