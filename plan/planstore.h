@@ -130,6 +130,8 @@ private:
     void keepOutsideEdit(const QString& path, FileStamp& known);
     QByteArray settingsContent(bool withBaseDate, QDate baseDate, bool withCellWidth) const;
     void writeSettings(const QByteArray& content);
+    // Before the day's first write: the day's copy of both files (DailyCopies).
+    void keepDailyCopy();
 
     QString m_configFolder;
     DateText m_dates;
@@ -143,6 +145,7 @@ private:
     PlanPersistence* m_persistence = nullptr;
     QString m_storedBaseText;   // as read; empty when the entry was missing
     QList<QDate> m_storedDates; // every reading of it
+    QDate m_dailyCopyDay;       // the day whose copy was seen to
     FileStamp m_ordersStamp;
     FileStamp m_settingsStamp;
 };

@@ -28,6 +28,7 @@ public:
     // offline, changes. With `configFolder`, a server that will not come back
     // by itself offers another choice (SERVER.INI there).
     void attach(PlanScreen& window, const QString& configFolder = {});
+    ServerPlanStore& server() const { return m_server; }
     // The line inside the window that tells the plan's state.
     ServerStateLine* stateLine() const { return m_stateLine; }
 
