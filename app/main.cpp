@@ -84,6 +84,8 @@ int main(int argc, char* argv[]) {
         }
     }
     if (!shared) {
+        // The local plan's files keep a copy per day for "Verlauf…".
+        store.setKeepsDailyCopies(true);
         // One writer per plan: a second window on the same folder only reads.
         lock = std::make_unique<korvelund::PlanLock>(store.configFolder());
         if (!korvelund::claimPlan(*lock, store, messages))

@@ -185,15 +185,12 @@ QByteArray PlanStore::settingsContent(bool withBaseDate, QDate baseDate, bool wi
 void PlanStore::keepDailyCopy() {
     const QDate today = m_timeline.today();
     // Nothing to copy before the first save; the day's first real change is.
-    if (m_dailyCopyDay == today || !QFileInfo::exists(ordersFilePath()))
+    if (!m_keepsDailyCopies || m_dailyCopyDay == today || !QFileInfo::exists(ordersFilePath()))
         return;
     m_dailyCopyDay = today;
-    // A copy that cannot be made never stops the save; it is told once a day.
-    const QString problem = DailyCopies(m_configFolder).keep(today);
-    if (!problem.isEmpty())
-        m_report.addNotice(
-            QStringLiteral("Die tägliche Sicherung des Plans wurde nicht angelegt: %1")
-                .arg(problem));
+    // A copy that cannot be made never stops nor spoils the save, and is not
+    // told as a failure of it; "Verlauf…" shows which days have a copy.
+    DailyCopies(m_configFolder).keep(today);
 }
 
 void PlanStore::writeSettings(const QByteArray& content) {

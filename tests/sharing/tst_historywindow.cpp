@@ -218,10 +218,12 @@ void TestHistoryWindow::theDailyCopiesRestoreARowOrTheWholePlan() {
         // The first start writes the sample plan.
         Client first;
         first.store = std::make_unique<PlanStore>(dir.path());
+        first.store->setKeepsDailyCopies(true);
         QVERIFY(showAndStart(first));
     }
     Client client;
     client.store = std::make_unique<PlanStore>(dir.path());
+    client.store->setKeepsDailyCopies(true);
     QVERIFY(showAndStart(client));
     const QByteArray row1 = client.table().cell(0, 1);
     renameOrder(client, 1, QStringLiteral("Umbenannt"));
