@@ -75,6 +75,8 @@ WindowActions::WindowActions(QWidget& window, PlanGrid& grid, PlanHistory& histo
 
 void WindowActions::setEditingEnabled(bool enabled) {
     m_delete->setEnabled(enabled);
+    for (QAction* action : std::as_const(m_orderActions))
+        action->setEnabled(enabled);
     m_undo->setVisible(enabled);
     m_redo->setVisible(enabled);
     m_undo->setEnabled(enabled && m_steps.canUndo());
@@ -89,6 +91,7 @@ QMenu* WindowActions::createGridMenu() {
     menu->addAction(m_redo);
     menu->addSeparator();
     menu->addAction(m_delete);
+    menu->addActions(m_orderActions);
     menu->addSeparator();
     menu->addAction(m_grid.todayAction());
     menu->addSeparator();
