@@ -2,11 +2,13 @@
 #include "commandrunner.h"
 #include "configfolder.h"
 #include "mainwindow.h"
+#include "passwordstore.h"
 #include "planlock.h"
 #include "planstore.h"
 #include "qtmessageboxes.h"
 #include "readonlyview.h"
 #include "serverchoice.h"
+#include "serverpassword.h"
 #include "serverplanstore.h"
 #include "sharedplan.h"
 
@@ -57,6 +59,7 @@ int main(int argc, char* argv[]) {
         if (!failure.isEmpty())
             messages.showError(failure);
     }
+    korvelund::PasswordStore passwords;
     std::unique_ptr<korvelund::ServerPlanStore> server;
     std::unique_ptr<korvelund::SharedPlan> shared;
     std::unique_ptr<korvelund::PlanLock> lock;
@@ -66,11 +69,23 @@ int main(int argc, char* argv[]) {
         options.planName = choice.planName;
         options.offlineFolder = korvelund::offlineCopyFolder(folder, choice);
         server = std::make_unique<korvelund::ServerPlanStore>(options);
-        if (!korvelund::openServerPlan(*server, folder, command.importFiles, messages))
+        const korvelund::PasswordAsking asking{
+            passwords, [](const auto& login, const QString& why) {
+                return korvelund::askPasswordInDialog(nullptr, login, why);
+            }};
+        if (korvelund::openServerPlan(*server, folder, command.importFiles, messages, &asking)) {
+            shared = std::make_unique<korvelund::SharedPlan>(*server, messages);
+            store.setPersistence(shared.get());
+        } else if (!command.server.isEmpty()) {
+            // Asked for on the command line: the user is there to read why.
+            messages.showError(QStringLiteral("Der Plan „%1“ kann nicht geöffnet werden: %2")
+                                   .arg(choice.planName, server->lastError()));
             return 2;
-        shared = std::make_unique<korvelund::SharedPlan>(*server, messages);
-        store.setPersistence(shared.get());
-    } else {
+        }
+    }
+    if (!shared) {
+        // The local plan's files keep a copy per day for "Verlauf…".
+        store.setKeepsDailyCopies(true);
         // One writer per plan: a second window on the same folder only reads.
         lock = std::make_unique<korvelund::PlanLock>(store.configFolder());
         if (!korvelund::claimPlan(*lock, store, messages))
@@ -78,9 +93,11 @@ int main(int argc, char* argv[]) {
     }
     korvelund::MainWindow window(store, messages);
     if (shared)
-        shared->attach(window);
+        shared->attach(window, folder);
     else
         korvelund::followAsReadOnly(window, store);
+    if (server && !shared)
+        korvelund::showLocalPlanInstead(window, *server, folder, messages);
     // Without a window manager "maximized" means nothing; start screen-sized.
     if (const QScreen* screen = QApplication::primaryScreen())
         window.setGeometry(screen->availableGeometry());

@@ -2,9 +2,13 @@
 
 #include "deleteordercommand.h"
 #include "exportactions.h"
+#include "historywindow.h"
 #include "plangrid.h"
+#include "planhistory.h"
 #include "planstore.h"
 #include "serverchoicedialog.h"
+#include "sharedplan.h"
+#include "usermessages.h"
 
 #include <QAction>
 #include <QMenu>
@@ -13,21 +17,25 @@
 
 namespace korvelund {
 
-WindowActions::WindowActions(QWidget& window, PlanGrid& grid, QUndoStack& steps,
+WindowActions::WindowActions(QWidget& window, PlanGrid& grid, PlanHistory& history,
                              const PlanStore& store, UserMessages& messages)
     : QObject(&window)
     , m_window(window)
     , m_grid(grid)
-    , m_steps(steps)
-    , m_undo(steps.createUndoAction(&window, QStringLiteral("Rückgängig:")))
-    , m_redo(steps.createRedoAction(&window, QStringLiteral("Wiederholen:")))
+    , m_history(history)
+    , m_steps(history.stack())
+    , m_store(store)
+    , m_messages(messages)
+    , m_undo(m_steps.createUndoAction(&window, QStringLiteral("Rückgängig:")))
+    , m_redo(m_steps.createRedoAction(&window, QStringLiteral("Wiederholen:")))
     , m_delete(new QAction(DeleteOrderCommand::caption(), &window))
     , m_export(createExportActions(window, store, messages))
+    , m_historyWindow(new QAction(QStringLiteral("Verlauf…"), &window))
     , m_sharedPlan(new QAction(QStringLiteral("Gemeinsamer Plan…"), &window)) {
     // The stack's actions keep their texts ("Rückgängig: Auftrag ändern") and
     // states; what they do is the window's, so that it hears the outcome.
-    disconnect(m_undo, &QAction::triggered, &steps, &QUndoStack::undo);
-    disconnect(m_redo, &QAction::triggered, &steps, &QUndoStack::redo);
+    disconnect(m_undo, &QAction::triggered, &m_steps, &QUndoStack::undo);
+    disconnect(m_redo, &QAction::triggered, &m_steps, &QUndoStack::redo);
     connect(m_undo, &QAction::triggered, this, &WindowActions::undoRequested);
     connect(m_redo, &QAction::triggered, this, &WindowActions::redoRequested);
     m_undo->setObjectName(QStringLiteral("actUndo"));
@@ -54,6 +62,8 @@ WindowActions::WindowActions(QWidget& window, PlanGrid& grid, QUndoStack& steps,
     window.addAction(grid.todayAction());
     window.addActions(m_export);
 
+    m_historyWindow->setObjectName(QStringLiteral("actHistory"));
+    connect(m_historyWindow, &QAction::triggered, this, &WindowActions::openHistory);
     m_sharedPlan->setObjectName(QStringLiteral("actSharedPlan"));
     const QString folder = store.configFolder();
     connect(m_sharedPlan, &QAction::triggered, this,
@@ -87,12 +97,29 @@ QMenu* WindowActions::createGridMenu() {
     menu->addSeparator();
     menu->addActions(m_export);
     menu->addSeparator();
+    menu->addAction(m_historyWindow);
     menu->addAction(m_sharedPlan);
     return menu;
 }
 
 void WindowActions::showGridMenu(const QPoint& position) {
     createGridMenu()->popup(m_grid.viewport()->mapToGlobal(position));
+}
+
+void WindowActions::openHistory() {
+    // A restore is one step of the window's history; the fields then show
+    // the plan as after an undo.
+    const auto run = [this](PlanCommand& command) {
+        m_messages.show(m_history.run(command));
+        Q_EMIT m_history.restored();
+    };
+    HistoryWindow* window = nullptr;
+    if (const auto* shared = dynamic_cast<const SharedPlan*>(m_store.persistence()))
+        window = new HistoryWindow(shared->server(), run, m_messages, &m_window);
+    else
+        window = new HistoryWindow(m_store, run, m_messages, &m_window);
+    window->setWindowModality(Qt::WindowModal);
+    window->open();
 }
 
 } // namespace korvelund

@@ -12,18 +12,20 @@ class QWidget;
 namespace korvelund {
 
 class PlanGrid;
+class PlanHistory;
 class PlanStore;
 class UserMessages;
 
 // The main window's actions and the grid's right-click menu: undo and redo
 // (named after the step they take), "Auftrag löschen" (Delete in the grid),
-// "Heute", the ways off the screen (PDF, PNG, print) and "Gemeinsamer Plan…".
+// "Heute", the ways off the screen (PDF, PNG, print), "Verlauf…" and
+// "Gemeinsamer Plan…".
 // Undo, redo and delete only say that they were asked for; the window runs
 // them as commands.
 class WindowActions : public QObject {
     Q_OBJECT
 public:
-    WindowActions(QWidget& window, PlanGrid& grid, QUndoStack& steps, const PlanStore& store,
+    WindowActions(QWidget& window, PlanGrid& grid, PlanHistory& history, const PlanStore& store,
                   UserMessages& messages);
 
     // Turns the actions that change the plan on or off (a server out of reach).
@@ -41,15 +43,21 @@ private:
     // The grid's right-click menu; add further actions here.
     QMenu* createGridMenu();
     void showGridMenu(const QPoint& position);
+    // "Verlauf…": the server's record for a shared plan, else the daily copies.
+    void openHistory();
 
     QWidget& m_window;
     PlanGrid& m_grid;
+    PlanHistory& m_history;
     QUndoStack& m_steps;
+    const PlanStore& m_store;
+    UserMessages& m_messages;
     QAction* m_undo;
     QAction* m_redo;
     QAction* m_delete;
     QList<QAction*> m_orderActions;
     QList<QAction*> m_export;
+    QAction* m_historyWindow;
     QAction* m_sharedPlan;
 };
 

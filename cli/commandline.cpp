@@ -52,6 +52,13 @@ struct Options {
         QStringLiteral("import-files"),
         QStringLiteral("Kopiert den Plan aus den lokalen Dateien in einen leeren Plan auf dem "
                        "Server.")};
+    QCommandLineOption history{
+        QStringLiteral("history"),
+        QStringLiteral("Zeigt den Verlauf des Plans auf dem Server, neueste Änderung zuerst: "
+                       "Zeit, Benutzer, PC, Zeilen und Änderung, durch Tabulatoren getrennt.")};
+    QCommandLineOption limit{QStringLiteral("limit"),
+                             QStringLiteral("Höchstens N Einträge des Verlaufs (Standard: 100)."),
+                             QStringLiteral("N")};
 
     // Qt's own options ("-platform offscreen", "-style Fusion"): accepted here
     // and left in the arguments for the application object.
@@ -76,7 +83,7 @@ struct Options {
                            "Ohne Optionen öffnet sich das Fenster; mit --export wird der Plan "
                            "ohne Fenster als PDF, PNG, Kalender oder Tabelle geschrieben."));
         parser.addOptions({help, version, exportFile, from, to, paper, width, configDir, server,
-                           plan, importFiles});
+                           plan, importFiles, history, limit});
         parser.addOptions(qtOptions());
     }
 };
@@ -134,6 +141,23 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         return failed(QStringLiteral("--import-files gilt nur zusammen mit --server."));
 
     const bool exporting = parser.isSet(options.exportFile);
+    if (parser.isSet(options.limit) && !parser.isSet(options.history))
+        return failed(QStringLiteral("--limit gilt nur zusammen mit --history."));
+    if (parser.isSet(options.history)) {
+        if (exporting || command.importFiles)
+            return failed(QStringLiteral("--history gilt nicht zusammen mit --export oder "
+                                         "--import-files."));
+        command.mode = CommandLine::Mode::History;
+        if (parser.isSet(options.limit)) {
+            bool ok = false;
+            command.historyLimit = parser.value(options.limit).toInt(&ok);
+            if (!ok || command.historyLimit < 1 || command.historyLimit > MaxHistoryLimit)
+                return failed(QStringLiteral("Ungültige Anzahl „%1“ bei --limit: erlaubt sind 1 "
+                                             "bis %2.")
+                                  .arg(parser.value(options.limit))
+                                  .arg(MaxHistoryLimit));
+        }
+    }
     if (exporting && command.importFiles)
         return failed(QStringLiteral("--import-files gilt nicht zusammen mit --export."));
     for (const QCommandLineOption* option :
@@ -194,8 +218,10 @@ QString commandLineHelp() {
     text.replace(QStringLiteral("\nOptions:\n"), QStringLiteral("\nOptionen:\n"));
     text += QStringLiteral("\nBeispiel ohne Bildschirm:\n"
                            "  korvelund --export plan.pdf --from 01.03.2026 --to 2026-04-30\n"
+                           "  korvelund --history --limit 20\n"
                            "\nRückgabewerte: 0 geschrieben, 1 ungültiger Aufruf, 2 Plan nicht "
-                           "lesbar, 3 Datei nicht schreibbar.\n");
+                           "lesbar, 3 Datei nicht schreibbar, 4 ohne Verbindung aus der Kopie "
+                           "des zuletzt gesehenen Plans geschrieben.\n");
     return text;
 }
 

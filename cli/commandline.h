@@ -16,6 +16,7 @@ struct CommandLine {
         Help,    // --help
         Version, // --version
         Export,  // --export FILE: write the plan without a window
+        History, // --history: the server plan's record of changes, newest first
         Error,   // the arguments make no sense; `error` says why
     };
 
@@ -29,12 +30,18 @@ struct CommandLine {
     QString server;   // --server: a libpq connection string; empty: as remembered
     QString planName; // --plan; empty: as remembered, or "Plan"
     bool importFiles = false;
+    int historyLimit = 100; // --limit with --history
     QString error;
 };
 
 // Exit codes of the command line (export failures add their own, see ExportFailure).
 constexpr int ExitSuccess = 0;
 constexpr int ExitUsage = 1;
+// The server could not be reached: the export was written from the copy of
+// the plan last seen, which may be out of date.
+constexpr int ExitExportedFromCopy = 4;
+// --limit of --history at most.
+constexpr int MaxHistoryLimit = 100000;
 
 // Reads the arguments, the program's name first. Needs no application object.
 CommandLine parseCommandLine(const QStringList& arguments);

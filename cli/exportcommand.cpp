@@ -41,8 +41,11 @@ ExportOptions exportOptions(const CommandLine& command, const QString& planName)
     return options;
 }
 
-void exportFromServer(const CommandLine& command, const QString& folder,
-                      const ServerChoice& choice) {
+// Returns the exit code: a picture of the copy of the last plan seen is
+// written, but says so, with its own code, so that a script does not take a
+// stale plan for the current one.
+int exportFromServer(const CommandLine& command, const QString& folder,
+                     const ServerChoice& choice) {
     ServerOptions options;
     options.connection = choice.connection;
     options.planName = choice.planName;
@@ -52,10 +55,21 @@ void exportFromServer(const CommandLine& command, const QString& folder,
         throw ExportError(ExportFailure::PlanUnreadable,
                           QStringLiteral("Der Plan „%1“ auf dem Server ist nicht lesbar: %2")
                               .arg(choice.planName, server.lastError()));
-    if (!server.isOnline())
-        QTextStream(stderr) << "korvelund: " << oneLine(server.offlineNotice()) << '\n';
     exportPlan(command.exportPath, server.table(), server.baseDate(),
                exportOptions(command, choice.planName));
+    if (server.isOnline())
+        return ExitSuccess;
+    const QDateTime savedAt = server.copyTime();
+    QTextStream(stderr) << "korvelund: "
+                        << QStringLiteral("Keine Verbindung zum Server (%1). Geschrieben wurde "
+                                          "die Kopie des zuletzt gesehenen Plans vom %2; sie "
+                                          "kann veraltet sein.")
+                               .arg(oneLine(server.lastError()),
+                                    savedAt.isValid() ? savedAt.toLocalTime().toString(
+                                                            QStringLiteral("dd.MM.yyyy HH:mm"))
+                                                      : QStringLiteral("unbekannten Datum"))
+                        << '\n';
+    return ExitExportedFromCopy;
 }
 
 void exportFromFolder(const CommandLine& command, const QString& folder) {
@@ -102,9 +116,8 @@ int runExportCommand(const CommandLine& command, int& argc, char** argv) {
     try {
         const ServerChoice choice = chosenServer(command, folder);
         if (choice.isSet())
-            exportFromServer(command, folder, choice);
-        else
-            exportFromFolder(command, folder);
+            return exportFromServer(command, folder, choice);
+        exportFromFolder(command, folder);
     } catch (const ExportError& error) {
         QTextStream(stderr) << "korvelund: " << oneLine(error.message()) << '\n';
         return static_cast<int>(error.failure());

@@ -2,6 +2,7 @@
 
 #include "basedatecheck.h"
 #include "configfolder.h"
+#include "dailycopies.h"
 #include "fileread.h"
 #include "filesafety.h"
 #include "ordersload.h"
@@ -181,9 +182,21 @@ QByteArray PlanStore::settingsContent(bool withBaseDate, QDate baseDate, bool wi
     return settings.content();
 }
 
+void PlanStore::keepDailyCopy() {
+    const QDate today = m_timeline.today();
+    // Nothing to copy before the first save; the day's first real change is.
+    if (!m_keepsDailyCopies || m_dailyCopyDay == today || !QFileInfo::exists(ordersFilePath()))
+        return;
+    m_dailyCopyDay = today;
+    // A copy that cannot be made never stops nor spoils the save, and is not
+    // told as a failure of it; "Verlauf…" shows which days have a copy.
+    DailyCopies(m_configFolder).keep(today);
+}
+
 void PlanStore::writeSettings(const QByteArray& content) {
     if (m_readOnly)
         return;
+    keepDailyCopy();
     keepOutsideEdit(settingsFilePath(), m_settingsStamp);
     try {
         writeFileAtomically(settingsFilePath(), content);
@@ -374,6 +387,7 @@ Outcome PlanStore::saveOrders() {
         return {};
     }
     const QByteArray content = ordersFileContent(m_table);
+    keepDailyCopy();
     try {
         keepOutsideEdit(ordersFilePath(), m_ordersStamp);
         writeFileAtomically(ordersFilePath(), content);

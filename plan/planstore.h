@@ -55,6 +55,9 @@ public:
     // a server): reading, saving, the settings and the roll go there, the
     // files are left alone. Not owned; null: the files.
     void setPersistence(PlanPersistence* persistence) { m_persistence = persistence; }
+    // Keeps a copy of both files per day, before the day's first save
+    // (DailyCopies); the program's window turns it on for the local plan.
+    void setKeepsDailyCopies(bool keeps) { m_keepsDailyCopies = keeps; }
     PlanPersistence* persistence() const { return m_persistence; }
     // Whether an undo may put an earlier base date back (the files) or the
     // plan stays on the base date it has (a server rolls for everybody).
@@ -130,6 +133,8 @@ private:
     void keepOutsideEdit(const QString& path, FileStamp& known);
     QByteArray settingsContent(bool withBaseDate, QDate baseDate, bool withCellWidth) const;
     void writeSettings(const QByteArray& content);
+    // Before the day's first write: the day's copy of both files (DailyCopies).
+    void keepDailyCopy();
 
     QString m_configFolder;
     DateText m_dates;
@@ -143,6 +148,8 @@ private:
     PlanPersistence* m_persistence = nullptr;
     QString m_storedBaseText;   // as read; empty when the entry was missing
     QList<QDate> m_storedDates; // every reading of it
+    QDate m_dailyCopyDay;       // the day whose copy was seen to
+    bool m_keepsDailyCopies = false;
     FileStamp m_ordersStamp;
     FileStamp m_settingsStamp;
 };

@@ -253,6 +253,13 @@ ServerWriteResult ServerPlanStore::failedResult(const QString& error) {
 }
 
 ServerWriteResult ServerPlanStore::write(const PlanChange& change) {
+    // Nothing to store is never refused: a save without a change (a field
+    // left as it was, while the server is away) must not say "nicht gespeichert".
+    if (change.isEmpty()) {
+        ServerWriteResult unchanged;
+        unchanged.outcome = ServerWriteResult::Outcome::Written;
+        return unchanged;
+    }
     if (!m_online)
         return offlineResult();
     if (!m_writeRights)

@@ -2,9 +2,13 @@
 
 #include "planscreen.h"
 #include "planstore.h"
+#include "serverchoicedialog.h"
+#include "serverpassword.h"
 #include "serverplanstore.h"
+#include "serverstateline.h"
 #include "usermessages.h"
 
+#include <QBoxLayout>
 #include <QDir>
 #include <QTimer>
 #include <QWidget>
@@ -18,15 +22,26 @@ SharedPlan::SharedPlan(ServerPlanStore& server, UserMessages& messages, QObject*
     , m_seeding(server.isNewPlan()) {
     connect(&m_server, &ServerPlanStore::planChanged, this, [this] { followServer(); });
     connect(&m_server, &ServerPlanStore::connectionLost, this, [this] { showConnection(); });
+    // Losing and regaining the server is a state: told in the window's
+    // state line, never in a box.
     connect(&m_server, &ServerPlanStore::reconnected, this, [this](const QString& notice) {
         showConnection();
         followServer();
-        m_messages.showInformation(notice);
+        if (m_stateLine && m_server.mayWrite())
+            m_stateLine->showPassing(notice);
     });
 }
 
-void SharedPlan::attach(PlanScreen& window) {
+void SharedPlan::attach(PlanScreen& window, const QString& configFolder) {
     m_window = &window;
+    m_configFolder = configFolder;
+    QWidget& widget = window.screenWidget();
+    m_stateLine = new ServerStateLine(&widget);
+    if (auto* layout = qobject_cast<QBoxLayout*>(widget.layout()))
+        layout->insertWidget(0, m_stateLine);
+    connect(m_stateLine, &ServerStateLine::otherServerRequested, this, [this] {
+        openServerChoiceDialog(&m_window->screenWidget(), m_configFolder, m_messages);
+    });
     showConnection();
 }
 
@@ -41,6 +56,9 @@ void SharedPlan::showConnection() {
         title += QStringLiteral(" – nur lesen – keine Schreibrechte");
     m_window->screenWidget().setWindowTitle(title);
     m_window->setEditingEnabled(m_server.mayWrite());
+    const bool staysAway = !m_server.isOnline() && !m_server.lastFailureHeals() &&
+                           m_server.lastFailure() != ServerFailure::None;
+    m_stateLine->showState(serverStateText(m_server), staysAway && !m_configFolder.isEmpty());
 }
 
 PlanPersistence::Settings SharedPlan::readSettings() {
@@ -120,19 +138,18 @@ void SharedPlan::followServer() {
             m_window->setLastStepAside();
         m_stepAside = false;
         m_window->followPlan(m_server.table(), m_server.baseDate(), m_server.dayWidth());
-        const QStringList refusals = std::exchange(m_refusals, {});
+        // One change refused by several saves (its rows and its width) is told once.
+        QStringList refusals = std::exchange(m_refusals, {});
+        refusals.removeDuplicates();
         if (!refusals.isEmpty())
             m_messages.showError(refusals.join(QStringLiteral("\n\n")));
     });
 }
 
 bool openServerPlan(ServerPlanStore& server, const QString& configFolder, bool importFiles,
-                    UserMessages& messages) {
-    if (!server.open()) {
-        messages.showError(QStringLiteral("Der Plan „%1“ kann nicht geöffnet werden: %2")
-                               .arg(server.options().planName, server.lastError()));
+                    UserMessages& messages, const PasswordAsking* asking) {
+    if (!(asking ? openAskingPassword(server, *asking, messages) : server.open()))
         return false;
-    }
     if (!importFiles)
         return true;
     if (!server.isOnline()) {
@@ -159,6 +176,23 @@ bool openServerPlan(ServerPlanStore& server, const QString& configFolder, bool i
     if (!result.saved())
         messages.showError(result.message);
     return true;
+}
+
+void showLocalPlanInstead(PlanScreen& window, const ServerPlanStore& server,
+                          const QString& configFolder, UserMessages& messages) {
+    QWidget& widget = window.screenWidget();
+    auto* line = new ServerStateLine(&widget);
+    if (auto* layout = qobject_cast<QBoxLayout*>(widget.layout()))
+        layout->insertWidget(0, line);
+    line->showState(
+        QStringLiteral("Der gemeinsame Plan „%1“ kann nicht geöffnet werden: %2 – "
+                       "angezeigt wird der lokale Plan dieses PCs.")
+            .arg(server.options().planName, server.lastError().section(u'\n', 0, 0).trimmed()),
+        true);
+    QObject::connect(line, &ServerStateLine::otherServerRequested, line,
+                     [&widget, configFolder, &messages] {
+                         openServerChoiceDialog(&widget, configFolder, messages);
+                     });
 }
 
 } // namespace korvelund

@@ -13,6 +13,8 @@ class ServerPlanStore;
 struct ServerWriteResult;
 class PlanScreen;
 class UserMessages;
+struct PasswordAsking;
+class ServerStateLine;
 
 // The window's plan kept on a server: the store saves each command's rows
 // there, other PCs' changes come into the window row by row, and while the
@@ -22,8 +24,13 @@ class SharedPlan : public QObject, public PlanPersistence {
 public:
     SharedPlan(ServerPlanStore& server, UserMessages& messages, QObject* parent = nullptr);
 
-    // Follows the window from now on: title, editing while offline, changes.
-    void attach(PlanScreen& window);
+    // Follows the window from now on: title, the state line, editing while
+    // offline, changes. With `configFolder`, a server that will not come back
+    // by itself offers another choice (SERVER.INI there).
+    void attach(PlanScreen& window, const QString& configFolder = {});
+    ServerPlanStore& server() const { return m_server; }
+    // The line inside the window that tells the plan's state.
+    ServerStateLine* stateLine() const { return m_stateLine; }
 
     Settings readSettings() override;
     bool hasOrders() const override;
@@ -43,6 +50,8 @@ private:
     ServerPlanStore& m_server;
     UserMessages& m_messages;
     PlanScreen* m_window = nullptr;
+    ServerStateLine* m_stateLine = nullptr;
+    QString m_configFolder;
     // A plan that was never written gets the sample plan first; it is sent
     // as one fill at the start-up roll that follows the seeding.
     bool m_seeding = false;
@@ -52,9 +61,16 @@ private:
 };
 
 // Opens the chosen plan; with `importFiles` an empty server plan is filled
-// from the files in `configFolder`. Messages go to `messages`. False when
-// neither the server nor a copy of its plan can be read.
+// from the files in `configFolder`. Messages go to `messages`. A password the
+// server asks for is found through `asking` when given. False when neither the
+// server nor a copy of its plan can be read: the caller tells why (lastError).
 bool openServerPlan(ServerPlanStore& server, const QString& configFolder, bool importFiles,
-                    UserMessages& messages);
+                    UserMessages& messages, const PasswordAsking* asking = nullptr);
+
+// A remembered server that cannot be used never keeps the window shut: the
+// window shows the local plan, and its state line says why and offers
+// another server choice.
+void showLocalPlanInstead(PlanScreen& window, const ServerPlanStore& server,
+                          const QString& configFolder, UserMessages& messages);
 
 } // namespace korvelund

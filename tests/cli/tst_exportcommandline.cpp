@@ -468,6 +468,43 @@ private slots:
         QCOMPARE(command.planName, plan);
         QCOMPARE(command.importFiles, importFiles);
     }
+
+    void historyOptions_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<int>("limit");
+        const QString history = QStringLiteral("--history");
+        const QString limit = QStringLiteral("--limit");
+        QTest::newRow("plain") << QStringList{history} << true << 100;
+        QTest::newRow("limit") << QStringList{history, limit, QStringLiteral("7")} << true << 7;
+        QTest::newRow("limit first")
+            << QStringList{limit, QStringLiteral("1"), history} << true << 1;
+        QTest::newRow("limit without history")
+            << QStringList{limit, QStringLiteral("5")} << false << 0;
+        QTest::newRow("limit zero")
+            << QStringList{history, limit, QStringLiteral("0")} << false << 0;
+        QTest::newRow("limit not a number")
+            << QStringList{history, limit, QStringLiteral("viele")} << false << 0;
+        QTest::newRow("limit too large")
+            << QStringList{history, limit, QStringLiteral("100001")} << false << 0;
+        QTest::newRow("with export")
+            << QStringList{history, QStringLiteral("--export"), QStringLiteral("a.pdf")} << false
+            << 0;
+    }
+    void historyOptions() {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, accepted);
+        QFETCH(int, limit);
+        const CommandLine command =
+            parseCommandLine(QStringList{QStringLiteral("korvelund")} + arguments);
+        if (!accepted) {
+            QCOMPARE(int(command.mode), int(CommandLine::Mode::Error));
+            QVERIFY(!command.error.isEmpty());
+            return;
+        }
+        QCOMPARE(int(command.mode), int(CommandLine::Mode::History));
+        QCOMPARE(command.historyLimit, limit);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestExportCommandLine)

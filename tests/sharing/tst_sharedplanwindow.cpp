@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QProcess>
@@ -73,6 +74,12 @@ struct Client {
     }
     PlanGrid* grid() const { return find<PlanGrid>("stgClient"); }
     const PlanTable& table() const { return store->table(); }
+    // What the state line inside the window says; empty while it is hidden.
+    QString stateLine() const {
+        auto* line = find<QWidget>("pnlServerState");
+        auto* text = find<QLabel>("lblServerState");
+        return line && text && !line->isHidden() ? text->text() : QString();
+    }
 };
 
 void typeInto(QWidget* field, const QString& text) {
@@ -427,6 +434,28 @@ void TestSharedPlanWindow::serverAndExportWritesAPdf() {
     QVERIFY(file.read(5) == "%PDF-");
     // The shared plan's orders are in it (the PDF keeps its text as text).
     QVERIFY(file.size() > 2000);
+    file.close();
+
+    // The server is away: the copy of the plan last seen (kept by the export
+    // above) is written, and stderr and the exit code say that it is a copy,
+    // and from when.
+    QVERIFY(m_postgres.kill());
+    QFile::remove(pdf);
+    process.start(QStringLiteral(KORVELUND_BINARY),
+                  {QStringLiteral("--server"), m_postgres.connection(), QStringLiteral("--plan"),
+                   QStringLiteral("Export"), QStringLiteral("--export"), pdf,
+                   QStringLiteral("--config-dir"), dir.path()});
+    QVERIFY(process.waitForFinished(60000));
+    const QString fromCopy = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY(m_postgres.restart());
+    QCOMPARE(process.exitCode(), ExitExportedFromCopy);
+    QVERIFY2(fromCopy.contains(QStringLiteral("Der Server ist nicht erreichbar")),
+             qPrintable(fromCopy));
+    QVERIFY2(fromCopy.contains(QStringLiteral("die Kopie des zuletzt gesehenen Plans vom ") +
+                               QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))),
+             qPrintable(fromCopy));
+    QCOMPARE(fromCopy.count(u'\n'), 1);
+    QVERIFY(QFile::exists(pdf));
 
     // A plan that cannot be read is exit code 2.
     process.start(QStringLiteral(KORVELUND_BINARY),
@@ -512,6 +541,9 @@ void TestSharedPlanWindow::aViewerSeesThePlanLiveButCannotEdit() {
     QVERIFY2(
         viewer->window->windowTitle().endsWith(QStringLiteral("nur lesen – keine Schreibrechte")),
         qPrintable(viewer->window->windowTitle()));
+    QVERIFY2(viewer->stateLine().contains(QStringLiteral("keine Schreibrechte")),
+             qPrintable(viewer->stateLine()));
+    QVERIFY(planner->stateLine().isEmpty());
     QVERIFY2(viewer->messages.errors.isEmpty(), qPrintable(viewer->messages.errors.join(u'\n')));
     QVERIFY(!viewer->find<QPushButton>("btnNewOrder")->isEnabled());
     QVERIFY(!viewer->find<QLineEdit>("edtOrderName")->isEnabled());
@@ -554,7 +586,16 @@ void TestSharedPlanWindow::offlineStartShowsTheCopyReadOnlyAndReconnects() {
     QVERIFY(started.wait(5000));
 
     QVERIFY(client->window->windowTitle().contains(QStringLiteral("keine Verbindung, nur lesen")));
-    // The title says it; the start-up itself changes nothing, so nothing is refused.
+    // The state line gives the reason, the copy's time and that it heals by itself.
+    const QString state = client->stateLine();
+    QVERIFY2(state.contains(QStringLiteral("Der Server ist nicht erreichbar")), qPrintable(state));
+    QVERIFY2(state.contains(QStringLiteral("Kopie vom ") +
+                            client->server->copyTime().toLocalTime().toString(
+                                QStringLiteral("dd.MM.yyyy HH:mm"))),
+             qPrintable(state));
+    QVERIFY2(state.contains(QStringLiteral("von selbst wiederhergestellt")), qPrintable(state));
+    QVERIFY(client->find<QWidget>("btnOtherServer")->isHidden());
+    // The start-up itself changes nothing, so nothing is refused.
     QVERIFY2(client->messages.errors.isEmpty(), qPrintable(client->messages.errors.join(u'\n')));
     for (int row = 1; row < seen.rowCount(); ++row)
         QCOMPARE(client->table().rowCells(row), seen.rowCells(row));
@@ -565,8 +606,8 @@ void TestSharedPlanWindow::offlineStartShowsTheCopyReadOnlyAndReconnects() {
     // The server comes back: the window says so and can edit again.
     QVERIFY(m_postgres.restart());
     QTRY_VERIFY_WITH_TIMEOUT(client->server->isOnline(), 15000);
-    QTRY_COMPARE(client->messages.notices.size(), 1);
-    QVERIFY(client->messages.notices.constFirst().contains(QStringLiteral("wieder da")));
+    QTRY_VERIFY(client->stateLine().contains(QStringLiteral("wieder da")));
+    QVERIFY2(client->messages.isEmpty(), qPrintable(client->messages.notices.join(u'\n')));
     QVERIFY(!client->window->windowTitle().contains(QStringLiteral("keine Verbindung")));
     QVERIFY(client->find<QPushButton>("btnNewOrder")->isEnabled());
     renameOrder(*client, 1, QStringLiteral("Wieder online"));
@@ -580,6 +621,13 @@ void TestSharedPlanWindow::theServerDiesMidSessionAndComesBack() {
     const PlanTable shown = a->table();
     const QByteArray before = shown.cell(0, 2);
     QVERIFY(!before.isEmpty());
+
+    // B's user stands in a field of an order and changes nothing there.
+    b->window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(b->window.get()));
+    b->grid()->setRow(3);
+    b->find<QLineEdit>("edtOrderName")->setFocus();
+    QTRY_VERIFY(b->find<QLineEdit>("edtOrderName")->hasFocus());
 
     QVERIFY(m_postgres.kill());
     // A's user edits before the window has noticed: the edit is refused, in
@@ -606,14 +654,22 @@ void TestSharedPlanWindow::theServerDiesMidSessionAndComesBack() {
         for (int row = 1; row < shown.rowCount(); ++row)
             QCOMPARE(client->table().rowCells(row), shown.rowCells(row));
     }
+    // Each window's line tells the state; B, which changed nothing, is told
+    // of no refused change.
+    for (Client* client : {a.get(), b.get()}) {
+        QTRY_VERIFY(client->stateLine().contains(QStringLiteral("Keine Verbindung zum Server")));
+        QVERIFY2(client->stateLine().contains(QStringLiteral("von selbst wiederhergestellt")),
+                 qPrintable(client->stateLine()));
+    }
     QCOMPARE(b->messages.errors.size(), 0);
 
-    // The server comes back: each window reconnects by itself and says so.
+    // The server comes back: each window reconnects by itself and says so in
+    // its line, not in a box.
     QVERIFY(m_postgres.restart());
     for (Client* client : {a.get(), b.get()}) {
         QTRY_VERIFY_WITH_TIMEOUT(client->server->isOnline(), 15000);
-        QTRY_COMPARE(client->messages.notices.size(), 1);
-        QVERIFY(client->messages.notices.constFirst().contains(QStringLiteral("wieder da")));
+        QTRY_VERIFY(client->stateLine().contains(QStringLiteral("wieder da")));
+        QVERIFY(client->messages.notices.isEmpty());
         QVERIFY(!client->window->windowTitle().contains(QStringLiteral("keine Verbindung")));
         QVERIFY(client->find<QPushButton>("btnNewOrder")->isEnabled());
     }

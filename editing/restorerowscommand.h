@@ -1,0 +1,35 @@
+#pragma once
+
+#include "plancommand.h"
+
+#include <QByteArray>
+#include <QString>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace korvelund {
+
+// Puts rows back as an earlier state held them (an entry of the shared plan's
+// history, a day's copy of the files): each row's cells (label and days, on
+// the plan's current base date) and, when given, the day width. One step.
+class RestoreRowsCommand : public PlanCommand {
+public:
+    using Rows = std::map<int, std::vector<QByteArray>>;
+
+    RestoreRowsCommand(QString name, Rows rows, std::optional<int> dayWidth = std::nullopt);
+
+    QString name() const override { return m_name; }
+    Outcome perform(PlanModel& model, PlanStore& store) override;
+
+    // The rows that differed and were put back.
+    const std::vector<int>& restoredRows() const { return m_restored; }
+
+private:
+    QString m_name;
+    Rows m_rows;
+    std::optional<int> m_dayWidth;
+    std::vector<int> m_restored;
+};
+
+} // namespace korvelund

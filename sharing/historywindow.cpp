@@ -1,0 +1,241 @@
+#include "historywindow.h"
+
+#include "historytext.h"
+#include "planstore.h"
+#include "restorerowscommand.h"
+#include "serverplanstore.h"
+#include "usermessages.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace korvelund {
+
+namespace {
+const QString DayFormat = QStringLiteral("dd.MM.yyyy");
+const QString TimeFormat = QStringLiteral("dd.MM.yyyy HH:mm:ss");
+
+QTableWidgetItem* item(const QString& text) {
+    auto* cell = new QTableWidgetItem(text);
+    cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    cell->setToolTip(text);
+    return cell;
+}
+} // namespace
+
+HistoryWindow::HistoryWindow(ServerPlanStore& server, RunCommand run, UserMessages& messages,
+                             QWidget* parent)
+    : QDialog(parent)
+    , m_server(&server)
+    , m_run(std::move(run))
+    , m_messages(messages) {
+    build(QStringLiteral("alle"), true);
+    m_list->setColumnCount(5);
+    m_list->setHorizontalHeaderLabels({QStringLiteral("Zeit"), QStringLiteral("Benutzer"),
+                                       QStringLiteral("PC"), QStringLiteral("Zeilen"),
+                                       QStringLiteral("Änderung")});
+    refresh();
+}
+
+HistoryWindow::HistoryWindow(const PlanStore& store, RunCommand run, UserMessages& messages,
+                             QWidget* parent)
+    : QDialog(parent)
+    , m_store(&store)
+    , m_run(std::move(run))
+    , m_messages(messages) {
+    build(QStringLiteral("ganzer Plan"), false);
+    m_list->setColumnCount(3);
+    m_list->setHorizontalHeaderLabels(
+        {QStringLiteral("Tag"), QStringLiteral("Stand vom"), QStringLiteral("Inhalt")});
+    refresh();
+}
+
+void HistoryWindow::build(const QString& rowSpecial, bool userFilter) {
+    setObjectName(QStringLiteral("dlgHistory"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Verlauf"));
+    resize(900, 480);
+
+    m_row = new QSpinBox;
+    m_row->setObjectName(QStringLiteral("spnHistoryRow"));
+    m_row->setAccessibleName(QStringLiteral("Zeile"));
+    m_row->setRange(0, 49);
+    m_row->setSpecialValueText(rowSpecial);
+    auto* rowLabel = new QLabel(QStringLiteral("&Zeile:"));
+    rowLabel->setBuddy(m_row);
+    auto* filters = new QHBoxLayout;
+    filters->addWidget(rowLabel);
+    filters->addWidget(m_row);
+    connect(m_row, &QSpinBox::valueChanged, this, &HistoryWindow::refresh);
+    if (userFilter) {
+        m_user = new QLineEdit;
+        m_user->setObjectName(QStringLiteral("edtHistoryUser"));
+        m_user->setAccessibleName(QStringLiteral("Benutzer"));
+        m_user->setPlaceholderText(QStringLiteral("alle"));
+        auto* userLabel = new QLabel(QStringLiteral("&Benutzer:"));
+        userLabel->setBuddy(m_user);
+        filters->addWidget(userLabel);
+        filters->addWidget(m_user, 1);
+        connect(m_user, &QLineEdit::editingFinished, this, &HistoryWindow::refresh);
+    }
+    filters->addStretch();
+
+    m_list = new QTableWidget;
+    m_list->setObjectName(QStringLiteral("tblHistory"));
+    m_list->setAccessibleName(QStringLiteral("Verlauf"));
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->verticalHeader()->hide();
+    m_list->horizontalHeader()->setStretchLastSection(true);
+    m_state = new QLabel;
+    m_state->setObjectName(QStringLiteral("lblHistoryState"));
+    m_state->setWordWrap(true);
+
+    auto* buttons = new QDialogButtonBox;
+    m_restore =
+        buttons->addButton(QStringLiteral("&Wiederherstellen"), QDialogButtonBox::ActionRole);
+    m_restore->setObjectName(QStringLiteral("btnHistoryRestore"));
+    m_restore->setEnabled(false);
+    buttons->addButton(QStringLiteral("Schließen"), QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_restore, &QPushButton::clicked, this, &HistoryWindow::restoreChosen);
+    connect(m_list, &QTableWidget::itemSelectionChanged, this, [this] {
+        const bool mayWrite = m_server ? m_server->mayWrite() : !m_store->isReadOnly();
+        m_restore->setEnabled(mayWrite && !m_list->selectedItems().isEmpty());
+    });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(filters);
+    layout->addWidget(m_list, 1);
+    layout->addWidget(m_state);
+    layout->addWidget(buttons);
+}
+
+void HistoryWindow::refresh() {
+    m_list->clearContents();
+    m_list->setRowCount(0);
+    m_state->clear();
+    if (m_server)
+        showServerHistory();
+    else
+        showDailyCopies();
+    m_list->resizeColumnsToContents();
+}
+
+void HistoryWindow::showServerHistory() {
+    HistoryQuery query;
+    if (m_row->value() > 0)
+        query.row = m_row->value();
+    query.user = m_user->text().trimmed();
+    QString error;
+    m_entries = m_server->history(query, &error);
+    if (!error.isEmpty())
+        m_state->setText(QStringLiteral("Der Verlauf ist nicht lesbar: %1").arg(error));
+    m_list->setRowCount(static_cast<int>(m_entries.size()));
+    for (int i = 0; i < m_entries.size(); ++i) {
+        const HistoryEntry& entry = m_entries[i];
+        m_list->setItem(i, 0, item(entry.time.toLocalTime().toString(TimeFormat)));
+        m_list->setItem(i, 1, item(entry.user));
+        m_list->setItem(i, 2, item(entry.pc()));
+        m_list->setItem(i, 3, item(historyRowsText(entry)));
+        m_list->setItem(i, 4, item(describeHistoryEntry(entry)));
+    }
+}
+
+void HistoryWindow::showDailyCopies() {
+    const DailyCopies copies(m_store->configFolder());
+    m_copies = copies.list();
+    if (m_copies.isEmpty())
+        m_state->setText(QStringLiteral("Noch keine Sicherung: Das Programm legt an jedem Tag, an "
+                                        "dem der Plan geändert wird, eine an (30 Tage lang)."));
+    m_list->setRowCount(static_cast<int>(m_copies.size()));
+    for (int i = 0; i < m_copies.size(); ++i) {
+        const DailyCopy& copy = m_copies[i];
+        QString content;
+        if (m_row->value() > 0) {
+            const std::optional<std::vector<QByteArray>> cells =
+                copies.readRow(copy, m_row->value(), m_store->baseDate());
+            content = cells && !cells->empty() ? QString::fromUtf8(cells->front())
+                                               : QStringLiteral("(leer)");
+        } else {
+            const CopiedPlan plan = copies.read(copy);
+            int orders = 0;
+            for (int row = 1; row < plan.table.rowCount(); ++row)
+                orders += plan.table.cell(0, row).isEmpty() ? 0 : 1;
+            content = QStringLiteral("%1 Aufträge").arg(orders);
+        }
+        m_list->setItem(i, 0, item(copy.day.toString(DayFormat)));
+        m_list->setItem(i, 1, item(copy.savedAt.toLocalTime().toString(TimeFormat)));
+        m_list->setItem(i, 2, item(content));
+    }
+}
+
+void HistoryWindow::restoreChosen() {
+    const QList<QTableWidgetItem*> chosen = m_list->selectedItems();
+    if (chosen.isEmpty())
+        return;
+    const int index = chosen.constFirst()->row();
+    if (m_server && index < m_entries.size())
+        restoreServerEntry(m_entries[index]);
+    else if (!m_server && index < m_copies.size())
+        restoreCopy(m_copies[index]);
+    refresh();
+}
+
+void HistoryWindow::restoreServerEntry(const HistoryEntry& entry) {
+    QString whyNot;
+    const std::optional<PlanChange> change = restoringChange(entry, m_server->plan(), &whyNot);
+    if (!change) {
+        m_messages.showError(whyNot);
+        return;
+    }
+    const QString rows = historyRowsText(entry);
+    RestoreRowsCommand restore(rows.isEmpty()
+                                   ? QStringLiteral("Stand vom %1 wiederherstellen")
+                                         .arg(entry.time.toLocalTime().toString(TimeFormat))
+                                   : QStringLiteral("Zeile %1 vom %2 wiederherstellen")
+                                         .arg(rows, entry.time.toLocalTime().toString(TimeFormat)),
+                               {change->rows.begin(), change->rows.end()}, change->dayWidth);
+    m_run(restore);
+}
+
+void HistoryWindow::restoreCopy(const DailyCopy& copy) {
+    const DailyCopies copies(m_store->configFolder());
+    const int chosenRow = m_row->value();
+    const int rowCount = m_store->table().rowCount();
+    RestoreRowsCommand::Rows rows;
+    for (int row = chosenRow > 0 ? chosenRow : 1; row < rowCount; ++row) {
+        // A row the copy does not have was free then.
+        rows[row] =
+            copies.readRow(copy, row, m_store->baseDate()).value_or(std::vector<QByteArray>());
+        if (chosenRow > 0)
+            break;
+    }
+    std::optional<int> dayWidth;
+    if (chosenRow == 0) {
+        const CopiedPlan plan = copies.read(copy);
+        if (!plan.problems.isEmpty()) {
+            m_messages.showError(plan.problems.join(u'\n'));
+            return;
+        }
+        if (plan.cellWidth > 0)
+            dayWidth = plan.cellWidth;
+    }
+    RestoreRowsCommand restore(
+        chosenRow > 0 ? QStringLiteral("Zeile %1 aus der Sicherung vom %2 wiederherstellen")
+                            .arg(chosenRow)
+                            .arg(copy.day.toString(DayFormat))
+                      : QStringLiteral("Plan aus der Sicherung vom %1 wiederherstellen")
+                            .arg(copy.day.toString(DayFormat)),
+        std::move(rows), dayWidth);
+    m_run(restore);
+}
+
+} // namespace korvelund
