@@ -420,13 +420,14 @@ void paintHeaderRow(QPainter& painter, const PlanPaintSettings& settings, const 
 
     // Month names from each month's first visible day to the next month;
     // week numbers at Mondays where the line has room left.
-    int usedUntil = x;
     int col = firstColumn;
     while (col <= lastColumn) {
         const QDate date = dateOfColumn(base, col);
         const int nextMonth = col + date.daysInMonth() - date.day() + 1;
         const int left = xOf(col);
         const int monthEnd = std::min(xOf(nextMonth), right);
+        // Each month's captions depend on that month alone.
+        int usedUntil = left;
         if (date.day() == 1)
             painter.fillRect(QRect(left, 0, 1, height - 1), look.line);
         const QString name = QLocale().toString(date, QStringLiteral("MMM yyyy"));
