@@ -2,6 +2,7 @@
 
 #include "appicon.h"
 #include "fieldexitwatcher.h"
+#include "neworderstarter.h"
 #include "orderpanel.h"
 #include "plangrid.h"
 #include "planhistory.h"
@@ -94,6 +95,9 @@ void MainWindow::connectHandlers() {
     connect(m_actions, &WindowActions::undoRequested, this, &MainWindow::undoClick);
     connect(m_actions, &WindowActions::redoRequested, this, &MainWindow::redoClick);
     connect(m_actions, &WindowActions::deleteRequested, this, &MainWindow::btnDelOrderClick);
+    connect(m_actions, &WindowActions::newOrderRequested,
+            new NewOrderStarter(*stgClient, *pnlButton, m_store, m_messages, this),
+            &NewOrderStarter::start);
     connect(m_history, &PlanHistory::restored, this, &MainWindow::showRestoredPlan);
 
     // Leaving an order field applies it; Enter applies it and stays, Escape

@@ -9,6 +9,7 @@
 #include "daywidthcommand.h"
 #include "deleteordercommand.h"
 #include "moverowcommand.h"
+#include "orderdateedit.h"
 #include "orderpanel.h"
 #include "plangrid.h"
 #include "planhistory.h"
@@ -19,7 +20,6 @@
 #include "usermessages.h"
 #include "windowactions.h"
 
-#include <QDateEdit>
 #include <QHeaderView>
 #include <QLineEdit>
 
@@ -61,12 +61,14 @@ void MainWindow::btnNewOrderClick() {
 }
 
 void MainWindow::edtChangeOrderNameClick() {
-    ApplyOrderFieldsCommand apply(stgClient->row(), pnlButton->fields());
+    ApplyOrderFieldsCommand apply(stgClient->row(), pnlButton->fields(), pnlButton->shownFields());
     const Outcome outcome = m_history->run(apply);
     // The group and the name as cut, also when nothing was applied.
     pnlButton->showGroupAndName(apply.fields());
     if (apply.applied())
         stgClient->fitLabelColumn(24);
+    else // a refused duration does not stay in its field
+        restoreOrderField(pnlButton->durationField());
     m_messages.show(outcome);
 }
 
@@ -144,8 +146,8 @@ void MainWindow::leaveOrderField(QWidget* field) {
         &MainWindow::cbxOrderColorExit};
     // A date typed only in part ("1" for the day) is taken over only when the
     // field handles its own focus-out, which comes after this.
-    if (auto* date = qobject_cast<QDateEdit*>(field))
-        date->interpretText();
+    if (auto* date = qobject_cast<OrderDateEdit*>(field))
+        date->finishTyping();
     if (const qsizetype index = fields.indexOf(field); index >= 0)
         (this->*exits[index])();
 }

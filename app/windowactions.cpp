@@ -2,7 +2,9 @@
 
 #include "deleteordercommand.h"
 #include "exportactions.h"
+#include "neworder.h"
 #include "plangrid.h"
+#include "plannerkeys.h"
 #include "planstore.h"
 #include "serverchoicedialog.h"
 
@@ -22,6 +24,7 @@ WindowActions::WindowActions(QWidget& window, PlanGrid& grid, QUndoStack& steps,
     , m_undo(steps.createUndoAction(&window, QStringLiteral("Rückgängig:")))
     , m_redo(steps.createRedoAction(&window, QStringLiteral("Wiederholen:")))
     , m_delete(new QAction(DeleteOrderCommand::caption(), &window))
+    , m_newOrder(new QAction(NewOrder::caption(), &window))
     , m_export(createExportActions(window, store, messages))
     , m_sharedPlan(new QAction(QStringLiteral("Gemeinsamer Plan…"), &window)) {
     // The stack's actions keep their texts ("Rückgängig: Auftrag ändern") and
@@ -48,6 +51,13 @@ WindowActions::WindowActions(QWidget& window, PlanGrid& grid, QUndoStack& steps,
     grid.addAction(m_delete);
     connect(m_delete, &QAction::triggered, this, &WindowActions::deleteRequested);
 
+    m_newOrder->setObjectName(QStringLiteral("actNewOrder"));
+    m_newOrder->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    m_newOrder->setShortcutContext(Qt::WindowShortcut);
+    window.addAction(m_newOrder);
+    connect(m_newOrder, &QAction::triggered, this, &WindowActions::newOrderRequested);
+    new PlannerKeys(window, grid, store, this);
+
     // Today and the ways off the screen (PDF, PNG, print) work from anywhere
     // in the window, and stand in the grid's menu as well.
     grid.todayAction()->setShortcutContext(Qt::WindowShortcut);
@@ -65,6 +75,7 @@ WindowActions::WindowActions(QWidget& window, PlanGrid& grid, QUndoStack& steps,
 
 void WindowActions::setEditingEnabled(bool enabled) {
     m_delete->setEnabled(enabled);
+    m_newOrder->setEnabled(enabled);
     m_undo->setVisible(enabled);
     m_redo->setVisible(enabled);
     m_undo->setEnabled(enabled && m_steps.canUndo());
@@ -78,6 +89,7 @@ QMenu* WindowActions::createGridMenu() {
     menu->addAction(m_undo);
     menu->addAction(m_redo);
     menu->addSeparator();
+    menu->addAction(m_newOrder);
     menu->addAction(m_delete);
     menu->addSeparator();
     menu->addAction(m_grid.todayAction());
