@@ -95,9 +95,7 @@ void MainWindow::connectHandlers() {
     connect(m_actions, &WindowActions::undoRequested, this, &MainWindow::undoClick);
     connect(m_actions, &WindowActions::redoRequested, this, &MainWindow::redoClick);
     connect(m_actions, &WindowActions::deleteRequested, this, &MainWindow::btnDelOrderClick);
-    connect(m_actions, &WindowActions::newOrderRequested,
-            new NewOrderStarter(*stgClient, *pnlButton, m_store, m_messages, this),
-            &NewOrderStarter::start);
+    new NewOrderStarter(*m_actions, *stgClient, *pnlButton, m_store, m_messages);
     connect(m_history, &PlanHistory::restored, this, &MainWindow::showRestoredPlan);
 
     // Leaving an order field applies it; Enter applies it and stays, Escape

@@ -31,7 +31,7 @@ void MainWindow::stgClientBeforeSelection(int column, int row) {
 
 void MainWindow::stgClientMouseMove(const QPoint& position) {
     const QPoint cell = stgClient->cellAt(position);
-    pnlTop->showPointerDay(daySummary(cell.x(), cell.y()));
+    pnlTop->showPointerDay(dayInfo(m_store, cell.x(), cell.y()));
 }
 
 void MainWindow::stgClientColRowMoved(int fromRow, int toRow) {
@@ -164,12 +164,8 @@ void MainWindow::showCursorOrder() {
 void MainWindow::showOrderAt(int column, int row) {
     const Outcome outcome = pnlButton->showOrder(m_store.table(), row, m_store.baseDate());
     if (outcome.succeeded())
-        pnlTop->showCursorDay(daySummary(column, row));
+        pnlTop->showCursorDay(dayInfo(m_store, column, row));
     m_messages.show(outcome);
-}
-
-QString MainWindow::daySummary(int column, int row) const {
-    return dayInfo(m_store.table(), column, row, m_store.baseDate(), m_store.dates());
 }
 
 void MainWindow::showRestoredPlan() {
@@ -197,7 +193,7 @@ void MainWindow::followPlan(const PlanTable& table, QDate baseDate, int cellWidt
     if (cursorRowChanged && !pnlButton->isEditing())
         showCursorOrder();
     else
-        pnlTop->showCursorDay(daySummary(stgClient->col(), row));
+        pnlTop->showCursorDay(dayInfo(m_store, stgClient->col(), row));
     stgClient->fitLabelColumn(24);
 }
 

@@ -6,16 +6,19 @@
 #include "plangrid.h"
 #include "planstore.h"
 #include "usermessages.h"
+#include "windowactions.h"
 
 namespace korvelund {
 
-NewOrderStarter::NewOrderStarter(PlanGrid& grid, OrderPanel& panel, const PlanStore& store,
-                                 UserMessages& messages, QObject* parent)
-    : QObject(parent)
+NewOrderStarter::NewOrderStarter(WindowActions& actions, PlanGrid& grid, OrderPanel& panel,
+                                 const PlanStore& store, UserMessages& messages)
+    : QObject(&actions)
     , m_grid(grid)
     , m_panel(panel)
     , m_store(store)
-    , m_messages(messages) {}
+    , m_messages(messages) {
+    connect(&actions, &WindowActions::newOrderRequested, this, &NewOrderStarter::start);
+}
 
 void NewOrderStarter::start() {
     // Leaving the field being edited applies it to the order it belongs to,

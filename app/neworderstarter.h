@@ -8,6 +8,7 @@ class OrderPanel;
 class PlanGrid;
 class PlanStore;
 class UserMessages;
+class WindowActions;
 
 // "Neuer Auftrag" (Ctrl+N): leaves the field being edited (its change goes
 // to its own order), puts the cursor on the first free row, empties group
@@ -17,8 +18,9 @@ class UserMessages;
 class NewOrderStarter : public QObject {
     Q_OBJECT
 public:
-    NewOrderStarter(PlanGrid& grid, OrderPanel& panel, const PlanStore& store,
-                    UserMessages& messages, QObject* parent = nullptr);
+    // Runs on the actions' "Neuer Auftrag" and lives as long as they do.
+    NewOrderStarter(WindowActions& actions, PlanGrid& grid, OrderPanel& panel,
+                    const PlanStore& store, UserMessages& messages);
 
     void start();
 
