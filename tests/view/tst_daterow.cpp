@@ -98,6 +98,52 @@ private Q_SLOTS:
             QCOMPARE(differingPixels(shown, dateRowRepainted(f.grid)), 0);
         }
     }
+
+    // Today's stripe runs under the month names and week numbers: every
+    // pixel of a caption is drawn as on any other day.
+    void todayKeepsTheCaptionsReadable_data() {
+        QTest::addColumn<int>("dayWidth");
+        QTest::addColumn<int>("todayColumn");
+        // Base 01.03.2021: column 31 is 1 April, 36 Monday 5 April (KW 14).
+        QTest::newRow("under a month name, 8 px") << 8 << 33;
+        QTest::newRow("under a month name, 24 px") << 24 << 31;
+        QTest::newRow("under a week number, 16 px") << 16 << 36;
+        QTest::newRow("under a week number, 24 px") << 24 << 36;
+    }
+    void todayKeepsTheCaptionsReadable() {
+        QFETCH(int, dayWidth);
+        QFETCH(int, todayColumn);
+        const auto dateRowWithToday = [dayWidth, todayColumn](int today) {
+            GridFixture f(dayWidth, 70);
+            f.setTodayColumn(today);
+            f.grid.setCalendarShown(true);
+            f.grid.horizontalScrollBar()->setValue(
+                f.grid.cellRect(todayColumn, 0).left() > 700 ? todayColumn * dayWidth - 300 : 0);
+            QApplication::processEvents();
+            return std::pair{f.grab(), f.grid.cellRect(todayColumn, 0)};
+        };
+        const auto [image, cell] = dateRowWithToday(todayColumn);
+        const QImage elsewhere = dateRowWithToday(-100).first;
+        const QColor marker(128, 0, 0);
+        int captionPixels = 0;
+        int markerPixels = 0;
+        for (int y = cell.top(); y < cell.top() + PlanGrid::RowHeight; ++y) {
+            for (int x = cell.left(); x <= cell.right(); ++x) {
+                markerPixels += GridFixture::pixel(image, x, y) == marker;
+                if (qGray(elsewhere.pixel(x, y)) >= 140)
+                    continue;
+                ++captionPixels;
+                QCOMPARE(GridFixture::pixel(image, x, y), GridFixture::pixel(elsewhere, x, y));
+            }
+        }
+        QVERIFY2(captionPixels > 3, "no caption over today's column");
+        QVERIFY(markerPixels > 0);
+        // Below the captions the stripe (or today's number box) goes on.
+        int markerBelow = 0;
+        for (int y = cell.top() + PlanGrid::RowHeight; y <= cell.bottom(); ++y)
+            markerBelow += GridFixture::pixel(image, cell.center().x(), y) == marker;
+        QVERIFY(cell.height() <= PlanGrid::RowHeight + 1 || markerBelow > 0);
+    }
 };
 
 QTEST_MAIN(TestDateRow)
