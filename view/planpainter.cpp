@@ -567,8 +567,11 @@ void paintLabelColumn(QPainter& painter, const PlanTable& table, const PlanPaint
             painter.save();
             painter.setClipRect(room);
             painter.setPen(look.fixedText);
-            painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter,
-                             visibleLabelText(label, room.width()));
+            // A label longer than its room ends in "…".
+            const QString text = QFontMetrics(painter.font())
+                                     .elidedText(visibleLabelText(label, room.width()),
+                                                 Qt::ElideRight, room.width());
+            painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter, text);
             painter.restore();
         }
         if (todayHere)
