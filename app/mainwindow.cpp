@@ -4,6 +4,7 @@
 #include "fieldexitwatcher.h"
 #include "neworderstarter.h"
 #include "orderpanel.h"
+#include "orderspanactions.h"
 #include "plangrid.h"
 #include "planhistory.h"
 #include "planmodel.h"
@@ -60,6 +61,8 @@ MainWindow::MainWindow(PlanStore& store, UserMessages& messages, QWidget* parent
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     m_actions = new WindowActions(*this, *stgClient, m_history->stack(), store, messages);
+    new OrderSpanActions({*this, *stgClient, *m_history, *pnlButton, messages, *m_actions,
+                          [this] { showCursorOrder(); }});
     m_startUp = new StartUp({*this, *m_model, store, messages, *stgClient, *pnlTop, *pnlButton,
                              [this] { showCursorOrder(); }});
     connectHandlers();

@@ -76,6 +76,8 @@ WindowActions::WindowActions(QWidget& window, PlanGrid& grid, QUndoStack& steps,
 void WindowActions::setEditingEnabled(bool enabled) {
     m_delete->setEnabled(enabled);
     m_newOrder->setEnabled(enabled);
+    for (QAction* action : std::as_const(m_orderActions))
+        action->setEnabled(enabled);
     m_undo->setVisible(enabled);
     m_redo->setVisible(enabled);
     m_undo->setEnabled(enabled && m_steps.canUndo());
@@ -91,6 +93,7 @@ QMenu* WindowActions::createGridMenu() {
     menu->addSeparator();
     menu->addAction(m_newOrder);
     menu->addAction(m_delete);
+    menu->addActions(m_orderActions);
     menu->addSeparator();
     menu->addAction(m_grid.todayAction());
     menu->addSeparator();

@@ -29,6 +29,9 @@ public:
 
     // Turns the actions that change the plan on or off (a server out of reach).
     void setEditingEnabled(bool enabled);
+    // Actions that change the order under the cursor: in the grid's menu
+    // after "Auftrag löschen", on and off with the others.
+    void addGridMenuActions(const QList<QAction*>& actions) { m_orderActions += actions; }
 
 Q_SIGNALS:
     void undoRequested();
@@ -48,6 +51,7 @@ private:
     QAction* m_redo;
     QAction* m_delete;
     QAction* m_newOrder;
+    QList<QAction*> m_orderActions;
     QList<QAction*> m_export;
     QAction* m_sharedPlan;
 };
