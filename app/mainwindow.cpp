@@ -2,6 +2,7 @@
 
 #include "appicon.h"
 #include "fieldexitwatcher.h"
+#include "neworderstarter.h"
 #include "orderpanel.h"
 #include "orderspanactions.h"
 #include "plangrid.h"
@@ -97,6 +98,7 @@ void MainWindow::connectHandlers() {
     connect(m_actions, &WindowActions::undoRequested, this, &MainWindow::undoClick);
     connect(m_actions, &WindowActions::redoRequested, this, &MainWindow::redoClick);
     connect(m_actions, &WindowActions::deleteRequested, this, &MainWindow::btnDelOrderClick);
+    new NewOrderStarter(*m_actions, *stgClient, *pnlButton, m_store, m_messages);
     connect(m_history, &PlanHistory::restored, this, &MainWindow::showRestoredPlan);
 
     // Leaving an order field applies it; Enter applies it and stays, Escape

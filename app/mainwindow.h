@@ -76,7 +76,6 @@ private:
     // The fields and the cursor summary show the order and day at the cursor.
     void showCursorOrder();
     void showOrderAt(int column, int row);
-    QString daySummary(int column, int row) const;
     // After an undo, a redo or a reload: the fields, the width field and the
     // label column show the plan as it is now.
     void showRestoredPlan();

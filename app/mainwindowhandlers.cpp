@@ -9,6 +9,7 @@
 #include "daywidthcommand.h"
 #include "deleteordercommand.h"
 #include "moverowcommand.h"
+#include "orderdateedit.h"
 #include "orderpanel.h"
 #include "plangrid.h"
 #include "planhistory.h"
@@ -19,7 +20,6 @@
 #include "usermessages.h"
 #include "windowactions.h"
 
-#include <QDateEdit>
 #include <QHeaderView>
 #include <QLineEdit>
 
@@ -31,7 +31,7 @@ void MainWindow::stgClientBeforeSelection(int column, int row) {
 
 void MainWindow::stgClientMouseMove(const QPoint& position) {
     const QPoint cell = stgClient->cellAt(position);
-    pnlTop->showPointerDay(daySummary(cell.x(), cell.y()));
+    pnlTop->showPointerDay(dayInfo(m_store, cell.x(), cell.y()));
 }
 
 void MainWindow::stgClientColRowMoved(int fromRow, int toRow) {
@@ -61,12 +61,14 @@ void MainWindow::btnNewOrderClick() {
 }
 
 void MainWindow::edtChangeOrderNameClick() {
-    ApplyOrderFieldsCommand apply(stgClient->row(), pnlButton->fields());
+    ApplyOrderFieldsCommand apply(stgClient->row(), pnlButton->fields(), pnlButton->shownFields());
     const Outcome outcome = m_history->run(apply);
     // The group and the name as cut, also when nothing was applied.
     pnlButton->showGroupAndName(apply.fields());
     if (apply.applied())
         stgClient->fitLabelColumn(24);
+    else // a refused duration does not stay in its field
+        restoreOrderField(pnlButton->durationField());
     m_messages.show(outcome);
 }
 
@@ -144,8 +146,8 @@ void MainWindow::leaveOrderField(QWidget* field) {
         &MainWindow::cbxOrderColorExit};
     // A date typed only in part ("1" for the day) is taken over only when the
     // field handles its own focus-out, which comes after this.
-    if (auto* date = qobject_cast<QDateEdit*>(field))
-        date->interpretText();
+    if (auto* date = qobject_cast<OrderDateEdit*>(field))
+        date->finishTyping();
     if (const qsizetype index = fields.indexOf(field); index >= 0)
         (this->*exits[index])();
 }
@@ -162,12 +164,8 @@ void MainWindow::showCursorOrder() {
 void MainWindow::showOrderAt(int column, int row) {
     const Outcome outcome = pnlButton->showOrder(m_store.table(), row, m_store.baseDate());
     if (outcome.succeeded())
-        pnlTop->showCursorDay(daySummary(column, row));
+        pnlTop->showCursorDay(dayInfo(m_store, column, row));
     m_messages.show(outcome);
-}
-
-QString MainWindow::daySummary(int column, int row) const {
-    return dayInfo(m_store.table(), column, row, m_store.baseDate(), m_store.dates());
 }
 
 void MainWindow::showRestoredPlan() {
@@ -195,7 +193,7 @@ void MainWindow::followPlan(const PlanTable& table, QDate baseDate, int cellWidt
     if (cursorRowChanged && !pnlButton->isEditing())
         showCursorOrder();
     else
-        pnlTop->showCursorDay(daySummary(stgClient->col(), row));
+        pnlTop->showCursorDay(dayInfo(m_store, stgClient->col(), row));
     stgClient->fitLabelColumn(24);
 }
 

@@ -131,11 +131,18 @@ Outcome OrderPanel::showOrder(const PlanTable& table, int row, QDate baseDate) {
     OrderFields loaded = fields();
     const Outcome outcome = loadOrderFields(table, row, baseDate, loaded);
     showFields(loaded);
+    m_shown = fields();
     return outcome;
 }
 
+void OrderPanel::showNewOrder(const OrderFields& fields) {
+    showFields(fields);
+    m_shown = this->fields();
+}
+
 Outcome OrderPanel::restoreField(QWidget* field, const PlanTable& table, int row, QDate baseDate) {
-    OrderFields stored = fields();
+    // A free row keeps start, duration and colour as they were shown.
+    OrderFields stored = m_shown;
     const Outcome outcome = loadOrderFields(table, row, baseDate, stored);
     if (!outcome.succeeded())
         return outcome;
@@ -181,6 +188,14 @@ QList<QWidget*> OrderPanel::fieldWidgets() const {
 
 QWidget* OrderPanel::startField() const {
     return dtpOrderStart;
+}
+
+QWidget* OrderPanel::nameField() const {
+    return edtOrderName;
+}
+
+QWidget* OrderPanel::durationField() const {
+    return edtOrderDuration;
 }
 
 bool OrderPanel::isEditing() const {

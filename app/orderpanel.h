@@ -31,7 +31,13 @@ public:
     // Shows the order of plan row `row`; what was read before a cell that
     // is no number still reaches the fields.
     Outcome showOrder(const PlanTable& table, int row, QDate baseDate);
-    // Puts what the order of `row` holds for `field` back into it (Escape).
+    // The fields as last shown for the cursor row (by showOrder or
+    // showNewOrder): on a free row, what the user has not changed.
+    const OrderFields& shownFields() const { return m_shown; }
+    // Shows the fields of an order about to be typed in on a free row.
+    void showNewOrder(const OrderFields& fields);
+    // Puts what the order of `row` holds for `field` back into it (Escape);
+    // on a free row, what was shown there.
     Outcome restoreField(QWidget* field, const PlanTable& table, int row, QDate baseDate);
     // The name, or the group and the name, as a command left them.
     void showName(const QString& name);
@@ -44,6 +50,8 @@ public:
     // The five fields, each a widget the user leaves.
     QList<QWidget*> fieldWidgets() const;
     QWidget* startField() const;
+    QWidget* nameField() const;
+    QWidget* durationField() const;
     // True while one of the fields has this window's focus (also while
     // another window is active).
     bool isEditing() const;
@@ -70,6 +78,7 @@ private:
     QPushButton* btnNewOrder;
     QPushButton* btnDelOrder;
     QPushButton* btnViewInfo;
+    OrderFields m_shown;
 };
 
 } // namespace korvelund

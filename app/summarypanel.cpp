@@ -25,8 +25,19 @@ QLineEdit* summaryField() {
     return field;
 }
 
+// Alt and a letter of its caption presses a sort button; the letters are
+// free of the fields' and the summaries' (S, D, N, F, G, B, M, C).
+QString sortCaption(SortKey key) {
+    const QString caption = SortOrdersCommand::caption(key);
+    const QChar letter = key == SortKey::Start      ? u't'
+                         : key == SortKey::End      ? u'E'
+                         : key == SortKey::Duration ? u'u'
+                                                    : u'p';
+    return QString(caption).insert(caption.indexOf(letter), u'&');
+}
+
 QPushButton* sortButton(SortKey key) {
-    auto* button = new WrappingButton(SortOrdersCommand::caption(key));
+    auto* button = new WrappingButton(sortCaption(key));
     button->setFocusPolicy(Qt::StrongFocus);
     // Enter on a focused button presses it, as Space does.
     button->setAutoDefault(true);

@@ -3,8 +3,10 @@
 #include "deleteordercommand.h"
 #include "exportactions.h"
 #include "historywindow.h"
+#include "neworder.h"
 #include "plangrid.h"
 #include "planhistory.h"
+#include "plannerkeys.h"
 #include "planstore.h"
 #include "serverchoicedialog.h"
 #include "sharedplan.h"
@@ -29,6 +31,7 @@ WindowActions::WindowActions(QWidget& window, PlanGrid& grid, PlanHistory& histo
     , m_undo(m_steps.createUndoAction(&window, QStringLiteral("Rückgängig:")))
     , m_redo(m_steps.createRedoAction(&window, QStringLiteral("Wiederholen:")))
     , m_delete(new QAction(DeleteOrderCommand::caption(), &window))
+    , m_newOrder(new QAction(NewOrder::caption(), &window))
     , m_export(createExportActions(window, store, messages))
     , m_historyWindow(new QAction(QStringLiteral("Verlauf…"), &window))
     , m_sharedPlan(new QAction(QStringLiteral("Gemeinsamer Plan…"), &window)) {
@@ -56,6 +59,13 @@ WindowActions::WindowActions(QWidget& window, PlanGrid& grid, PlanHistory& histo
     grid.addAction(m_delete);
     connect(m_delete, &QAction::triggered, this, &WindowActions::deleteRequested);
 
+    m_newOrder->setObjectName(QStringLiteral("actNewOrder"));
+    m_newOrder->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    m_newOrder->setShortcutContext(Qt::WindowShortcut);
+    window.addAction(m_newOrder);
+    connect(m_newOrder, &QAction::triggered, this, &WindowActions::newOrderRequested);
+    new PlannerKeys(window, grid, store, this);
+
     // Today and the ways off the screen (PDF, PNG, print) work from anywhere
     // in the window, and stand in the grid's menu as well.
     grid.todayAction()->setShortcutContext(Qt::WindowShortcut);
@@ -75,6 +85,7 @@ WindowActions::WindowActions(QWidget& window, PlanGrid& grid, PlanHistory& histo
 
 void WindowActions::setEditingEnabled(bool enabled) {
     m_delete->setEnabled(enabled);
+    m_newOrder->setEnabled(enabled);
     for (QAction* action : std::as_const(m_orderActions))
         action->setEnabled(enabled);
     m_undo->setVisible(enabled);
@@ -90,6 +101,7 @@ QMenu* WindowActions::createGridMenu() {
     menu->addAction(m_undo);
     menu->addAction(m_redo);
     menu->addSeparator();
+    menu->addAction(m_newOrder);
     menu->addAction(m_delete);
     menu->addActions(m_orderActions);
     menu->addSeparator();

@@ -19,9 +19,10 @@ class UserMessages;
 // The main window's actions and the grid's right-click menu: undo and redo
 // (named after the step they take), "Auftrag löschen" (Delete in the grid),
 // "Heute", the ways off the screen (PDF, PNG, print), "Verlauf…" and
-// "Gemeinsamer Plan…".
-// Undo, redo and delete only say that they were asked for; the window runs
-// them as commands.
+// "Gemeinsamer Plan…"; "Neuer Auftrag" (Ctrl+N), and the planner's keys for
+// help, find and quit.
+// Undo, redo, delete and a new order only say that they were asked for; the
+// window runs them.
 class WindowActions : public QObject {
     Q_OBJECT
 public:
@@ -38,6 +39,7 @@ Q_SIGNALS:
     void undoRequested();
     void redoRequested();
     void deleteRequested();
+    void newOrderRequested();
 
 private:
     // The grid's right-click menu; add further actions here.
@@ -55,6 +57,7 @@ private:
     QAction* m_undo;
     QAction* m_redo;
     QAction* m_delete;
+    QAction* m_newOrder;
     QList<QAction*> m_orderActions;
     QList<QAction*> m_export;
     QAction* m_historyWindow;

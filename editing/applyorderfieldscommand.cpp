@@ -7,11 +7,27 @@
 
 namespace korvelund {
 
-ApplyOrderFieldsCommand::ApplyOrderFieldsCommand(int row, OrderFields fields)
+ApplyOrderFieldsCommand::ApplyOrderFieldsCommand(int row, OrderFields fields,
+                                                 std::optional<OrderFields> shown)
     : m_row(row)
-    , m_fields(std::move(fields)) {}
+    , m_fields(std::move(fields))
+    , m_shown(std::move(shown)) {}
+
+bool ApplyOrderFieldsCommand::differ(const OrderFields& fields, const OrderFields& shown) {
+    return cleanGroupField(fields.group) != cleanGroupField(shown.group) ||
+           cleanNameField(fields.name) != cleanNameField(shown.name) ||
+           fields.start != shown.start || fields.duration != shown.duration ||
+           fields.colorIndex != shown.colorIndex;
+}
 
 Outcome ApplyOrderFieldsCommand::perform(PlanModel& model, PlanStore& store) {
+    const PlanTable& table = model.table();
+    m_newOrder = m_row >= 1 && m_row < table.rowCount() && table.isFreeRow(m_row);
+    if (m_newOrder && m_shown && !differ(m_fields, *m_shown)) {
+        // Nothing typed: the free row and its fields stay as shown.
+        m_fields = *m_shown;
+        return {};
+    }
     try {
         model.changeRow(m_row, [&](PlanTable& table) {
             applyOrderFields(table, m_row, m_fields, store.baseDate(), store.dates());

@@ -1,5 +1,7 @@
 #include "dayinfo.h"
 
+#include "planstore.h"
+
 namespace korvelund {
 
 namespace {
@@ -51,6 +53,10 @@ QString dayInfo(const PlanTable& table, int column, int row, QDate baseDate,
     if (active == 0)
         return text + QStringLiteral("kein Auftrag aktiv");
     return text + QStringLiteral("%1 aktiv").arg(active);
+}
+
+QString dayInfo(const PlanStore& store, int column, int row) {
+    return dayInfo(store.table(), column, row, store.baseDate(), store.dates());
 }
 
 } // namespace korvelund

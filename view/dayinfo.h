@@ -13,4 +13,8 @@ namespace korvelund {
 // day ("07.03.2021, 1 Tage bis Ende, 2 aktiv").
 QString dayInfo(const PlanTable& table, int column, int row, QDate baseDate, const DateText& dates);
 
+class PlanStore;
+// The same for the store's plan, on its base date, in its date text.
+QString dayInfo(const PlanStore& store, int column, int row);
+
 } // namespace korvelund

@@ -20,6 +20,9 @@ OrderDateEdit::OrderDateEdit(const QString& displayFormat, QWidget* parent)
     setCalendarPopup(true);
     setDisplayFormat(displayFormat);
     setDateRange(QDate(1752, 10, 1), QDate(9999, 12, 31));
+    // A click into the text lands on the line edit, not on this widget: it
+    // too ends a typed entry, so that typing starts at the part clicked.
+    lineEdit()->installEventFilter(this);
     // A date set from elsewhere (the calendar, the program) ends a typed entry.
     connect(this, &QDateEdit::dateChanged, this, [this] {
         if (!m_showingTyped)
@@ -44,6 +47,20 @@ bool OrderDateEdit::event(QEvent* event) {
         }
     }
     return QDateEdit::event(event);
+}
+
+bool OrderDateEdit::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lineEdit() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
+        m_typed.reset();
+    return QDateEdit::eventFilter(watched, event);
+}
+
+void OrderDateEdit::finishTyping() {
+    m_typed.reset();
+    interpretText();
+    if (hasFocus())
+        selectAll();
 }
 
 bool OrderDateEdit::focusNextPrevChild(bool next) {

@@ -25,8 +25,13 @@ public:
     // 1941..1999, 0..40 are 2000..2040; longer years stay as typed.
     static int typedYear(const QString& digits);
 
+    // Takes the typed text over (Enter, leaving the field) and ends the typed
+    // entry, so that the next digit starts a new date over the whole text.
+    void finishTyping();
+
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;

@@ -239,7 +239,21 @@ int PlanGrid::labelColumnWidth() const {
 }
 
 void PlanGrid::setLabelColumnWidth(int width) {
+    m_wantedLabelWidth = -1;
     verticalHeader()->setFixedWidth(width);
+}
+
+void PlanGrid::applyLabelWidth() {
+    if (m_wantedLabelWidth < 0)
+        return;
+    // The days keep the larger part of the grid, however long the labels.
+    const int cap = std::max(static_cast<int>(width() * MaxLabelShare), 24);
+    verticalHeader()->setFixedWidth(std::min(m_wantedLabelWidth, cap));
+}
+
+void PlanGrid::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    applyLabelWidth();
 }
 
 int PlanGrid::textWidth(const QByteArray& text) const {
@@ -254,7 +268,8 @@ void PlanGrid::fitLabelColumn(int minimumWidth) {
         for (int row = 1; row < table->rowCount(); ++row)
             width = std::max(width, textWidth(table->cell(0, row)) + 8);
     }
-    setLabelColumnWidth(width);
+    m_wantedLabelWidth = width;
+    applyLabelWidth();
 }
 
 QPoint PlanGrid::cellAt(const QPoint& position) const {

@@ -44,8 +44,11 @@ public:
     // The width of a label's first MeasuredLabelCharacters characters.
     int textWidth(const QByteArray& text) const;
     // The label column as wide as the widest label + 8 pixels, or
-    // `minimumWidth` when that is wider.
+    // `minimumWidth` when that is wider; at most MaxLabelShare of the grid's
+    // width (a longer label ends in "…", its tooltip shows it whole). It
+    // follows the grid's width until the width is set by hand.
     void fitLabelColumn(int minimumWidth);
+    static constexpr double MaxLabelShare = 0.4;
     static constexpr int MeasuredLabelCharacters = 200;
 
     // The cell under a point in the grid's own coordinates. Points over the
@@ -114,8 +117,10 @@ protected:
     void showEvent(QShowEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void applyLabelWidth();
     void onSectionMoved(int logicalIndex, int oldVisualIndex, int newVisualIndex);
     QWidget* cornerCell() const;
     void paintCorner(QWidget* corner) const;
@@ -137,6 +142,7 @@ private:
     bool m_oneByOne = false;
     bool m_shownOnce = false;
     bool m_cursorPlaced = false;
+    int m_wantedLabelWidth = -1; // what the labels need; -1: set by hand
 };
 
 } // namespace korvelund

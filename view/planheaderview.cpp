@@ -61,11 +61,15 @@ void PlanHeaderView::paintDays(QPainter& painter, const QRect& area, QDate today
     settings.headerHeight = height;
     settings.font = font();
     settings.workCalendar = m_picture.workCalendar();
-    // Month names and week numbers start left of the repainted area: paint
-    // from the month's first day so that a caption is never cut in half.
+    // Month names and week numbers are laid out month by month: paint from
+    // the first day of the first month in the area to the last day of the
+    // last one (clipped to the area), so that a repaint of a few sections
+    // (a cursor move) draws the same captions as a repaint of the whole row.
     if (settings.baseDate.isValid()) {
         const int day = settings.baseDate.addDays(first + 1).day();
         first = std::max(first - (day - 1), 0);
+        const QDate lastDate = settings.baseDate.addDays(last + 1);
+        last = std::min(last + lastDate.daysInMonth() - lastDate.day(), count() - 1);
     }
     painter.save();
     painter.setClipRect(area);

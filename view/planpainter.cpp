@@ -55,6 +55,10 @@ QColor freeDayColor(const QColor& background, DayKind kind) {
     return background;
 }
 const QColor ClashMarker(230, 0, 0);
+// The mark along a clashing bar's top: black and yellow, so that one of
+// the two stands out on every bar colour and on the row behind it.
+const QColor ClashMarkDark(0, 0, 0);
+const QColor ClashMarkLight(255, 214, 0);
 const QColor ClashLabelTint(255, 214, 214);
 constexpr int CaptionLineHeight = 14;
 
@@ -231,6 +235,22 @@ QString visibleLabelText(const QByteArray& label, int width) {
     return text;
 }
 
+// The clash mark over day columns first..last, starting at x: each day half
+// dark, half light; a day too narrow for two halves is one of the two by
+// its column, so that the pattern stays put under partial repaints.
+static void paintClashMark(QPainter& painter, int x, int y, int first, int last, int dayWidth) {
+    for (int col = first; col <= last; ++col) {
+        const int left = x + (col - first) * dayWidth;
+        if (dayWidth >= 4) {
+            const int half = dayWidth / 2;
+            painter.fillRect(QRect(left, y, half, 2), ClashMarkDark);
+            painter.fillRect(QRect(left + half, y, dayWidth - half, 2), ClashMarkLight);
+        } else {
+            painter.fillRect(QRect(left, y, dayWidth, 2), col % 2 ? ClashMarkLight : ClashMarkDark);
+        }
+    }
+}
+
 void paintDayCells(QPainter& painter, const PlanTable& table, const PlanPaintSettings& settings,
                    const PlanLook& look, const PlanClashes& clashes, const CellBlock& area) {
     const CellBlock block = clampedToTable(table, settings, area);
@@ -306,8 +326,7 @@ void paintDayCells(QPainter& painter, const PlanTable& table, const PlanPaintSet
                     int last = col;
                     while (last < end && clashes.clashes(last + 1, row))
                         ++last;
-                    painter.fillRect(QRect(xOf(col), y, (last - col + 1) * dayWidth, 2),
-                                     ClashMarker);
+                    paintClashMark(painter, xOf(col), y, col, last, dayWidth);
                     col = last;
                 }
             }
@@ -372,7 +391,7 @@ void paintDayCellsOneByOne(QPainter& painter, const PlanTable& table,
             if (bar && cell.height() > 4) {
                 painter.fillRect(cell.adjusted(0, 2, 0, -2), colorOfCode(code));
                 if (clashes.clashes(col, row))
-                    painter.fillRect(QRect(cell.left(), cell.top(), cell.width(), 2), ClashMarker);
+                    paintClashMark(painter, cell.left(), cell.top(), col, col, cell.width());
             }
             if (col == today)
                 painter.fillRect(stripeOf(cell), TodayMarker);
@@ -418,23 +437,36 @@ void paintHeaderRow(QPainter& painter, const PlanPaintSettings& settings, const 
         painter.fillRect(QRect(x, monthLine, columns * dayWidth, 1), look.line.lighter(130));
     }
 
+    // Today's stripe runs through the whole row, under the captions: a
+    // month name or week number over it stays readable on its own ground.
+    const int today = todayColumn(settings);
+    const bool todayHere = today >= firstColumn && today <= lastColumn;
+    if (todayHere)
+        painter.fillRect(stripeOf(QRect(xOf(today), 0, dayWidth, height)), TodayMarker);
+    const auto drawCaption = [&](const QRect& room, const QString& text, int textWidth) {
+        if (todayHere)
+            painter.fillRect(QRect(room.left() - 1, 1, textWidth + 2, std::max(monthLine - 2, 0)),
+                             look.fixed);
+        painter.setPen(look.fixedText);
+        painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter, text);
+    };
+
     // Month names from each month's first visible day to the next month;
     // week numbers at Mondays where the line has room left.
-    int usedUntil = x;
     int col = firstColumn;
     while (col <= lastColumn) {
         const QDate date = dateOfColumn(base, col);
         const int nextMonth = col + date.daysInMonth() - date.day() + 1;
         const int left = xOf(col);
         const int monthEnd = std::min(xOf(nextMonth), right);
+        // Each month's captions depend on that month alone.
+        int usedUntil = left;
         if (date.day() == 1)
             painter.fillRect(QRect(left, 0, 1, height - 1), look.line);
         const QString name = QLocale().toString(date, QStringLiteral("MMM yyyy"));
         const int nameWidth = metrics.horizontalAdvance(name);
         if (monthEnd - left - 4 >= nameWidth) {
-            painter.setPen(look.fixedText);
-            painter.drawText(QRect(left + 3, 0, monthEnd - left - 4, monthLine),
-                             Qt::AlignLeft | Qt::AlignVCenter, name);
+            drawCaption(QRect(left + 3, 0, monthEnd - left - 4, monthLine), name, nameWidth);
             usedUntil = left + 3 + nameWidth + 6;
         }
         if (look.calendar) {
@@ -447,9 +479,8 @@ void paintHeaderRow(QPainter& painter, const PlanPaintSettings& settings, const 
                 const int room = std::min(xOf(day + 7), monthEnd) - textLeft - 2;
                 if (textLeft < usedUntil || room < metrics.horizontalAdvance(week))
                     continue;
-                painter.setPen(look.fixedText);
-                painter.drawText(QRect(textLeft, 0, room, monthLine),
-                                 Qt::AlignLeft | Qt::AlignVCenter, week);
+                drawCaption(QRect(textLeft, 0, room, monthLine), week,
+                            metrics.horizontalAdvance(week));
                 usedUntil = textLeft + metrics.horizontalAdvance(week) + 6;
             }
         }
@@ -457,33 +488,39 @@ void paintHeaderRow(QPainter& painter, const PlanPaintSettings& settings, const 
     }
 
     static const char Letters[] = "MDMDFSS";
-    const int today = todayColumn(settings);
+    const auto letterOf = [&](int day) {
+        return QString(QChar(Letters[dateOfColumn(base, day).dayOfWeek() - 1]));
+    };
     if (numbersFit || lettersFit) {
         painter.setPen(look.fixedText);
         for (int day = firstColumn; day <= lastColumn; ++day) {
-            const QDate date = dateOfColumn(base, day);
-            if (numbersFit && day != today)
+            if (day == today)
+                continue;
+            if (numbersFit)
                 painter.drawText(QRect(xOf(day), numberTop, dayWidth, CaptionLineHeight),
-                                 Qt::AlignCenter, QString::number(date.day()));
+                                 Qt::AlignCenter, QString::number(dateOfColumn(base, day).day()));
             if (lettersFit)
                 painter.drawText(QRect(xOf(day), letterTop, dayWidth, CaptionLineHeight),
-                                 Qt::AlignCenter, QString(QChar(Letters[date.dayOfWeek() - 1])));
+                                 Qt::AlignCenter, letterOf(day));
         }
     }
 
-    // Today: the stripe through the whole row, and its day number white on
-    // the marker colour.
-    if (today >= firstColumn && today <= lastColumn) {
-        painter.fillRect(stripeOf(QRect(xOf(today), 0, dayWidth, height)), TodayMarker);
+    // Today's day number and weekday letter: white on the marker colour.
+    if (todayHere && (numbersFit || lettersFit)) {
+        QFont bold = font;
+        bold.setBold(true);
+        painter.setFont(bold);
+        painter.setPen(Qt::white);
         if (numbersFit) {
             const QRect number(xOf(today), numberTop, dayWidth, CaptionLineHeight);
             painter.fillRect(number, TodayMarker);
-            QFont bold = font;
-            bold.setBold(true);
-            painter.setFont(bold);
-            painter.setPen(Qt::white);
             painter.drawText(number, Qt::AlignCenter,
                              QString::number(dateOfColumn(base, today).day()));
+        }
+        if (lettersFit) {
+            const QRect letter(xOf(today), letterTop, dayWidth, CaptionLineHeight);
+            painter.fillRect(letter, TodayMarker);
+            painter.drawText(letter, Qt::AlignCenter, letterOf(today));
         }
     }
     painter.restore();
@@ -530,8 +567,11 @@ void paintLabelColumn(QPainter& painter, const PlanTable& table, const PlanPaint
             painter.save();
             painter.setClipRect(room);
             painter.setPen(look.fixedText);
-            painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter,
-                             visibleLabelText(label, room.width()));
+            // A label longer than its room ends in "…".
+            const QString text = QFontMetrics(painter.font())
+                                     .elidedText(visibleLabelText(label, room.width()),
+                                                 Qt::ElideRight, room.width());
+            painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter, text);
             painter.restore();
         }
         if (todayHere)

@@ -23,13 +23,28 @@ QSize WrappingButton::sizeForText(const QSize& textSize) const {
     return style()->sizeFromContents(QStyle::CT_PushButton, &option, textSize, this);
 }
 
+namespace {
+
+// The caption as drawn: a mnemonic's "&" takes no room ("&&" is one "&").
+QString drawnCaption(const QString& text) {
+    QString drawn;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size())
+            ++i;
+        drawn += text[i];
+    }
+    return drawn;
+}
+
+} // namespace
+
 QSize WrappingButton::sizeHint() const {
     return QPushButton::sizeHint() + QSize(2 * CaptionPadding, 0);
 }
 
 QSize WrappingButton::minimumSizeHint() const {
     const QFontMetrics metrics = fontMetrics();
-    const QString caption = text();
+    const QString caption = drawnCaption(text());
     // The narrowest split into two lines at a space.
     int narrowest = metrics.horizontalAdvance(caption);
     for (qsizetype i = caption.indexOf(u' '); i >= 0; i = caption.indexOf(u' ', i + 1))
@@ -55,7 +70,7 @@ QRect WrappingButton::captionRect() const {
 }
 
 bool WrappingButton::captionWrapped() const {
-    return fontMetrics().horizontalAdvance(text()) > captionRect().width();
+    return fontMetrics().horizontalAdvance(drawnCaption(text())) > captionRect().width();
 }
 
 void WrappingButton::paintEvent(QPaintEvent* event) {
@@ -68,8 +83,8 @@ void WrappingButton::paintEvent(QPaintEvent* event) {
     initStyleOption(&option);
     option.text.clear();
     painter.drawControl(QStyle::CE_PushButton, option);
-    painter.drawItemText(captionRect(), Qt::AlignCenter | Qt::TextWordWrap, palette(), isEnabled(),
-                         text(), QPalette::ButtonText);
+    painter.drawItemText(captionRect(), Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic,
+                         palette(), isEnabled(), text(), QPalette::ButtonText);
 }
 
 } // namespace korvelund

@@ -80,6 +80,39 @@ private Q_SLOTS:
         QCOMPARE(f.ordersBytes(), f.expectedOrders());
     }
 
+    void aSecondTypedStartDateIsTaken_data() {
+        // After Enter the focus stays in the field; the next date typed there
+        // (after a click into the day part, or straight away) is taken too.
+        QTest::addColumn<bool>("clickDayPart");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("click, dotted") << true << "d.M.yyyy";
+        QTest::newRow("click, digits only") << true << "ddMMyyyy";
+        QTest::newRow("no click, dotted") << false << "d.M.yyyy";
+        QTest::newRow("no click, digits only") << false << "ddMMyyyy";
+    }
+    void aSecondTypedStartDateIsTaken() {
+        QFETCH(bool, clickDayPart);
+        QFETCH(QString, format);
+        WindowFixture f;
+        WindowControls& w = f.start();
+        const QDate first = f.today().addDays(3);
+        const QDate second = f.today().addDays(60);
+        typeInto(w.dtpOrderStart, first.toString(QStringLiteral("dd.MM.yyyy")));
+        QTest::keyClick(w.dtpOrderStart, Qt::Key_Return);
+        QCOMPARE(f.table().cell(dayColumn(f.store->baseDate(), first), 1), QByteArray("0"));
+        if (clickDayPart) {
+            auto* text = w.dtpOrderStart->findChild<QLineEdit*>();
+            QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(4, text->height() / 2));
+        }
+        QTest::keyClicks(w.dtpOrderStart, second.toString(format));
+        QCOMPARE(w.dtpOrderStart->date(), second);
+        QTest::keyClick(w.dtpOrderStart, Qt::Key_Return);
+        const int column = dayColumn(f.store->baseDate(), second);
+        QCOMPARE(f.table().cell(column, 1), QByteArray("0"));
+        QVERIFY(f.table().cell(column - 1, 1).isEmpty());
+        QCOMPARE(f.ordersBytes(), f.expectedOrders());
+    }
+
     void escapePutsTheStoredValueBack_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");

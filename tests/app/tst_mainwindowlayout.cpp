@@ -152,8 +152,11 @@ private Q_SLOTS:
         pushed->click();
         QAction* undo = f.window->findChild<QAction*>(QStringLiteral("actUndo"));
         QVERIFY(undo->isEnabled());
-        QCOMPARE(undo->text(), QStringLiteral("Rückgängig: ") + pushed->text());
-        QCOMPARE(accessibleName(pushed), pushed->text());
+        // The button's caption without its Alt letter's marker.
+        QString caption = pushed->text();
+        caption.remove(caption.indexOf(u'&'), caption.contains(u'&') ? 1 : 0);
+        QCOMPARE(undo->text(), QStringLiteral("Rückgängig: ") + caption);
+        QCOMPARE(accessibleName(pushed), caption);
     }
 
     // The window carries the program's icon in the sizes a task bar asks for.

@@ -7,6 +7,7 @@
 #include "deleteordercommand.h"
 #include "drawordercommand.h"
 #include "moverowcommand.h"
+#include "neworder.h"
 #include "planhistory.h"
 #include "planmodel.h"
 #include "planstore.h"
@@ -65,6 +66,7 @@ using MakeCommand = std::function<std::unique_ptr<PlanCommand>()>;
 } // namespace
 
 Q_DECLARE_METATYPE(MakeCommand)
+Q_DECLARE_METATYPE(korvelund::OrderFields)
 
 class TestPlanCommands : public QObject {
     Q_OBJECT
@@ -260,6 +262,110 @@ private Q_SLOTS:
         QCOMPARE(outcome.errors().size(), 1);
         QCOMPARE(describeRow(plan.model.table(), 1), QStringLiteral("B|Zwei@1-2:0"));
         QCOMPARE(plan.history.stack().count(), 1);
+    }
+    // Leaving a field of a free row writes an order only when the fields
+    // say something else than the row showed.
+    void aFreeRowIsWrittenOnlyWhenChanged_data() {
+        QTest::addColumn<OrderFields>("shown");
+        QTest::addColumn<OrderFields>("left");
+        QTest::addColumn<bool>("written");
+        const OrderFields shown{QString(), QString(), Base.addDays(20), QStringLiteral("3"), 9};
+        const auto with = [&shown](auto change) {
+            OrderFields changed = shown;
+            change(changed);
+            return changed;
+        };
+        QTest::newRow("as shown") << shown << shown << false;
+        QTest::newRow("the empty name cleaned to ?")
+            << shown << with([](OrderFields& f) { f.name = QStringLiteral("?"); }) << false;
+        QTest::newRow("a name") << shown
+                                << with([](OrderFields& f) { f.name = QStringLiteral("Neu"); })
+                                << true;
+        QTest::newRow("a group") << shown
+                                 << with([](OrderFields& f) { f.group = QStringLiteral("M"); })
+                                 << true;
+        QTest::newRow("a start") << shown
+                                 << with([](OrderFields& f) { f.start = Base.addDays(22); })
+                                 << true;
+        QTest::newRow("a duration")
+            << shown << with([](OrderFields& f) { f.duration = QStringLiteral("4"); }) << true;
+        QTest::newRow("a colour") << shown << with([](OrderFields& f) { f.colorIndex = 2; })
+                                  << true;
+    }
+    void aFreeRowIsWrittenOnlyWhenChanged() {
+        QFETCH(OrderFields, shown);
+        QFETCH(OrderFields, left);
+        QFETCH(bool, written);
+        Plan& plan = *m_plan;
+        const QByteArray before = plan.orders();
+        const QStringList rowsBefore = describeRows(plan.model.table());
+        ApplyOrderFieldsCommand apply(4, left, shown);
+        QVERIFY(plan.history.run(apply).isEmpty());
+        QCOMPARE(apply.applied(), written);
+        QCOMPARE(!plan.model.table().isFreeRow(4), written);
+        QCOMPARE(plan.history.stack().count(), written ? 1 : 0);
+        if (written) {
+            QCOMPARE(plan.history.stack().undoText(), QStringLiteral("Neuer Auftrag"));
+            QCOMPARE(plan.orders(), ordersFileContent(plan.model.table()));
+        } else {
+            QCOMPARE(describeRows(plan.model.table()), rowsBefore);
+            QCOMPARE(plan.orders(), before);
+            // What the fields show again: the row as it was shown.
+            QCOMPARE(apply.fields().name, shown.name);
+        }
+    }
+
+    void anOrderRowIsAppliedAsBefore() {
+        // On an order the fields are applied, as shown or not.
+        Plan& plan = *m_plan;
+        const OrderFields shown = fields(QStringLiteral("Eins"));
+        ApplyOrderFieldsCommand apply(2, fields(QStringLiteral("Eins")), shown);
+        QVERIFY(plan.history.run(apply).isEmpty());
+        QVERIFY(apply.applied());
+        QCOMPARE(apply.name(), QStringLiteral("Auftrag ändern"));
+        QCOMPARE(describeRows(plan.model.table())[1],
+                 QStringLiteral("D|Eins (21.03.2021 - 24.03.2021)@20-22"));
+    }
+
+    // Where "Neuer Auftrag" starts: the first free row, empty group and
+    // name, today's date within the plan.
+    void newOrderStart_data() {
+        QTest::addColumn<int>("todayColumn");
+        QTest::addColumn<int>("startColumn");
+        QTest::newRow("today in the plan") << 5 << 5;
+        QTest::newRow("today before the plan") << -3 << 1;
+        QTest::newRow("today after the plan") << 70 << 39;
+    }
+    void newOrderStart() {
+        QFETCH(int, todayColumn);
+        QFETCH(int, startColumn);
+        const PlanTable table = m_plan->model.table();
+        const OrderFields current = fields(QStringLiteral("Eins"), QStringLiteral("7"));
+        int row = 0;
+        OrderFields shown;
+        QVERIFY(NewOrder::prepare(table, Base, Base.addDays(todayColumn), current, row, shown)
+                    .isEmpty());
+        QCOMPARE(row, 4);
+        QVERIFY(shown.group.isEmpty());
+        QVERIFY(shown.name.isEmpty());
+        QCOMPARE(shown.start, Base.addDays(startColumn));
+        QCOMPARE(shown.duration, current.duration);
+        QCOMPARE(shown.colorIndex, current.colorIndex);
+    }
+
+    void newOrderOnAFullPlanFails() {
+        PlanTable table = m_plan->model.table();
+        for (int row = 1; row < table.rowCount(); ++row)
+            writeRow(table, row, QStringLiteral("G|N%1@1-2").arg(row));
+        int row = -1;
+        OrderFields shown;
+        const Outcome outcome =
+            NewOrder::prepare(table, Base, Today, fields(QStringLiteral("x")), row, shown);
+        QVERIFY(!outcome.succeeded());
+        QCOMPARE(outcome.errors(),
+                 QStringList{QStringLiteral("Der Plan ist voll: alle %1 Zeilen sind belegt.")
+                                 .arg(table.rowCount() - 1)});
+        QCOMPARE(row, -1);
     }
 };
 

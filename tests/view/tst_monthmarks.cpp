@@ -72,14 +72,24 @@ private Q_SLOTS:
                      QStringLiteral("%1 px against %2 px").arg(small.height()).arg(full.height())));
     }
 
-    void todaysMarkerStaysOverTheCaption() {
-        GridFixture f(8, 70);
-        f.setTodayColumn(33); // inside "Apr. 2021"
-        const QImage image = f.grab();
-        const QRect cell = f.grid.cellRect(33, 0);
+    // Today's stripe runs through the row, and a caption over it stays as
+    // readable as anywhere else.
+    void todaysMarkerKeepsTheCaptionReadable() {
+        const auto grabWithToday = [](int todayColumn) {
+            GridFixture f(8, 70);
+            f.setTodayColumn(todayColumn);
+            return std::pair{f.grab(), f.grid.cellRect(33, 0)};
+        };
+        const auto [image, cell] = grabWithToday(33); // inside "Apr. 2021"
+        const QImage elsewhere = grabWithToday(-100).first;
         const QColor marker(128, 0, 0);
-        for (int y = cell.top(); y <= cell.bottom(); ++y)
-            QCOMPARE(GridFixture::pixel(image, cell.center().x(), y), marker);
+        QCOMPARE(GridFixture::pixel(image, cell.center().x(), cell.top()), marker);
+        QCOMPARE(GridFixture::pixel(image, cell.center().x(), cell.bottom()), marker);
+        const QRect april = QRect(cell.left() - 2 * 8 + 3, cell.top() + 2, 48, cell.height() - 4);
+        for (int y = april.top(); y <= april.bottom(); ++y) {
+            for (int x = april.left(); x <= april.right(); ++x)
+                QCOMPARE(image.pixel(x, y), elsewhere.pixel(x, y));
+        }
     }
 };
 

@@ -244,8 +244,9 @@ private slots:
         QCOMPARE(at(15, 4, 0, 9), cream); // an even row is cream
         QCOMPARE(at(10, 4, 0, 0), cream);
         QCOMPARE(at(9, 3, 0, 9), QColor(Qt::white));
-        // Today's stripe: the middle of its column, through the rows and the header.
-        QCOMPARE(QColor(image.pixel(settings.labelWidth + 6 * settings.dayWidth + 2, 1)),
+        // Today's stripe: the middle of its column, through the rows and the
+        // header (where the month name stands over it, at its top edge).
+        QCOMPARE(QColor(image.pixel(settings.labelWidth + 6 * settings.dayWidth + 2, 0)),
                  QColor(128, 0, 0));
         QCOMPARE(at(11, 8, 2, 0), QColor(128, 0, 0));
         QCOMPARE(at(11, 8, 0, 0), cream);

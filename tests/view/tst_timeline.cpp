@@ -15,7 +15,9 @@ using korvelund::test::GridFixture;
 namespace {
 
 const QColor Cream(255, 251, 240);
-const QColor ClashMarker(230, 0, 0);
+// The clash mark: each day half black, half yellow.
+const QColor ClashMarkDark(0, 0, 0);
+const QColor ClashMarkLight(255, 214, 0);
 const QColor ClashLabelTint(255, 214, 214);
 
 int countPixels(const QImage& image, const QRect& area, const QColor& color) {
@@ -165,7 +167,9 @@ private slots:
                 const QRect cell = plan.grid.cellRect(col, row);
                 const QRect band(cell.left(), cell.top(), cell.width(), 2);
                 const bool marked = clash && (col == 7 || col == 8);
-                QCOMPARE(countPixels(image, band, ClashMarker) == band.width() * 2, marked);
+                const int dark = countPixels(image, band, ClashMarkDark);
+                const int light = countPixels(image, band, ClashMarkLight);
+                QCOMPARE(dark > 0 && light > 0 && dark + light == band.width() * 2, marked);
                 // The bar itself keeps its colour.
                 if (plan.table.isOccupied(col, row))
                     QCOMPARE(GridFixture::pixel(image, cell.left(), cell.center().y()),

@@ -1,0 +1,97 @@
+#include "findbar.h"
+
+#include "orderfind.h"
+#include "plangrid.h"
+#include "planstore.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace korvelund {
+
+FindBar::FindBar(PlanGrid& grid, const PlanStore& store)
+    : QFrame(&grid)
+    , m_grid(grid)
+    , m_store(store)
+    , m_field(new QLineEdit)
+    , m_status(new QLabel) {
+    setObjectName(QStringLiteral("findBar"));
+    setAccessibleName(QStringLiteral("Auftrag suchen"));
+    setFrameShape(QFrame::StyledPanel);
+    setAutoFillBackground(true);
+    auto* caption = new QLabel(QStringLiteral("Suchen:"));
+    caption->setBuddy(m_field);
+    m_field->setObjectName(QStringLiteral("edtFind"));
+    m_field->setAccessibleName(QStringLiteral("Auftrag suchen (Teil von Name oder Gruppe)"));
+    m_field->setPlaceholderText(QStringLiteral("Name oder Gruppe"));
+    m_status->setObjectName(QStringLiteral("lblFindStatus"));
+    m_status->setAccessibleName(QStringLiteral("Suchergebnis"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(6, 3, 6, 3);
+    layout->addWidget(caption);
+    layout->addWidget(m_field);
+    layout->addWidget(m_status);
+    m_field->installEventFilter(this);
+    grid.installEventFilter(this);
+    hide();
+}
+
+void FindBar::open() {
+    place();
+    show();
+    raise();
+    m_field->setFocus(Qt::ShortcutFocusReason);
+    m_field->selectAll();
+}
+
+void FindBar::findNext() {
+    if (m_field->text().trimmed().isEmpty()) {
+        open();
+        return;
+    }
+    const PlanTable& table = m_store.table();
+    const int row = findOrderRow(table, m_field->text(), m_grid.row());
+    if (row < 0) {
+        m_status->setText(QStringLiteral("Kein Auftrag gefunden"));
+        place();
+        return;
+    }
+    m_status->clear();
+    m_grid.setRow(row);
+    // The order's first day comes into view.
+    for (int col = 1; col < table.colCount(); ++col) {
+        if (!table.cell(col, row).isEmpty()) {
+            m_grid.setCol(col);
+            break;
+        }
+    }
+    place();
+}
+
+void FindBar::place() {
+    adjustSize();
+    const int width = std::min(sizeHint().width() + 80, m_grid.width() - 8);
+    setGeometry(m_grid.width() - width - 4, 2, width, sizeHint().height());
+}
+
+bool FindBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &m_grid && event->type() == QEvent::Resize && isVisible())
+        place();
+    if (watched == m_field && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            findNext();
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            hide();
+            m_grid.setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+} // namespace korvelund

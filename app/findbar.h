@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QFrame>
+
+class QLabel;
+class QLineEdit;
+
+namespace korvelund {
+
+class PlanGrid;
+class PlanStore;
+
+// "Auftrag suchen": a small bar over the top right corner of the plan. A
+// part of an order's name or group and Enter put the cursor on the next
+// order that matches (below the cursor row, then from the top); F3 does
+// the same from anywhere in the window; Escape closes the bar. No match is
+// said in the bar, not in a message box.
+class FindBar : public QFrame {
+    Q_OBJECT
+public:
+    FindBar(PlanGrid& grid, const PlanStore& store);
+
+    // Shows the bar with the focus in its field, the last text selected.
+    void open();
+    // Goes to the next match of the field's text (opens the bar when there
+    // is no text yet).
+    void findNext();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void place();
+
+    PlanGrid& m_grid;
+    const PlanStore& m_store;
+    QLineEdit* m_field;
+    QLabel* m_status;
+};
+
+} // namespace korvelund

@@ -1,0 +1,52 @@
+#include "helptext.h"
+
+namespace korvelund {
+
+QString helpHtml(const QString& folder) {
+    const QString text = QStringLiteral(R"(
+<h2>Korvelund – kurze Hilfe</h2>
+<h3>Die ersten fünf Minuten</h3>
+<ol>
+<li>Beim ersten Start zeigt der Plan sechs Beispielaufträge. Ein Klick auf einen
+Auftrag und „Auftrag löschen“ (oder die Taste Entf) entfernt ihn.</li>
+<li><b>Strg+N</b> („Neuer Auftrag“): der Cursor springt in die erste freie Zeile,
+Gruppe und Name sind leer. Namen eintippen und Enter drücken – der Auftrag steht
+im Plan und ist gespeichert.</li>
+<li>Danach Auftragsstart, Auftragsdauer, Auftragsfarbe und Auftragsgruppe
+setzen; jedes Feld gilt, sobald man es mit Enter, Tab oder einem Klick verlässt.</li>
+<li>Rote Markierungen oben an einem Balken: zwei Aufträge derselben Gruppe
+liegen am selben Tag. Die Zahl hinter der Beschriftung nennt die Tage.</li>
+<li>Strg+Z nimmt jeden Schritt zurück.</li>
+</ol>
+<h3>Die Felder</h3>
+<ul>
+<li><b>Auftragsstart</b> (Alt+S): Datum, z. B. 7.3.2027 oder 07032027.</li>
+<li><b>Auftragsdauer</b> (Alt+D): 0 bis 999 Tage.</li>
+<li><b>Auftragsname</b> (Alt+N) und <b>Auftragsgruppe</b> (Alt+G, z. B. die Maschine).</li>
+<li><b>Auftragsfarbe</b> (Alt+F).</li>
+<li>Ein geändertes Feld ändert den Auftrag unter dem Cursor. „Auftrag duplizieren“
+legt die Felder als neuen Auftrag an; „Neuer Auftrag“ lässt alle Aufträge unberührt.</li>
+</ul>
+<h3>Tasten</h3>
+<table cellspacing="2">
+<tr><td><b>F1</b></td><td>diese Hilfe</td></tr>
+<tr><td><b>Strg+N</b></td><td>Neuer Auftrag</td></tr>
+<tr><td><b>Strg+F</b>, <b>F3</b></td><td>Auftrag suchen (Teil von Name oder Gruppe), weitersuchen</td></tr>
+<tr><td><b>Enter</b> / <b>Esc</b> im Feld</td><td>übernehmen / gespeicherten Wert zurückholen</td></tr>
+<tr><td><b>Tab</b>, <b>Umschalt+Tab</b></td><td>nächstes, voriges Feld</td></tr>
+<tr><td><b>Entf</b> im Plan</td><td>Auftrag löschen</td></tr>
+<tr><td><b>Strg+Z</b>, <b>Strg+Y</b></td><td>Rückgängig, Wiederholen</td></tr>
+<tr><td><b>Strg+T</b></td><td>Heute</td></tr>
+<tr><td><b>Alt+T</b>, <b>Alt+E</b>, <b>Alt+U</b>, <b>Alt+P</b></td><td>nach Startdatum, Enddatum, Auftragsdauer, Auftragsgruppe sortieren</td></tr>
+<tr><td><b>Strg+P</b>, <b>Strg+E</b></td><td>Drucken, als PDF speichern</td></tr>
+<tr><td><b>Strg+Q</b></td><td>Beenden</td></tr>
+</table>
+<h3>Wo der Plan liegt</h3>
+<p>Jede Änderung wird sofort gespeichert: die Aufträge in <code>ORDERS.TXT</code>,
+Startdatum und Zellenbreite in <code>INIFILE.INI</code>, im Ordner<br>
+<code>%1</code></p>
+)");
+    return text.arg(folder.toHtmlEscaped());
+}
+
+} // namespace korvelund

@@ -1,0 +1,78 @@
+#include "plannerkeys.h"
+
+#include "findbar.h"
+#include "helptext.h"
+#include "plangrid.h"
+#include "planstore.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace korvelund {
+
+PlannerKeys::PlannerKeys(QWidget& window, PlanGrid& grid, const PlanStore& store, QObject* parent)
+    : QObject(parent)
+    , m_window(window)
+    , m_grid(grid)
+    , m_findBar(new FindBar(grid, store))
+    , m_folder(store.configFolder()) {
+    connect(addAction(QStringLiteral("Hilfe"), "actHelp", QKeySequence(Qt::Key_F1)),
+            &QAction::triggered, this, &PlannerKeys::showHelp);
+    connect(addAction(QStringLiteral("Beenden"), "actQuit", QKeySequence(Qt::CTRL | Qt::Key_Q)),
+            &QAction::triggered, this, &PlannerKeys::quit);
+    connect(
+        addAction(QStringLiteral("Auftrag suchen"), "actFind", QKeySequence(Qt::CTRL | Qt::Key_F)),
+        &QAction::triggered, m_findBar, &FindBar::open);
+    connect(addAction(QStringLiteral("Weitersuchen"), "actFindNext", QKeySequence(Qt::Key_F3)),
+            &QAction::triggered, m_findBar, &FindBar::findNext);
+}
+
+QAction* PlannerKeys::addAction(const QString& text, const char* objectName,
+                                const QKeySequence& key) {
+    auto* action = new QAction(text, &m_window);
+    action->setObjectName(QString::fromLatin1(objectName));
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WindowShortcut);
+    m_window.addAction(action);
+    return action;
+}
+
+void PlannerKeys::showHelp() {
+    if (!m_help) {
+        auto* help = new QDialog(&m_window);
+        help->setObjectName(QStringLiteral("helpWindow"));
+        help->setWindowTitle(QStringLiteral("Korvelund – Hilfe"));
+        help->setAccessibleName(QStringLiteral("Hilfe"));
+        auto* text = new QTextBrowser;
+        text->setObjectName(QStringLiteral("helpText"));
+        text->setAccessibleName(QStringLiteral("Hilfetext"));
+        text->setOpenExternalLinks(false);
+        text->setHtml(helpHtml(m_folder));
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+        buttons->setAccessibleName(QStringLiteral("Schließen"));
+        connect(buttons, &QDialogButtonBox::rejected, help, &QDialog::close);
+        auto* layout = new QVBoxLayout(help);
+        layout->addWidget(text);
+        layout->addWidget(buttons);
+        // Fits 1024 × 768 and 1280 × 720 with room for the window behind it.
+        help->resize(560, 600);
+        m_help = help;
+    }
+    m_help->show();
+    m_help->raise();
+    m_help->activateWindow();
+}
+
+void PlannerKeys::quit() {
+    // A field being edited is left first: its change is applied and saved.
+    m_grid.setFocus(Qt::OtherFocusReason);
+    if (m_help)
+        m_help->close();
+    m_window.close();
+}
+
+} // namespace korvelund

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QAction;
+class QKeySequence;
+class QWidget;
+
+namespace korvelund {
+
+class FindBar;
+class PlanGrid;
+class PlanStore;
+
+// The planner's keys beyond the plan's own: F1 "Hilfe" (a short help
+// window, not modal), Ctrl+Q "Beenden", Ctrl+F "Auftrag suchen" and F3
+// "Weitersuchen". They work wherever the focus is in the window.
+class PlannerKeys : public QObject {
+    Q_OBJECT
+public:
+    PlannerKeys(QWidget& window, PlanGrid& grid, const PlanStore& store, QObject* parent);
+
+private:
+    QAction* addAction(const QString& text, const char* objectName, const QKeySequence& key);
+    void showHelp();
+    void quit();
+
+    QWidget& m_window;
+    PlanGrid& m_grid;
+    FindBar* m_findBar;
+    QString m_folder;
+    QWidget* m_help = nullptr;
+};
+
+} // namespace korvelund

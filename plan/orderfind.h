@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+namespace korvelund {
+
+class PlanTable;
+
+// Finds an order by a part of its name or its group, ignoring case: the
+// first order row below `afterRow` whose label's group or name contains
+// `text`, wrapping round to the top (so that repeating the search walks
+// through all matches and comes back). -1 when no order matches or the
+// text is empty.
+int findOrderRow(const PlanTable& table, const QString& text, int afterRow);
+
+} // namespace korvelund

@@ -1,0 +1,354 @@
+// A new planner's first day: passing through the fields of a free row, a
+// refused duration, "Neuer Auftrag", help, find, quit and the sort keys.
+#include "windowfixture.h"
+
+#include "orderlabel.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTextBrowser>
+
+using namespace korvelund;
+using namespace korvelund::test;
+
+namespace {
+
+constexpr int FirstFreeRow = 7; // below the six sample orders
+
+void pressIn(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    if (!widget->hasFocus()) {
+        widget->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(widget->hasFocus());
+    }
+    QTest::keyClick(widget, key, modifiers);
+}
+
+void typeInto(QWidget* field, const QString& text) {
+    field->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(field->hasFocus());
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, text);
+}
+
+QAction* action(WindowFixture& f, const char* name) {
+    return f.window->findChild<QAction*>(QString::fromLatin1(name));
+}
+
+QStringList rowLabels(const PlanTable& table) {
+    QStringList labels;
+    for (int row = 1; row < table.rowCount(); ++row)
+        labels << QString::fromUtf8(table.cell(0, row));
+    return labels;
+}
+
+// Clicks a free row's cell and walks the focus through every field and
+// button of the panel with Tab.
+void tabThroughTheFields(WindowControls& w, WindowFixture& f, int row) {
+    f.grid().setFocus();
+    QTRY_VERIFY(f.grid().hasFocus());
+    QTest::mouseClick(
+        f.grid().viewport(), Qt::LeftButton, {},
+        f.grid().viewport()->mapFrom(&f.grid(), f.grid().cellRect(f.grid().col(), row).center()));
+    QCOMPARE(f.grid().row(), row);
+    w.dtpOrderStart->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(w.dtpOrderStart->hasFocus());
+    for (int i = 0; i < 6; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+}
+
+} // namespace
+
+class TestFirstDay : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // --- a free row passed through stays free ---
+
+    void passingThroughAFreeRowWritesNothing_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("tab through") << "tab";
+        QTest::newRow("type a start, Escape, tab on") << "escape";
+        QTest::newRow("twice, on two free rows") << "twice";
+    }
+    void passingThroughAFreeRowWritesNothing() {
+        QFETCH(QString, way);
+        WindowFixture f;
+        WindowControls& w = f.start();
+        QVERIFY(f.table().isFreeRow(FirstFreeRow));
+        const QByteArray before = f.ordersBytes();
+        const QStringList labels = rowLabels(f.table());
+        if (way == QLatin1String("escape")) {
+            f.grid().setRow(FirstFreeRow);
+            const QDate shown = w.dtpOrderStart->date();
+            typeInto(w.dtpOrderStart, f.today().addDays(40).toString(QStringLiteral("dd.MM.yyyy")));
+            QTest::keyClick(w.dtpOrderStart, Qt::Key_Escape);
+            QCOMPARE(w.dtpOrderStart->date(), shown);
+            for (int i = 0; i < 6; ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        } else {
+            tabThroughTheFields(w, f, FirstFreeRow);
+            if (way == QLatin1String("twice"))
+                tabThroughTheFields(w, f, FirstFreeRow + 1);
+        }
+        QCOMPARE(rowLabels(f.table()), labels);
+        QCOMPARE(f.ordersBytes(), before);
+        QVERIFY(!action(f, "actUndo")->isEnabled());
+        QVERIFY(f.messages.isEmpty());
+        // The fields still say what the free row showed.
+        QVERIFY(w.edtOrderName->text().isEmpty());
+        QVERIFY(w.edtOrderKind->text().isEmpty());
+    }
+
+    void typingOnAFreeRowWritesTheOrder() {
+        WindowFixture f;
+        WindowControls& w = f.start();
+        f.grid().setRow(FirstFreeRow);
+        typeInto(w.edtOrderName, QStringLiteral("Kolben"));
+        QTest::keyClick(w.edtOrderName, Qt::Key_Tab);
+        QCOMPARE(labelName(f.table().cell(0, FirstFreeRow)), QByteArray("Kolben"));
+        QCOMPARE(f.ordersBytes(), f.expectedOrders());
+        QCOMPARE(action(f, "actUndo")->text(), QStringLiteral("Rückgängig: Neuer Auftrag"));
+    }
+
+    // --- a refused duration ---
+
+    void aRefusedDurationShowsTheStoredOneAgain_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Tab") << int(Qt::Key_Tab);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+    }
+    void aRefusedDurationShowsTheStoredOneAgain() {
+        QFETCH(int, key);
+        WindowFixture f;
+        WindowControls& w = f.start();
+        f.grid().setRow(2);
+        const QString stored = w.edtOrderDuration->text();
+        QCOMPARE(stored, QStringLiteral("12"));
+        typeInto(w.edtOrderDuration, QStringLiteral("1500"));
+        QTest::keyClick(w.edtOrderDuration, Qt::Key(key));
+        QCOMPARE(f.messages.errors.size(), 1);
+        QVERIFY(f.messages.errors.first().contains(QStringLiteral("höchstens 999 Tage")));
+        QCOMPARE(w.edtOrderDuration->text(), stored);
+        // Leaving the field again changes nothing.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(f.messages.errors.size(), 1);
+        QVERIFY(!action(f, "actUndo")->isEnabled());
+    }
+
+    // --- "Neuer Auftrag" ---
+
+    void newOrderStartsOnTheFirstFreeRow() {
+        WindowFixture f;
+        WindowControls& w = f.start();
+        f.grid().setRow(2);
+        const QStringList labels = rowLabels(f.table());
+        const QByteArray before = f.ordersBytes();
+        pressIn(&f.grid(), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(f.grid().row(), FirstFreeRow);
+        QVERIFY(w.edtOrderName->text().isEmpty());
+        QVERIFY(w.edtOrderKind->text().isEmpty());
+        QCOMPARE(w.dtpOrderStart->date(), f.today());
+        QTRY_VERIFY(w.edtOrderName->hasFocus());
+        // Nothing is written until a name is typed.
+        QCOMPARE(rowLabels(f.table()), labels);
+        QCOMPARE(f.ordersBytes(), before);
+        QVERIFY(!action(f, "actUndo")->isEnabled());
+    }
+
+    void newOrderIsWrittenByItsNameAsOneStep_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Tab") << int(Qt::Key_Tab);
+    }
+    void newOrderIsWrittenByItsNameAsOneStep() {
+        QFETCH(int, key);
+        WindowFixture f;
+        WindowControls& w = f.start();
+        f.grid().setRow(1);
+        const QStringList labels = rowLabels(f.table());
+        pressIn(&f.grid(), Qt::Key_N, Qt::ControlModifier);
+        QTRY_VERIFY(w.edtOrderName->hasFocus());
+        QTest::keyClicks(w.edtOrderName, QStringLiteral("Welle"));
+        QTest::keyClick(w.edtOrderName, Qt::Key(key));
+        const QByteArray label = f.table().cell(0, FirstFreeRow);
+        QCOMPARE(labelName(label), QByteArray("Welle"));
+        QCOMPARE(labelGroup(label), QByteArray());
+        QCOMPARE(f.table().cell(dayColumn(f.store->baseDate(), f.today()), FirstFreeRow).isEmpty(),
+                 false);
+        // Every other row is as it was: the order under the cursor before
+        // Ctrl+N was not renamed.
+        QStringList after = rowLabels(f.table());
+        after[FirstFreeRow - 1] = labels[FirstFreeRow - 1];
+        QCOMPARE(after, labels);
+        QCOMPARE(f.ordersBytes(), f.expectedOrders());
+        QCOMPARE(f.window->findChild<PlanModel*>() != nullptr, true);
+        QCOMPARE(action(f, "actUndo")->text(), QStringLiteral("Rückgängig: Neuer Auftrag"));
+        action(f, "actUndo")->trigger();
+        QVERIFY(f.table().isFreeRow(FirstFreeRow));
+        QCOMPARE(rowLabels(f.table()), labels);
+        QVERIFY(!action(f, "actUndo")->isEnabled());
+    }
+
+    void newOrderOnAFullPlanSaysSo() {
+        WindowFixture f;
+        WindowControls& w = f.start();
+        for (int row = FirstFreeRow; row < f.table().rowCount(); ++row) {
+            f.grid().setRow(row);
+            typeInto(w.edtOrderName, QStringLiteral("A%1").arg(row));
+            QTest::keyClick(w.edtOrderName, Qt::Key_Return);
+        }
+        QVERIFY(!f.table().isFreeRow(f.table().rowCount() - 1));
+        const QByteArray before = f.ordersBytes();
+        f.grid().setRow(3);
+        const QString name = w.edtOrderName->text();
+        pressIn(&f.grid(), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(f.messages.errors.size(), 1);
+        QVERIFY2(f.messages.errors.first().contains(QStringLiteral("Der Plan ist voll")),
+                 qPrintable(f.messages.errors.first()));
+        QCOMPARE(f.grid().row(), 3);
+        QCOMPARE(w.edtOrderName->text(), name);
+        QCOMPARE(f.ordersBytes(), before);
+    }
+
+    void newOrderStandsInTheGridMenu() {
+        WindowFixture f;
+        f.start();
+        const QPoint inside = f.grid().viewport()->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, inside,
+                                f.grid().viewport()->mapToGlobal(inside));
+        QApplication::sendEvent(f.grid().viewport(), &event);
+        auto* menu = f.window->findChild<QMenu*>(QStringLiteral("gridMenu"));
+        QVERIFY(menu);
+        QVERIFY(menu->actions().contains(action(f, "actNewOrder")));
+        QCOMPARE(action(f, "actNewOrder")->text(), QStringLiteral("Neuer Auftrag"));
+        menu->close();
+    }
+
+    // --- help, quit ---
+
+    void f1OpensTheHelp() {
+        WindowFixture f;
+        f.start();
+        pressIn(&f.grid(), Qt::Key_F1);
+        auto* help = f.window->findChild<QWidget*>(QStringLiteral("helpWindow"));
+        QVERIFY(help);
+        QTRY_VERIFY(help->isVisible());
+        QVERIFY(!help->isModal());
+        const QString text = help->findChild<QTextBrowser*>()->toPlainText();
+        for (const QString& part :
+             {QStringLiteral("Die ersten fünf Minuten"), QStringLiteral("Auftragsstart"),
+              QStringLiteral("Strg+N"), QStringLiteral("Strg+F"), QStringLiteral("Strg+Q"),
+              QStringLiteral("ORDERS.TXT"), f.folder()})
+            QVERIFY2(text.contains(part), qPrintable(part));
+        QVERIFY(help->width() <= 1024 && help->height() <= 720);
+    }
+
+    void ctrlQClosesTheWindowAndKeepsTheTypedField() {
+        WindowFixture f;
+        WindowControls& w = f.start();
+        typeInto(w.edtOrderName, QStringLiteral("Zuletzt"));
+        QTest::keyClick(w.edtOrderName, Qt::Key_Q, Qt::ControlModifier);
+        QTRY_VERIFY(!f.window->isVisible());
+        QCOMPARE(labelName(f.table().cell(0, 1)), QByteArray("Zuletzt"));
+        QCOMPARE(f.ordersBytes(), f.expectedOrders());
+    }
+
+    // --- find ---
+
+    void findWalksThroughTheMatches_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<int>>("rows");
+        QTest::newRow("part of a name, any case") << "TZEN" << QList<int>{5, 5};
+        QTest::newRow("a group") << "maschine 2" << QList<int>{4, 5, 4};
+        QTest::newRow("a part of many names") << "schlumpf" << QList<int>{2, 3, 4, 5, 6, 1};
+    }
+    void findWalksThroughTheMatches() {
+        QFETCH(QString, text);
+        QFETCH(QList<int>, rows);
+        WindowFixture f;
+        WindowControls& w = f.start();
+        f.grid().setRow(1);
+        pressIn(&f.grid(), Qt::Key_F, Qt::ControlModifier);
+        auto* field = f.window->findChild<QLineEdit*>(QStringLiteral("edtFind"));
+        QVERIFY(field);
+        QTRY_VERIFY(field->hasFocus());
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(f.grid().row(), rows.first());
+        QCOMPARE(w.edtOrderName->text(),
+                 QString::fromUtf8(labelName(f.table().cell(0, rows.first()))));
+        QVERIFY(field->hasFocus());
+        // F3 goes on from anywhere, the grid included.
+        for (qsizetype i = 1; i < rows.size(); ++i) {
+            pressIn(i % 2 ? &f.grid() : static_cast<QWidget*>(field), Qt::Key_F3);
+            QCOMPARE(f.grid().row(), rows[i]);
+        }
+        QVERIFY(f.messages.isEmpty());
+    }
+
+    void findWithoutAMatchSaysSoInTheBar() {
+        WindowFixture f;
+        f.start();
+        f.grid().setRow(2);
+        pressIn(&f.grid(), Qt::Key_F, Qt::ControlModifier);
+        auto* field = f.window->findChild<QLineEdit*>(QStringLiteral("edtFind"));
+        QTRY_VERIFY(field->hasFocus());
+        QTest::keyClicks(field, QStringLiteral("Zahnrad"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(f.grid().row(), 2);
+        auto* status = f.window->findChild<QLabel*>(QStringLiteral("lblFindStatus"));
+        QCOMPARE(status->text(), QStringLiteral("Kein Auftrag gefunden"));
+        QVERIFY(f.messages.isEmpty());
+        QTest::keyClick(field, Qt::Key_Escape);
+        QVERIFY(!f.window->findChild<QWidget*>(QStringLiteral("findBar"))->isVisible());
+        QTRY_VERIFY(f.grid().hasFocus());
+    }
+
+    // --- the sort buttons' Alt letters ---
+
+    void altLettersSort_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("Alt+T") << int(Qt::Key_T) << "btnSortByStart";
+        QTest::newRow("Alt+E") << int(Qt::Key_E) << "btnSortByEnd";
+        QTest::newRow("Alt+U") << int(Qt::Key_U) << "btnSortByDuration";
+        QTest::newRow("Alt+P") << int(Qt::Key_P) << "btnSortByName";
+    }
+    void altLettersSort() {
+        QFETCH(int, key);
+        QFETCH(QString, button);
+        WindowFixture f;
+        f.start();
+        auto* pressed = f.window->findChild<QPushButton*>(button);
+        QSignalSpy clicks(pressed, &QPushButton::clicked);
+        pressIn(&f.grid(), Qt::Key(key), Qt::AltModifier);
+        // A mnemonic presses its button visibly: the click follows shortly.
+        QTRY_COMPARE(clicks.count(), 1);
+    }
+
+    void noTwoControlsShareAnAltLetter() {
+        WindowFixture f;
+        f.start();
+        QStringList letters;
+        const auto mnemonic = [](const QString& text) {
+            const qsizetype at = text.indexOf(u'&');
+            return at >= 0 && at + 1 < text.size() ? text.mid(at + 1, 1).toUpper() : QString();
+        };
+        for (const QLabel* label : f.window->findChildren<QLabel*>())
+            if (label->isVisible() && label->buddy())
+                letters << mnemonic(label->text());
+        for (const QAbstractButton* button : f.window->findChildren<QAbstractButton*>())
+            if (button->isVisible())
+                letters << mnemonic(button->text());
+        letters.removeAll(QString());
+        for (const QString& letter : letters)
+            QVERIFY2(letters.count(letter) == 1, qPrintable(letters.join(u',')));
+        for (const char* sort :
+             {"btnSortByStart", "btnSortByEnd", "btnSortByDuration", "btnSortByName"})
+            QVERIFY(!mnemonic(f.window->findChild<QPushButton*>(sort)->text()).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestFirstDay)
+#include "tst_firstday.moc"

@@ -1,0 +1,101 @@
+// The label column in a small window: it leaves the days the larger part of
+// the grid; a label cut short ends in "…" and its tooltip shows it whole.
+#include "gridfixture.h"
+#include "planclashes.h"
+#include "plantooltips.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QTest>
+
+using namespace korvelund;
+using namespace korvelund::test;
+
+namespace {
+
+const QByteArray LongLabel = "Maschine 1|" + QByteArray(60, 'M');
+
+// Dark pixels in a band of the label cell, between x0 and x1.
+int darkPixels(const QImage& image, int x0, int x1, int y0, int y1) {
+    int count = 0;
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x)
+            count += qGray(image.pixel(x, y)) < 120;
+    }
+    return count;
+}
+
+} // namespace
+
+class TestLabelColumn : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void theLabelColumnIsCapped_data() {
+        QTest::addColumn<int>("gridWidth");
+        QTest::addColumn<QByteArray>("label");
+        QTest::newRow("long label, 800 px") << 800 << LongLabel;
+        QTest::newRow("long label, 1000 px") << 1000 << LongLabel;
+        QTest::newRow("long label, 2400 px") << 2400 << LongLabel;
+        QTest::newRow("short label, 800 px") << 800 << QByteArray("M1|Welle");
+    }
+    void theLabelColumnIsCapped() {
+        QFETCH(int, gridWidth);
+        QFETCH(QByteArray, label);
+        GridFixture plan(8);
+        plan.table.setCell(0, 2, label);
+        plan.apply();
+        plan.grid.resize(gridWidth, 400);
+        plan.grid.fitLabelColumn(24);
+        QApplication::processEvents();
+        const int wanted = plan.grid.textWidth(label) + 8;
+        const int cap = int(gridWidth * PlanGrid::MaxLabelShare);
+        QCOMPARE(plan.grid.labelColumnWidth(), std::min(wanted, cap));
+        QVERIFY(plan.grid.labelColumnWidth() <= gridWidth * 0.4);
+    }
+
+    void theCapFollowsTheWindow() {
+        GridFixture plan(8);
+        plan.table.setCell(0, 2, LongLabel);
+        plan.apply();
+        plan.grid.resize(700, 400);
+        plan.grid.fitLabelColumn(24);
+        QApplication::processEvents();
+        QCOMPARE(plan.grid.labelColumnWidth(), 280);
+        plan.grid.resize(2400, 400);
+        QApplication::processEvents();
+        QCOMPARE(plan.grid.labelColumnWidth(), plan.grid.textWidth(LongLabel) + 8);
+        plan.grid.resize(1000, 400);
+        QApplication::processEvents();
+        QCOMPARE(plan.grid.labelColumnWidth(), 400);
+    }
+
+    void aCutLabelEndsInAnEllipsis() {
+        GridFixture plan(8);
+        plan.table.setCell(0, 2, LongLabel);
+        plan.apply();
+        plan.grid.resize(700, 400);
+        plan.grid.fitLabelColumn(24);
+        plan.grid.setRow(5);
+        const QImage image = plan.grab();
+        const QRect cell = plan.grid.cellRect(0, 2);
+        const QFontMetrics metrics(plan.grid.verticalHeader()->font());
+        const int baseline = cell.center().y() + (metrics.ascent() - metrics.descent()) / 2;
+        const int capTop = baseline - metrics.capHeight() + 1;
+        const int upperEnd = baseline - metrics.capHeight() / 2;
+        // Letters ("M") reach up to the cap height; the ellipsis at the end
+        // has its dots on the baseline only.
+        const int ellipsis = metrics.horizontalAdvance(QChar(0x2026));
+        const int end = cell.right() - 3;
+        QVERIFY(darkPixels(image, cell.left() + 20, cell.left() + 40, capTop, upperEnd) > 4);
+        QCOMPARE(darkPixels(image, end - ellipsis + 2, end, capTop, upperEnd), 0);
+        QVERIFY(darkPixels(image, end - ellipsis + 2, end, upperEnd + 1, baseline + 1) > 0);
+        // The tooltip shows the label whole.
+        const QString tip =
+            planToolTip(plan.table, PlanClashes(plan.table), plan.base(), 0, 2, DateText());
+        QVERIFY2(tip.contains(QString::fromUtf8(LongLabel)), qPrintable(tip));
+    }
+};
+
+QTEST_MAIN(TestLabelColumn)
+#include "tst_labelcolumn.moc"
