@@ -58,7 +58,7 @@ MainWindow::MainWindow(PlanStore& store, UserMessages& messages, QWidget* parent
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
-    m_actions = new WindowActions(*this, *stgClient, m_history->stack(), store, messages);
+    m_actions = new WindowActions(*this, *stgClient, *m_history, store, messages);
     m_startUp = new StartUp({*this, *m_model, store, messages, *stgClient, *pnlTop, *pnlButton,
                              [this] { showCursorOrder(); }});
     connectHandlers();
@@ -123,6 +123,7 @@ void MainWindow::FormPaint() {
     // and outside any show or paint event, because it may open message boxes.
     QTimer::singleShot(0, this, [this] {
         m_startUp->run();
+        m_actions->loadCalendar();
         // Loading, seeding and the start-up roll cannot be undone.
         m_history->stack().clear();
         Q_EMIT startUpFinished();

@@ -3,8 +3,10 @@
 #include "deleteordercommand.h"
 #include "exportactions.h"
 #include "plangrid.h"
+#include "planhistory.h"
 #include "planstore.h"
 #include "serverchoicedialog.h"
+#include "windowcalendar.h"
 
 #include <QAction>
 #include <QMenu>
@@ -13,21 +15,22 @@
 
 namespace korvelund {
 
-WindowActions::WindowActions(QWidget& window, PlanGrid& grid, QUndoStack& steps,
+WindowActions::WindowActions(QWidget& window, PlanGrid& grid, PlanHistory& history,
                              const PlanStore& store, UserMessages& messages)
     : QObject(&window)
     , m_window(window)
     , m_grid(grid)
-    , m_steps(steps)
-    , m_undo(steps.createUndoAction(&window, QStringLiteral("Rückgängig:")))
-    , m_redo(steps.createRedoAction(&window, QStringLiteral("Wiederholen:")))
+    , m_history(history)
+    , m_calendar(new WindowCalendar(window, grid, history, store, messages))
+    , m_undo(history.stack().createUndoAction(&window, QStringLiteral("Rückgängig:")))
+    , m_redo(history.stack().createRedoAction(&window, QStringLiteral("Wiederholen:")))
     , m_delete(new QAction(DeleteOrderCommand::caption(), &window))
-    , m_export(createExportActions(window, store, messages))
+    , m_export(createExportActions(window, store, messages, &m_calendar->workCalendar()))
     , m_sharedPlan(new QAction(QStringLiteral("Gemeinsamer Plan…"), &window)) {
     // The stack's actions keep their texts ("Rückgängig: Auftrag ändern") and
     // states; what they do is the window's, so that it hears the outcome.
-    disconnect(m_undo, &QAction::triggered, &steps, &QUndoStack::undo);
-    disconnect(m_redo, &QAction::triggered, &steps, &QUndoStack::redo);
+    disconnect(m_undo, &QAction::triggered, &history.stack(), &QUndoStack::undo);
+    disconnect(m_redo, &QAction::triggered, &history.stack(), &QUndoStack::redo);
     connect(m_undo, &QAction::triggered, this, &WindowActions::undoRequested);
     connect(m_redo, &QAction::triggered, this, &WindowActions::redoRequested);
     m_undo->setObjectName(QStringLiteral("actUndo"));
@@ -63,12 +66,17 @@ WindowActions::WindowActions(QWidget& window, PlanGrid& grid, QUndoStack& steps,
     connect(&grid, &QWidget::customContextMenuRequested, this, &WindowActions::showGridMenu);
 }
 
+void WindowActions::loadCalendar() {
+    m_calendar->load();
+}
+
 void WindowActions::setEditingEnabled(bool enabled) {
     m_delete->setEnabled(enabled);
+    m_calendar->setEditingEnabled(enabled);
     m_undo->setVisible(enabled);
     m_redo->setVisible(enabled);
-    m_undo->setEnabled(enabled && m_steps.canUndo());
-    m_redo->setEnabled(enabled && m_steps.canRedo());
+    m_undo->setEnabled(enabled && m_history.stack().canUndo());
+    m_redo->setEnabled(enabled && m_history.stack().canRedo());
 }
 
 QMenu* WindowActions::createGridMenu() {
@@ -84,6 +92,7 @@ QMenu* WindowActions::createGridMenu() {
     menu->addSeparator();
     menu->addActions(m_export);
     menu->addSeparator();
+    menu->addAction(m_calendar->action());
     menu->addAction(m_sharedPlan);
     return menu;
 }

@@ -6,25 +6,30 @@
 class QAction;
 class QMenu;
 class QPoint;
-class QUndoStack;
 class QWidget;
 
 namespace korvelund {
 
 class PlanGrid;
+class PlanHistory;
 class PlanStore;
 class UserMessages;
+class WindowCalendar;
 
 // The main window's actions and the grid's right-click menu: undo and redo
 // (named after the step they take), "Auftrag löschen" (Delete in the grid),
-// "Heute", the ways off the screen (PDF, PNG, print) and "Gemeinsamer Plan…".
+// "Heute", the ways off the screen (PDF, PNG, print), "Kalender…" and
+// "Gemeinsamer Plan…".
 // Undo, redo and delete only say that they were asked for; the window runs
 // them as commands.
 class WindowActions : public QObject {
     Q_OBJECT
 public:
-    WindowActions(QWidget& window, PlanGrid& grid, QUndoStack& steps, const PlanStore& store,
+    WindowActions(QWidget& window, PlanGrid& grid, PlanHistory& history, const PlanStore& store,
                   UserMessages& messages);
+
+    // The workshop's calendar, read once the start-up has settled the store.
+    void loadCalendar();
 
     // Turns the actions that change the plan on or off (a server out of reach).
     void setEditingEnabled(bool enabled);
@@ -41,7 +46,8 @@ private:
 
     QWidget& m_window;
     PlanGrid& m_grid;
-    QUndoStack& m_steps;
+    PlanHistory& m_history;
+    WindowCalendar* m_calendar;
     QAction* m_undo;
     QAction* m_redo;
     QAction* m_delete;
