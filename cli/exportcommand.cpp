@@ -1,6 +1,7 @@
 #include "exportcommand.h"
 
 #include "calendarfile.h"
+#include "calendartext.h"
 #include "commandline.h"
 #include "configfolder.h"
 #include "exporterror.h"
@@ -56,8 +57,13 @@ void exportFromServer(const CommandLine& command, const QString& folder,
                               .arg(choice.planName, server.lastError()));
     if (!server.isOnline())
         QTextStream(stderr) << "korvelund: " << oneLine(server.offlineNotice()) << '\n';
-    exportPlan(command.exportPath, server.table(), server.baseDate(),
-               exportOptions(command, choice.planName));
+    // The calendar kept with the plan; what cannot be read of it is left out.
+    const WorkCalendar calendar =
+        WorkCalendar::forPlan(readCalendarText(server.calendarContent()).settings,
+                              server.baseDate(), server.table().colCount());
+    ExportOptions exported = exportOptions(command, choice.planName);
+    exported.calendar = &calendar;
+    exportPlan(command.exportPath, server.table(), server.baseDate(), exported);
 }
 
 void exportFromFolder(const CommandLine& command, const QString& folder) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "planpersistence.h"
+#include "servercalendar.h"
 #include "serverchoice.h"
 
 #include <QObject>
@@ -34,6 +35,7 @@ public:
     bool keepsBaseDate() const override { return true; }
     Roll rollStartDate(const PlanStore& store, QDate today) override;
     QString planName() const override;
+    CalendarStore* calendarStore() override { return &m_calendar; }
 
 private:
     void refuse(const ServerWriteResult& result, bool setStepAside);
@@ -42,6 +44,7 @@ private:
 
     ServerPlanStore& m_server;
     UserMessages& m_messages;
+    ServerCalendar m_calendar;
     PlanScreen* m_window = nullptr;
     // A plan that was never written gets the sample plan first; it is sent
     // as one fill at the start-up roll that follows the seeding.
