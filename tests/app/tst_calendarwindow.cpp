@@ -168,6 +168,8 @@ private Q_SLOTS:
         f.writeFile(calendarPath(f), calendarFileContent(bavaria()));
         f.start([] { return Today; });
         const QByteArray original = WindowFixture::readFile(calendarPath(f));
+        const QByteArray orders = f.ordersBytes();
+        const QByteArray settings = f.settingsBytes();
         QDialog* dialog = openCalendarDialog(f);
         QVERIFY(dialog && dialog->isVisible());
         auto* list = child<QTableWidget>(dialog, "tblClosures");
@@ -229,6 +231,9 @@ private Q_SLOTS:
         redo->trigger();
         QCOMPARE(WindowFixture::readFile(calendarPath(f)), added);
         QVERIFY(f.messages.errors.isEmpty());
+        // The plan's own files are the same as without a calendar.
+        QCOMPARE(f.ordersBytes(), orders);
+        QCOMPARE(f.settingsBytes(), settings);
     }
 
     // After a change the grid shades the closed day in a free row and in
