@@ -125,7 +125,7 @@ void ServerPlanStore::adopt(ServerPlan fresh) {
         emit planChanged(rows, baseDateMoved);
 }
 
-void ServerPlanStore::readCalendar() {
+void ServerPlanStore::readCalendar(bool tellLater) {
     const CalendarQueries::Stored stored =
         CalendarQueries(m_connection->database(), m_planId).load();
     m_calendarAvailable = stored.available;
@@ -133,7 +133,10 @@ void ServerPlanStore::readCalendar() {
     if (stored.content == m_calendar)
         return;
     m_calendar = stored.content;
-    emit calendarChanged();
+    if (tellLater)
+        QMetaObject::invokeMethod(this, &ServerPlanStore::calendarChanged, Qt::QueuedConnection);
+    else
+        emit calendarChanged();
 }
 
 QList<int> ServerPlanStore::catchUp() {
@@ -464,7 +467,9 @@ ServerWriteResult ServerPlanStore::writeCalendar(const QByteArray& content) {
             result.version = *version;
             return result;
         }
-        readCalendar();
+        // Told once the refused change has returned: the other PC's calendar
+        // is no part of this client's step.
+        readCalendar(true);
     } catch (const ServerError& error) {
         return failedResult(error.message());
     }

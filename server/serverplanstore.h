@@ -175,8 +175,9 @@ private:
     void adopt(ServerPlan fresh);
     // Brings plan() up to the server's after others wrote; the rows that changed.
     QList<int> catchUp();
-    // Reads the calendar; tells calendarChanged when it is not the one held.
-    void readCalendar();
+    // Reads the calendar; tells calendarChanged when it is not the one held
+    // (`tellLater`: from the event loop).
+    void readCalendar(bool tellLater = false);
     void keepOfflineCopy();
     void writeOfflineCopy();
     void goOffline(const QString& reason);

@@ -92,7 +92,9 @@ private Q_SLOTS:
         QCOMPARE(refused.outcome, ServerWriteResult::Outcome::Conflict);
         QVERIFY(refused.message.contains(QStringLiteral("anderen Arbeitsplatz")));
         QCOMPARE(second->calendarContent(), mine);
-        QCOMPARE(heard.count(), 1);
+        // Told from the event loop, after the refused write has returned.
+        QCOMPARE(heard.count(), 0);
+        QTRY_COMPARE(heard.count(), 1);
         auto later = open(QStringLiteral("Zwei"));
         QCOMPARE(later->calendarContent(), mine);
         // Now that it knows, its change goes through.
