@@ -2,6 +2,7 @@
 
 #include "deleteordercommand.h"
 #include "exportactions.h"
+#include "mainwindow.h"
 #include "plangrid.h"
 #include "planhistory.h"
 #include "planstore.h"
@@ -62,6 +63,11 @@ WindowActions::WindowActions(QWidget& window, PlanGrid& grid, PlanHistory& histo
     connect(m_sharedPlan, &QAction::triggered, this,
             [this, folder, &messages] { openServerChoiceDialog(&m_window, folder, messages); });
 
+    // The calendar is read once the start-up has settled the store (read-only
+    // beside another window, or the server's plan).
+    if (auto* mainWindow = qobject_cast<MainWindow*>(&window))
+        connect(mainWindow, &MainWindow::startUpFinished, this, &WindowActions::loadCalendar);
+
     grid.setContextMenuPolicy(Qt::CustomContextMenu);
     connect(&grid, &QWidget::customContextMenuRequested, this, &WindowActions::showGridMenu);
 }
@@ -73,6 +79,8 @@ void WindowActions::loadCalendar() {
 void WindowActions::setEditingEnabled(bool enabled) {
     m_delete->setEnabled(enabled);
     m_calendar->setEditingEnabled(enabled);
+    for (QAction* action : std::as_const(m_orderActions))
+        action->setEnabled(enabled);
     m_undo->setVisible(enabled);
     m_redo->setVisible(enabled);
     m_undo->setEnabled(enabled && m_history.stack().canUndo());
@@ -87,6 +95,7 @@ QMenu* WindowActions::createGridMenu() {
     menu->addAction(m_redo);
     menu->addSeparator();
     menu->addAction(m_delete);
+    menu->addActions(m_orderActions);
     menu->addSeparator();
     menu->addAction(m_grid.todayAction());
     menu->addSeparator();

@@ -28,11 +28,15 @@ public:
     WindowActions(QWidget& window, PlanGrid& grid, PlanHistory& history, const PlanStore& store,
                   UserMessages& messages);
 
-    // The workshop's calendar, read once the start-up has settled the store.
+    // The workshop's calendar, read once the start-up has settled the store
+    // (at the window's startUpFinished).
     void loadCalendar();
 
     // Turns the actions that change the plan on or off (a server out of reach).
     void setEditingEnabled(bool enabled);
+    // Actions that change the order under the cursor: in the grid's menu
+    // after "Auftrag löschen", on and off with the others.
+    void addGridMenuActions(const QList<QAction*>& actions) { m_orderActions += actions; }
 
 Q_SIGNALS:
     void undoRequested();
@@ -51,6 +55,7 @@ private:
     QAction* m_undo;
     QAction* m_redo;
     QAction* m_delete;
+    QList<QAction*> m_orderActions;
     QList<QAction*> m_export;
     QAction* m_sharedPlan;
 };
