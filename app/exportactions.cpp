@@ -37,7 +37,8 @@ QString askForFile(QWidget& window, const QString& caption, const QString& suffi
     return path;
 }
 
-void exportPdf(QWidget& window, const PlanStore& store, UserMessages& messages) {
+void exportPdf(QWidget& window, const PlanStore& store, UserMessages& messages,
+               const WorkCalendar* calendar) {
     const QString path = askForFile(window, QStringLiteral("Plan als PDF exportieren"),
                                     QStringLiteral("pdf"), QStringLiteral("PDF-Dateien (*.pdf)"));
     if (path.isEmpty())
@@ -52,6 +53,7 @@ void exportPdf(QWidget& window, const PlanStore& store, UserMessages& messages) 
     ExportOptions options;
     options.paper = paper == papers.at(1) ? PaperSize::A3 : PaperSize::A4;
     options.caption = exportCaption(store, QDateTime::currentDateTime());
+    options.calendar = calendar;
     try {
         exportPlan(path, store.table(), store.baseDate(), options);
     } catch (const PlanError& error) {
@@ -59,7 +61,8 @@ void exportPdf(QWidget& window, const PlanStore& store, UserMessages& messages) 
     }
 }
 
-void exportPng(QWidget& window, const PlanStore& store, UserMessages& messages) {
+void exportPng(QWidget& window, const PlanStore& store, UserMessages& messages,
+               const WorkCalendar* calendar) {
     const QString path = askForFile(window, QStringLiteral("Plan als PNG exportieren"),
                                     QStringLiteral("png"), QStringLiteral("PNG-Bilder (*.png)"));
     if (path.isEmpty())
@@ -67,10 +70,12 @@ void exportPng(QWidget& window, const PlanStore& store, UserMessages& messages) 
     try {
         ExportOptions options;
         options.caption = exportCaption(store, QDateTime::currentDateTime());
-        const ExportPicture picture(
+        options.calendar = calendar;
+        ExportPicture picture(
             store.table(), store.baseDate(),
             exportExtent(store.table(), store.baseDate(), options.caption.exportedAt.date()),
             options.caption);
+        picture.setWorkCalendar(calendar);
         bool ok = false;
         options.imageWidth = QInputDialog::getInt(
             &window, QStringLiteral("Bildbreite"), QStringLiteral("Breite des Bildes in Pixeln:"),
@@ -84,13 +89,15 @@ void exportPng(QWidget& window, const PlanStore& store, UserMessages& messages) 
     }
 }
 
-void printPlan(QWidget& window, const PlanStore& store, UserMessages& messages) {
+void printPlan(QWidget& window, const PlanStore& store, UserMessages& messages,
+               const WorkCalendar* calendar) {
     try {
         // One time for the preview and the print: both show the same pages.
         const ExportCaption caption = exportCaption(store, QDateTime::currentDateTime());
-        const ExportPicture picture(
+        ExportPicture picture(
             store.table(), store.baseDate(),
             exportExtent(store.table(), store.baseDate(), caption.exportedAt.date()), caption);
+        picture.setWorkCalendar(calendar);
         QPrinter printer(QPrinter::HighResolution);
         printer.setDocName(QStringLiteral("Korvelund-Plan"));
         printer.setPageLayout(planPageLayout(PaperSize::A4));
@@ -128,8 +135,8 @@ ExportCaption exportCaption(const PlanStore& store, const QDateTime& now) {
     return caption;
 }
 
-QList<QAction*> createExportActions(QWidget& window, const PlanStore& store,
-                                    UserMessages& messages) {
+QList<QAction*> createExportActions(QWidget& window, const PlanStore& store, UserMessages& messages,
+                                    const WorkCalendar* calendar) {
     QAction* pdf = action(window, QStringLiteral("Als PDF exportieren…"), "actExportPdf",
                           QKeySequence(Qt::CTRL | Qt::Key_E));
     QAction* png = action(window, QStringLiteral("Als PNG exportieren…"), "actExportPng");
@@ -139,11 +146,11 @@ QList<QAction*> createExportActions(QWidget& window, const PlanStore& store,
     const PlanStore* source = &store;
     UserMessages* sink = &messages;
     QObject::connect(pdf, &QAction::triggered, &window,
-                     [target, source, sink] { exportPdf(*target, *source, *sink); });
+                     [=] { exportPdf(*target, *source, *sink, calendar); });
     QObject::connect(png, &QAction::triggered, &window,
-                     [target, source, sink] { exportPng(*target, *source, *sink); });
+                     [=] { exportPng(*target, *source, *sink, calendar); });
     QObject::connect(print, &QAction::triggered, &window,
-                     [target, source, sink] { printPlan(*target, *source, *sink); });
+                     [=] { printPlan(*target, *source, *sink, calendar); });
     return {pdf, png, print};
 }
 

@@ -11,14 +11,17 @@ namespace korvelund {
 
 class PlanStore;
 class UserMessages;
+class WorkCalendar;
 
 // The commands that take the plan off the screen: "Als PDF exportieren…"
 // (Ctrl+E), "Als PNG exportieren…" and "Drucken…" (Ctrl+P). They ask for a file
 // (and the paper or the image width), export what the store holds and show a
-// failure through `messages`. The actions are children of `window`; add them
-// to it so their shortcuts work, and to any menu that should offer them.
-QList<QAction*> createExportActions(QWidget& window, const PlanStore& store,
-                                    UserMessages& messages);
+// failure through `messages`. The pictures shade the days of `calendar` as the
+// grid does (not owned; it must outlive the actions). The actions are children
+// of `window`; add them to it so their shortcuts work, and to any menu that
+// should offer them.
+QList<QAction*> createExportActions(QWidget& window, const PlanStore& store, UserMessages& messages,
+                                    const WorkCalendar* calendar = nullptr);
 
 // What the window's exports say about the plan: the server plan's name (or
 // "Plan" for the files) and `now` as the time of the export.

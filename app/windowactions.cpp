@@ -3,6 +3,7 @@
 #include "deleteordercommand.h"
 #include "exportactions.h"
 #include "historywindow.h"
+#include "mainwindow.h"
 #include "neworder.h"
 #include "plangrid.h"
 #include "planhistory.h"
@@ -11,6 +12,7 @@
 #include "serverchoicedialog.h"
 #include "sharedplan.h"
 #include "usermessages.h"
+#include "windowcalendar.h"
 
 #include <QAction>
 #include <QMenu>
@@ -28,11 +30,12 @@ WindowActions::WindowActions(QWidget& window, PlanGrid& grid, PlanHistory& histo
     , m_steps(history.stack())
     , m_store(store)
     , m_messages(messages)
+    , m_calendar(new WindowCalendar(window, grid, history, store, messages))
     , m_undo(m_steps.createUndoAction(&window, QStringLiteral("Rückgängig:")))
     , m_redo(m_steps.createRedoAction(&window, QStringLiteral("Wiederholen:")))
     , m_delete(new QAction(DeleteOrderCommand::caption(), &window))
     , m_newOrder(new QAction(NewOrder::caption(), &window))
-    , m_export(createExportActions(window, store, messages))
+    , m_export(createExportActions(window, store, messages, &m_calendar->workCalendar()))
     , m_historyWindow(new QAction(QStringLiteral("Verlauf…"), &window))
     , m_sharedPlan(new QAction(QStringLiteral("Gemeinsamer Plan…"), &window)) {
     // The stack's actions keep their texts ("Rückgängig: Auftrag ändern") and
@@ -79,19 +82,29 @@ WindowActions::WindowActions(QWidget& window, PlanGrid& grid, PlanHistory& histo
     connect(m_sharedPlan, &QAction::triggered, this,
             [this, folder, &messages] { openServerChoiceDialog(&m_window, folder, messages); });
 
+    // The calendar is read once the start-up has settled the store (read-only
+    // beside another window, or the server's plan).
+    if (auto* mainWindow = qobject_cast<MainWindow*>(&window))
+        connect(mainWindow, &MainWindow::startUpFinished, this, &WindowActions::loadCalendar);
+
     grid.setContextMenuPolicy(Qt::CustomContextMenu);
     connect(&grid, &QWidget::customContextMenuRequested, this, &WindowActions::showGridMenu);
+}
+
+void WindowActions::loadCalendar() {
+    m_calendar->load();
 }
 
 void WindowActions::setEditingEnabled(bool enabled) {
     m_delete->setEnabled(enabled);
     m_newOrder->setEnabled(enabled);
+    m_calendar->setEditingEnabled(enabled);
     for (QAction* action : std::as_const(m_orderActions))
         action->setEnabled(enabled);
     m_undo->setVisible(enabled);
     m_redo->setVisible(enabled);
-    m_undo->setEnabled(enabled && m_steps.canUndo());
-    m_redo->setEnabled(enabled && m_steps.canRedo());
+    m_undo->setEnabled(enabled && m_history.stack().canUndo());
+    m_redo->setEnabled(enabled && m_history.stack().canRedo());
 }
 
 QMenu* WindowActions::createGridMenu() {
@@ -109,6 +122,7 @@ QMenu* WindowActions::createGridMenu() {
     menu->addSeparator();
     menu->addActions(m_export);
     menu->addSeparator();
+    menu->addAction(m_calendar->action());
     menu->addAction(m_historyWindow);
     menu->addAction(m_sharedPlan);
     return menu;

@@ -6,7 +6,6 @@
 class QAction;
 class QMenu;
 class QPoint;
-class QUndoStack;
 class QWidget;
 
 namespace korvelund {
@@ -15,12 +14,13 @@ class PlanGrid;
 class PlanHistory;
 class PlanStore;
 class UserMessages;
+class WindowCalendar;
 
 // The main window's actions and the grid's right-click menu: undo and redo
 // (named after the step they take), "Auftrag löschen" (Delete in the grid),
-// "Heute", the ways off the screen (PDF, PNG, print), "Verlauf…" and
-// "Gemeinsamer Plan…"; "Neuer Auftrag" (Ctrl+N), and the planner's keys for
-// help, find and quit.
+// "Heute", the ways off the screen (PDF, PNG, print), "Kalender…", "Verlauf…"
+// and "Gemeinsamer Plan…"; "Neuer Auftrag" (Ctrl+N), and the planner's keys
+// for help, find and quit.
 // Undo, redo, delete and a new order only say that they were asked for; the
 // window runs them.
 class WindowActions : public QObject {
@@ -28,6 +28,10 @@ class WindowActions : public QObject {
 public:
     WindowActions(QWidget& window, PlanGrid& grid, PlanHistory& history, const PlanStore& store,
                   UserMessages& messages);
+
+    // The workshop's calendar, read once the start-up has settled the store
+    // (at the window's startUpFinished).
+    void loadCalendar();
 
     // Turns the actions that change the plan on or off (a server out of reach).
     void setEditingEnabled(bool enabled);
@@ -54,6 +58,7 @@ private:
     QUndoStack& m_steps;
     const PlanStore& m_store;
     UserMessages& m_messages;
+    WindowCalendar* m_calendar;
     QAction* m_undo;
     QAction* m_redo;
     QAction* m_delete;

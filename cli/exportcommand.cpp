@@ -1,5 +1,7 @@
 #include "exportcommand.h"
 
+#include "calendarfile.h"
+#include "calendartext.h"
 #include "commandline.h"
 #include "configfolder.h"
 #include "exporterror.h"
@@ -7,6 +9,7 @@
 #include "planstore.h"
 #include "serverchoice.h"
 #include "serverplanstore.h"
+#include "workcalendar.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -55,8 +58,13 @@ int exportFromServer(const CommandLine& command, const QString& folder,
         throw ExportError(ExportFailure::PlanUnreadable,
                           QStringLiteral("Der Plan „%1“ auf dem Server ist nicht lesbar: %2")
                               .arg(choice.planName, server.lastError()));
-    exportPlan(command.exportPath, server.table(), server.baseDate(),
-               exportOptions(command, choice.planName));
+    // The calendar kept with the plan; what cannot be read of it is left out.
+    const WorkCalendar calendar =
+        WorkCalendar::forPlan(readCalendarText(server.calendarContent()).settings,
+                              server.baseDate(), server.table().colCount());
+    ExportOptions exported = exportOptions(command, choice.planName);
+    exported.calendar = &calendar;
+    exportPlan(command.exportPath, server.table(), server.baseDate(), exported);
     if (server.isOnline())
         return ExitSuccess;
     const QDateTime savedAt = server.copyTime();
@@ -84,12 +92,23 @@ void exportFromFolder(const CommandLine& command, const QString& folder) {
     Outcome told = store.readSettings();
     const LoadResult load = store.loadOrders();
     told += load.outcome;
-    const QStringList texts = textsOf(told);
+    QStringList texts = textsOf(told);
     if (!load.readable)
         throw ExportError(ExportFailure::PlanUnreadable,
                           QStringLiteral("Der Plan in %1 ist nicht lesbar: %2")
                               .arg(QDir::toNativeSeparators(folder), oneLine(texts.join(u' '))));
-    exportPlan(command.exportPath, store.table(), store.baseDate(), exportOptions(command, {}));
+    // The calendar beside the plan, read only: a damaged one is told and
+    // left as it is; the picture then shows what could be read.
+    CalendarFile calendarFile(folder);
+    calendarFile.setReadOnly(true, QStringLiteral("Die Datei bleibt unverändert."));
+    const CalendarLoad calendar = calendarFile.load();
+    if (!calendar.complete())
+        texts << calendar.problem;
+    const WorkCalendar workCalendar =
+        WorkCalendar::forPlan(calendar.settings, store.baseDate(), store.table().colCount());
+    ExportOptions options = exportOptions(command, {});
+    options.calendar = &workCalendar;
+    exportPlan(command.exportPath, store.table(), store.baseDate(), options);
     if (!texts.isEmpty())
         QTextStream(stderr) << "korvelund: Warnung: " << oneLine(texts.join(u' ')) << '\n';
 }

@@ -1,5 +1,6 @@
 #include "planhistory.h"
 
+#include "plancalendar.h"
 #include "plancommand.h"
 #include "planmodel.h"
 #include "planstore.h"
@@ -11,7 +12,8 @@
 namespace korvelund {
 
 // A change of the plan: its state before and after. It puts back only what
-// the change changed: the cells and the base date, the day width, or both.
+// the change changed: the cells and the base date, the day width, the
+// calendar, or several of them.
 class PlanStep : public QUndoCommand {
 public:
     static constexpr int DayWidthOnly = 1;
@@ -23,7 +25,10 @@ public:
         , m_after(std::move(after)) {}
 
     // Widths set one after the other make one step.
-    int id() const override { return changesPlan() ? -1 : DayWidthOnly; }
+    int id() const override {
+        const bool widthOnly = !changesPlan() && m_before.calendar() == m_after.calendar();
+        return widthOnly ? DayWidthOnly : -1;
+    }
     bool mergeWith(const QUndoCommand* other) override {
         m_after = static_cast<const PlanStep*>(other)->m_after;
         return true;
@@ -40,7 +45,8 @@ public:
 private:
     bool changesPlan() const { return !m_before.samePlan(m_after); }
     void restore(const PlanState& state) {
-        m_history.restore(state, changesPlan(), m_before.dayWidth() != m_after.dayWidth());
+        m_history.restore(state, {changesPlan(), m_before.dayWidth() != m_after.dayWidth(),
+                                  m_before.calendar() != m_after.calendar()});
     }
 
     PlanHistory& m_history;
@@ -55,7 +61,10 @@ PlanHistory::PlanHistory(PlanStore& store, PlanModel& model, QObject* parent)
     , m_model(model) {}
 
 PlanState PlanHistory::current() const {
-    return PlanState::of(m_store.table(), m_store.baseDate(), m_store.cellWidth());
+    PlanState state = PlanState::of(m_store.table(), m_store.baseDate(), m_store.cellWidth());
+    if (m_calendar)
+        state.setCalendar(m_calendar->settings());
+    return state;
 }
 
 Outcome PlanHistory::run(PlanCommand& command) {
@@ -87,12 +96,12 @@ void PlanHistory::setLastStepAside() {
     m_settingAside = false;
 }
 
-void PlanHistory::restore(const PlanState& state, bool plan, bool dayWidth) {
+void PlanHistory::restore(const PlanState& state, Parts parts) {
     if (m_settingAside)
         return;
     m_restoring = true;
     const auto done = qScopeGuard([this] { m_restoring = false; });
-    if (plan) {
+    if (parts.plan) {
         PlanTable table = state.table();
         const int daysRolledSince = static_cast<int>(state.baseDate().daysTo(m_store.baseDate()));
         if (m_store.keepsBaseDate() && daysRolledSince != 0) {
@@ -109,10 +118,12 @@ void PlanHistory::restore(const PlanState& state, bool plan, bool dayWidth) {
         }
         m_restoreOutcome += m_store.saveOrders();
     }
-    if (dayWidth) {
+    if (parts.dayWidth) {
         m_model.setDayWidth(state.dayWidth());
         m_restoreOutcome += m_store.storeCellWidth(state.dayWidth());
     }
+    if (parts.calendar && m_calendar)
+        m_restoreOutcome += m_calendar->change(state.calendar());
     Q_EMIT restored();
 }
 

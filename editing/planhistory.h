@@ -8,6 +8,7 @@
 
 namespace korvelund {
 
+class PlanCalendar;
 class PlanCommand;
 class PlanModel;
 class PlanStore;
@@ -17,7 +18,9 @@ class PlanStore;
 // Undo and redo put the state back through the model and save it through
 // the store, so both files read exactly as they did after the change or
 // before it. A state carries its base date: an undo after a roll puts the
-// base date back with the cells, so every order stays on its dates.
+// base date back with the cells, so every order stays on its dates. With a
+// calendar set, a state holds the workshop's calendar too: a change of it is
+// a step like any other, and an undo saves the calendar as it was.
 class PlanHistory : public QObject {
     Q_OBJECT
 public:
@@ -25,6 +28,9 @@ public:
 
     // The steps, for the undo and redo actions' texts and states.
     QUndoStack& stack() { return m_stack; }
+    // The calendar whose changes are steps too (not owned; null: none).
+    void setCalendar(PlanCalendar* calendar) { m_calendar = calendar; }
+    PlanCalendar* calendar() const { return m_calendar; }
 
     // Runs `command` as one step named after it; a command that leaves the
     // plan as it was makes no step. Returns what the command has to tell.
@@ -47,11 +53,17 @@ Q_SIGNALS:
 private:
     friend class PlanStep;
     // Puts back what `state` holds of what a step changed.
-    void restore(const PlanState& state, bool plan, bool dayWidth);
+    struct Parts {
+        bool plan = false;
+        bool dayWidth = false;
+        bool calendar = false;
+    };
+    void restore(const PlanState& state, Parts parts);
     PlanState current() const;
 
     PlanStore& m_store;
     PlanModel& m_model;
+    PlanCalendar* m_calendar = nullptr;
     QUndoStack m_stack;
     Outcome m_restoreOutcome;
     bool m_restoring = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calendarsettings.h"
 #include "plantable.h"
 
 #include <QDate>
@@ -10,8 +11,8 @@ namespace korvelund {
 
 // One state of the plan that an undo step goes back to: every cell together
 // with the base date, so each order stays on its dates whatever rolled since,
-// and the width of a day column. Rows are kept without their trailing empty
-// cells (most of a row is empty).
+// the width of a day column, and the workshop's calendar. Rows are kept without their trailing
+// empty cells (most of a row is empty).
 class PlanState {
 public:
     static PlanState of(const PlanTable& table, QDate baseDate, int dayWidth);
@@ -19,6 +20,8 @@ public:
     PlanTable table() const;
     QDate baseDate() const { return m_baseDate; }
     int dayWidth() const { return m_dayWidth; }
+    const CalendarSettings& calendar() const { return m_calendar; }
+    void setCalendar(CalendarSettings calendar) { m_calendar = std::move(calendar); }
 
     // The same cells on the same base date (the day width aside).
     bool samePlan(const PlanState& other) const {
@@ -32,6 +35,7 @@ private:
     std::vector<std::vector<QByteArray>> m_rows;
     QDate m_baseDate;
     int m_dayWidth = 0;
+    CalendarSettings m_calendar;
 };
 
 } // namespace korvelund

@@ -97,8 +97,7 @@ CalendarLoad CalendarFile::load() {
                                     "gelesen.\n\n%2")
                          .arg(native(path), listed(problems));
     if (m_readOnly) {
-        message += QStringLiteral("\n\nDer Plan ist in einem anderen Fenster geöffnet; die Datei "
-                                  "bleibt hier unverändert.");
+        message += QStringLiteral("\n\n") + m_readOnlyNote;
     } else {
         result.keptCopy = preserveOriginal(path);
         if (result.keptCopy.isEmpty()) {

@@ -20,7 +20,15 @@ public:
     static QString fileName() { return QStringLiteral("KALENDER.INI"); }
     QString path() const;
 
-    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    // `why` ends the message about a damaged file (the file stays as it is).
+    void setReadOnly(bool readOnly, QString why = otherWindowNote()) {
+        m_readOnly = readOnly;
+        m_readOnlyNote = std::move(why);
+    }
+    static QString otherWindowNote() {
+        return QStringLiteral("Der Plan ist in einem anderen Fenster geöffnet; die Datei "
+                              "bleibt hier unverändert.");
+    }
     bool isReadOnly() const { return m_readOnly; }
 
     // A missing file is the default calendar, without a message.
@@ -30,6 +38,7 @@ public:
 private:
     QString m_folder;
     bool m_readOnly = false;
+    QString m_readOnlyNote;
     // A file is there that could be neither read nor kept aside: a save would
     // destroy it, so none is made.
     bool m_mustNotReplace = false;

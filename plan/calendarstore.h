@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace korvelund {
 
 // What a load of the calendar gave.
@@ -29,6 +31,21 @@ public:
     virtual ~CalendarStore() = default;
     virtual CalendarLoad load() = 0;
     virtual CalendarSave save(const CalendarSettings& settings) = 0;
+
+    // Called when the calendar was changed elsewhere (another PC): the owner
+    // loads it again. A store that never hears of such changes never calls it.
+    void setChangedElsewhere(std::function<void()> changed) {
+        m_changedElsewhere = std::move(changed);
+    }
+
+protected:
+    void tellChangedElsewhere() const {
+        if (m_changedElsewhere)
+            m_changedElsewhere();
+    }
+
+private:
+    std::function<void()> m_changedElsewhere;
 };
 
 } // namespace korvelund

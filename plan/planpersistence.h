@@ -7,6 +7,7 @@
 
 namespace korvelund {
 
+class CalendarStore;
 class PlanStore;
 
 // Where the plan outlives a run when it is not the two files: the store
@@ -47,6 +48,9 @@ public:
     virtual Roll rollStartDate(const PlanStore& store, QDate today) = 0;
     // The plan's name, as exports name it (the server plan's name).
     virtual QString planName() const = 0;
+    // Where the workshop's calendar is kept with the plan; null: in the
+    // configuration folder beside the plan's files.
+    virtual CalendarStore* calendarStore() { return nullptr; }
 };
 
 } // namespace korvelund

@@ -1,5 +1,6 @@
 #include "serverplanstore.h"
 
+#include "calendarqueries.h"
 #include "changerebase.h"
 #include "ordersfile.h"
 #include "planqueries.h"
@@ -102,6 +103,7 @@ std::optional<ServerPlan> ServerPlanStore::connectToServer() {
             throw ServerError(QStringLiteral("Der Server meldet keine Änderungen: %1")
                                   .arg(db.driver()->lastError().databaseText().trimmed()));
         fresh = PlanQueries(db, m_planId).load();
+        readCalendar();
     } catch (const ServerError& error) {
         // A connection that broke in the middle heals like any other.
         const bool alive = m_connection->isAlive();
@@ -121,6 +123,20 @@ void ServerPlanStore::adopt(ServerPlan fresh) {
     keepOfflineCopy();
     if (!rows.isEmpty() || baseDateMoved || widthChanged)
         emit planChanged(rows, baseDateMoved);
+}
+
+void ServerPlanStore::readCalendar(bool tellLater) {
+    const CalendarQueries::Stored stored =
+        CalendarQueries(m_connection->database(), m_planId).load();
+    m_calendarAvailable = stored.available;
+    m_calendarVersion = stored.version;
+    if (stored.content == m_calendar)
+        return;
+    m_calendar = stored.content;
+    if (tellLater)
+        QMetaObject::invokeMethod(this, &ServerPlanStore::calendarChanged, Qt::QueuedConnection);
+    else
+        emit calendarChanged();
 }
 
 QList<int> ServerPlanStore::catchUp() {
@@ -210,6 +226,18 @@ void ServerPlanStore::onNotification(const QString& name, QSqlDriver::Notificati
                                      const QVariant& payload) {
     if (!m_online || source == QSqlDriver::SelfSource || name != PlanQueries::channel(m_planId))
         return;
+    if (const qint64 calendar = CalendarQueries::versionOfPayload(payload.toString())) {
+        // Our own write has read that version already.
+        if (calendar <= m_calendarVersion)
+            return;
+        try {
+            readCalendar();
+        } catch (const ServerError& error) {
+            if (!connectionAlive())
+                goOffline(error.message());
+        }
+        return;
+    }
     bool isNumber = false;
     const qint64 version = payload.toString().toLongLong(&isNumber);
     // A write or a roll may have loaded that version already.
@@ -421,6 +449,42 @@ ServerWriteResult ServerPlanStore::restore(const HistoryEntry& entry) {
         return refused;
     }
     return write(*change);
+}
+
+ServerWriteResult ServerPlanStore::writeCalendar(const QByteArray& content) {
+    if (!m_online)
+        return offlineResult();
+    if (!m_writeRights)
+        return readOnlyResult();
+    ServerWriteResult result;
+    if (!m_calendarAvailable) {
+        result.outcome = ServerWriteResult::Outcome::Refused;
+        result.message = QStringLiteral("Die Datenbank kennt den Kalender noch nicht. Bitte "
+                                        "Korvelund einmal mit dem Eigentümer der Datenbank "
+                                        "starten; bis dahin gelten nur die bundesweiten "
+                                        "Feiertage.");
+        return result;
+    }
+    try {
+        CalendarQueries queries(m_connection->database(), m_planId);
+        if (const std::optional<qint64> version = queries.write(m_calendarVersion, content)) {
+            m_calendar = content;
+            m_calendarVersion = *version;
+            result.outcome = ServerWriteResult::Outcome::Written;
+            result.version = *version;
+            return result;
+        }
+        // Told once the refused change has returned: the other PC's calendar
+        // is no part of this client's step.
+        readCalendar(true);
+    } catch (const ServerError& error) {
+        return failedResult(error.message());
+    }
+    result.outcome = ServerWriteResult::Outcome::Conflict;
+    result.message = QStringLiteral("Der Kalender wurde inzwischen an einem anderen Arbeitsplatz "
+                                    "geändert. Ihre Änderung wurde nicht gespeichert; angezeigt "
+                                    "wird jetzt der Kalender von dort.");
+    return result;
 }
 
 QByteArray ServerPlanStore::ordersFileBytes() const {

@@ -140,6 +140,15 @@ public:
     // rows' versions like any edit (its day cells moved to today's base date).
     ServerWriteResult restore(const HistoryEntry& entry);
 
+    // The workshop's calendar kept with the plan: the text of KALENDER.INI
+    // (empty: none stored yet) as last read or written.
+    const QByteArray& calendarContent() const { return m_calendar; }
+    // False on a database whose owner has not added the calendar yet.
+    bool calendarAvailable() const { return m_calendarAvailable; }
+    // Writes the calendar when nobody else wrote it since it was read;
+    // otherwise Conflict, with the other PC's calendar read (calendarChanged).
+    ServerWriteResult writeCalendar(const QByteArray& content);
+
     // The bytes the file store would write to ORDERS.TXT for plan().
     QByteArray ordersFileBytes() const;
     // Writes them; returns an empty text, or the German error.
@@ -150,6 +159,8 @@ signals:
     // changed); `rows` are the plan rows that now differ, `baseDateMoved`
     // whether it was rolled. plan() already holds the new plan.
     void planChanged(const QList<int>& rows, bool baseDateMoved);
+    // Another client changed the calendar; calendarContent() holds it.
+    void calendarChanged();
     // The connection is gone; from now on the plan is read-only.
     void connectionLost(const QString& notice);
     // Connected again, with the server's plan loaded.
@@ -164,6 +175,9 @@ private:
     void adopt(ServerPlan fresh);
     // Brings plan() up to the server's after others wrote; the rows that changed.
     QList<int> catchUp();
+    // Reads the calendar; tells calendarChanged when it is not the one held
+    // (`tellLater`: from the event loop).
+    void readCalendar(bool tellLater = false);
     void keepOfflineCopy();
     void writeOfflineCopy();
     void goOffline(const QString& reason);
@@ -180,6 +194,9 @@ private:
     ServerConnection* m_connection;
     int m_planId = 0;
     ServerPlan m_plan;
+    QByteArray m_calendar;
+    qint64 m_calendarVersion = 0;
+    bool m_calendarAvailable = false;
     bool m_online = false;
     bool m_writeRights = false;
     bool m_showingCopy = false;

@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace korvelund {
 
 namespace {
@@ -157,8 +159,85 @@ const QList<QStringList>& migrations() {
                            "  RETURN new_version;"
                            " END $body$"),
         },
+        {
+            // Only added: programs of format 2 open the plan as before and
+            // leave these alone. The level of the migrations lives apart
+            // from schema_version, which older programs compare with theirs.
+            QStringLiteral("CREATE TABLE korvelund.schema_level (level integer NOT NULL)"),
+            // The workshop's calendar of a plan: the text of KALENDER.INI,
+            // and a version of its own raised by every write.
+            QStringLiteral("CREATE TABLE korvelund.plan_calendars ("
+                           " plan_id integer PRIMARY KEY REFERENCES korvelund.plans (id)"
+                           "  ON DELETE CASCADE,"
+                           " content bytea NOT NULL,"
+                           " version bigint NOT NULL)"),
+            // Writes the calendar when it is still at the version the client
+            // read (NULL otherwise) and tells the plan's clients. As the
+            // schema's owner, so that the roles need no new grant, but only
+            // for a login that may change the plan.
+            QStringLiteral("CREATE FUNCTION korvelund.write_calendar(p_plan integer,"
+                           " p_version bigint, p_content bytea) RETURNS bigint"
+                           " LANGUAGE plpgsql SECURITY DEFINER"
+                           " SET search_path = pg_catalog, pg_temp AS $body$"
+                           " DECLARE"
+                           "  new_version bigint;"
+                           " BEGIN"
+                           "  IF NOT has_table_privilege(session_user, 'korvelund.plans',"
+                           "   'UPDATE') THEN"
+                           "   RAISE EXCEPTION USING ERRCODE = '42501',"
+                           "    MESSAGE = 'permission denied for the calendar';"
+                           "  END IF;"
+                           "  INSERT INTO korvelund.plan_calendars AS c (plan_id, content,"
+                           "   version) SELECT p_plan, p_content, 1"
+                           "   WHERE p_version = 0"
+                           "   ON CONFLICT (plan_id) DO NOTHING"
+                           "   RETURNING version INTO new_version;"
+                           "  IF new_version IS NULL THEN"
+                           "   UPDATE korvelund.plan_calendars SET content = p_content,"
+                           "    version = version + 1"
+                           "    WHERE plan_id = p_plan AND version = p_version"
+                           "    RETURNING version INTO new_version;"
+                           "  END IF;"
+                           "  IF new_version IS NOT NULL THEN"
+                           "   PERFORM pg_notify('korvelund_plan_' || p_plan,"
+                           "    'calendar ' || new_version);"
+                           "  END IF;"
+                           "  RETURN new_version;"
+                           " END $body$"),
+        },
     };
     return steps;
+}
+
+// What schema_version holds after migration `level`: the format a program
+// must know to open the plan. A migration that only adds (a table the older
+// programs never read) keeps the format of the one before it.
+int formatAfter(int level) {
+    constexpr int LastFormatChange = 2;
+    return std::min(level, LastFormatChange);
+}
+
+bool tableExists(QSqlDatabase& db, const QString& name) {
+    SqlStatement exists(db, QStringLiteral("SELECT to_regclass(?) IS NOT NULL"));
+    exists.bind(name);
+    exists.run();
+    exists.next();
+    return exists.value(0).toBool();
+}
+
+int maxOf(QSqlDatabase& db, const QString& column, const QString& table) {
+    SqlStatement stored(db,
+                        QStringLiteral("SELECT coalesce(max(%1), 0) FROM %2").arg(column, table));
+    stored.run();
+    stored.next();
+    return stored.value(0).toInt();
+}
+
+// The format older programs compare; 0 without a schema.
+int storedFormat(QSqlDatabase& db) {
+    if (!tableExists(db, QStringLiteral("korvelund.schema_version")))
+        return 0;
+    return maxOf(db, QStringLiteral("version"), QStringLiteral("korvelund.schema_version"));
 }
 
 int storedVersionOrZero(QSqlDatabase& db) {
@@ -177,18 +256,16 @@ int ServerSchema::currentVersion() {
     return static_cast<int>(migrations().size());
 }
 
+int ServerSchema::compatibleFormat() {
+    return formatAfter(currentVersion());
+}
+
 int ServerSchema::storedVersion(QSqlDatabase& db) {
-    SqlStatement exists(db, QStringLiteral("SELECT to_regclass('korvelund.schema_version') IS NOT "
-                                           "NULL"));
-    exists.run();
-    exists.next();
-    if (!exists.value(0).toBool())
-        return 0;
-    SqlStatement stored(db, QStringLiteral("SELECT coalesce(max(version), 0) FROM "
-                                           "korvelund.schema_version"));
-    stored.run();
-    stored.next();
-    return stored.value(0).toInt();
+    if (tableExists(db, QStringLiteral("korvelund.schema_level")))
+        return std::max(
+            maxOf(db, QStringLiteral("level"), QStringLiteral("korvelund.schema_level")),
+            storedFormat(db));
+    return storedFormat(db);
 }
 
 namespace {
@@ -205,7 +282,7 @@ ServerError needsOwner(int stored) {
 
 // A role that may not change the schema is told so before anything is tried:
 // a viewer opening the plan sends no statement that changes anything.
-void checkMayMigrate(QSqlDatabase& db, int stored) {
+bool mayMigrate(QSqlDatabase& db, int stored) {
     SqlStatement ask(db, stored == 0
                              ? QStringLiteral("SELECT has_database_privilege(current_database(), "
                                               "'CREATE') AND current_setting("
@@ -214,7 +291,11 @@ void checkMayMigrate(QSqlDatabase& db, int stored) {
                                               "current_setting('transaction_read_only') = 'off' "
                                               "FROM pg_namespace WHERE nspname = 'korvelund'"));
     ask.run();
-    if (!ask.next() || !ask.value(0).toBool())
+    return ask.next() && ask.value(0).toBool();
+}
+
+void checkMayMigrate(QSqlDatabase& db, int stored) {
+    if (!mayMigrate(db, stored))
         throw needsOwner(stored);
 }
 
@@ -235,24 +316,41 @@ void bringUpToDate(QSqlDatabase& db) {
         SqlStatement(db, QStringLiteral("CREATE TABLE korvelund.schema_version ("
                                         " version integer NOT NULL)"))
             .run();
-    const int stored = ServerSchema::storedVersion(db);
-    if (stored > ServerSchema::currentVersion())
+    const int format = storedFormat(db);
+    if (format > ServerSchema::currentVersion())
         throw ServerError(QStringLiteral("Die Datenbank hat ein neueres Format (Version %1); "
                                          "bitte Korvelund aktualisieren")
-                              .arg(stored),
+                              .arg(format),
                           ServerFailure::NewerSchema);
-    if (stored > 0 && stored < ServerSchema::currentVersion())
-        checkMayMigrate(db, stored);
+    // A later program's additions are left alone: this one does not need them.
+    const int stored = ServerSchema::storedVersion(db);
+    if (stored >= ServerSchema::currentVersion()) {
+        transaction.commit();
+        return;
+    }
+    if (stored > 0 && !mayMigrate(db, stored)) {
+        // Only additions missing: the plan opens without them (the calendar
+        // then stays the nationwide one until the owner starts once).
+        if (formatAfter(stored) == ServerSchema::compatibleFormat()) {
+            transaction.commit();
+            return;
+        }
+        throw needsOwner(stored);
+    }
     for (int version = stored + 1; version <= ServerSchema::currentVersion(); ++version) {
         for (const QString& statement : migrations()[version - 1])
             SqlStatement(db, statement).run();
     }
-    if (stored != ServerSchema::currentVersion()) {
+    if (format != ServerSchema::compatibleFormat()) {
         SqlStatement(db, QStringLiteral("DELETE FROM korvelund.schema_version")).run();
         SqlStatement insert(db, QStringLiteral("INSERT INTO korvelund.schema_version VALUES (?)"));
-        insert.bind(ServerSchema::currentVersion());
+        insert.bind(ServerSchema::compatibleFormat());
         insert.run();
     }
+    SqlStatement(db, QStringLiteral("DELETE FROM korvelund.schema_level")).run();
+    SqlStatement level(db, QStringLiteral("INSERT INTO korvelund.schema_level VALUES (?)"));
+    level.bind(ServerSchema::currentVersion());
+    level.run();
     transaction.commit();
 }
 

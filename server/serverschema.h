@@ -7,14 +7,19 @@ namespace korvelund {
 // The tables live in their own schema "korvelund", so they sit beside
 // whatever else the database holds.
 struct ServerSchema {
-    // The newest schema this program knows.
+    // The newest schema this program knows: the number of its migrations
+    // (korvelund.schema_level).
     static int currentVersion();
+    // What it keeps in korvelund.schema_version, which every program compares
+    // with the newest it knows: a migration that only adds a table keeps it,
+    // so that older programs still open the plan.
+    static int compatibleFormat();
     // Creates the schema when missing and applies the migrations it lacks, in
     // order, in one transaction. Clients starting together wait for each other
     // on an advisory lock, so each migration runs once. Throws ServerError, also
     // when the database was set up by a newer program.
     static void ensure(QSqlDatabase& db);
-    // The version the database holds; 0 when it has no schema yet.
+    // The migrations the database holds; 0 when it has no schema yet.
     static int storedVersion(QSqlDatabase& db);
 };
 

@@ -19,6 +19,7 @@ SharedPlan::SharedPlan(ServerPlanStore& server, UserMessages& messages, QObject*
     : QObject(parent)
     , m_server(server)
     , m_messages(messages)
+    , m_calendar(server)
     , m_seeding(server.isNewPlan()) {
     connect(&m_server, &ServerPlanStore::planChanged, this, [this] { followServer(); });
     connect(&m_server, &ServerPlanStore::connectionLost, this, [this] { showConnection(); });

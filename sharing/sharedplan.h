@@ -1,6 +1,7 @@
 #pragma once
 
 #include "planpersistence.h"
+#include "servercalendar.h"
 #include "serverchoice.h"
 
 #include <QObject>
@@ -41,6 +42,7 @@ public:
     bool keepsBaseDate() const override { return true; }
     Roll rollStartDate(const PlanStore& store, QDate today) override;
     QString planName() const override;
+    CalendarStore* calendarStore() override { return &m_calendar; }
 
 private:
     void refuse(const ServerWriteResult& result, bool setStepAside);
@@ -49,6 +51,7 @@ private:
 
     ServerPlanStore& m_server;
     UserMessages& m_messages;
+    ServerCalendar m_calendar;
     PlanScreen* m_window = nullptr;
     ServerStateLine* m_stateLine = nullptr;
     QString m_configFolder;

@@ -175,6 +175,52 @@ private slots:
         }
     }
 
+    // KALENDER.INI beside the plan is shaded in the picture; it is only
+    // read: a damaged one is a warning, kept as it is, and no copy is made.
+    void calendarBesideThePlanIsShadedAndOnlyRead() {
+        const Run plain = run({QStringLiteral("--export"), outPath(QStringLiteral("plan.png"))});
+        QCOMPARE(plain.exitCode, 0);
+        const QImage without = QImage(outPath(QStringLiteral("plan.png")));
+        QVERIFY(!without.isNull());
+
+        QDate closed = m_base.addDays(18);
+        while (closed.dayOfWeek() != 3)
+            closed = closed.addDays(1);
+        const QByteArray calendar =
+            "[Betriebsruhe]\n" + closed.toString(Qt::ISODate).toLatin1() + "=Inventur\nkaputt\n";
+        const QString calendarPath = m_folder + QStringLiteral("/KALENDER.INI");
+        QFile file(calendarPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(calendar);
+        file.close();
+        const QStringList listing = folderListing();
+
+        const Run shaded = run({QStringLiteral("--export"), outPath(QStringLiteral("plan.png")),
+                                QStringLiteral("--width"), QString::number(without.width())});
+        QCOMPARE(shaded.exitCode, 0);
+        QVERIFY2(shaded.err.startsWith(QStringLiteral("korvelund: Warnung: ")),
+                 qPrintable(shaded.err));
+        QVERIFY2(shaded.err.contains(QStringLiteral("KALENDER.INI")), qPrintable(shaded.err));
+        QCOMPARE(shaded.err.count(u'\n'), 1);
+        QCOMPARE(readAll(calendarPath), calendar);
+        QCOMPARE(folderListing(), listing);
+        const QImage with = QImage(outPath(QStringLiteral("plan.png")));
+        QCOMPARE(with.size(), without.size());
+        // The closed day's column differs in the picture, down through the
+        // rows; the rest stays as it was.
+        QRect differing;
+        for (int y = 0; y < with.height(); ++y) {
+            for (int x = 0; x < with.width(); ++x) {
+                if (with.pixel(x, y) != without.pixel(x, y))
+                    differing |= QRect(x, y, 1, 1);
+            }
+        }
+        QVERIFY2(!differing.isEmpty(), "the closure is not shaded");
+        QVERIFY2(differing.width() < with.width() / 10,
+                 qPrintable(QString::number(differing.width())));
+        QVERIFY2(differing.height() >= 2 * 18, qPrintable(QString::number(differing.height())));
+    }
+
     void datesInBothForms_data() {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");

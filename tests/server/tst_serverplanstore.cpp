@@ -163,6 +163,9 @@ void TestServerPlanStore::fiveClientsSetUpANewDatabaseTogether() {
     const QString connection = m_server.connection(database);
     QCOMPARE(queryNumber(connection, QStringLiteral("SELECT max(version) FROM "
                                                     "korvelund.schema_version")),
+             ServerSchema::compatibleFormat());
+    QCOMPARE(queryNumber(connection, QStringLiteral("SELECT max(level) FROM "
+                                                    "korvelund.schema_level")),
              ServerSchema::currentVersion());
     QCOMPARE(queryNumber(connection, QStringLiteral("SELECT count(*) FROM korvelund.plans")), 1);
     QCOMPARE(queryNumber(connection, QStringLiteral("SELECT count(*) FROM korvelund.plan_rows")),

@@ -1,6 +1,7 @@
 // The main window on a shared plan, against a real PostgreSQL server started
 // for these tests in a throw-away cluster: several windows (each with a
 // store of its own, as on several PCs) editing one plan.
+#include "calendartext.h"
 #include "commandline.h"
 #include "configfolder.h"
 #include "datetext.h"
@@ -16,9 +17,12 @@
 #include "serverplanstore.h"
 #include "sharedplan.h"
 #include "testpostgres.h"
+#include "workcalendar.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QDateEdit>
+#include <QDialog>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -130,6 +134,7 @@ private Q_SLOTS:
     void theServerDiesMidSessionAndComesBack();
     void fiveWindowsStartingTogetherRollOnce();
     void fiveStoresRollingAtTheSameMomentRollOnce();
+    void aClosureSetInOneWindowShowsInTheOther();
 
 private:
     std::unique_ptr<Client> startClient(const QString& plan, bool importFiles = false,
@@ -826,6 +831,43 @@ qint64 TestSharedPlanWindow::seedOldPlan(const QString& plan, QDate today, Serve
     if (!seeder.open() || seeder.fillEmptyPlan(seed).outcome != ServerWriteResult::Outcome::Written)
         return 0;
     return seeder.version();
+}
+
+// The calendar lives with the server plan: a closure added in one window's
+// dialog shows in the other window within a second, its undo as well, and
+// no KALENDER.INI is written on either PC.
+void TestSharedPlanWindow::aClosureSetInOneWindowShowsInTheOther() {
+    const auto a = startClient(QStringLiteral("Kalender"));
+    const auto b = startClient(QStringLiteral("Kalender"));
+    QVERIFY(a->window && b->window);
+    const QDate closed = a->store->baseDate().addDays(20);
+    QVERIFY(b->grid()->workCalendar());
+    QVERIFY(b->grid()->workCalendar()->kind(closed) != DayKind::Closure);
+
+    a->window->findChild<QAction*>(QStringLiteral("actCalendar"))->trigger();
+    auto* dialog = a->window->findChild<QDialog*>(QStringLiteral("dlgCalendar"));
+    QVERIFY(dialog);
+    dialog->findChild<QDateEdit*>(QStringLiteral("dtpClosureFirst"))->setDate(closed);
+    dialog->findChild<QDateEdit*>(QStringLiteral("dtpClosureLast"))->setDate(closed);
+    QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("edtClosureText")),
+                     QStringLiteral("Inventur"));
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnClosureAdd")),
+                      Qt::LeftButton);
+    QVERIFY2(a->messages.errors.isEmpty(), qPrintable(a->messages.errors.join(u'\n')));
+    QCOMPARE(a->grid()->workCalendar()->kind(closed), DayKind::Closure);
+    QTRY_COMPARE_WITH_TIMEOUT(b->grid()->workCalendar()->kind(closed), DayKind::Closure, 1000);
+    QCOMPARE(b->grid()->workCalendar()->day(closed).closures,
+             QStringList{QStringLiteral("Inventur")});
+    QCOMPARE(readCalendarText(b->server->calendarContent()).settings.closures.size(), 1);
+    dialog->close();
+
+    // Undone in A: gone in B too.
+    a->window->findChild<QAction*>(QStringLiteral("actUndo"))->trigger();
+    QVERIFY(a->messages.errors.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(b->grid()->workCalendar()->kind(closed) != DayKind::Closure, 1000);
+    for (const Client* client : {a.get(), b.get()})
+        QVERIFY(!QFile::exists(client->folder() + QStringLiteral("/KALENDER.INI")));
+    QVERIFY(b->messages.errors.isEmpty());
 }
 
 QTEST_MAIN(TestSharedPlanWindow)

@@ -1,0 +1,224 @@
+#include "calendardialog.h"
+
+#include "calendarcommand.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace korvelund {
+
+namespace {
+
+const QString DateFormat = QStringLiteral("dd.MM.yyyy");
+
+QDateEdit* dateField(const char* name, const QString& accessibleName) {
+    auto* field = new QDateEdit;
+    field->setObjectName(QString::fromLatin1(name));
+    field->setAccessibleName(accessibleName);
+    field->setDisplayFormat(DateFormat);
+    field->setCalendarPopup(true);
+    return field;
+}
+
+QPushButton* button(const QString& text, const char* name) {
+    auto* result = new QPushButton(text);
+    result->setObjectName(QString::fromLatin1(name));
+    result->setAccessibleName(QString(text).remove(u'&'));
+    result->setAutoDefault(false);
+    return result;
+}
+
+QLabel* caption(const QString& text, QWidget* buddy) {
+    auto* label = new QLabel(text);
+    label->setBuddy(buddy);
+    return label;
+}
+
+} // namespace
+
+CalendarDialog::CalendarDialog(QWidget* parent)
+    : QDialog(parent)
+    , m_state(new QComboBox)
+    , m_closures(new QTableWidget(0, 3))
+    , m_first(dateField("dtpClosureFirst", QStringLiteral("Erster Tag")))
+    , m_last(dateField("dtpClosureLast", QStringLiteral("Letzter Tag")))
+    , m_text(new QLineEdit)
+    , m_add(button(QStringLiteral("&Hinzufügen"), "btnClosureAdd"))
+    , m_change(button(QStringLiteral("Ä&ndern"), "btnClosureChange"))
+    , m_remove(button(QStringLiteral("&Entfernen"), "btnClosureRemove")) {
+    setObjectName(QStringLiteral("dlgCalendar"));
+    setWindowTitle(QStringLiteral("Kalender"));
+    setAccessibleName(QStringLiteral("Kalender"));
+
+    m_state->setObjectName(QStringLiteral("cbxCalendarState"));
+    m_state->setAccessibleName(QStringLiteral("Bundesland"));
+    for (FederalState state : allFederalStates())
+        m_state->addItem(federalStateName(state), static_cast<int>(state));
+
+    m_closures->setObjectName(QStringLiteral("tblClosures"));
+    m_closures->setAccessibleName(QStringLiteral("Betriebsruhe"));
+    m_closures->setHorizontalHeaderLabels(
+        {QStringLiteral("Von"), QStringLiteral("Bis"), QStringLiteral("Bezeichnung")});
+    m_closures->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_closures->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_closures->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_closures->verticalHeader()->hide();
+    m_closures->horizontalHeader()->setStretchLastSection(true);
+    m_closures->setMinimumHeight(120);
+
+    m_text->setObjectName(QStringLiteral("edtClosureText"));
+    m_text->setAccessibleName(QStringLiteral("Bezeichnung"));
+    m_text->setMaxLength(CalendarSettings::MaxClosureTextLength);
+    m_text->setPlaceholderText(QStringLiteral("z. B. Betriebsruhe, Inventur"));
+
+    auto* stateRow = new QFormLayout;
+    stateRow->addRow(caption(QStringLiteral("&Bundesland:"), m_state), m_state);
+
+    auto* fields = new QGridLayout;
+    fields->addWidget(caption(QStringLiteral("&Von:"), m_first), 0, 0);
+    fields->addWidget(m_first, 0, 1);
+    fields->addWidget(caption(QStringLiteral("B&is:"), m_last), 0, 2);
+    fields->addWidget(m_last, 0, 3);
+    fields->addWidget(caption(QStringLiteral("Be&zeichnung:"), m_text), 1, 0);
+    fields->addWidget(m_text, 1, 1, 1, 3);
+    fields->setColumnStretch(4, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_add);
+    buttons->addWidget(m_change);
+    buttons->addWidget(m_remove);
+    buttons->addStretch(1);
+
+    auto* close = new QDialogButtonBox(QDialogButtonBox::Close);
+    QPushButton* closeButton = close->button(QDialogButtonBox::Close);
+    closeButton->setText(QStringLiteral("Schließen"));
+    closeButton->setObjectName(QStringLiteral("btnCalendarClose"));
+    closeButton->setAccessibleName(QStringLiteral("Schließen"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(stateRow);
+    layout->addWidget(caption(QStringLiteral("Betriebs&ruhe:"), m_closures));
+    layout->addWidget(m_closures, 1);
+    layout->addLayout(fields);
+    layout->addLayout(buttons);
+    layout->addWidget(close);
+
+    connect(m_state, &QComboBox::currentIndexChanged, this, &CalendarDialog::onStateChosen);
+    connect(m_closures, &QTableWidget::itemSelectionChanged, this,
+            &CalendarDialog::onClosureSelected);
+    connect(m_add, &QPushButton::clicked, this, &CalendarDialog::addClosure);
+    connect(m_change, &QPushButton::clicked, this, &CalendarDialog::changeClosure);
+    connect(m_remove, &QPushButton::clicked, this, &CalendarDialog::removeClosure);
+    connect(close, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    setSuggestedDate(QDate::currentDate());
+    updateButtons();
+}
+
+void CalendarDialog::setSuggestedDate(QDate date) {
+    m_first->setDate(date);
+    m_last->setDate(date);
+}
+
+void CalendarDialog::setEditable(bool editable) {
+    m_editable = editable;
+    for (QWidget* control : std::initializer_list<QWidget*>{m_state, m_first, m_last, m_text})
+        control->setEnabled(editable);
+    updateButtons();
+}
+
+void CalendarDialog::showSettings(const CalendarSettings& settings) {
+    const int selected = selectedClosure();
+    m_shown = settings;
+    {
+        const QSignalBlocker blockState(m_state);
+        m_state->setCurrentIndex(m_state->findData(static_cast<int>(settings.state)));
+    }
+    const QSignalBlocker blockList(m_closures);
+    m_closures->clearContents();
+    m_closures->setRowCount(int(settings.closures.size()));
+    for (int row = 0; row < int(settings.closures.size()); ++row) {
+        const Closure& closure = settings.closures.at(row);
+        m_closures->setItem(row, 0, new QTableWidgetItem(closure.first.toString(DateFormat)));
+        m_closures->setItem(row, 1, new QTableWidgetItem(closure.last.toString(DateFormat)));
+        m_closures->setItem(row, 2, new QTableWidgetItem(closure.text));
+    }
+    if (selected >= 0 && selected < m_closures->rowCount())
+        m_closures->selectRow(selected);
+    else
+        m_closures->clearSelection();
+    m_closures->resizeColumnsToContents();
+    m_closures->horizontalHeader()->setStretchLastSection(true);
+    updateButtons();
+}
+
+int CalendarDialog::selectedClosure() const {
+    const QList<QTableWidgetSelectionRange> ranges = m_closures->selectedRanges();
+    return ranges.isEmpty() ? -1 : ranges.constFirst().topRow();
+}
+
+Closure CalendarDialog::closureOfFields() const {
+    return {m_first->date(), m_last->date(), m_text->text()};
+}
+
+void CalendarDialog::updateButtons() {
+    const bool selected = selectedClosure() >= 0;
+    m_add->setEnabled(m_editable);
+    m_change->setEnabled(m_editable && selected);
+    m_remove->setEnabled(m_editable && selected);
+}
+
+void CalendarDialog::onStateChosen() {
+    CalendarSettings settings = m_shown;
+    settings.state = static_cast<FederalState>(m_state->currentData().toInt());
+    if (settings != m_shown)
+        Q_EMIT changeRequested(settings, CalendarCommand::stateName());
+}
+
+void CalendarDialog::onClosureSelected() {
+    const int row = selectedClosure();
+    if (row >= 0 && row < m_shown.closures.size()) {
+        const Closure& closure = m_shown.closures.at(row);
+        m_first->setDate(closure.first);
+        m_last->setDate(closure.last);
+        m_text->setText(closure.text);
+    }
+    updateButtons();
+}
+
+void CalendarDialog::addClosure() {
+    CalendarSettings settings = m_shown;
+    settings.closures.append(closureOfFields());
+    Q_EMIT changeRequested(settings, CalendarCommand::addClosureName());
+}
+
+void CalendarDialog::changeClosure() {
+    const int row = selectedClosure();
+    if (row < 0 || row >= m_shown.closures.size())
+        return;
+    CalendarSettings settings = m_shown;
+    settings.closures[row] = closureOfFields();
+    if (settings != m_shown)
+        Q_EMIT changeRequested(settings, CalendarCommand::changeClosureName());
+}
+
+void CalendarDialog::removeClosure() {
+    const int row = selectedClosure();
+    if (row < 0 || row >= m_shown.closures.size())
+        return;
+    CalendarSettings settings = m_shown;
+    settings.closures.removeAt(row);
+    Q_EMIT changeRequested(settings, CalendarCommand::removeClosureName());
+}
+
+} // namespace korvelund

@@ -1,0 +1,33 @@
+#include "calendarcommand.h"
+
+#include "plancalendar.h"
+
+namespace korvelund {
+
+CalendarCommand::CalendarCommand(PlanCalendar& calendar, CalendarSettings settings, QString name)
+    : m_calendar(calendar)
+    , m_settings(std::move(settings))
+    , m_name(std::move(name)) {}
+
+Outcome CalendarCommand::perform(PlanModel&, PlanStore&) {
+    // What is kept is cleaned as the file keeps it: the text on one line,
+    // only whole ranges, at most as many as the file takes.
+    CalendarSettings cleaned = m_settings;
+    cleaned.closures.clear();
+    for (Closure closure : std::as_const(m_settings.closures)) {
+        if (!closure.isValid())
+            return Outcome::failure(QStringLiteral("Eine Betriebsruhe braucht einen ersten und "
+                                                   "einen letzten Tag, der erste nicht nach dem "
+                                                   "letzten."));
+        closure.text = cleanClosureText(closure.text);
+        cleaned.closures.append(closure);
+    }
+    if (cleaned.closures.size() > CalendarSettings::MaxClosures)
+        return Outcome::failure(QStringLiteral("Es sind höchstens %1 Zeiten der Betriebsruhe "
+                                               "möglich.")
+                                    .arg(CalendarSettings::MaxClosures));
+    m_settings = std::move(cleaned);
+    return m_calendar.change(m_settings);
+}
+
+} // namespace korvelund

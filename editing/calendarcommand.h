@@ -1,0 +1,35 @@
+#pragma once
+
+#include "calendarsettings.h"
+#include "plancommand.h"
+
+namespace korvelund {
+
+class PlanCalendar;
+
+// A change of the workshop's calendar (the state, a closure added, changed
+// or removed): the calendar replaced by `settings`, saved through the
+// calendar's store. Run through the history it is one step; a save that
+// failed changes nothing and makes no step.
+class CalendarCommand : public PlanCommand {
+public:
+    CalendarCommand(PlanCalendar& calendar, CalendarSettings settings, QString name);
+
+    // The step names of the dialog's changes.
+    static QString stateName() { return QStringLiteral("Bundesland ändern"); }
+    static QString addClosureName() { return QStringLiteral("Betriebsruhe hinzufügen"); }
+    static QString changeClosureName() { return QStringLiteral("Betriebsruhe ändern"); }
+    static QString removeClosureName() { return QStringLiteral("Betriebsruhe entfernen"); }
+
+    QString name() const override { return m_name; }
+    Outcome perform(PlanModel& model, PlanStore& store) override;
+
+    const CalendarSettings& settings() const { return m_settings; }
+
+private:
+    PlanCalendar& m_calendar;
+    CalendarSettings m_settings;
+    QString m_name;
+};
+
+} // namespace korvelund
