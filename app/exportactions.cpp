@@ -84,6 +84,21 @@ void exportPng(QWidget& window, const PlanStore& store, UserMessages& messages) 
     }
 }
 
+// A calendar or a spreadsheet: every order, no further question.
+void exportOrders(QWidget& window, const PlanStore& store, UserMessages& messages,
+                  const QString& caption, const QString& suffix, const QString& filter) {
+    const QString path = askForFile(window, caption, suffix, filter);
+    if (path.isEmpty())
+        return;
+    ExportOptions options;
+    options.caption = exportCaption(store, QDateTime::currentDateTime());
+    try {
+        exportPlan(path, store.table(), store.baseDate(), options);
+    } catch (const PlanError& error) {
+        messages.showError(error.message());
+    }
+}
+
 void printPlan(QWidget& window, const PlanStore& store, UserMessages& messages) {
     try {
         // One time for the preview and the print: both show the same pages.
@@ -135,6 +150,9 @@ QList<QAction*> createExportActions(QWidget& window, const PlanStore& store,
     QAction* png = action(window, QStringLiteral("Als PNG exportieren…"), "actExportPng");
     QAction* print =
         action(window, QStringLiteral("Drucken…"), "actPrint", QKeySequence(Qt::CTRL | Qt::Key_P));
+    QAction* calendar =
+        action(window, QStringLiteral("Als iCalendar exportieren…"), "actExportCalendar");
+    QAction* spreadsheet = action(window, QStringLiteral("Als CSV exportieren…"), "actExportCsv");
     QWidget* target = &window;
     const PlanStore* source = &store;
     UserMessages* sink = &messages;
@@ -144,7 +162,15 @@ QList<QAction*> createExportActions(QWidget& window, const PlanStore& store,
                      [target, source, sink] { exportPng(*target, *source, *sink); });
     QObject::connect(print, &QAction::triggered, &window,
                      [target, source, sink] { printPlan(*target, *source, *sink); });
-    return {pdf, png, print};
+    QObject::connect(calendar, &QAction::triggered, &window, [target, source, sink] {
+        exportOrders(*target, *source, *sink, QStringLiteral("Plan als iCalendar exportieren"),
+                     QStringLiteral("ics"), QStringLiteral("iCalendar-Dateien (*.ics)"));
+    });
+    QObject::connect(spreadsheet, &QAction::triggered, &window, [target, source, sink] {
+        exportOrders(*target, *source, *sink, QStringLiteral("Plan als CSV exportieren"),
+                     QStringLiteral("csv"), QStringLiteral("CSV-Dateien (*.csv)"));
+    });
+    return {pdf, png, calendar, spreadsheet, print};
 }
 
 } // namespace korvelund

@@ -58,7 +58,7 @@ MainWindow::MainWindow(PlanStore& store, UserMessages& messages, QWidget* parent
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
-    m_actions = new WindowActions(*this, *stgClient, m_history->stack(), store, messages);
+    m_actions = new WindowActions(*this, *stgClient, *m_history, store, messages);
     m_startUp = new StartUp({*this, *m_model, store, messages, *stgClient, *pnlTop, *pnlButton,
                              [this] { showCursorOrder(); }});
     connectHandlers();

@@ -2,7 +2,9 @@
 
 #include "deleteordercommand.h"
 #include "exportactions.h"
+#include "importaction.h"
 #include "plangrid.h"
+#include "planhistory.h"
 #include "planstore.h"
 #include "serverchoicedialog.h"
 
@@ -13,21 +15,22 @@
 
 namespace korvelund {
 
-WindowActions::WindowActions(QWidget& window, PlanGrid& grid, QUndoStack& steps,
+WindowActions::WindowActions(QWidget& window, PlanGrid& grid, PlanHistory& history,
                              const PlanStore& store, UserMessages& messages)
     : QObject(&window)
     , m_window(window)
     , m_grid(grid)
-    , m_steps(steps)
-    , m_undo(steps.createUndoAction(&window, QStringLiteral("Rückgängig:")))
-    , m_redo(steps.createRedoAction(&window, QStringLiteral("Wiederholen:")))
+    , m_steps(history.stack())
+    , m_undo(m_steps.createUndoAction(&window, QStringLiteral("Rückgängig:")))
+    , m_redo(m_steps.createRedoAction(&window, QStringLiteral("Wiederholen:")))
     , m_delete(new QAction(DeleteOrderCommand::caption(), &window))
     , m_export(createExportActions(window, store, messages))
+    , m_import(createImportAction(window, grid, history, store, messages))
     , m_sharedPlan(new QAction(QStringLiteral("Gemeinsamer Plan…"), &window)) {
     // The stack's actions keep their texts ("Rückgängig: Auftrag ändern") and
     // states; what they do is the window's, so that it hears the outcome.
-    disconnect(m_undo, &QAction::triggered, &steps, &QUndoStack::undo);
-    disconnect(m_redo, &QAction::triggered, &steps, &QUndoStack::redo);
+    disconnect(m_undo, &QAction::triggered, &m_steps, &QUndoStack::undo);
+    disconnect(m_redo, &QAction::triggered, &m_steps, &QUndoStack::redo);
     connect(m_undo, &QAction::triggered, this, &WindowActions::undoRequested);
     connect(m_redo, &QAction::triggered, this, &WindowActions::redoRequested);
     m_undo->setObjectName(QStringLiteral("actUndo"));
@@ -65,6 +68,7 @@ WindowActions::WindowActions(QWidget& window, PlanGrid& grid, QUndoStack& steps,
 
 void WindowActions::setEditingEnabled(bool enabled) {
     m_delete->setEnabled(enabled);
+    m_import->setEnabled(enabled);
     m_undo->setVisible(enabled);
     m_redo->setVisible(enabled);
     m_undo->setEnabled(enabled && m_steps.canUndo());
@@ -83,6 +87,7 @@ QMenu* WindowActions::createGridMenu() {
     menu->addAction(m_grid.todayAction());
     menu->addSeparator();
     menu->addActions(m_export);
+    menu->addAction(m_import);
     menu->addSeparator();
     menu->addAction(m_sharedPlan);
     return menu;

@@ -12,18 +12,20 @@ class QWidget;
 namespace korvelund {
 
 class PlanGrid;
+class PlanHistory;
 class PlanStore;
 class UserMessages;
 
 // The main window's actions and the grid's right-click menu: undo and redo
 // (named after the step they take), "Auftrag löschen" (Delete in the grid),
-// "Heute", the ways off the screen (PDF, PNG, print) and "Gemeinsamer Plan…".
+// "Heute", the ways off the screen (PDF, PNG, calendar, spreadsheet, print),
+// "Aus CSV importieren…" and "Gemeinsamer Plan…".
 // Undo, redo and delete only say that they were asked for; the window runs
 // them as commands.
 class WindowActions : public QObject {
     Q_OBJECT
 public:
-    WindowActions(QWidget& window, PlanGrid& grid, QUndoStack& steps, const PlanStore& store,
+    WindowActions(QWidget& window, PlanGrid& grid, PlanHistory& history, const PlanStore& store,
                   UserMessages& messages);
 
     // Turns the actions that change the plan on or off (a server out of reach).
@@ -46,6 +48,7 @@ private:
     QAction* m_redo;
     QAction* m_delete;
     QList<QAction*> m_export;
+    QAction* m_import;
     QAction* m_sharedPlan;
 };
 

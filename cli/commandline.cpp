@@ -20,6 +20,12 @@ struct Options {
         QStringLiteral("Schreibt den Plan ohne Fenster in DATEI; die Endung bestimmt das "
                        "Format: .pdf, .png, .ics (Kalender) oder .csv (Tabelle)."),
         QStringLiteral("DATEI")};
+    QCommandLineOption importCsv{
+        QStringLiteral("import-csv"),
+        QStringLiteral("Fügt die Aufträge der Tabelle DATEI (CSV, wie --export sie schreibt) "
+                       "ohne Fenster in die obersten freien Zeilen des Plans ein: alle oder "
+                       "keinen."),
+        QStringLiteral("DATEI")};
     QCommandLineOption from{QStringLiteral("from"),
                             QStringLiteral("Erster Tag des Exports (TT.MM.JJJJ oder JJJJ-MM-TT)."),
                             QStringLiteral("DATUM")};
@@ -74,9 +80,10 @@ struct Options {
         parser.setApplicationDescription(
             QStringLiteral("Korvelund – Planer für Aufträge.\n"
                            "Ohne Optionen öffnet sich das Fenster; mit --export wird der Plan "
-                           "ohne Fenster als PDF, PNG, Kalender oder Tabelle geschrieben."));
-        parser.addOptions({help, version, exportFile, from, to, paper, width, configDir, server,
-                           plan, importFiles});
+                           "ohne Fenster als PDF, PNG, Kalender oder Tabelle geschrieben, mit "
+                           "--import-csv eine Tabelle von Aufträgen eingelesen."));
+        parser.addOptions({help, version, exportFile, importCsv, from, to, paper, width, configDir,
+                           server, plan, importFiles});
         parser.addOptions(qtOptions());
     }
 };
@@ -134,13 +141,25 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         return failed(QStringLiteral("--import-files gilt nur zusammen mit --server."));
 
     const bool exporting = parser.isSet(options.exportFile);
+    const bool importing = parser.isSet(options.importCsv);
+    if (exporting && importing)
+        return failed(QStringLiteral("--export und --import-csv gelten nicht zusammen."));
     if (exporting && command.importFiles)
         return failed(QStringLiteral("--import-files gilt nicht zusammen mit --export."));
+    if (importing && command.importFiles)
+        return failed(QStringLiteral("--import-files gilt nicht zusammen mit --import-csv."));
     for (const QCommandLineOption* option :
          {&options.from, &options.to, &options.paper, &options.width}) {
         if (!exporting && parser.isSet(*option))
             return failed(QStringLiteral("--%1 gilt nur zusammen mit --export.")
                               .arg(option->names().constFirst()));
+    }
+    if (importing) {
+        command.mode = CommandLine::Mode::ImportCsv;
+        command.importPath = parser.value(options.importCsv);
+        if (command.importPath.isEmpty())
+            return failed(QStringLiteral("--import-csv braucht einen Dateinamen."));
+        return command;
     }
     if (!exporting)
         return command;
@@ -194,8 +213,10 @@ QString commandLineHelp() {
     text.replace(QStringLiteral("\nOptions:\n"), QStringLiteral("\nOptionen:\n"));
     text += QStringLiteral("\nBeispiel ohne Bildschirm:\n"
                            "  korvelund --export plan.pdf --from 01.03.2026 --to 2026-04-30\n"
+                           "  korvelund --import-csv auftraege.csv\n"
                            "\nRückgabewerte: 0 geschrieben, 1 ungültiger Aufruf, 2 Plan nicht "
-                           "lesbar, 3 Datei nicht schreibbar.\n");
+                           "lesbar, 3 Datei oder Plan nicht schreibbar; beim Einlesen 4 Tabelle "
+                           "abgelehnt (nichts eingelesen), 5 Plan in einem Fenster geöffnet.\n");
     return text;
 }
 

@@ -2,6 +2,7 @@
 
 #include "commandline.h"
 #include "exportcommand.h"
+#include "importcommand.h"
 
 #include <QTextStream>
 
@@ -25,6 +26,8 @@ int runCommandLine(const CommandLine& command, int& argc, char** argv) {
         return ExitSuccess;
     case CommandLine::Mode::Export:
         return runExportCommand(command, argc, argv);
+    case CommandLine::Mode::ImportCsv:
+        return runImportCommand(command, argc, argv);
     case CommandLine::Mode::Error:
         err << "korvelund: " << command.error << '\n';
         return ExitUsage;

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "plancommand.h"
+#include "planorders.h"
+
+#include <QList>
+
+namespace korvelund {
+
+// "Aus CSV importieren": orders read from a file, each into the topmost free
+// row, in the file's order, saved once. When the plan has fewer free rows
+// than orders, nothing is added. The window runs it as one step of the
+// history; the command line runs it on a plan without a view.
+class ImportOrdersCommand : public PlanCommand {
+public:
+    explicit ImportOrdersCommand(QList<PlanOrder> orders);
+
+    static QString caption();
+    QString name() const override { return caption(); }
+    Outcome perform(PlanModel& model, PlanStore& store) override;
+
+    // The orders as placed: `row` is where each went (empty when refused).
+    const QList<PlanOrder>& added() const { return m_added; }
+    // What was added, in German: how many, and each order's label and row.
+    QString report(const PlanStore& store) const;
+
+private:
+    QList<PlanOrder> m_orders;
+    QList<PlanOrder> m_added;
+};
+
+// The plan's free rows, which an import may fill.
+int freeRowCount(const PlanTable& table);
+
+} // namespace korvelund
