@@ -1,0 +1,165 @@
+// "Aus CSV importieren…" in the real window: the file dialog, one undo step
+// for all orders, the files byte for byte after undo and redo, and a file
+// refused with its lines told and nothing changed.
+#include "windowfixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QTimer>
+
+using namespace korvelund;
+using namespace korvelund::test;
+
+namespace {
+
+// Both files, as one value to compare.
+struct Files {
+    QByteArray orders;
+    QByteArray settings;
+    bool operator==(const Files&) const = default;
+};
+
+Files files(const WindowFixture& f) {
+    return {f.ordersBytes(), f.settingsBytes()};
+}
+
+QAction* action(WindowFixture& f, const char* name) {
+    return f.window->findChild<QAction*>(QString::fromLatin1(name));
+}
+
+// Triggers the import and picks `path` in its file dialog, as a user would.
+bool importThroughTheDialog(WindowFixture& f, const QString& path) {
+    bool picked = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll.stop();
+        dialog->selectFile(path);
+        // QFileDialog's own accept() takes the selected file.
+        QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+        picked = true;
+    });
+    poll.start();
+    action(f, "actImportCsv")->trigger();
+    return picked;
+}
+
+QByteArray csvOf(const QList<QByteArray>& lines) {
+    QByteArray csv = "\xEF\xBB\xBFGruppe;Auftrag;Erster Tag;Letzter Tag;Dauer;Farbe\r\n";
+    for (const QByteArray& line : lines)
+        csv += line + "\r\n";
+    return csv;
+}
+
+QByteArray date(QDate day) {
+    return day.toString(QStringLiteral("dd.MM.yyyy")).toUtf8();
+}
+
+} // namespace
+
+class TestCsvImport : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // All orders of the file are one step: one undo takes them all back and
+    // puts both files back byte for byte, one redo brings them again.
+    void importIsOneStepThatUndoAndRedoTakeBackAndForth() {
+        WindowFixture f;
+        WindowControls& w = f.start();
+        const QString csv = QDir(f.folder()).filePath(QStringLiteral("../auftraege.csv"));
+        const QDate today = f.today();
+        f.writeFile(csv, csvOf({"Halle Süd;\"Prüfen; \"\"eilig\"\"\";" + date(today.addDays(2)) +
+                                    ";;3;clRed",
+                                "Säge;Zuschnitt;" + date(today.addDays(5)) + ";" +
+                                    date(today.addDays(9)) + ";;clBlue"}));
+        const Files before = files(f);
+        f.messages.clear();
+
+        QVERIFY(importThroughTheDialog(f, csv));
+        QVERIFY2(f.messages.errors.isEmpty(), qPrintable(f.messages.errors.join(u'\n')));
+        // The six samples fill rows 1 to 6: the orders go into rows 7 and 8.
+        QCOMPARE(f.table().cell(0, 7),
+                 QByteArray("Halle Süd|Prüfen; \"eilig\" (" + date(today.addDays(2)) + " - " +
+                            date(today.addDays(5)) + ")"));
+        QVERIFY(f.table().cell(0, 8).startsWith("Säge|Zuschnitt ("));
+        QCOMPARE(f.messages.notices.size(), 1);
+        QVERIFY2(f.messages.notices.first().startsWith(QStringLiteral("2 Aufträge eingelesen:")),
+                 qPrintable(f.messages.notices.first()));
+        QVERIFY(f.messages.notices.first().contains(QStringLiteral("in Planzeile 8")));
+        // The window stands on the first order added, and its fields show it.
+        QCOMPARE(f.grid().row(), 7);
+        QCOMPARE(w.edtOrderName->text(), QStringLiteral("Prüfen; \"eilig\""));
+        QCOMPARE(w.edtOrderKind->text(), QStringLiteral("Halle Süd"));
+        QCOMPARE(f.ordersBytes(), f.expectedOrders());
+        const Files after = files(f);
+        QVERIFY(after != before);
+
+        QAction* undo = action(f, "actUndo");
+        QCOMPARE(undo->text(), QStringLiteral("Rückgängig: Aus CSV importieren"));
+        undo->trigger();
+        QCOMPARE(files(f), before);
+        QVERIFY(f.table().isFreeRow(7) && f.table().isFreeRow(8));
+        // The samples' own start-up steps are no steps: nothing more to undo.
+        QVERIFY(!undo->isEnabled());
+        action(f, "actRedo")->trigger();
+        QCOMPARE(files(f), after);
+        QVERIFY(f.messages.errors.isEmpty());
+    }
+
+    // A file with a bad line adds nothing: every fault is told with its line
+    // of the file, no step is made, the files stay as they were.
+    void aRefusedFileChangesNothing_data() {
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<QStringList>("faults");
+        QTest::newRow("a bad date among good lines")
+            << csvOf({"A;gut;01.03.2027;;2;clRed", "A;B;31.02.2027;;3;clRed"})
+            << QStringList{QStringLiteral("Zeile 3: „31.02.2027“ ist kein gültiges Datum (Erster "
+                                          "Tag, erwartet TT.MM.JJJJ oder JJJJ-MM-TT).")};
+        QTest::newRow("more orders than free rows")
+            << csvOf(QList<QByteArray>(44, "A;viele;01.03.2027;;2;clRed"))
+            << QStringList{QStringLiteral("44 Aufträge, aber nur 43 freie Zeilen")};
+    }
+    void aRefusedFileChangesNothing() {
+        QFETCH(QByteArray, csv);
+        QFETCH(QStringList, faults);
+        WindowFixture f;
+        f.start();
+        const QString path = QDir::cleanPath(f.folder() + QStringLiteral("/../falsch.csv"));
+        f.writeFile(path, csv);
+        const Files before = files(f);
+        const QByteArray table = ordersFileContent(f.table());
+        f.messages.clear();
+
+        QVERIFY(importThroughTheDialog(f, path));
+        QCOMPARE(f.messages.errors.size(), 1);
+        QCOMPARE(f.messages.errors.first(), QStringLiteral("Aus %1 wurde nichts eingelesen:\n")
+                                                    .arg(QDir::toNativeSeparators(path)) +
+                                                faults.join(u'\n'));
+        QVERIFY(f.messages.notices.isEmpty());
+        QCOMPARE(ordersFileContent(f.table()), table);
+        QCOMPARE(files(f), before);
+        QVERIFY(!action(f, "actUndo")->isEnabled());
+    }
+
+    // The grid's menu offers the import beside the exports; a plan that
+    // cannot be changed turns it off.
+    void theMenuOffersItWhileThePlanCanChange() {
+        WindowFixture f;
+        f.start();
+        QAction* import = action(f, "actImportCsv");
+        QVERIFY(import);
+        QCOMPARE(import->text(), QStringLiteral("Aus CSV importieren…"));
+        QVERIFY(import->isEnabled());
+        f.window->setEditingEnabled(false);
+        QVERIFY(!import->isEnabled());
+        f.window->setEditingEnabled(true);
+        QVERIFY(import->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestCsvImport)
+#include "tst_csvimport.moc"
