@@ -1,7 +1,10 @@
-// "Aus CSV importieren…" in the real window: the file dialog, one undo step
-// for all orders, the files byte for byte after undo and redo, and a file
-// refused with its lines told and nothing changed.
+// The calendar and the spreadsheet in the real window: "Aus CSV importieren…"
+// through its file dialog, one undo step for all orders, the files byte for
+// byte after undo and redo, a file refused with its lines told and nothing
+// changed; "Als iCalendar exportieren…" and "Als CSV exportieren…".
 #include "windowfixture.h"
+
+#include "planexport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,8 +31,8 @@ QAction* action(WindowFixture& f, const char* name) {
     return f.window->findChild<QAction*>(QString::fromLatin1(name));
 }
 
-// Triggers the import and picks `path` in its file dialog, as a user would.
-bool importThroughTheDialog(WindowFixture& f, const QString& path) {
+// Triggers the action and picks `path` in its file dialog, as a user would.
+bool pickInTheDialog(WindowFixture& f, const char* actionName, const QString& path) {
     bool picked = false;
     QTimer poll;
     poll.setInterval(20);
@@ -44,8 +47,26 @@ bool importThroughTheDialog(WindowFixture& f, const QString& path) {
         picked = true;
     });
     poll.start();
-    action(f, "actImportCsv")->trigger();
+    action(f, actionName)->trigger();
     return picked;
+}
+
+bool importThroughTheDialog(WindowFixture& f, const QString& path) {
+    return pickInTheDialog(f, "actImportCsv", path);
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The lines of a calendar that name its events: no time of the export in them.
+QList<QByteArray> eventLines(const QByteArray& calendar) {
+    QList<QByteArray> lines;
+    for (const QByteArray& line : calendar.split('\n'))
+        if (line.startsWith("UID:") || line.startsWith("SUMMARY:") || line.startsWith("DTSTART"))
+            lines << line;
+    return lines;
 }
 
 QByteArray csvOf(const QList<QByteArray>& lines) {
@@ -61,7 +82,7 @@ QByteArray date(QDate day) {
 
 } // namespace
 
-class TestCsvImport : public QObject {
+class TestCalendarAndCsv : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -145,6 +166,31 @@ private Q_SLOTS:
         QVERIFY(!action(f, "actUndo")->isEnabled());
     }
 
+    // The calendar and the spreadsheet of the plan on screen, as the command
+    // line writes them for the same plan.
+    void theCalendarAndTheSpreadsheetAreWrittenFromTheMenu() {
+        WindowFixture f;
+        f.start();
+        QTemporaryDir out;
+        const QString csv = out.filePath(QStringLiteral("plan.csv"));
+        const QString ics = out.filePath(QStringLiteral("plan.ics"));
+        QVERIFY(pickInTheDialog(f, "actExportCsv", csv));
+        QVERIFY(pickInTheDialog(f, "actExportCalendar", ics));
+        QVERIFY2(f.messages.errors.isEmpty(), qPrintable(f.messages.errors.join(u'\n')));
+
+        ExportOptions options;
+        options.caption.exportedAt = QDateTime::currentDateTime();
+        const QString csvAgain = out.filePath(QStringLiteral("wieder.csv"));
+        const QString icsAgain = out.filePath(QStringLiteral("wieder.ics"));
+        exportPlan(csvAgain, f.table(), f.store->baseDate(), options);
+        exportPlan(icsAgain, f.table(), f.store->baseDate(), options);
+        QVERIFY(readFile(csv).startsWith("\xEF\xBB\xBFGruppe;Auftrag;"));
+        QCOMPARE(readFile(csv), readFile(csvAgain));
+        // One event for each of the six samples, with the UIDs the command line gives.
+        QCOMPARE(readFile(ics).count("BEGIN:VEVENT"), 6);
+        QCOMPARE(eventLines(readFile(ics)), eventLines(readFile(icsAgain)));
+    }
+
     // The grid's menu offers the import beside the exports; a plan that
     // cannot be changed turns it off.
     void theMenuOffersItWhileThePlanCanChange() {
@@ -161,5 +207,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCsvImport)
-#include "tst_csvimport.moc"
+QTEST_MAIN(TestCalendarAndCsv)
+#include "tst_calendarandcsv.moc"
