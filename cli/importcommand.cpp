@@ -13,7 +13,6 @@
 #include "serverplanstore.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QTextStream>
 
 #include <optional>
@@ -66,13 +65,22 @@ private:
 };
 
 // Reads the file against the plan's free rows and adds its orders through
-// the model, the way the window's import does. Returns what was added.
+// the model, the way the window's import does. Returns what was added. A
+// fresh plan (no ORDERS.TXT yet) first gets the base date its orders need.
 std::optional<Refusal> importInto(PlanModel& model, PlanStore& store, const QString& path,
-                                  QString* report) {
+                                  bool freshPlan, QString* report) {
     const OrderCsvReading reading = readOrderCsvFile(path, freeRowCount(store.table()));
     if (!reading.ok())
         return Refusal{ExitImportRefused,
                        reading.faults + QStringList{QStringLiteral("Eingelesen wurde nichts.")}};
+    if (freshPlan) {
+        const QDate base = freshPlanBaseDate(reading.orders, store.timeline().today());
+        const Outcome stored = store.storeBaseDate(base);
+        if (!stored.succeeded())
+            return Refusal{ExitPlanUnwritable, stored.errors() + QStringList{QStringLiteral(
+                                                                     "Eingelesen wurde nichts.")}};
+        model.setBaseDate(base);
+    }
     ImportOrdersCommand import(reading.orders);
     const Outcome saved = import.perform(model, store);
     if (!saved.succeeded())
@@ -86,12 +94,8 @@ std::optional<Refusal> importInto(PlanModel& model, PlanStore& store, const QStr
 std::optional<Refusal> importIntoFolder(const QString& path, const QString& folder,
                                         QString* report) {
     PlanStore store(folder);
-    if (!store.ordersFileExists())
-        return Refusal{ExitPlanUnreadable,
-                       {QStringLiteral("Im Ordner %1 liegt keine Auftragsdatei ORDERS.TXT; "
-                                       "Korvelund legt sie beim ersten Start an. Eingelesen "
-                                       "wurde nichts.")
-                            .arg(QDir::toNativeSeparators(folder))}};
+    // Without ORDERS.TXT the plan starts with the file's orders (no samples).
+    const bool freshPlan = !store.ordersFileExists();
     // One writer per plan: nothing is read for writing while a window holds it.
     PlanLock lock(folder);
     if (lock.tryTake() == PlanLock::Outcome::HeldElsewhere)
@@ -101,7 +105,8 @@ std::optional<Refusal> importIntoFolder(const QString& path, const QString& fold
                                        "Fenster schließen.")}};
     PlanModel model(store);
     Outcome loaded = model.readSettings();
-    loaded += model.loadOrders();
+    if (!freshPlan)
+        loaded += model.loadOrders();
     // A plan the store will not write (unreadable, no plan, a link to
     // something else) takes no import.
     if (store.isReadOnly())
@@ -112,7 +117,7 @@ std::optional<Refusal> importIntoFolder(const QString& path, const QString& fold
     for (QString& warning : warnings)
         warning.prepend(QStringLiteral("Warnung: "));
     tell(warnings);
-    return importInto(model, store, path, report);
+    return importInto(model, store, path, freshPlan, report);
 }
 
 std::optional<Refusal> importIntoServer(const QString& path, const QString& folder,
@@ -142,7 +147,7 @@ std::optional<Refusal> importIntoServer(const QString& path, const QString& fold
     PlanModel model(store);
     (void)model.readSettings();
     (void)model.loadOrders();
-    if (std::optional<Refusal> refused = importInto(model, store, path, report))
+    if (std::optional<Refusal> refused = importInto(model, store, path, false, report))
         return refused;
     if (target.written() && !target.written()->saved())
         return Refusal{ExitPlanUnwritable,

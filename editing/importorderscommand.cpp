@@ -33,6 +33,14 @@ int freeRowCount(const PlanTable& table) {
     return free;
 }
 
+QDate freshPlanBaseDate(const QList<PlanOrder>& orders, QDate today) {
+    QDate base = today.addDays(-1);
+    for (const PlanOrder& order : orders)
+        if (order.duration > 0 && order.firstDay.addDays(-2) < base)
+            base = order.firstDay.addDays(-2);
+    return base;
+}
+
 Outcome ImportOrdersCommand::perform(PlanModel& model, PlanStore& store) {
     m_added.clear();
     if (m_orders.isEmpty())

@@ -32,4 +32,10 @@ private:
 // The plan's free rows, which an import may fill.
 int freeRowCount(const PlanTable& table);
 
+// The base date of a plan that starts with the imported orders (no plan was
+// there before): where the daily roll would bring it for them, so that the
+// first start does not move it: today in day column 1, or the earliest
+// order's first day in day column 2 when that is earlier.
+QDate freshPlanBaseDate(const QList<PlanOrder>& orders, QDate today);
+
 } // namespace korvelund

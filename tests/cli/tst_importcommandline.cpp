@@ -312,9 +312,9 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("error");
-        QTest::newRow("no ORDERS.TXT")
-            << QStringList{QStringLiteral("--config-dir"), QStringLiteral("leer")} << 2
-            << QStringLiteral("keine Auftragsdatei ORDERS.TXT");
+        QTest::newRow("a folder that is a file")
+            << QStringList{QStringLiteral("--config-dir"), QStringLiteral("auftraege.csv")} << 3
+            << QStringLiteral("korvelund: ");
         QTest::newRow("with --export")
             << QStringList{QStringLiteral("--export"), QStringLiteral("plan.pdf")} << 1
             << QStringLiteral("--export und --import-csv gelten nicht zusammen.");
@@ -328,17 +328,39 @@ private slots:
         QFETCH(QString, error);
         writeAll(m_csv, "Gruppe;Auftrag;Erster Tag;Letzter Tag;Dauer;Farbe\r\n"
                         "A;B;01.03.2027;;2;clRed\r\n");
-        if (arguments.first() == u"--config-dir") {
+        if (arguments.first() == u"--config-dir")
             arguments[1] = m_home.filePath(arguments[1]);
-            QVERIFY(QDir().mkpath(arguments[1]));
-        }
         const QByteArray orders = readAll(ordersFilePath(m_folder));
         const Run result = run(QStringList{QStringLiteral("--import-csv"), m_csv} + arguments);
         QCOMPARE(result.exitCode, exitCode);
         QVERIFY2(result.err.contains(error), qPrintable(result.err));
         QCOMPARE(readAll(ordersFilePath(m_folder)), orders);
-        if (exitCode == 2)
-            QVERIFY(!QFile::exists(ordersFilePath(arguments[1])));
+        QCOMPARE(result.out, QString());
+    }
+
+    // A folder without a plan starts one with the file's orders alone (no
+    // samples), on the base date where the first start leaves it; exported
+    // again, it gives the very file that was imported.
+    void aFolderWithoutAPlanStartsOneWithTheOrders() {
+        const QString csv = m_home.filePath(QStringLiteral("plan.csv"));
+        QCOMPARE(run({QStringLiteral("--export"), csv}).exitCode, 0);
+        const QString fresh = m_home.filePath(QStringLiteral("neu"));
+        QDir(fresh).removeRecursively();
+        const Run result =
+            run({QStringLiteral("--import-csv"), csv, QStringLiteral("--config-dir"), fresh});
+        QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+        QVERIFY2(result.out.startsWith(QStringLiteral("3 Aufträge eingelesen:")),
+                 qPrintable(result.out));
+        // The earliest order starts on day 12 of the old plan: it stands in day
+        // column 2, where a roll would stop.
+        QVERIFY(readAll(settingsFilePath(fresh))
+                    .contains(m_base.addDays(10).toString(QStringLiteral("dd.MM.yyyy")).toUtf8()));
+        QCOMPARE(readAll(ordersFilePath(fresh)).count("\r\n"), 49);
+        const QString again = m_home.filePath(QStringLiteral("wieder.csv"));
+        QCOMPARE(run({QStringLiteral("--export"), again, QStringLiteral("--config-dir"), fresh})
+                     .exitCode,
+                 0);
+        QCOMPARE(readAll(again), readAll(csv));
     }
 
     // Exported and imported into an empty plan, the orders come back with the
