@@ -42,16 +42,25 @@ QStringList linesOf(const Outcome& outcome, bool errors) {
 
 // The server plan as the store's place to keep the plan: the import's rows
 // go to the server in one transaction, and its answer is kept for the caller.
+// A plan never written yet is filled as a whole, on the base date set for it.
 class ServerImportTarget : public PlanPersistence {
 public:
     explicit ServerImportTarget(ServerPlanStore& server)
-        : m_server(server) {}
+        : m_server(server)
+        , m_baseDate(server.baseDate()) {}
 
     Settings readSettings() override { return {m_server.baseDate(), m_server.dayWidth()}; }
-    bool hasOrders() const override { return true; }
+    bool hasOrders() const override { return !m_server.isNewPlan(); }
     Orders loadOrders() override { return {m_server.table(), m_server.baseDate()}; }
-    void saveOrders(const PlanTable& table) override { m_written = m_server.writeTable(table); }
-    bool storeBaseDate(QDate) override { return true; }
+    void saveOrders(const PlanTable& table) override {
+        m_written = m_server.isNewPlan()
+                        ? m_server.fillEmptyPlan({table, m_baseDate, m_server.dayWidth(), 0, {}})
+                        : m_server.writeTable(table);
+    }
+    bool storeBaseDate(QDate date) override {
+        m_baseDate = date;
+        return true;
+    }
     bool storeCellWidth(int) override { return true; }
     bool keepsBaseDate() const override { return true; }
     Roll rollStartDate(const PlanStore&, QDate) override { return {}; }
@@ -61,6 +70,7 @@ public:
 
 private:
     ServerPlanStore& m_server;
+    QDate m_baseDate;
     std::optional<ServerWriteResult> m_written;
 };
 
@@ -93,9 +103,6 @@ std::optional<Refusal> importInto(PlanModel& model, PlanStore& store, const QStr
 
 std::optional<Refusal> importIntoFolder(const QString& path, const QString& folder,
                                         QString* report) {
-    PlanStore store(folder);
-    // Without ORDERS.TXT the plan starts with the file's orders (no samples).
-    const bool freshPlan = !store.ordersFileExists();
     // One writer per plan: nothing is read for writing while a window holds it.
     PlanLock lock(folder);
     if (lock.tryTake() == PlanLock::Outcome::HeldElsewhere)
@@ -103,6 +110,9 @@ std::optional<Refusal> importIntoFolder(const QString& path, const QString& fold
                        {PlanLock::heldElsewhereText() +
                         QStringLiteral(" Eingelesen wurde nichts; bitte dort einlesen oder das "
                                        "Fenster schließen.")}};
+    PlanStore store(folder);
+    // Without ORDERS.TXT the plan starts with the file's orders (no samples).
+    const bool freshPlan = !store.ordersFileExists();
     PlanModel model(store);
     Outcome loaded = model.readSettings();
     if (!freshPlan)
@@ -147,7 +157,7 @@ std::optional<Refusal> importIntoServer(const QString& path, const QString& fold
     PlanModel model(store);
     (void)model.readSettings();
     (void)model.loadOrders();
-    if (std::optional<Refusal> refused = importInto(model, store, path, false, report))
+    if (std::optional<Refusal> refused = importInto(model, store, path, server.isNewPlan(), report))
         return refused;
     if (target.written() && !target.written()->saved())
         return Refusal{ExitPlanUnwritable,

@@ -159,6 +159,23 @@ private slots:
         QCOMPARE(after->ordersFileBytes(), readAll(ordersFilePath(files.path())));
     }
 
+    // A plan the server does not hold yet starts with the file's orders
+    // alone (no samples), in one write, on the base date its orders need.
+    void aNewPlanStartsWithTheOrders() {
+        const QString csv = m_home.filePath(QStringLiteral("neu.csv"));
+        const QDate first = QDate::currentDate().addDays(-20);
+        writeAll(csv, csvWithTwoOrders(first.toString(QStringLiteral("dd.MM.yyyy"))));
+        const Run result = importInto(QStringLiteral("Neu"), csv);
+        QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+        const auto plan = openPlan(QStringLiteral("Neu"));
+        QCOMPARE(plan->version(), 1);
+        QCOMPARE(plan->baseDate(), first.addDays(-2));
+        QVERIFY(plan->table().cell(0, 1).startsWith("Halle Süd|Prüfen; \"eilig\" ("));
+        QCOMPARE(plan->table().cell(2, 1), QByteArray("255"));
+        QVERIFY(plan->table().cell(0, 2).startsWith("Lager|Inventur ("));
+        QVERIFY(plan->table().isFreeRow(3));
+    }
+
     // A refused file writes nothing to the server; too many orders neither.
     void aRefusalWritesNothing_data() {
         QTest::addColumn<QByteArray>("csv");
