@@ -2,6 +2,7 @@
 // through its file dialog, one undo step for all orders, the files byte for
 // byte after undo and redo, a file refused with its lines told and nothing
 // changed; "Als iCalendar exportieren…" and "Als CSV exportieren…".
+#include "filedialoganswer.h"
 #include "windowfixture.h"
 
 #include "planexport.h"
@@ -41,10 +42,7 @@ bool pickInTheDialog(WindowFixture& f, const char* actionName, const QString& pa
         if (!dialog)
             return;
         poll.stop();
-        dialog->selectFile(path);
-        // QFileDialog's own accept() takes the selected file.
-        QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
-        picked = true;
+        picked = answerFileDialog(*dialog, path);
     });
     poll.start();
     action(f, actionName)->trigger();
@@ -189,6 +187,23 @@ private Q_SLOTS:
         // One event for each of the six samples, with the UIDs the command line gives.
         QCOMPARE(readFile(ics).count("BEGIN:VEVENT"), 6);
         QCOMPARE(eventLines(readFile(ics)), eventLines(readFile(icsAgain)));
+    }
+
+    // A window that only reads the plan (another window holds it) takes no
+    // import: it says so before any file is asked for.
+    void aReadOnlyWindowTakesNoImport() {
+        WindowFixture f;
+        f.start();
+        f.store->setReadOnly(true);
+        const QString path = QDir::cleanPath(f.folder() + QStringLiteral("/../gut.csv"));
+        f.writeFile(path, csvOf({"A;gut;01.03.2027;;2;clRed"}));
+        const QByteArray table = ordersFileContent(f.table());
+        f.messages.clear();
+        QVERIFY(!pickInTheDialog(f, "actImportCsv", path));
+        QCOMPARE(f.messages.errors,
+                 QStringList{QStringLiteral(
+                     "Der Plan ist hier nur zum Lesen geöffnet; eingelesen wurde nichts.")});
+        QCOMPARE(ordersFileContent(f.table()), table);
     }
 
     // The grid's menu offers the import beside the exports; a plan that

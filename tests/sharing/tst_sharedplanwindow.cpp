@@ -4,6 +4,7 @@
 #include "commandline.h"
 #include "configfolder.h"
 #include "datetext.h"
+#include "filedialoganswer.h"
 #include "mainwindow.h"
 #include "ordersfile.h"
 #include "paintcounter.h"
@@ -416,8 +417,7 @@ void TestSharedPlanWindow::aWindowImportIsOneTransaction() {
     connect(&poll, &QTimer::timeout, this, [&] {
         if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
             poll.stop();
-            dialog->selectFile(csv);
-            QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+            answerFileDialog(*dialog, csv);
         }
     });
     poll.start();
