@@ -3,6 +3,7 @@
 #include "appicon.h"
 #include "fieldexitwatcher.h"
 #include "orderpanel.h"
+#include "orderspanactions.h"
 #include "plangrid.h"
 #include "planhistory.h"
 #include "planmodel.h"
@@ -59,6 +60,8 @@ MainWindow::MainWindow(PlanStore& store, UserMessages& messages, QWidget* parent
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     m_actions = new WindowActions(*this, *stgClient, *m_history, store, messages);
+    new OrderSpanActions({*this, *stgClient, *m_history, *pnlButton, messages, *m_actions,
+                          [this] { showCursorOrder(); }});
     m_startUp = new StartUp({*this, *m_model, store, messages, *stgClient, *pnlTop, *pnlButton,
                              [this] { showCursorOrder(); }});
     connectHandlers();

@@ -69,6 +69,8 @@ WindowActions::WindowActions(QWidget& window, PlanGrid& grid, PlanHistory& histo
 void WindowActions::setEditingEnabled(bool enabled) {
     m_delete->setEnabled(enabled);
     m_import->setEnabled(enabled);
+    for (QAction* action : std::as_const(m_orderActions))
+        action->setEnabled(enabled);
     m_undo->setVisible(enabled);
     m_redo->setVisible(enabled);
     m_undo->setEnabled(enabled && m_steps.canUndo());
@@ -83,6 +85,7 @@ QMenu* WindowActions::createGridMenu() {
     menu->addAction(m_redo);
     menu->addSeparator();
     menu->addAction(m_delete);
+    menu->addActions(m_orderActions);
     menu->addSeparator();
     menu->addAction(m_grid.todayAction());
     menu->addSeparator();

@@ -30,6 +30,9 @@ public:
 
     // Turns the actions that change the plan on or off (a server out of reach).
     void setEditingEnabled(bool enabled);
+    // Actions that change the order under the cursor: in the grid's menu
+    // after "Auftrag löschen", on and off with the others.
+    void addGridMenuActions(const QList<QAction*>& actions) { m_orderActions += actions; }
 
 Q_SIGNALS:
     void undoRequested();
@@ -47,6 +50,7 @@ private:
     QAction* m_undo;
     QAction* m_redo;
     QAction* m_delete;
+    QList<QAction*> m_orderActions;
     QList<QAction*> m_export;
     QAction* m_import;
     QAction* m_sharedPlan;

@@ -19,6 +19,7 @@
 #include <QPaintEvent>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -49,14 +50,14 @@ void settle() {
 // first starting on the plan's second day (so nothing rolls), today inside.
 class PlanFolder {
 public:
-    PlanFolder() {
+    explicit PlanFolder(int dayWidth = 8) {
         QDir().mkpath(path());
         test::RecordingMessages messages;
         PlanStore settings(path());
         const QDate base = QDate::currentDate().addDays(-30);
         // The width first: it is stored with the store's own base date, which
         // the base date stored next then replaces.
-        messages.show(settings.storeCellWidth(8));
+        messages.show(settings.storeCellWidth(dayWidth));
         messages.show(settings.storeBaseDate(base));
         PlanTable table;
         bench::fillFullPlan(table, 2, base);
@@ -281,7 +282,119 @@ void BM_ProcessStartUpBesideBareWindow(benchmark::State& state) {
     state.counters["ratio"] = program / bare;
 }
 
+// --- Dragging a bar (day width in state.range(0)) ---
+
+// The middle of day column `col` of plan row `row`, in the grid's viewport.
+QPoint dayPoint(PlanGrid& grid, int col, int row) {
+    return {grid.columnViewportPosition(col - 1) + grid.dayColumnWidth() / 2,
+            grid.rowViewportPosition(row - 1) + PlanGrid::RowHeight / 2};
+}
+
+// The bar of row 5, its middle in view, pressed and dragged past the drag
+// distance (a drag under way).
+struct HeldBar {
+    static constexpr int Row = 5;
+    explicit HeldBar(Window& window)
+        : grid(*window.grid()) {
+        const PlanTable& table = window.store.table();
+        int first = 1;
+        while (first < table.colCount() && table.cell(first, Row).isEmpty())
+            ++first;
+        middle = first + 10;
+        const int width = grid.dayColumnWidth();
+        grid.horizontalScrollBar()->setValue((middle - 1) * width - grid.viewport()->width() / 2);
+        settle();
+        QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, dayPoint(grid, middle, Row));
+        step = std::max(1, (QApplication::startDragDistance() + width) / width);
+        QTest::mouseMove(grid.viewport(), dayPoint(grid, middle + step, Row));
+        settle();
+    }
+    PlanGrid& grid;
+    int middle = 0;
+    int step = 1;
+};
+
+// One pointer move during a drag (each a day further, back and forth) and
+// the repaint it causes, in the real window over a full plan.
+void BM_WindowDragPointerMove(benchmark::State& state) {
+    PlanFolder folder(static_cast<int>(state.range(0)));
+    Window window(folder.path());
+    HeldBar held(window);
+    PaintCounter counter(window.grid()->viewport());
+    int offset = held.step;
+    int direction = 1;
+    for (auto _ : state) {
+        offset += direction;
+        if (offset > held.step + 20 || offset < held.step - 20)
+            direction = -direction;
+        QTest::mouseMove(held.grid.viewport(),
+                         dayPoint(held.grid, held.middle + offset, HeldBar::Row));
+        settle();
+    }
+    reportPaints(state, counter.fullPaints);
+    QTest::keyClick(held.grid.viewport(), Qt::Key_Escape);
+    QTest::mouseRelease(held.grid.viewport(), Qt::LeftButton);
+}
+
+// Beside it: the grid's plain repaint of the whole viewport.
+void BM_WindowGridRepaint(benchmark::State& state) {
+    PlanFolder folder(static_cast<int>(state.range(0)));
+    Window window(folder.path());
+    PaintCounter counter(window.grid()->viewport());
+    for (auto _ : state) {
+        window.grid()->viewport()->update();
+        settle();
+    }
+    reportPaints(state, counter.fullPaints);
+}
+
+// The release of a drag that moved the bar: the command, the file written,
+// the screen quiet. The drag before it and the undo after it are not timed.
+void BM_WindowDragRelease(benchmark::State& state) {
+    PlanFolder folder(static_cast<int>(state.range(0)));
+    Window window(folder.path());
+    auto* undo = window.control<QAction>("actUndo");
+    PaintCounter counter(window.grid()->viewport());
+    int paints = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        HeldBar held(window);
+        const QPoint to = dayPoint(held.grid, held.middle + held.step + 3, HeldBar::Row);
+        QTest::mouseMove(held.grid.viewport(), to);
+        settle();
+        const int before = counter.fullPaints;
+        state.ResumeTiming();
+        QTest::mouseRelease(held.grid.viewport(), Qt::LeftButton, {}, to);
+        settle();
+        state.PauseTiming();
+        paints += counter.fullPaints - before;
+        undo->trigger();
+        settle();
+        state.ResumeTiming();
+    }
+    reportPaints(state, paints);
+}
+
 } // namespace
+
+BENCHMARK(BM_WindowDragPointerMove)
+    ->Arg(1)
+    ->Arg(8)
+    ->Arg(24)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_WindowGridRepaint)
+    ->Arg(1)
+    ->Arg(8)
+    ->Arg(24)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_WindowDragRelease)
+    ->Arg(1)
+    ->Arg(8)
+    ->Arg(24)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 
 BENCHMARK(BM_ProcessStartUpBesideBareWindow)
     ->Unit(benchmark::kMillisecond)

@@ -324,7 +324,8 @@ void PlanGrid::paintEvent(QPaintEvent* event) {
         return value;
     }();
     const QRect area = event->rect();
-    const PlanTable* table = m_picture.table();
+    const PlanTable* table = m_previewTable ? m_previewTable : m_picture.table();
+    const PlanClashes& clashes = m_previewClashes ? *m_previewClashes : m_picture.clashes();
     int firstColumn = -1;
     int firstRow = -1;
     if (m_model && table && m_model->rowCount() > 0 && m_model->columnCount() > 0) {
@@ -366,9 +367,14 @@ void PlanGrid::paintEvent(QPaintEvent* event) {
     }
     painter.setClipRect(area);
     if (m_oneByOne)
-        paintDayCellsOneByOne(painter, *table, settings, look, m_picture.clashes(), block);
+        paintDayCellsOneByOne(painter, *table, settings, look, clashes, block);
     else
-        paintDayCells(painter, *table, settings, look, m_picture.clashes(), block);
+        paintDayCells(painter, *table, settings, look, clashes, block);
+}
+
+void PlanGrid::showPreview(const PlanTable* table, const PlanClashes* clashes) {
+    m_previewTable = table;
+    m_previewClashes = clashes;
 }
 
 bool PlanGrid::showToolTip(QEvent* event, QWidget* widget) {

@@ -87,6 +87,13 @@ public:
     // What the grid and its headers paint from.
     const PlanPicture& picture() const { return m_picture; }
 
+    // A change shown before it is made (a bar being dragged): the day cells
+    // paint from `table` and `clashes` instead of the plan's; null for both
+    // goes back to the plan. Neither is owned. Repaints nothing by itself.
+    void showPreview(const PlanTable* table, const PlanClashes* clashes);
+    // Repaints the day cells of plan row `row`, and nothing else.
+    void updatePlanRow(int row) { updateRow(row - 1); }
+
 Q_SIGNALS:
     // The cursor has moved onto the day cell (column, row).
     void cursorMoved(int column, int row);
@@ -122,6 +129,8 @@ private:
 
     PlanModel* m_model = nullptr;
     PlanPicture m_picture;
+    const PlanTable* m_previewTable = nullptr;
+    const PlanClashes* m_previewClashes = nullptr;
     QAction* m_todayAction = nullptr;
     bool m_oneByOne = false;
     bool m_shownOnce = false;

@@ -5,10 +5,12 @@
 #include "applyorderfieldscommand.h"
 #include "daywidthcommand.h"
 #include "deleteordercommand.h"
+#include "drawordercommand.h"
 #include "moverowcommand.h"
 #include "planhistory.h"
 #include "planmodel.h"
 #include "planstore.h"
+#include "rescheduleordercommand.h"
 #include "sortorderscommand.h"
 #include "tablefixture.h"
 
@@ -110,6 +112,24 @@ private Q_SLOTS:
         QTest::newRow("move a row")
             << row([] { return std::make_unique<MoveRowCommand>(3, 1); }) << "Zeile verschieben"
             << QStringList{"B|Zwei@1-2:0", "C|Drei@9-12:32768", "A|Eins@3-5"};
+        QTest::newRow("move an order") << row([] {
+            return std::make_unique<RescheduleOrderCommand>(SpanChange::Move, 2, DaySpan{6, 8});
+        }) << "Auftrag verschieben"
+                                       << QStringList{"C|Drei@9-12:32768",
+                                                      "A|Eins (07.03.2021 - 10.03.2021)@6-8",
+                                                      "B|Zwei@1-2:0"};
+        QTest::newRow("stretch an order") << row([] {
+            return std::make_unique<RescheduleOrderCommand>(SpanChange::LastDay, 3, DaySpan{1, 4});
+        }) << "Auftragsdauer ändern"
+                                          << QStringList{"C|Drei@9-12:32768", "A|Eins@3-5",
+                                                         "B|Zwei (02.03.2021 - 06.03.2021)@1-4:0"};
+        QTest::newRow("draw an order")
+            << row([] {
+                   return std::make_unique<DrawOrderCommand>(4, DaySpan{20, 22}, fields("x"));
+               })
+            << "Auftrag zeichnen"
+            << QStringList{"C|Drei@9-12:32768", "A|Eins@3-5", "B|Zwei@1-2:0",
+                           "D|Neuer Auftrag (21.03.2021 - 24.03.2021)@20-22"};
     }
     void aCommandIsOneStep() {
         QFETCH(MakeCommand, make);
@@ -148,6 +168,15 @@ private Q_SLOTS:
         QTest::newRow("too long") << MakeCommand([] {
             return std::make_unique<ApplyOrderFieldsCommand>(1, fields("Neu", "1000"));
         }) << "höchstens 999 Tage";
+        QTest::newRow("draw on an order's row") << MakeCommand([] {
+            return std::make_unique<DrawOrderCommand>(2, DaySpan{20, 22}, fields("x"));
+        }) << "Zeile 2 ist nicht mehr frei";
+        QTest::newRow("move a free row") << MakeCommand([] {
+            return std::make_unique<RescheduleOrderCommand>(SpanChange::Move, 5, DaySpan{2, 3});
+        }) << "In Zeile 5 steht kein Auftrag";
+        QTest::newRow("move past the plan") << MakeCommand([] {
+            return std::make_unique<RescheduleOrderCommand>(SpanChange::Move, 1, DaySpan{38, 41});
+        }) << "nicht im Plan";
     }
     void aRefusedCommandChangesNothing() {
         QFETCH(MakeCommand, make);
@@ -163,6 +192,16 @@ private Q_SLOTS:
         QCOMPARE(describeRows(plan.model.table()), rows);
         QCOMPARE(plan.orders(), orders);
         QCOMPARE(plan.history.stack().count(), 0);
+    }
+
+    // A bar moved keeps a colour code the colour box does not know, as it stands.
+    void aMovedOrderKeepsItsOwnColour() {
+        Plan& plan = *m_plan;
+        plan.model.restore(tableOf({"A|Eigen@3-5:+0012345"}, 40), Base);
+        RescheduleOrderCommand move(SpanChange::Move, 1, DaySpan{10, 12});
+        QVERIFY(plan.history.run(move).isEmpty());
+        QCOMPARE(describeRows(plan.model.table()),
+                 QStringList{"A|Eigen (11.03.2021 - 14.03.2021)@10-12:+0012345"});
     }
 
     void aFullPlanTakesNoOrder() {

@@ -4,6 +4,7 @@
 #include "commandline.h"
 #include "configfolder.h"
 #include "datetext.h"
+#include "dayspan.h"
 #include "filedialoganswer.h"
 #include "mainwindow.h"
 #include "ordersfile.h"
@@ -27,6 +28,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -115,6 +117,7 @@ private Q_SLOTS:
     void twoWindowsEditDifferentRowsAndBothSurvive();
     void aChangeAppearsInTheOtherWindowWithinASecond();
     void aConflictOnTheSameRowIsToldAndNothingIsLost();
+    void aDragReachesTheOtherWindowAsOneChange();
     void serverAndExportWritesAPdf();
     void aWindowImportIsOneTransaction();
     void theCursorRowChangedElsewhereIsRepainted();
@@ -322,6 +325,50 @@ void TestSharedPlanWindow::aChangeAppearsInTheOtherWindowWithinASecond() {
     // And the other window shows it: row 3, its new name in the label column.
     QTRY_VERIFY(labelRepainted(paints, *b->grid(), 3));
     QTRY_VERIFY(cellsRepainted(paints, *b->grid(), 3));
+}
+
+// A bar dragged in one window: one change on the server (one version, one
+// history entry of that row) and one row announced in the other window.
+void TestSharedPlanWindow::aDragReachesTheOtherWindowAsOneChange() {
+    const auto a = startClient(QStringLiteral("Ziehen"));
+    const auto b = startClient(QStringLiteral("Ziehen"));
+    constexpr int Row = 2;
+    PlanGrid* grid = a->grid();
+    const DaySpan before = orderDaySpan(a->table(), Row);
+    QVERIFY(before.isValid());
+    const int first = before.first;
+    const int last = before.last;
+    const int width = grid->dayColumnWidth();
+    grid->horizontalScrollBar()->setValue(std::max(0, (first - 10) * width));
+    const auto point = [&](int col) {
+        return QPoint(grid->columnViewportPosition(col - 1) + width / 2,
+                      grid->rowViewportPosition(Row - 1) + PlanGrid::RowHeight / 2);
+    };
+    const qint64 versionBefore = a->server->version();
+    const int entriesBefore = static_cast<int>(a->server->history({}).size());
+    auto* model = b->window->findChild<PlanModel*>();
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+
+    const int middle = (first + last) / 2;
+    const int days = std::max(4, (QApplication::startDragDistance() + 2 * width) / width);
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, point(middle));
+    for (int step = 1; step <= days; ++step)
+        QTest::mouseMove(grid->viewport(), point(middle + step));
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, point(middle + days));
+    QVERIFY(a->messages.errors.isEmpty());
+    QCOMPARE(orderDaySpan(a->table(), Row), (DaySpan{first + days, last + days}));
+
+    QCOMPARE(a->server->version(), versionBefore + 1);
+    const QList<HistoryEntry> entries = a->server->history({});
+    QCOMPARE(static_cast<int>(entries.size()), entriesBefore + 1);
+    QCOMPARE(entries.first().rowNumbers(), QList<int>{Row});
+    QTRY_VERIFY_WITH_TIMEOUT(b->table().rowCells(Row) == a->table().rowCells(Row), 2000);
+    for (const QList<QVariant>& signal : std::as_const(changed)) {
+        QCOMPARE(signal.at(0).toModelIndex().row(), Row - 1);
+        QCOMPARE(signal.at(1).toModelIndex().row(), Row - 1);
+    }
+    QVERIFY(!changed.isEmpty());
+    QVERIFY(b->messages.errors.isEmpty());
 }
 
 void TestSharedPlanWindow::aConflictOnTheSameRowIsToldAndNothingIsLost() {

@@ -1,0 +1,56 @@
+#include "rescheduleordercommand.h"
+
+#include "ordercolors.h"
+#include "ordercommands.h"
+#include "planerror.h"
+#include "planmodel.h"
+#include "planstore.h"
+
+namespace korvelund {
+
+RescheduleOrderCommand::RescheduleOrderCommand(SpanChange change, int row, DaySpan span)
+    : m_change(change)
+    , m_row(row)
+    , m_span(span) {}
+
+QString RescheduleOrderCommand::name() const {
+    return m_change == SpanChange::Move ? QStringLiteral("Auftrag verschieben")
+                                        : QStringLiteral("Auftragsdauer ändern");
+}
+
+Outcome RescheduleOrderCommand::perform(PlanModel& model, PlanStore& store) {
+    const PlanTable& current = model.table();
+    if (m_row < 1 || m_row >= current.rowCount() || current.isFreeRow(m_row) ||
+        !orderDaySpan(current, m_row).isValid())
+        return Outcome::failure(QStringLiteral("In Zeile %1 steht kein Auftrag.").arg(m_row));
+    if (!m_span.isValid() || m_span.last >= current.colCount())
+        return Outcome::failure(QStringLiteral("Der Auftrag liegt nicht im Plan."));
+
+    // The fields as they show this order, with the new days in place of its
+    // old ones: what the user would type.
+    OrderFields fields;
+    fields.colorIndex = -1;
+    Outcome loaded = loadOrderFields(current, m_row, store.baseDate(), fields);
+    if (!loaded.succeeded())
+        return loaded;
+    const QByteArray code = current.cell(orderDaySpan(current, m_row).first, m_row);
+    const bool ownColour = fields.colorIndex < 0;
+    if (ownColour)
+        fields.colorIndex = 0;
+    fields.start = dateOfColumn(store.baseDate(), m_span.first);
+    fields.duration = QString::number(m_span.days());
+    try {
+        model.changeRow(m_row, [&](PlanTable& table) {
+            applyOrderFields(table, m_row, fields, store.baseDate(), store.dates());
+            if (ownColour) {
+                for (int col = m_span.first; col <= m_span.last; ++col)
+                    table.setCell(col, m_row, code);
+            }
+        });
+    } catch (const PlanError& error) {
+        return Outcome::failure(error.message());
+    }
+    return store.saveOrders();
+}
+
+} // namespace korvelund

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "dayspan.h"
+#include "plancommand.h"
+
+namespace korvelund {
+
+// "Auftrag verschieben" (the bar moved whole) or "Auftragsdauer ändern" (one
+// of its ends moved): the order of `row` gets the days of `span` and keeps
+// its group, name and colour. The row is rewritten exactly as typing the new
+// start date and duration into the fields rewrites it: the same label, day
+// cells and file bytes. A colour code that is none of the box's colours
+// stays as it stands.
+class RescheduleOrderCommand : public PlanCommand {
+public:
+    RescheduleOrderCommand(SpanChange change, int row, DaySpan span);
+
+    QString name() const override;
+    Outcome perform(PlanModel& model, PlanStore& store) override;
+
+private:
+    SpanChange m_change;
+    int m_row;
+    DaySpan m_span;
+};
+
+} // namespace korvelund
