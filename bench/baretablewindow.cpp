@@ -1,26 +1,121 @@
-// The floor for the program's start-up: a bare Qt window holding a 730 x 50
-// table, shown the way the program shows its window, quitting the first time
-// its event loop is idle (as the program does with KORVELUND_QUIT_WHEN_IDLE set).
+// The floor beside the program: stock Qt doing the nearest equivalent.
+//
+//   baretablewindow             a bare window holding a 730 x 50 table, shown
+//                               the way the program shows its window
+//   baretablewindow --commands  the same table with 49 labels in its first
+//                               column, a line edit and a button: the button
+//                               and Ctrl+Z / Ctrl+Y re-order the 49 rows (each
+//                               time the other way round), Tab out of the
+//                               edit writes its text into the current row
+//   baretablewindow --export FILE WIDTH HEIGHT
+//                               that table rendered into a PNG of that size,
+//                               without a window (offscreen)
+//
+// With KORVELUND_QUIT_WHEN_IDLE set the window quits the first time its
+// event loop is idle, with KORVELUND_GEOMETRY_FILE it writes where its named
+// controls are (as the program does).
+#include "geometrydump.h"
 #include "quitwhenidle.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <cstdio>
+
+namespace {
+
+constexpr int Rows = 50;
+constexpr int Columns = 730;
+
+// Labels shaped like the program's, in no particular order.
+void fillLabels(QStandardItemModel& model) {
+    for (int row = 1; row < Rows; ++row)
+        model.setItem(row, 0,
+                      new QStandardItem(QStringLiteral("Maschine %1|Auftrag %2 (01.12.2026 - "
+                                                       "24.12.2026)")
+                                            .arg(row % 12)
+                                            .arg((row * 37) % 49)));
+}
+
+int exportPicture(QStandardItemModel& model, const QString& file, int width, int height) {
+    fillLabels(model);
+    QTableView view;
+    view.setModel(&model);
+    view.resize(width, height);
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    view.render(&painter);
+    painter.end();
+    return image.save(file, "PNG") ? 0 : 3;
+}
+
+} // namespace
+
 int main(int argc, char* argv[]) {
+    const QStringList arguments = [&] {
+        QStringList list;
+        for (int i = 1; i < argc; ++i)
+            list << QString::fromLocal8Bit(argv[i]);
+        return list;
+    }();
+    if (arguments.value(0) == QLatin1String("--export")) {
+        if (arguments.size() != 4) {
+            std::fprintf(stderr, "usage: baretablewindow --export FILE WIDTH HEIGHT\n");
+            return 1;
+        }
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        QStandardItemModel model(Rows, Columns);
+        return exportPicture(model, arguments[1], arguments[2].toInt(), arguments[3].toInt());
+    }
+
     QApplication app(argc, argv);
-    QStandardItemModel model(50, 730);
+    QStandardItemModel model(Rows, Columns);
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     auto* view = new QTableView;
+    view->setObjectName(QStringLiteral("table"));
     view->setModel(&model);
     layout->addWidget(view);
+    if (arguments.value(0) == QLatin1String("--commands")) {
+        fillLabels(model);
+        auto* controls = new QHBoxLayout;
+        auto* edit = new QLineEdit;
+        edit->setObjectName(QStringLiteral("edit"));
+        auto* button = new QPushButton(QStringLiteral("Umkehren"));
+        button->setObjectName(QStringLiteral("button"));
+        controls->addWidget(edit);
+        controls->addWidget(button);
+        layout->addLayout(controls);
+        auto reorder = [&model, ascending = false]() mutable {
+            ascending = !ascending;
+            model.sort(0, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+        };
+        QObject::connect(button, &QPushButton::clicked, reorder);
+        for (const QKeySequence& keys :
+             {QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)})
+            QObject::connect(new QShortcut(keys, &window), &QShortcut::activated, reorder);
+        QObject::connect(edit, &QLineEdit::editingFinished, [&model, view, edit] {
+            const int row = std::max(view->currentIndex().row(), 1);
+            model.setData(model.index(row, 0), edit->text());
+        });
+        view->setCurrentIndex(model.index(2, 0));
+    }
+    korvelund::writeGeometryOnRequest(&window);
     if (const QScreen* screen = QApplication::primaryScreen())
         window.setGeometry(screen->availableGeometry());
     window.showMaximized();
-    korvelund::quitWhenIdle();
+    korvelund::quitWhenIdleOnRequest();
     return app.exec();
 }

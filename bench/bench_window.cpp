@@ -1,10 +1,9 @@
 // The real main window offscreen: a command from the click until the screen
 // is quiet (file writes included), and start-up to idle beside a bare Qt
 // window with a table of the same cell count, run in the same process.
-#include "fullplan.h"
 #include "mainwindow.h"
-#include "ordersfile.h"
 #include "paintcounter.h"
+#include "planfolder.h"
 #include "plangrid.h"
 #include "planstore.h"
 #include "plantable.h"
@@ -35,8 +34,10 @@ using korvelund::test::PaintCounter;
 
 namespace {
 
-constexpr int WindowWidth = 1600;
-constexpr int WindowHeight = 900;
+// The window as the program shows it on a 1920 x 1080 screen (maximized),
+// as bench_screen does.
+constexpr int WindowWidth = 1920;
+constexpr int WindowHeight = 1080;
 
 // Posted events (paints among them) until nothing more is pending.
 void settle() {
@@ -46,31 +47,7 @@ void settle() {
     }
 }
 
-// A configuration folder with a full plan: 49 orders of 20 to 120 days, the
-// first starting on the plan's second day (so nothing rolls), today inside.
-class PlanFolder {
-public:
-    explicit PlanFolder(int dayWidth = 8) {
-        QDir().mkpath(path());
-        test::RecordingMessages messages;
-        PlanStore settings(path());
-        const QDate base = QDate::currentDate().addDays(-30);
-        // The width first: it is stored with the store's own base date, which
-        // the base date stored next then replaces.
-        messages.show(settings.storeCellWidth(dayWidth));
-        messages.show(settings.storeBaseDate(base));
-        PlanTable table;
-        bench::fillFullPlan(table, 2, base);
-        QFile orders(path() + QStringLiteral("/ORDERS.TXT"));
-        if (!orders.open(QIODevice::WriteOnly))
-            qFatal("cannot write the orders file");
-        orders.write(ordersFileContent(table));
-    }
-    QString path() const { return m_dir.path() + QStringLiteral("/korvelund"); }
-
-private:
-    QTemporaryDir m_dir;
-};
+using bench::PlanFolder;
 
 // The window over a store, shown and through its start-up sequence.
 struct Window {
@@ -107,14 +84,21 @@ struct Window {
     PlanGrid* grid() { return control<PlanGrid>("stgClient"); }
 };
 
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // Full paints of the grid per timed command.
 void reportPaints(benchmark::State& state, int paints) {
     state.counters["full_paints"] = benchmark::Counter(paints, benchmark::Counter::kAvgIterations);
 }
 
-// Alternating two sorts, so each click reorders the plan.
+// Alternating two sorts, so each click reorders the plan; the day width is
+// the argument (as in all the commands below), the second argument the
+// labels' length in bytes (0: short labels).
 void BM_WindowSortClick(benchmark::State& state) {
-    PlanFolder folder;
+    PlanFolder folder(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     Window window(folder.path());
     QPushButton* sorts[] = {window.control<QPushButton>("btnSortByName"),
                             window.control<QPushButton>("btnSortByStart")};
@@ -130,7 +114,7 @@ void BM_WindowSortClick(benchmark::State& state) {
 
 // Deleting the second order; its undo between runs is not timed.
 void BM_WindowDeleteClick(benchmark::State& state) {
-    PlanFolder folder;
+    PlanFolder folder(static_cast<int>(state.range(0)));
     Window window(folder.path());
     auto* button = window.control<QPushButton>("btnDelOrder");
     auto* undo = window.control<QAction>("actUndo");
@@ -155,7 +139,7 @@ void BM_WindowDeleteClick(benchmark::State& state) {
 
 // A new name typed into the name field (not timed), applied by Tab.
 void BM_WindowApplyByTab(benchmark::State& state) {
-    PlanFolder folder;
+    PlanFolder folder(static_cast<int>(state.range(0)));
     Window window(folder.path());
     auto* name = window.control<QLineEdit>("edtOrderName");
     PaintCounter counter(window.grid()->viewport());
@@ -178,6 +162,69 @@ void BM_WindowApplyByTab(benchmark::State& state) {
         state.ResumeTiming();
     }
     reportPaints(state, paints);
+}
+
+// Ctrl+Z (or, with `redo`, Ctrl+Y after it) in the grid after a sort click;
+// the sorts alternate so that each re-orders, and are not timed.
+void undoOrRedo(benchmark::State& state, bool redo) {
+    PlanFolder folder(static_cast<int>(state.range(0)));
+    Window window(folder.path());
+    // Shortcuts reach only the active window (as the program's is on screen).
+    window.form.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window.form))
+        qFatal("the window did not become active");
+    QPushButton* sorts[] = {window.control<QPushButton>("btnSortByName"),
+                            window.control<QPushButton>("btnSortByStart")};
+    PaintCounter counter(window.grid()->viewport());
+    int paints = 0;
+    int next = 0;
+    bool checked = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTest::mouseClick(sorts[next], Qt::LeftButton);
+        next = 1 - next;
+        settle();
+        if (redo) {
+            QTest::keyClick(window.grid(), Qt::Key_Z, Qt::ControlModifier);
+            settle();
+        }
+        const QByteArray before = checked ? QByteArray() : readFile(folder.ordersFile());
+        const int paintsBefore = counter.fullPaints;
+        state.ResumeTiming();
+        QTest::keyClick(window.grid(), redo ? Qt::Key_Y : Qt::Key_Z, Qt::ControlModifier);
+        settle();
+        state.PauseTiming();
+        paints += counter.fullPaints - paintsBefore;
+        if (!checked && readFile(folder.ordersFile()) == before) {
+            state.SkipWithError("the key changed nothing");
+            break;
+        }
+        checked = true;
+        state.ResumeTiming();
+    }
+    reportPaints(state, paints);
+}
+
+void BM_WindowUndoKey(benchmark::State& state) {
+    undoOrRedo(state, false);
+}
+
+void BM_WindowRedoKey(benchmark::State& state) {
+    undoOrRedo(state, true);
+}
+
+// The window resized to its size and a little smaller, in turn: a full repaint.
+void BM_WindowResize(benchmark::State& state) {
+    PlanFolder folder(static_cast<int>(state.range(0)));
+    Window window(folder.path());
+    PaintCounter counter(window.grid()->viewport());
+    bool smaller = false;
+    for (auto _ : state) {
+        smaller = !smaller;
+        window.form.resize(WindowWidth - (smaller ? 64 : 0), WindowHeight - (smaller ? 48 : 0));
+        settle();
+    }
+    reportPaints(state, counter.fullPaints);
 }
 
 // From nothing to the shown, started, idle window over a full plan.
@@ -400,9 +447,43 @@ BENCHMARK(BM_ProcessStartUpBesideBareWindow)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(30);
-BENCHMARK(BM_WindowSortClick)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
-BENCHMARK(BM_WindowDeleteClick)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
-BENCHMARK(BM_WindowApplyByTab)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_WindowSortClick)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Args({1, 0})
+    ->Args({8, 0})
+    ->Args({24, 0})
+    ->Args({8, 30 * 1024});
+BENCHMARK(BM_WindowUndoKey)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Arg(1)
+    ->Arg(8)
+    ->Arg(24);
+BENCHMARK(BM_WindowRedoKey)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Arg(1)
+    ->Arg(8)
+    ->Arg(24);
+BENCHMARK(BM_WindowDeleteClick)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Arg(1)
+    ->Arg(8)
+    ->Arg(24);
+BENCHMARK(BM_WindowApplyByTab)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Arg(1)
+    ->Arg(8)
+    ->Arg(24);
+BENCHMARK(BM_WindowResize)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Arg(1)
+    ->Arg(8)
+    ->Arg(24);
 BENCHMARK(BM_WindowStartUp)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_BareTableViewWindowStartUp)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 

@@ -2,7 +2,6 @@
 
 #include "fileread.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -10,10 +9,6 @@
 namespace korvelund {
 
 namespace {
-
-QByteArray hashOf(const QByteArray& bytes) {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-}
 
 FileStamp statOnly(const QString& path) {
     FileStamp stamp;
@@ -34,13 +29,13 @@ FileStamp FileStamp::of(const QString& path) {
         return stamp;
     const FileRead read = readFile(path);
     if (read.isRead())
-        stamp.hash = hashOf(read.bytes);
+        stamp.bytes = read.bytes;
     return stamp;
 }
 
 FileStamp FileStamp::written(const QString& path, const QByteArray& content) {
     FileStamp stamp = statOnly(path);
-    stamp.hash = hashOf(content);
+    stamp.bytes = content;
     return stamp;
 }
 
@@ -48,7 +43,7 @@ FileStamp FileStamp::read(const QString& path, const QByteArray& content) {
     FileStamp stamp = statOnly(path);
     if (!stamp.exists || stamp.size != content.size())
         return of(path);
-    stamp.hash = hashOf(content);
+    stamp.bytes = content;
     return stamp;
 }
 
@@ -60,7 +55,7 @@ bool FileStamp::changedOnDisk(const QString& path) const {
         return false;
     if (now.size == size && now.modifiedMs == modifiedMs)
         return false;
-    return of(path).hash != hash;
+    return of(path).bytes != bytes;
 }
 
 } // namespace korvelund

@@ -6,13 +6,16 @@
 namespace korvelund {
 
 // What a file looked like when the program last read or wrote it: whether it
-// existed, its size, its modification time and a hash of its bytes. A later
-// look tells whether someone else has changed it since.
+// existed, its size, its modification time and its bytes. A later look tells
+// whether someone else has changed it since. The bytes are the ones the
+// program read or wrote, shared, not copied: keeping them costs nothing at a
+// save (a hash of a plan with long labels cost more than writing it), and
+// comparing them cannot be fooled by a collision.
 struct FileStamp {
     bool exists = false;
     qint64 size = -1;
     qint64 modifiedMs = 0;
-    QByteArray hash;
+    QByteArray bytes;
 
     // The file as it is on disk now.
     static FileStamp of(const QString& path);

@@ -7,7 +7,8 @@
 # start a throw-away cluster, and openssl, with which they make the
 # certificates of an SSL cluster; qtkeychain for the desktop keyring that
 # keeps a server password; the X server and its tools for the end-to-end
-# test; the desktop tools check the install.
+# test and bench_screen (libxtst-dev: it sends XTest events); the desktop tools
+# check the install.
 set -euo pipefail
 
 packages=(
@@ -15,7 +16,7 @@ packages=(
     libbenchmark-dev fonts-dejavu-core
     poppler-utils python3-icalendar
     libqt6sql6-psql postgresql openssl qtkeychain-qt6-dev
-    libx11-dev xvfb xauth xdotool desktop-file-utils appstream
+    libx11-dev libxtst-dev xvfb xauth xdotool desktop-file-utils appstream
     qt6-translations-l10n clang libclang-rt-14-dev
 )
 if [ "${1:-}" = "--with-display" ]; then

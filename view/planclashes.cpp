@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <algorithm>
+
 namespace korvelund {
 
 QByteArray PlanClashes::groupText(const QByteArray& label) {
@@ -51,22 +53,34 @@ PlanClashes::PlanClashes(const PlanTable& table, const QCollator& collator)
     }
     if (shared.empty())
         return;
-    std::vector<int> occupants(groups.size(), 0);
-    for (int row : shared)
-        m_clash[static_cast<size_t>(row)].assign(static_cast<size_t>(m_colCount), false);
-    for (int col = 1; col < m_colCount; ++col) {
-        std::fill(occupants.begin(), occupants.end(), 0);
-        for (int row : shared) {
-            if (table.isOccupied(col, row))
-                ++occupants[static_cast<size_t>(m_group[static_cast<size_t>(row)])];
-        }
-        for (int row : shared) {
-            if (table.isOccupied(col, row) &&
-                occupants[static_cast<size_t>(m_group[static_cast<size_t>(row)])] > 1) {
-                m_clash[static_cast<size_t>(row)][static_cast<size_t>(col)] = true;
-                ++m_clashDays[static_cast<size_t>(row)];
+    // How many of a group's orders take each day: each shared row's cells
+    // read once, straight from the row.
+    std::vector<std::vector<int>> occupants(groups.size());
+    for (int row : shared) {
+        std::vector<int>& counts =
+            occupants[static_cast<size_t>(m_group[static_cast<size_t>(row)])];
+        if (counts.empty())
+            counts.assign(static_cast<size_t>(m_colCount), 0);
+        const std::vector<QByteArray>& cells = table.rowCells(row);
+        const size_t end = std::min(cells.size(), static_cast<size_t>(m_colCount));
+        for (size_t col = 1; col < end; ++col)
+            counts[col] += cells[col].isEmpty() ? 0 : 1;
+    }
+    for (int row : shared) {
+        const std::vector<int>& counts =
+            occupants[static_cast<size_t>(m_group[static_cast<size_t>(row)])];
+        std::vector<bool>& clash = m_clash[static_cast<size_t>(row)];
+        clash.assign(static_cast<size_t>(m_colCount), false);
+        const std::vector<QByteArray>& cells = table.rowCells(row);
+        const size_t end = std::min(cells.size(), static_cast<size_t>(m_colCount));
+        int days = 0;
+        for (size_t col = 1; col < end; ++col) {
+            if (!cells[col].isEmpty() && counts[col] > 1) {
+                clash[col] = true;
+                ++days;
             }
         }
+        m_clashDays[static_cast<size_t>(row)] = days;
     }
 }
 

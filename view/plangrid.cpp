@@ -245,8 +245,7 @@ void PlanGrid::setLabelColumnWidth(int width) {
 int PlanGrid::textWidth(const QByteArray& text) const {
     // A label from the fields is at most about 160 characters; measuring a
     // longer one in full would only widen the label column past the screen.
-    return verticalHeader()->fontMetrics().horizontalAdvance(
-        visibleLabelText(text, MeasuredLabelCharacters - 1));
+    return m_labelWidths.of(text, MeasuredLabelCharacters, *verticalHeader());
 }
 
 void PlanGrid::fitLabelColumn(int minimumWidth) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "labelwidths.h"
 #include "planpicture.h"
 
 #include <QDate>
@@ -131,6 +132,7 @@ private:
     PlanPicture m_picture;
     const PlanTable* m_previewTable = nullptr;
     const PlanClashes* m_previewClashes = nullptr;
+    mutable LabelWidths m_labelWidths; // each label measured once
     QAction* m_todayAction = nullptr;
     bool m_oneByOne = false;
     bool m_shownOnce = false;

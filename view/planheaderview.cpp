@@ -29,6 +29,15 @@ void PlanHeaderView::paintEvent(QPaintEvent* event) {
     m_today = QDate();
 }
 
+QSize PlanHeaderView::sectionSizeFromContents(int logicalIndex) const {
+    if (orientation() == Qt::Horizontal)
+        return QHeaderView::sectionSizeFromContents(logicalIndex);
+    // The label column's width is the grid's (PlanGrid::fitLabelColumn) and
+    // its rows are all one height: Qt would lay out every label in full,
+    // 30 KB of text included, at each change only to find a hint nobody uses.
+    return {width(), defaultSectionSize()};
+}
+
 void PlanHeaderView::paintDays(QPainter& painter, const QRect& area, QDate today) const {
     const PlanLook look = [&] {
         PlanLook value = PlanLook::fromPalette(palette());
@@ -89,11 +98,8 @@ void PlanHeaderView::paintSection(QPainter* painter, const QRect& rect, int logi
         return;
     }
     settings.rowHeight = rect.height();
-    painter->save();
-    painter->translate(rect.left(), 0);
-    paintLabelColumn(*painter, *table, settings, look, m_picture.clashes(), logicalIndex + 1,
-                     logicalIndex + 1, rect.top(), rect.width());
-    painter->restore();
+    m_labelImages.paint(*painter, *table, settings, look, m_picture.clashes(), logicalIndex + 1,
+                        rect);
 }
 
 } // namespace korvelund

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "labelimages.h"
+
 #include <QDate>
 #include <QHeaderView>
 
@@ -12,7 +14,8 @@ class PlanPicture;
 // calendar shown also week numbers, day numbers and weekday letters; the
 // label column shows the labels and the count of clashing days. Both carry
 // today's marker where it falls on them. They paint from the grid's
-// picture of the plan, reading "today" once per paint.
+// picture of the plan, reading "today" once per paint; each label cell is
+// laid out once and then copied (LabelImages).
 class PlanHeaderView : public QHeaderView {
     Q_OBJECT
 public:
@@ -22,12 +25,14 @@ public:
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
     void paintEvent(QPaintEvent* event) override;
+    QSize sectionSizeFromContents(int logicalIndex) const override;
 
 private:
     void paintDays(QPainter& painter, const QRect& area, QDate today) const;
 
     const PlanPicture& m_picture;
     QDate m_today; // read at the start of each paint
+    mutable LabelImages m_labelImages;
 };
 
 } // namespace korvelund

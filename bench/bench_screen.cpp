@@ -1,0 +1,519 @@
+// The real program as a user meets it: the Release program started on an X
+// server of its own (Xvfb), driven with XTest key and mouse events, its CPU
+// time read from outside (all threads) from just before the event until it
+// is quiet again with ORDERS.TXT written. Beside it, in the same rounds, a
+// bare stock Qt table window (bench/baretablewindow.cpp) doing the nearest
+// equivalent on an X server of its own.
+//
+// Each benchmark runs one round per repetition; the time shown is the
+// program's CPU time; the counters hold the floor's figures and the ratio of
+// the round. At the end a table gives medians with the 10th and 90th
+// percentiles. Settings from the environment:
+//   KORVELUND_BENCH_SCREEN    the screen, default 1920x1080
+//   KORVELUND_BENCH_ROUNDS    rounds per benchmark, default 21
+//   KORVELUND_BENCH_SETTLE_MS how long without a CPU tick counts as quiet, default 100
+#include "programsession.h"
+#include "roundsummary.h"
+#include "testpostgres.h"
+
+#include <QCoreApplication>
+#include <QImageReader>
+#include <QLocale>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <thread>
+
+using namespace korvelund;
+using namespace korvelund::bench;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int LongLabelBytes = 30 * 1024;
+const char* const SortButtons[] = {"btnSortByStart", "btnSortByEnd", "btnSortByDuration",
+                                   "btnSortByName"};
+const char* const SortNames[] = {"start", "end", "duration", "name"};
+
+struct Settings {
+    QSize screen{1920, 1080};
+    int rounds = 21;
+    std::chrono::milliseconds settle{100};
+};
+
+const Settings& settings() {
+    static const Settings read = [] {
+        Settings result;
+        const QStringList size =
+            qEnvironmentVariable("KORVELUND_BENCH_SCREEN").split(u'x', Qt::SkipEmptyParts);
+        if (size.size() == 2)
+            result.screen = QSize(size[0].toInt(), size[1].toInt());
+        if (const int rounds = qEnvironmentVariableIntValue("KORVELUND_BENCH_ROUNDS"); rounds > 0)
+            result.rounds = rounds;
+        if (const int settle = qEnvironmentVariableIntValue("KORVELUND_BENCH_SETTLE_MS");
+            settle > 0)
+            result.settle = std::chrono::milliseconds(settle);
+        return result;
+    }();
+    return read;
+}
+
+// The benchmark running now (set by its registration), for the summary.
+QString& benchmarkName() {
+    static QString name;
+    return name;
+}
+
+RoundSummary& summary() {
+    static RoundSummary kept;
+    return kept;
+}
+
+// One round's figures: the program's time is the benchmark's; the rest go
+// into counters and the summary.
+void record(benchmark::State& state, const Measurement& ours, const Measurement& beside,
+            const char* besideName = "floor") {
+    const QString name = benchmarkName();
+    const QString other = QString::fromLatin1(besideName);
+    state.SetIterationTime(ours.cpuMs / 1000);
+    state.counters["wall_ms"] = ours.wallMs;
+    state.counters["x_ms"] = ours.xServerMs;
+    state.counters[(other + QStringLiteral("_ms")).toStdString()] = beside.cpuMs;
+    state.counters[(other + QStringLiteral("_wall_ms")).toStdString()] = beside.wallMs;
+    state.counters["ratio"] = beside.cpuMs > 0 ? ours.cpuMs / beside.cpuMs : 0;
+    state.counters["unfinished"] = (ours.reached ? 0 : 1) + (beside.reached ? 0 : 1);
+    summary().add(name, QStringLiteral("CPU ms"), ours.cpuMs);
+    summary().add(name, QStringLiteral("wall ms"), ours.wallMs);
+    summary().add(name, other + QStringLiteral(" CPU ms"), beside.cpuMs);
+    summary().add(name, other + QStringLiteral(" wall ms"), beside.wallMs);
+    summary().add(name, QStringLiteral("CPU ratio"),
+                  beside.cpuMs > 0 ? ours.cpuMs / beside.cpuMs : 0);
+    summary().add(name, QStringLiteral("X server ms"), ours.xServerMs);
+    // Other programs on the machine's cores: the load when the round ended.
+    double load = 0;
+    if (getloadavg(&load, 1) == 1)
+        summary().add(name, QStringLiteral("load"), load);
+    if (!ours.reached || !beside.reached)
+        std::fprintf(stderr, "%s: a round did not come to rest\n", qPrintable(benchmarkName()));
+}
+
+QString floorPath() {
+    return QStringLiteral(BARE_TABLE_WINDOW_PROGRAM);
+}
+
+ScreenProgram::Launch programLaunch(const PlanFolder& folder, const QStringList& arguments = {}) {
+    return bench::programLaunch(folder.configHome(), arguments);
+}
+
+ScreenProgram::Launch floorLaunch(const QString& configHome, QStringList arguments = {}) {
+    ScreenProgram::Launch launch;
+    launch.program = floorPath();
+    launch.arguments = arguments;
+    launch.configHome = configHome;
+    return launch;
+}
+
+// Where the program and the floor lay out their controls (the same at every
+// day width and label length), probed once each on a display of its own.
+const QHash<QString, QRect>& programLayout() {
+    static const QHash<QString, QRect> layout = [] {
+        PlanFolder folder;
+        XvfbDisplay display(settings().screen);
+        return ScreenProgram::layoutOf(display, programLaunch(folder),
+                                       QStringLiteral("btnNewOrder"), settings().settle);
+    }();
+    return layout;
+}
+
+const QHash<QString, QRect>& floorLayout() {
+    static const QHash<QString, QRect> layout = [] {
+        QTemporaryDir config;
+        XvfbDisplay display(settings().screen);
+        return ScreenProgram::layoutOf(display,
+                                       floorLaunch(config.path(), {QStringLiteral("--commands")}),
+                                       QStringLiteral("button"), settings().settle);
+    }();
+    return layout;
+}
+
+// The sessions a benchmark needs, kept while the next one needs them too.
+class Sessions {
+public:
+    struct Key {
+        int cellWidth;
+        int labelBytes;
+        auto operator<=>(const Key&) const = default;
+    };
+    ProgramSession& program(int cellWidth, int labelBytes = 0) {
+        auto& kept = m_programs[Key{cellWidth, labelBytes}];
+        if (!kept)
+            kept = std::make_unique<ProgramSession>(programLayout(), settings().screen,
+                                                    settings().settle, cellWidth, labelBytes);
+        return *kept;
+    }
+    ScreenSession& floor() {
+        if (!m_floor) {
+            m_floorConfig = std::make_unique<QTemporaryDir>();
+            m_floor = std::make_unique<ScreenSession>(
+                floorLayout(), floorLaunch(m_floorConfig->path(), {QStringLiteral("--commands")}),
+                settings().screen, settings().settle);
+        }
+        return *m_floor;
+    }
+    // Ends every program session but these.
+    void keepOnly(std::initializer_list<Key> keys) {
+        for (auto it = m_programs.begin(); it != m_programs.end();) {
+            if (std::find(keys.begin(), keys.end(), it->first) == keys.end())
+                it = m_programs.erase(it);
+            else
+                ++it;
+        }
+    }
+    void clear() {
+        m_programs.clear();
+        m_floor.reset();
+        m_floorConfig.reset();
+    }
+
+private:
+    std::map<Key, std::unique_ptr<ProgramSession>> m_programs;
+    std::unique_ptr<QTemporaryDir> m_floorConfig;
+    std::unique_ptr<ScreenSession> m_floor;
+};
+
+Sessions& sessions() {
+    static Sessions kept;
+    return kept;
+}
+
+// --- Commands ------------------------------------------------------------------
+
+// A click on a sort button; an other sort before it (untimed) makes sure it
+// re-orders. The floor: its button re-orders its 49 rows.
+void sortClick(benchmark::State& state, int cellWidth, int button) {
+    sessions().keepOnly({{cellWidth, 0}});
+    ProgramSession& ours = sessions().program(cellWidth);
+    ScreenSession& floor = sessions().floor();
+    const QString timed = QString::fromLatin1(SortButtons[button]);
+    const QString before = QString::fromLatin1(SortButtons[(button + 1) % 4]);
+    for (auto _ : state) {
+        ours.session().click(before, ours.ordersWritten());
+        const Measurement measured = ours.session().click(timed, ours.ordersWritten());
+        record(state, measured, floor.click(QStringLiteral("button")));
+    }
+}
+
+// Ctrl+Z after a sort click (untimed; the sorts alternate so that each
+// re-orders). The floor: Ctrl+Z re-orders its rows.
+void undoKey(benchmark::State& state, int cellWidth) {
+    sessions().keepOnly({{cellWidth, 0}});
+    ProgramSession& ours = sessions().program(cellWidth);
+    ScreenSession& floor = sessions().floor();
+    int round = 0;
+    for (auto _ : state) {
+        ours.session().click(QString::fromLatin1(SortButtons[round++ % 2]), ours.ordersWritten());
+        const Measurement measured = ours.session().key("z", true, ours.ordersWritten());
+        record(state, measured, floor.key("z", true));
+    }
+}
+
+// Ctrl+Y after a sort click and its undo (untimed).
+void redoKey(benchmark::State& state, int cellWidth) {
+    sessions().keepOnly({{cellWidth, 0}});
+    ProgramSession& ours = sessions().program(cellWidth);
+    ScreenSession& floor = sessions().floor();
+    int round = 0;
+    for (auto _ : state) {
+        ours.session().click(QString::fromLatin1(SortButtons[round++ % 2]), ours.ordersWritten());
+        ours.session().key("z", true, ours.ordersWritten());
+        const Measurement measured = ours.session().key("y", true, ours.ordersWritten());
+        record(state, measured, floor.key("y", true));
+    }
+}
+
+// A click on "Auftrag löschen" with the cursor on the second order of the
+// plan sorted by start (so no roll follows); undone after, untimed.
+void deleteClick(benchmark::State& state, int cellWidth) {
+    sessions().keepOnly({{cellWidth, 0}});
+    ProgramSession& ours = sessions().program(cellWidth);
+    ScreenSession& floor = sessions().floor();
+    for (auto _ : state) {
+        ours.session().click(QStringLiteral("btnSortByStart"), ours.ordersWritten());
+        const Measurement measured =
+            ours.session().click(QStringLiteral("btnDelOrder"), ours.ordersWritten());
+        ours.session().key("z", true, ours.ordersWritten());
+        record(state, measured, floor.click(QStringLiteral("button")));
+    }
+}
+
+// A new name typed into the name field (untimed), applied by Tab. The floor:
+// Tab out of its line edit writes the text into the current row.
+void applyByTab(benchmark::State& state, int cellWidth) {
+    sessions().keepOnly({{cellWidth, 0}});
+    ProgramSession& ours = sessions().program(cellWidth);
+    ScreenSession& floor = sessions().floor();
+    int round = 0;
+    for (auto _ : state) {
+        const QString name = round++ % 2 ? QStringLiteral("Rahmen") : QStringLiteral("Deckel");
+        ours.session().typeInto(QStringLiteral("edtOrderName"), name);
+        const Measurement measured = ours.session().key("Tab", false, ours.ordersWritten());
+        floor.typeInto(QStringLiteral("edit"), name);
+        record(state, measured, floor.key("Tab", false));
+    }
+}
+
+// The window resized (as a window manager would), so everything repaints.
+void resizeRepaint(benchmark::State& state, int cellWidth) {
+    sessions().keepOnly({{cellWidth, 0}});
+    ProgramSession& ours = sessions().program(cellWidth);
+    ScreenSession& floor = sessions().floor();
+    for (auto _ : state) {
+        const Measurement measured = ours.session().resize();
+        record(state, measured, floor.resize());
+    }
+}
+
+// --- Start-up ------------------------------------------------------------------
+
+// From the spawn until the window is shown and the process quiet, paired
+// per round with the bare table window (bench/baretablewindow.cpp), each on
+// a display of its own that stays up between rounds.
+struct StartUpDisplays {
+    XvfbDisplay ours{settings().screen};
+    XvfbDisplay floor{settings().screen};
+};
+
+StartUpDisplays& startUpDisplays() {
+    static StartUpDisplays displays;
+    return displays;
+}
+
+Measurement startUp(XvfbDisplay& display, const ScreenProgram::Launch& launch) {
+    ScreenProgram program(display, launch, settings().settle);
+    const Measurement measured = program.waitStarted();
+    program.close();
+    return measured;
+}
+
+void startUpBesideFloor(benchmark::State& state, int cellWidth) {
+    sessions().clear();
+    PlanFolder folder(cellWidth);
+    QTemporaryDir floorConfig;
+    for (auto _ : state) {
+        const Measurement measured = startUp(startUpDisplays().ours, programLaunch(folder));
+        const Measurement floor = startUp(startUpDisplays().floor, floorLaunch(floorConfig.path()));
+        record(state, measured, floor);
+        state.counters["wall_ratio"] = measured.wallMs / floor.wallMs;
+        summary().add(benchmarkName(), QStringLiteral("wall ratio"),
+                      measured.wallMs / floor.wallMs);
+    }
+}
+
+// --- Long labels ---------------------------------------------------------------
+
+// Start-up with 30 KB labels beside the same plan with short labels.
+void startUpLongLabels(benchmark::State& state) {
+    sessions().clear();
+    PlanFolder longLabels(8, LongLabelBytes);
+    PlanFolder shortLabels(8);
+    for (auto _ : state) {
+        const Measurement measured = startUp(startUpDisplays().ours, programLaunch(longLabels));
+        const Measurement beside = startUp(startUpDisplays().floor, programLaunch(shortLabels));
+        record(state, measured, beside, "short");
+        summary().add(benchmarkName(), QStringLiteral("wall ratio"),
+                      measured.wallMs / beside.wallMs);
+    }
+}
+
+// A sort click with 30 KB labels beside the same click with short labels.
+void sortClickLongLabels(benchmark::State& state) {
+    sessions().keepOnly({{8, 0}, {8, LongLabelBytes}});
+    ProgramSession& longLabels = sessions().program(8, LongLabelBytes);
+    ProgramSession& shortLabels = sessions().program(8);
+    int round = 0;
+    for (auto _ : state) {
+        const QString button = QString::fromLatin1(SortButtons[round++ % 2]);
+        const Measurement measured = longLabels.session().click(button, longLabels.ordersWritten());
+        const Measurement beside = shortLabels.session().click(button, shortLabels.ordersWritten());
+        record(state, measured, beside, "short");
+    }
+}
+
+// --- Pictures ------------------------------------------------------------------
+
+struct Run {
+    WatchedProcess::Ended ended;
+    double wallMs = 0;
+};
+
+Run runToEnd(const QString& program, const QStringList& arguments, const QString& log) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
+    const auto start = WatchedProcess::Clock::now();
+    WatchedProcess process(program, arguments, environment, log);
+    Run run;
+    run.ended = process.waitForExit(120000);
+    run.wallMs =
+        std::chrono::duration<double, std::milli>(WatchedProcess::Clock::now() - start).count();
+    if (!run.ended.exited || run.ended.status != 0)
+        qFatal("%s %s failed", qPrintable(program), qPrintable(arguments.join(u' ')));
+    return run;
+}
+
+// `korvelund --export plan.png` of the full plan: wall and CPU time, peak
+// memory; beside it the stock table rendered into a PNG of the same size.
+void exportPng(benchmark::State& state, int cellWidth) {
+    sessions().clear();
+    PlanFolder folder(cellWidth);
+    QTemporaryDir out;
+    const QString picture = out.filePath(QStringLiteral("plan.png"));
+    const QString floorPicture = out.filePath(QStringLiteral("floor.png"));
+    const QString log = out.filePath(QStringLiteral("output.log"));
+    for (auto _ : state) {
+        const Run ours = runToEnd(
+            QStringLiteral(KORVELUND_PROGRAM),
+            {QStringLiteral("--export"), picture, QStringLiteral("--config-dir"), folder.path()},
+            log);
+        const QSize size = QImageReader(picture).size();
+        const Run floor = runToEnd(floorPath(),
+                                   {QStringLiteral("--export"), floorPicture,
+                                    QString::number(size.width()), QString::number(size.height())},
+                                   log);
+        Measurement measured{true, ours.ended.cpuMilliseconds, ours.wallMs, 0};
+        Measurement beside{true, floor.ended.cpuMilliseconds, floor.wallMs, 0};
+        record(state, measured, beside);
+        const QString name = benchmarkName();
+        state.counters["peak_MiB"] = ours.ended.peakResidentKiB / 1024.0;
+        state.counters["floor_peak_MiB"] = floor.ended.peakResidentKiB / 1024.0;
+        state.counters["png_width"] = size.width();
+        state.counters["png_height"] = size.height();
+        summary().add(name, QStringLiteral("peak MiB"), ours.ended.peakResidentKiB / 1024.0);
+        summary().add(name, QStringLiteral("floor peak MiB"), floor.ended.peakResidentKiB / 1024.0);
+        summary().add(name, QStringLiteral("picture px"), size.width());
+    }
+}
+
+// --- The shared plan -------------------------------------------------------------
+
+// Two programs on one plan of a throw-away PostgreSQL cluster, each on its
+// own display: a sort clicked in one, the other's CPU time until it has
+// followed and is quiet again. Skipped without PostgreSQL.
+void remoteSort(benchmark::State& state, int cellWidth) {
+    sessions().clear();
+    test::TestPostgres server;
+    QString whyNot;
+    if (!server.start(&whyNot)) {
+        state.SkipWithError(qPrintable(QStringLiteral("no PostgreSQL: ") + whyNot));
+        return;
+    }
+    const QStringList shared{QStringLiteral("--server"), server.connection(),
+                             QStringLiteral("--plan"), QStringLiteral("Messung")};
+    ProgramSession editor(programLayout(), settings().screen, settings().settle, cellWidth, 0,
+                          shared + QStringList{QStringLiteral("--import-files")});
+    ProgramSession watcher(programLayout(), settings().screen, settings().settle, cellWidth, 0,
+                           shared);
+    // Both quiet, the watcher's offline copy written.
+    std::this_thread::sleep_for(1500ms);
+    watcher.session().program().settle();
+    int round = 0;
+    for (auto _ : state) {
+        const QString button = QString::fromLatin1(SortButtons[round++ % 2]);
+        editor.session().pointAt(button);
+        // Both watched at once, so that each one's times are its own.
+        const std::vector<const WatchedProcess*> both{&watcher.session().program().process(),
+                                                      &editor.session().program().process()};
+        const std::vector<qint64> startCpu{both[0]->cpuNanoseconds(), both[1]->cpuNanoseconds()};
+        const auto start = WatchedProcess::Clock::now();
+        editor.session().input().click();
+        const auto quiet =
+            WatchedProcess::waitAllQuiet(both, startCpu, start, settings().settle, start + 10s);
+        const auto since = [start](WatchedProcess::Clock::time_point at) {
+            return std::chrono::duration<double, std::milli>(at - start).count();
+        };
+        const Measurement watched{quiet[0].reached, quiet[0].cpuNanoseconds / 1e6,
+                                  since(quiet[0].lastActive), 0};
+        const Measurement edited{quiet[1].reached, quiet[1].cpuNanoseconds / 1e6,
+                                 since(quiet[1].lastActive), 0};
+        record(state, watched, edited, "editor");
+        // When the watcher first woke: how long the change took to arrive.
+        summary().add(benchmarkName(), QStringLiteral("first tick ms"),
+                      since(quiet[0].firstActive));
+        // The offline copies are written a second after the last change.
+        std::this_thread::sleep_for(1200ms);
+        watcher.session().program().settle();
+        editor.session().program().settle();
+    }
+}
+
+// --- Registration ----------------------------------------------------------------
+
+template <typename Function> void add(const QString& name, Function function) {
+    benchmark::RegisterBenchmark(qPrintable(name),
+                                 [name, function](benchmark::State& state) {
+                                     benchmarkName() = name;
+                                     function(state);
+                                 })
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Repetitions(settings().rounds)
+        ->ReportAggregatesOnly(true)
+        ->ComputeStatistics(
+            "p10", [](const std::vector<double>& v) { return RoundSummary::percentile(v, 0.1); })
+        ->ComputeStatistics(
+            "p90", [](const std::vector<double>& v) { return RoundSummary::percentile(v, 0.9); });
+}
+
+void registerAll() {
+    const int widths[] = {1, 8, 24};
+    for (const int width : widths) {
+        const QString px = QStringLiteral("/%1px").arg(width);
+        add(QStringLiteral("StartUp") + px,
+            [width](benchmark::State& s) { startUpBesideFloor(s, width); });
+    }
+    add(QStringLiteral("StartUp/30KBLabels/8px"), startUpLongLabels);
+    for (const int width : widths) {
+        const QString px = QStringLiteral("/%1px").arg(width);
+        for (int button = 0; button < 4; ++button)
+            add(QStringLiteral("SortClick/") + QLatin1String(SortNames[button]) + px,
+                [width, button](benchmark::State& s) { sortClick(s, width, button); });
+        add(QStringLiteral("Undo") + px, [width](benchmark::State& s) { undoKey(s, width); });
+        add(QStringLiteral("Redo") + px, [width](benchmark::State& s) { redoKey(s, width); });
+        add(QStringLiteral("DeleteClick") + px,
+            [width](benchmark::State& s) { deleteClick(s, width); });
+        add(QStringLiteral("ApplyByTab") + px,
+            [width](benchmark::State& s) { applyByTab(s, width); });
+        add(QStringLiteral("ResizeRepaint") + px,
+            [width](benchmark::State& s) { resizeRepaint(s, width); });
+    }
+    add(QStringLiteral("SortClick/30KBLabels/8px"), sortClickLongLabels);
+    for (const int width : widths) {
+        const QString px = QStringLiteral("/%1px").arg(width);
+        add(QStringLiteral("ExportPng") + px,
+            [width](benchmark::State& s) { exportPng(s, width); });
+    }
+    add(QStringLiteral("RemoteSort/8px"), [](benchmark::State& s) { remoteSort(s, 8); });
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    registerAll();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    sessions().clear();
+    std::printf(
+        "\nMedians (10th to 90th percentile) per round, screen %dx%d, settle %lld ms:\n\n%s",
+        settings().screen.width(), settings().screen.height(),
+        static_cast<long long>(settings().settle.count()), qPrintable(summary().table()));
+    return 0;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "fullplan.h"
+#include "ordersfile.h"
+#include "planstore.h"
+#include "plantable.h"
+#include "recordingmessages.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace korvelund::bench {
+
+// A configuration folder ("<temporary>/korvelund") with a full plan: 49
+// orders of 20 to 120 days, the first on the plan's second day (so nothing
+// rolls), today inside; the day width given. With `labelBytes` each order's
+// name is padded with words to about that many bytes.
+class PlanFolder {
+public:
+    explicit PlanFolder(int cellWidth = 8, int labelBytes = 0) {
+        QDir().mkpath(path());
+        test::RecordingMessages messages;
+        PlanStore settings(path());
+        const QDate base = QDate::currentDate().addDays(-30);
+        // The width first: it is stored with the store's own base date, which
+        // the base date stored next then replaces.
+        messages.show(settings.storeCellWidth(cellWidth));
+        messages.show(settings.storeBaseDate(base));
+        PlanTable table;
+        fillFullPlan(table, 2, base);
+        if (labelBytes > 0)
+            padLabels(table, labelBytes);
+        QFile orders(ordersFile());
+        if (!orders.open(QIODevice::WriteOnly))
+            qFatal("cannot write the orders file");
+        orders.write(ordersFileContent(table));
+    }
+    // The folder holding ORDERS.TXT and INIFILE.INI.
+    QString path() const { return m_dir.path() + QStringLiteral("/korvelund"); }
+    // Its parent, for XDG_CONFIG_HOME.
+    QString configHome() const { return m_dir.path(); }
+    QString ordersFile() const { return path() + QStringLiteral("/ORDERS.TXT"); }
+
+private:
+    static void padLabels(PlanTable& table, int labelBytes) {
+        static const QByteArray words = "Lager Welle Deckel Rahmen Flansch Gehaeuse ";
+        for (int row = 1; row < table.rowCount(); ++row) {
+            QByteArray label = table.cell(0, row);
+            const qsizetype dates = label.lastIndexOf(" (");
+            QByteArray padding;
+            while (label.size() + padding.size() < labelBytes)
+                padding += words;
+            label.insert(dates, ' ' + padding.trimmed());
+            table.setCell(0, row, label);
+        }
+    }
+
+    QTemporaryDir m_dir;
+};
+
+} // namespace korvelund::bench

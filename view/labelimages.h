@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QImage>
+#include <QSize>
+
+class QPainter;
+class QRect;
+
+namespace korvelund {
+
+class PlanClashes;
+class PlanTable;
+struct PlanLook;
+struct PlanPaintSettings;
+
+// The label column's cells on screen, each laid out and drawn once: a cell is
+// kept as an image of what it shows (the label's visible part, its clash
+// count, today's marker, its size) and copied at every later paint, also
+// after its row moved (a sort, an undo). Laying out a label's text costs
+// more than the rest of the column together. Painters that scale or that
+// draw on something other than pixels (a PDF, a printer) draw directly.
+class LabelImages {
+public:
+    // Paints plan row `row`'s label cell into `cell`, as paintLabelColumn does.
+    void paint(QPainter& painter, const PlanTable& table, const PlanPaintSettings& settings,
+               const PlanLook& look, const PlanClashes& clashes, int row, const QRect& cell);
+
+    struct Key {
+        QByteArray shown; // the label's visible bytes, or its bar colour
+        int clashDays = 0;
+        QSize size;
+        bool today = false;
+        bool operator==(const Key& other) const = default;
+    };
+
+private:
+    // What every cell depends on besides its own key: when it changes, all
+    // kept images go.
+    struct Look {
+        QFont font;
+        QColor fixed;
+        QColor fixedText;
+        QColor line;
+        qreal ratio = 0;
+        int dpiX = 0;
+        int dpiY = 0;
+        bool operator==(const Look& other) const = default;
+    };
+    Look m_look;
+    QHash<Key, QImage> m_images;
+};
+
+size_t qHash(const LabelImages::Key& key, size_t seed = 0);
+
+} // namespace korvelund

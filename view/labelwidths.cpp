@@ -1,0 +1,38 @@
+#include "labelwidths.h"
+
+#include "planpainter.h"
+
+#include <QFontMetrics>
+#include <QWidget>
+
+namespace korvelund {
+
+namespace {
+
+// More labels than a plan holds in every version an afternoon's edits make.
+constexpr qsizetype MaxWidths = 2000;
+
+} // namespace
+
+int LabelWidths::of(const QByteArray& label, int characters, const QWidget& widget) {
+    const QFont& font = widget.font();
+    const int dpi = widget.logicalDpiY();
+    if (font != m_font || dpi != m_dpi || characters != m_characters ||
+        m_widths.size() >= MaxWidths) {
+        m_widths.clear();
+        m_font = font;
+        m_dpi = dpi;
+        m_characters = characters;
+    }
+    // A character takes at most four bytes: the rest of a label never counts.
+    const QByteArray shown = label.left(qsizetype(characters) * 4);
+    const auto found = m_widths.constFind(shown);
+    if (found != m_widths.constEnd())
+        return *found;
+    const int width =
+        widget.fontMetrics().horizontalAdvance(visibleLabelText(shown, characters - 1));
+    m_widths.insert(shown, width);
+    return width;
+}
+
+} // namespace korvelund

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFont>
+#include <QHash>
+
+class QWidget;
+
+namespace korvelund {
+
+// The widths of the labels' first characters in a font, each label measured
+// once: fitting the label column after a change then measures only the
+// labels it has not seen (laying out 49 labels at every apply cost more than
+// the apply itself).
+class LabelWidths {
+public:
+    // The width of `label`'s first `characters` characters as `widget` shows
+    // them (its font on its screen).
+    int of(const QByteArray& label, int characters, const QWidget& widget);
+
+private:
+    QFont m_font;
+    int m_dpi = 0;
+    int m_characters = 0;
+    QHash<QByteArray, int> m_widths; // by the bytes that can show
+};
+
+} // namespace korvelund
