@@ -89,6 +89,21 @@ void exportPng(QWidget& window, const PlanStore& store, UserMessages& messages,
     }
 }
 
+// A calendar or a spreadsheet: every order, no further question.
+void exportOrders(QWidget& window, const PlanStore& store, UserMessages& messages,
+                  const QString& caption, const QString& suffix, const QString& filter) {
+    const QString path = askForFile(window, caption, suffix, filter);
+    if (path.isEmpty())
+        return;
+    ExportOptions options;
+    options.caption = exportCaption(store, QDateTime::currentDateTime());
+    try {
+        exportPlan(path, store.table(), store.baseDate(), options);
+    } catch (const PlanError& error) {
+        messages.showError(error.message());
+    }
+}
+
 void printPlan(QWidget& window, const PlanStore& store, UserMessages& messages,
                const WorkCalendar* calendar) {
     try {
@@ -142,6 +157,9 @@ QList<QAction*> createExportActions(QWidget& window, const PlanStore& store, Use
     QAction* png = action(window, QStringLiteral("Als PNG exportieren…"), "actExportPng");
     QAction* print =
         action(window, QStringLiteral("Drucken…"), "actPrint", QKeySequence(Qt::CTRL | Qt::Key_P));
+    QAction* icalendar =
+        action(window, QStringLiteral("Als iCalendar exportieren…"), "actExportCalendar");
+    QAction* spreadsheet = action(window, QStringLiteral("Als CSV exportieren…"), "actExportCsv");
     QWidget* target = &window;
     const PlanStore* source = &store;
     UserMessages* sink = &messages;
@@ -151,7 +169,15 @@ QList<QAction*> createExportActions(QWidget& window, const PlanStore& store, Use
                      [=] { exportPng(*target, *source, *sink, calendar); });
     QObject::connect(print, &QAction::triggered, &window,
                      [=] { printPlan(*target, *source, *sink, calendar); });
-    return {pdf, png, print};
+    QObject::connect(icalendar, &QAction::triggered, &window, [target, source, sink] {
+        exportOrders(*target, *source, *sink, QStringLiteral("Plan als iCalendar exportieren"),
+                     QStringLiteral("ics"), QStringLiteral("iCalendar-Dateien (*.ics)"));
+    });
+    QObject::connect(spreadsheet, &QAction::triggered, &window, [target, source, sink] {
+        exportOrders(*target, *source, *sink, QStringLiteral("Plan als CSV exportieren"),
+                     QStringLiteral("csv"), QStringLiteral("CSV-Dateien (*.csv)"));
+    });
+    return {pdf, png, icalendar, spreadsheet, print};
 }
 
 } // namespace korvelund

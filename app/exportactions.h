@@ -14,7 +14,8 @@ class UserMessages;
 class WorkCalendar;
 
 // The commands that take the plan off the screen: "Als PDF exportieren…"
-// (Ctrl+E), "Als PNG exportieren…" and "Drucken…" (Ctrl+P). They ask for a file
+// (Ctrl+E), "Als PNG exportieren…", "Als iCalendar exportieren…", "Als CSV
+// exportieren…" and "Drucken…" (Ctrl+P). They ask for a file
 // (and the paper or the image width), export what the store holds and show a
 // failure through `messages`. The pictures shade the days of `calendar` as the
 // grid does (not owned; it must outlive the actions). The actions are children

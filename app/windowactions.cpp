@@ -3,6 +3,7 @@
 #include "deleteordercommand.h"
 #include "exportactions.h"
 #include "historywindow.h"
+#include "importaction.h"
 #include "mainwindow.h"
 #include "neworder.h"
 #include "plangrid.h"
@@ -37,6 +38,7 @@ WindowActions::WindowActions(QWidget& window, PlanGrid& grid, PlanHistory& histo
     , m_newOrder(new QAction(NewOrder::caption(), &window))
     , m_export(createExportActions(window, store, messages, &m_calendar->workCalendar()))
     , m_historyWindow(new QAction(QStringLiteral("Verlauf…"), &window))
+    , m_import(createImportAction(window, grid, history, store, messages))
     , m_sharedPlan(new QAction(QStringLiteral("Gemeinsamer Plan…"), &window)) {
     // The stack's actions keep their texts ("Rückgängig: Auftrag ändern") and
     // states; what they do is the window's, so that it hears the outcome.
@@ -99,6 +101,7 @@ void WindowActions::setEditingEnabled(bool enabled) {
     m_delete->setEnabled(enabled);
     m_newOrder->setEnabled(enabled);
     m_calendar->setEditingEnabled(enabled);
+    m_import->setEnabled(enabled);
     for (QAction* action : std::as_const(m_orderActions))
         action->setEnabled(enabled);
     m_undo->setVisible(enabled);
@@ -121,6 +124,7 @@ QMenu* WindowActions::createGridMenu() {
     menu->addAction(m_grid.todayAction());
     menu->addSeparator();
     menu->addActions(m_export);
+    menu->addAction(m_import);
     menu->addSeparator();
     menu->addAction(m_calendar->action());
     menu->addAction(m_historyWindow);

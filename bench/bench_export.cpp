@@ -3,12 +3,15 @@
 // as a user starts it.
 #include "datetext.h"
 #include "fullplan.h"
+#include "importorderscommand.h"
 #include "ordercalendar.h"
 #include "ordercsv.h"
 #include "ordercsvreader.h"
 #include "ordersfile.h"
 #include "planexport.h"
+#include "planmodel.h"
 #include "planorders.h"
+#include "planstore.h"
 #include "settingsfile.h"
 
 #include <QBuffer>
@@ -17,6 +20,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <benchmark/benchmark.h>
@@ -174,13 +178,55 @@ void BM_StockCsvSplit(benchmark::State& state) {
 }
 BENCHMARK(BM_StockCsvSplit)->Unit(benchmark::kMicrosecond);
 
+// A plan of 49 free rows on Base in `folder`, as the program writes it.
+void writeEmptyPlan(const QString& folder) {
+    writeOrdersFile(PlanTable(), folder + QStringLiteral("/ORDERS.TXT"));
+    SettingsFile settings(folder + QStringLiteral("/INIFILE.INI"));
+    settings.writeString(QStringLiteral("StartDateSTR"), QStringLiteral("Value"),
+                         QStringLiteral("01.03.2026"));
+}
+
+// "Aus CSV importieren" as the window runs it: the 49 orders of a file read,
+// checked and added through the model into an empty plan, ORDERS.TXT saved.
+void BM_ImportCommand(benchmark::State& state) {
+    const QByteArray csv = ordersCsv(planOrders(fullPlan(), Base, DateText::fallback()));
+    QTemporaryDir folder;
+    for (auto _ : state) {
+        state.PauseTiming();
+        writeEmptyPlan(folder.path());
+        PlanStore store(folder.path());
+        PlanModel model(store);
+        (void)model.readSettings();
+        (void)model.loadOrders();
+        state.ResumeTiming();
+        const OrderCsvReading reading = readOrderCsv(csv, freeRowCount(store.table()));
+        ImportOrdersCommand import(reading.orders);
+        if (!import.perform(model, store).succeeded() || import.added().size() != 49)
+            state.SkipWithError("the import failed");
+    }
+}
+BENCHMARK(BM_ImportCommand)->Unit(benchmark::kMillisecond);
+
+// Stock: the same ORDERS.TXT written with QSaveFile, nothing read or checked.
+void BM_StockSaveFile(benchmark::State& state) {
+    const QByteArray content = ordersFileContent(fullPlan());
+    QTemporaryDir folder;
+    for (auto _ : state) {
+        QSaveFile file(folder.filePath(QStringLiteral("ORDERS.TXT")));
+        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() ||
+            !file.commit())
+            state.SkipWithError("QSaveFile failed");
+    }
+}
+BENCHMARK(BM_StockSaveFile)->Unit(benchmark::kMillisecond);
+
 // The command line as a user starts it: `korvelund --export FILE` as a
 // process on a folder with the full plan, wall time from start to exit;
 // `korvelund --version` is the floor of starting the program at all.
 void BM_CommandLine(benchmark::State& state) {
     static const QStringList names{QStringLiteral("--version"), QStringLiteral("plan.pdf"),
-                                   QStringLiteral("plan.png"), QStringLiteral("plan.ics"),
-                                   QStringLiteral("plan.csv")};
+                                   QStringLiteral("plan.png"),  QStringLiteral("plan.ics"),
+                                   QStringLiteral("plan.csv"),  QStringLiteral("import.csv")};
     const QString name = names[state.range(0)];
     QTemporaryDir folder;
     writeOrdersFile(fullPlan(), folder.filePath(QStringLiteral("ORDERS.TXT")));
@@ -188,10 +234,26 @@ void BM_CommandLine(benchmark::State& state) {
     settings.writeString(QStringLiteral("StartDateSTR"), QStringLiteral("Value"),
                          QStringLiteral("01.03.2026"));
     QStringList arguments{name};
-    if (name.contains(u'.'))
+    const bool importing = name.startsWith(QStringLiteral("import"));
+    QTemporaryDir empty;
+    if (importing) {
+        // The full plan's orders, read into an empty plan each time.
+        QFile csv(folder.filePath(name));
+        if (!csv.open(QIODevice::WriteOnly) ||
+            csv.write(ordersCsv(planOrders(fullPlan(), Base, DateText::fallback()))) < 0)
+            state.SkipWithError("no spreadsheet");
+        arguments = QStringList{QStringLiteral("--import-csv"), folder.filePath(name),
+                                QStringLiteral("--config-dir"), empty.path()};
+    } else if (name.contains(u'.')) {
         arguments = QStringList{QStringLiteral("--export"), folder.filePath(name),
                                 QStringLiteral("--config-dir"), folder.path()};
+    }
     for (auto _ : state) {
+        if (importing) {
+            state.PauseTiming();
+            writeEmptyPlan(empty.path());
+            state.ResumeTiming();
+        }
         QProcess process;
         process.start(QStringLiteral(KORVELUND_PROGRAM), arguments);
         if (!process.waitForFinished(60000) || process.exitCode() != 0)
@@ -199,7 +261,7 @@ void BM_CommandLine(benchmark::State& state) {
     }
     state.SetLabel(name.toStdString());
 }
-BENCHMARK(BM_CommandLine)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CommandLine)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

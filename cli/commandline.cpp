@@ -20,6 +20,12 @@ struct Options {
         QStringLiteral("Schreibt den Plan ohne Fenster in DATEI; die Endung bestimmt das "
                        "Format: .pdf, .png, .ics (Kalender) oder .csv (Tabelle)."),
         QStringLiteral("DATEI")};
+    QCommandLineOption importCsv{
+        QStringLiteral("import-csv"),
+        QStringLiteral("Fügt die Aufträge der Tabelle DATEI (CSV, wie --export sie schreibt) "
+                       "ohne Fenster in die obersten freien Zeilen des Plans ein: alle oder "
+                       "keinen."),
+        QStringLiteral("DATEI")};
     QCommandLineOption from{QStringLiteral("from"),
                             QStringLiteral("Erster Tag des Exports (TT.MM.JJJJ oder JJJJ-MM-TT)."),
                             QStringLiteral("DATUM")};
@@ -81,9 +87,10 @@ struct Options {
         parser.setApplicationDescription(
             QStringLiteral("Korvelund – Planer für Aufträge.\n"
                            "Ohne Optionen öffnet sich das Fenster; mit --export wird der Plan "
-                           "ohne Fenster als PDF, PNG, Kalender oder Tabelle geschrieben."));
-        parser.addOptions({help, version, exportFile, from, to, paper, width, configDir, server,
-                           plan, importFiles, history, limit});
+                           "ohne Fenster als PDF, PNG, Kalender oder Tabelle geschrieben, mit "
+                           "--import-csv eine Tabelle von Aufträgen eingelesen."));
+        parser.addOptions({help, version, exportFile, importCsv, from, to, paper, width, configDir,
+                           server, plan, importFiles, history, limit});
         parser.addOptions(qtOptions());
     }
 };
@@ -141,12 +148,15 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         return failed(QStringLiteral("--import-files gilt nur zusammen mit --server."));
 
     const bool exporting = parser.isSet(options.exportFile);
+    const bool importing = parser.isSet(options.importCsv);
+    if (exporting && importing)
+        return failed(QStringLiteral("--export und --import-csv gelten nicht zusammen."));
     if (parser.isSet(options.limit) && !parser.isSet(options.history))
         return failed(QStringLiteral("--limit gilt nur zusammen mit --history."));
     if (parser.isSet(options.history)) {
-        if (exporting || command.importFiles)
-            return failed(QStringLiteral("--history gilt nicht zusammen mit --export oder "
-                                         "--import-files."));
+        if (exporting || importing || command.importFiles)
+            return failed(QStringLiteral("--history gilt nicht zusammen mit --export, "
+                                         "--import-csv oder --import-files."));
         command.mode = CommandLine::Mode::History;
         if (parser.isSet(options.limit)) {
             bool ok = false;
@@ -160,11 +170,20 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     }
     if (exporting && command.importFiles)
         return failed(QStringLiteral("--import-files gilt nicht zusammen mit --export."));
+    if (importing && command.importFiles)
+        return failed(QStringLiteral("--import-files gilt nicht zusammen mit --import-csv."));
     for (const QCommandLineOption* option :
          {&options.from, &options.to, &options.paper, &options.width}) {
         if (!exporting && parser.isSet(*option))
             return failed(QStringLiteral("--%1 gilt nur zusammen mit --export.")
                               .arg(option->names().constFirst()));
+    }
+    if (importing) {
+        command.mode = CommandLine::Mode::ImportCsv;
+        command.importPath = parser.value(options.importCsv);
+        if (command.importPath.isEmpty())
+            return failed(QStringLiteral("--import-csv braucht einen Dateinamen."));
+        return command;
     }
     if (!exporting)
         return command;
@@ -218,10 +237,13 @@ QString commandLineHelp() {
     text.replace(QStringLiteral("\nOptions:\n"), QStringLiteral("\nOptionen:\n"));
     text += QStringLiteral("\nBeispiel ohne Bildschirm:\n"
                            "  korvelund --export plan.pdf --from 01.03.2026 --to 2026-04-30\n"
+                           "  korvelund --import-csv auftraege.csv\n"
                            "  korvelund --history --limit 20\n"
                            "\nRückgabewerte: 0 geschrieben, 1 ungültiger Aufruf, 2 Plan nicht "
-                           "lesbar, 3 Datei nicht schreibbar, 4 ohne Verbindung aus der Kopie "
-                           "des zuletzt gesehenen Plans geschrieben.\n");
+                           "lesbar, 3 Datei oder Plan nicht schreibbar; bei --export 4 ohne "
+                           "Verbindung aus der Kopie des zuletzt gesehenen Plans geschrieben; "
+                           "beim Einlesen 4 Tabelle abgelehnt (nichts eingelesen), 5 Plan in "
+                           "einem Fenster geöffnet.\n");
     return text;
 }
 

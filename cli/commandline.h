@@ -12,17 +12,19 @@ namespace korvelund {
 // What the program was asked to do on its command line.
 struct CommandLine {
     enum class Mode {
-        Window,  // no command: the main window
-        Help,    // --help
-        Version, // --version
-        Export,  // --export FILE: write the plan without a window
-        History, // --history: the server plan's record of changes, newest first
-        Error,   // the arguments make no sense; `error` says why
+        Window,    // no command: the main window
+        Help,      // --help
+        Version,   // --version
+        Export,    // --export FILE: write the plan without a window
+        History,   // --history: the server plan's record of changes, newest first
+        ImportCsv, // --import-csv FILE: add a spreadsheet's orders without a window
+        Error,     // the arguments make no sense; `error` says why
     };
 
     Mode mode = Mode::Window;
     QString configDir; // --config-dir; empty: the usual folder
     QString exportPath;
+    QString importPath; // --import-csv
     QDate from;
     QDate to;
     PaperSize paper = PaperSize::A4;

@@ -3,6 +3,7 @@
 #include "commandline.h"
 #include "exportcommand.h"
 #include "historycommand.h"
+#include "importcommand.h"
 
 #include <QTextStream>
 
@@ -28,6 +29,8 @@ int runCommandLine(const CommandLine& command, int& argc, char** argv) {
         return runExportCommand(command, argc, argv);
     case CommandLine::Mode::History:
         return runHistoryCommand(command, argc, argv);
+    case CommandLine::Mode::ImportCsv:
+        return runImportCommand(command, argc, argv);
     case CommandLine::Mode::Error:
         err << "korvelund: " << command.error << '\n';
         return ExitUsage;

@@ -27,10 +27,6 @@ QStringList textsOf(const Outcome& outcome) {
     return texts;
 }
 
-QString oneLine(QString text) {
-    return text.replace(QStringLiteral("\n\n"), QStringLiteral(" ")).replace(u'\n', u' ');
-}
-
 // The caption names the server plan, or "Plan" for the files.
 ExportOptions exportOptions(const CommandLine& command, const QString& planName) {
     ExportOptions options;
@@ -113,14 +109,20 @@ void exportFromFolder(const CommandLine& command, const QString& folder) {
         QTextStream(stderr) << "korvelund: Warnung: " << oneLine(texts.join(u' ')) << '\n';
 }
 
-// The export's stderr carries its one line of result; Qt's own notes about
-// the environment (a missing runtime folder and the like) stay out of it.
 void dropQtNotes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type == QtCriticalMsg || type == QtFatalMsg)
         QTextStream(stderr) << qFormatLogMessage(type, context, message) << '\n';
 }
 
 } // namespace
+
+QString oneLine(QString text) {
+    return text.replace(QStringLiteral("\n\n"), QStringLiteral(" ")).replace(u'\n', u' ');
+}
+
+void keepQtNotesOffStderr() {
+    qInstallMessageHandler(dropQtNotes);
+}
 
 void chooseOffscreenPlatform() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -129,7 +131,7 @@ void chooseOffscreenPlatform() {
 
 int runExportCommand(const CommandLine& command, int& argc, char** argv) {
     chooseOffscreenPlatform();
-    qInstallMessageHandler(dropQtNotes);
+    keepQtNotesOffStderr();
     const QGuiApplication app(argc, argv);
     const QString folder = command.configDir.isEmpty() ? configFolderPath() : command.configDir;
     try {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace korvelund {
 
 struct CommandLine;
@@ -12,5 +14,12 @@ int runExportCommand(const CommandLine& command, int& argc, char** argv);
 // Picks the offscreen platform unless one was asked for, so an export runs
 // without a display. Must run before the application object is made.
 void chooseOffscreenPlatform();
+
+// The command line's stderr carries its lines of result; Qt's own notes about
+// the environment (a missing runtime folder and the like) stay out of it.
+void keepQtNotesOffStderr();
+
+// A message of the plan as one line of stderr.
+QString oneLine(QString text);
 
 } // namespace korvelund

@@ -4,11 +4,13 @@
 #include "csvrecords.h"
 #include "datetext.h"
 #include "decimaltext.h"
+#include "fileread.h"
 #include "ordercolors.h"
 #include "ordercommands.h"
 #include "ordercsv.h"
 #include "orderlabel.h"
 
+#include <QDir>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -261,6 +263,31 @@ OrderCsvReading readOrderCsv(const QByteArray& bytes, int freeRows) {
                               .arg(ordersText(orderLines), freeRowsText(freeRows));
     if (!reading.ok())
         reading.orders.clear();
+    return reading;
+}
+
+OrderCsvReading readOrderCsvFile(const QString& path, int freeRows) {
+    // A spreadsheet of 49 orders is a few kilobytes; anything far beyond is no such file.
+    constexpr qint64 MaxCsvBytes = 4 * 1024 * 1024;
+    const FileRead file = readFile(path, MaxCsvBytes);
+    QString reason;
+    switch (file.status) {
+    case FileRead::Status::Read:
+        if (file.bytes.size() <= MaxCsvBytes)
+            return readOrderCsv(file.bytes, freeRows);
+        reason = QStringLiteral("sie ist größer als %1 MB").arg(MaxCsvBytes / (1024 * 1024));
+        break;
+    case FileRead::Status::Missing:
+        reason = QStringLiteral("sie existiert nicht");
+        break;
+    case FileRead::Status::NotRegular:
+    case FileRead::Status::Failed:
+        reason = file.reason;
+        break;
+    }
+    OrderCsvReading reading;
+    reading.faults << QStringLiteral("Die Datei %1 ist nicht lesbar: %2.")
+                          .arg(QDir::toNativeSeparators(path), reason);
     return reading;
 }
 

@@ -32,4 +32,8 @@ struct OrderCsvReading {
 // at all, is a fault too. Reads only; writes nothing anywhere.
 OrderCsvReading readOrderCsv(const QByteArray& bytes, int freeRows);
 
+// The same from the file at `path`: only a regular file is read, without
+// blocking; one that cannot be read is the reading's one fault.
+OrderCsvReading readOrderCsvFile(const QString& path, int freeRows);
+
 } // namespace korvelund

@@ -23,6 +23,10 @@ public:
     Outcome tryTake();
 
     static QString fileName() { return QStringLiteral("KORVELUND.LOCK"); }
+    // What the user is told when another window holds the plan.
+    static QString heldElsewhereText() {
+        return QStringLiteral("Der Plan ist bereits in einem anderen Fenster geöffnet.");
+    }
 
 private:
     void release();

@@ -17,10 +17,9 @@ bool claimPlan(PlanLock& lock, PlanStore& store, UserMessages& messages) {
     if (lock.tryTake() != PlanLock::Outcome::HeldElsewhere)
         return true;
     const int answer = messages.ask(
-        QStringLiteral(
-            "Der Plan ist bereits in einem anderen Fenster geöffnet. Sie können ihn hier "
-            "nur lesen (Änderungen aus dem anderen Fenster erscheinen hier von selbst) "
-            "oder das Programm beenden."),
+        PlanLock::heldElsewhereText() +
+            QStringLiteral(" Sie können ihn hier nur lesen (Änderungen aus dem anderen Fenster "
+                           "erscheinen hier von selbst) oder das Programm beenden."),
         {QStringLiteral("Nur lesen"), QStringLiteral("Beenden")});
     if (answer != 0)
         return false;

@@ -43,7 +43,9 @@ private Q_SLOTS:
         for (const QString& text :
              {QStringLiteral("Auftrag löschen"), QStringLiteral("Heute"),
               QStringLiteral("Als PDF exportieren…"), QStringLiteral("Als PNG exportieren…"),
-              QStringLiteral("Drucken…"), QStringLiteral("Gemeinsamer Plan…")})
+              QStringLiteral("Als iCalendar exportieren…"), QStringLiteral("Als CSV exportieren…"),
+              QStringLiteral("Aus CSV importieren…"), QStringLiteral("Drucken…"),
+              QStringLiteral("Gemeinsamer Plan…")})
             QVERIFY2(texts.contains(text), qPrintable(texts.join(u'|')));
     }
 

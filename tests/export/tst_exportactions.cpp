@@ -46,6 +46,10 @@ private slots:
                              << QKeySequence(Qt::CTRL | Qt::Key_E);
         QTest::newRow("png") << QStringLiteral("actExportPng")
                              << QStringLiteral("Als PNG exportieren…") << QKeySequence();
+        QTest::newRow("calendar") << QStringLiteral("actExportCalendar")
+                                  << QStringLiteral("Als iCalendar exportieren…") << QKeySequence();
+        QTest::newRow("spreadsheet") << QStringLiteral("actExportCsv")
+                                     << QStringLiteral("Als CSV exportieren…") << QKeySequence();
         QTest::newRow("print") << QStringLiteral("actPrint") << QStringLiteral("Drucken…")
                                << QKeySequence(Qt::CTRL | Qt::Key_P);
     }

@@ -6,6 +6,7 @@
 #include "configfolder.h"
 #include "datetext.h"
 #include "dayspan.h"
+#include "filedialoganswer.h"
 #include "mainwindow.h"
 #include "ordersfile.h"
 #include "paintcounter.h"
@@ -21,9 +22,11 @@
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QApplication>
 #include <QDateEdit>
 #include <QDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,6 +41,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QUndoStack>
 #include <latch>
 #include <memory>
@@ -126,6 +130,7 @@ private Q_SLOTS:
     void aConflictOnTheSameRowIsToldAndNothingIsLost();
     void aDragReachesTheOtherWindowAsOneChange();
     void serverAndExportWritesAPdf();
+    void aWindowImportIsOneTransaction();
     void theCursorRowChangedElsewhereIsRepainted();
     void theChoiceIsRememberedWithoutPassword_data();
     void theChoiceIsRememberedWithoutPassword();
@@ -468,6 +473,46 @@ void TestSharedPlanWindow::serverAndExportWritesAPdf() {
                    QStringLiteral("--export"), pdf, QStringLiteral("--config-dir"), dir.path()});
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitCode(), 2);
+}
+
+// "Aus CSV importieren…" on a server plan: all orders in one transaction,
+// which the other PC sees; its undo is one more.
+void TestSharedPlanWindow::aWindowImportIsOneTransaction() {
+    const auto a = startClient(QStringLiteral("Einlesen"));
+    const auto b = startClient(QStringLiteral("Einlesen"));
+    QVERIFY(a->window && b->window);
+    const qint64 version = a->server->version();
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("auftraege.csv"));
+    {
+        QFile file(csv);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray day = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toUtf8();
+        file.write("Gruppe;Auftrag;Erster Tag;Letzter Tag;Dauer;Farbe\r\n"
+                   "Halle 2;Einlesen eins;" +
+                   day + ";;2;clRed\r\n" + "Halle 2;Einlesen zwei;" + day + ";;3;clBlue\r\n");
+    }
+    // The file dialog answered as a user would.
+    QTimer poll;
+    poll.setInterval(20);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            poll.stop();
+            answerFileDialog(*dialog, csv);
+        }
+    });
+    poll.start();
+    a->find<QAction>("actImportCsv")->trigger();
+    QVERIFY2(a->messages.errors.isEmpty(), qPrintable(a->messages.errors.join(u'\n')));
+    QCOMPARE(a->server->version(), version + 1);
+    // The samples fill rows 1 to 6.
+    QTRY_VERIFY_WITH_TIMEOUT(b->table().cell(0, 7).startsWith("Halle 2|Einlesen eins ("), 2000);
+    QVERIFY(b->table().cell(0, 8).startsWith("Halle 2|Einlesen zwei ("));
+    QCOMPARE(b->server->version(), version + 1);
+
+    a->find<QAction>("actUndo")->trigger();
+    QCOMPARE(a->server->version(), version + 2);
+    QTRY_VERIFY_WITH_TIMEOUT(b->table().isFreeRow(7) && b->table().isFreeRow(8), 2000);
 }
 
 void TestSharedPlanWindow::theChoiceIsRememberedWithoutPassword_data() {

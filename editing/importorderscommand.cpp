@@ -1,0 +1,72 @@
+#include "importorderscommand.h"
+
+#include "ordercommands.h"
+#include "planmodel.h"
+#include "planstore.h"
+
+namespace korvelund {
+
+namespace {
+
+QString ordersText(qsizetype count) {
+    return count == 1 ? QStringLiteral("1 Auftrag") : QStringLiteral("%1 Aufträge").arg(count);
+}
+
+QString freeRowsText(int count) {
+    return count == 1 ? QStringLiteral("1 freie Zeile")
+                      : QStringLiteral("%1 freie Zeilen").arg(count);
+}
+
+} // namespace
+
+ImportOrdersCommand::ImportOrdersCommand(QList<PlanOrder> orders)
+    : m_orders(std::move(orders)) {}
+
+QString ImportOrdersCommand::caption() {
+    return QStringLiteral("Aus CSV importieren");
+}
+
+int freeRowCount(const PlanTable& table) {
+    int free = 0;
+    for (int row = 1; row < table.rowCount(); ++row)
+        free += table.isFreeRow(row) ? 1 : 0;
+    return free;
+}
+
+QDate freshPlanBaseDate(const QList<PlanOrder>& orders, QDate today) {
+    QDate base = today.addDays(-1);
+    for (const PlanOrder& order : orders)
+        if (order.duration > 0 && order.firstDay.addDays(-2) < base)
+            base = order.firstDay.addDays(-2);
+    return base;
+}
+
+Outcome ImportOrdersCommand::perform(PlanModel& model, PlanStore& store) {
+    m_added.clear();
+    if (m_orders.isEmpty())
+        return {};
+    // Checked before the first row changes: an import is whole or nothing.
+    const int free = freeRowCount(model.table());
+    if (free < m_orders.size())
+        return Outcome::failure(QStringLiteral("%1, aber nur %2; eingelesen wurde nichts.")
+                                    .arg(ordersText(m_orders.size()), freeRowsText(free)));
+    for (PlanOrder order : m_orders) {
+        order.row = firstFreeRow(model.table());
+        model.changeRow(order.row, [&](PlanTable& table) {
+            writeOrder(table, order.row, order, store.baseDate(), store.dates());
+        });
+        m_added.append(order);
+    }
+    return store.saveOrders();
+}
+
+QString ImportOrdersCommand::report(const PlanStore& store) const {
+    QString text = QStringLiteral("%1 eingelesen:").arg(ordersText(m_added.size()));
+    for (const PlanOrder& order : m_added)
+        text += QStringLiteral("\n%1 in Planzeile %2")
+                    .arg(QString::fromUtf8(store.table().cell(0, order.row)))
+                    .arg(order.row);
+    return text;
+}
+
+} // namespace korvelund

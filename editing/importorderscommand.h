@@ -1,0 +1,41 @@
+#pragma once
+
+#include "plancommand.h"
+#include "planorders.h"
+
+#include <QList>
+
+namespace korvelund {
+
+// "Aus CSV importieren": orders read from a file, each into the topmost free
+// row, in the file's order, saved once. When the plan has fewer free rows
+// than orders, nothing is added. The window runs it as one step of the
+// history; the command line runs it on a plan without a view.
+class ImportOrdersCommand : public PlanCommand {
+public:
+    explicit ImportOrdersCommand(QList<PlanOrder> orders);
+
+    static QString caption();
+    QString name() const override { return caption(); }
+    Outcome perform(PlanModel& model, PlanStore& store) override;
+
+    // The orders as placed: `row` is where each went (empty when refused).
+    const QList<PlanOrder>& added() const { return m_added; }
+    // What was added, in German: how many, and each order's label and row.
+    QString report(const PlanStore& store) const;
+
+private:
+    QList<PlanOrder> m_orders;
+    QList<PlanOrder> m_added;
+};
+
+// The plan's free rows, which an import may fill.
+int freeRowCount(const PlanTable& table);
+
+// The base date of a plan that starts with the imported orders (no plan was
+// there before): where the daily roll would bring it for them, so that the
+// first start does not move it: today in day column 1, or the earliest
+// order's first day in day column 2 when that is earlier.
+QDate freshPlanBaseDate(const QList<PlanOrder>& orders, QDate today);
+
+} // namespace korvelund
