@@ -6,6 +6,7 @@
 class QAction;
 class QMenu;
 class QPoint;
+class QUndoStack;
 class QWidget;
 
 namespace korvelund {
