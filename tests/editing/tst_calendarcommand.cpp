@@ -55,6 +55,8 @@ struct Plan {
             !calendar.load().isEmpty())
             qFatal("the plan could not be saved");
     }
+    // The calendar lets go of its file, which is destroyed before it.
+    ~Plan() { calendar.setStore(nullptr); }
     QByteArray calendarBytes() const { return readBytes(file.path()); }
     CalendarSettings onDisk() const { return readCalendarText(calendarBytes()).settings; }
 
