@@ -2,6 +2,7 @@
 #include "commandline.h"
 #include "configfolder.h"
 #include "exportfixture.h"
+#include "headlessrun.h"
 #include "ordersfile.h"
 #include "pdftools.h"
 #include "settingsfile.h"
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -17,12 +17,6 @@ using namespace korvelund;
 using namespace korvelund::test;
 
 namespace {
-
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
 
 QByteArray readAll(const QString& path) {
     QFile file(path);
@@ -38,25 +32,7 @@ class TestExportCommandLine : public QObject {
     QString m_folder;     // its plan folder
     const QDate m_base = QDate::currentDate().addDays(-10);
 
-    // The program with no display, no platform asked for, a German locale and
-    // the temporary configuration home.
-    Run run(const QStringList& arguments) {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-            environment.remove(QString::fromLatin1(name));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.path());
-        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(KORVELUND_BINARY), arguments);
-        Run result;
-        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-            return result;
-        result.exitCode = process.exitCode();
-        result.out = QString::fromUtf8(process.readAllStandardOutput());
-        result.err = QString::fromUtf8(process.readAllStandardError());
-        return result;
-    }
+    Run run(const QStringList& arguments) { return runProgram(arguments, m_home.path()); }
 
     QString outPath(const QString& name) const { return m_home.filePath(name); }
 

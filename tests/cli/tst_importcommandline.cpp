@@ -3,6 +3,7 @@
 #include "addordercommand.h"
 #include "configfolder.h"
 #include "exportfixture.h"
+#include "headlessrun.h"
 #include "ordercolors.h"
 #include "ordersfile.h"
 #include "planlock.h"
@@ -12,7 +13,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -22,12 +22,6 @@ using namespace korvelund;
 using namespace korvelund::test;
 
 namespace {
-
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
 
 QByteArray readAll(const QString& path) {
     QFile file(path);
@@ -70,23 +64,7 @@ class TestImportCommandLine : public QObject {
     // An old base date: a window would roll this plan at its start.
     const QDate m_base = QDate::currentDate().addDays(-40);
 
-    Run run(const QStringList& arguments) {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-            environment.remove(QString::fromLatin1(name));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.path());
-        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(KORVELUND_BINARY), arguments);
-        Run result;
-        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-            return result;
-        result.exitCode = process.exitCode();
-        result.out = QString::fromUtf8(process.readAllStandardOutput());
-        result.err = QString::fromUtf8(process.readAllStandardError());
-        return result;
-    }
+    Run run(const QStringList& arguments) { return runProgram(arguments, m_home.path()); }
 
     Run import() { return run({QStringLiteral("--import-csv"), m_csv}); }
 
