@@ -40,6 +40,8 @@ QStringList moduleCandidates() {
 }
 
 struct LoadedModule {
+    // Never unloaded: the parts' objects live until the program ends.
+    QLibrary* library = nullptr;
     OnDemandParts* parts = nullptr;
     QString failure;
 };
@@ -52,10 +54,10 @@ LoadedModule loadModule() {
     for (const QString& path : candidates) {
         if (!QFileInfo::exists(path))
             continue;
-        // Never unloaded: its objects live until the program ends.
         auto* library = new QLibrary(path);
         if (const auto entry =
                 reinterpret_cast<Entry>(library->resolve("korvelund_on_demand_parts"))) {
+            result.library = library;
             result.parts = entry();
             return result;
         }
