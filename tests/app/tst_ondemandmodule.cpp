@@ -16,6 +16,7 @@
 #include <QTest>
 
 using namespace korvelund;
+using namespace korvelund::test;
 
 namespace {
 
