@@ -2,6 +2,7 @@
 
 #include "exporterror.h"
 #include "exportpicture.h"
+#include "ondemandparts.h"
 #include "planexport.h"
 #include "planpersistence.h"
 #include "planstore.h"
@@ -12,8 +13,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QStandardPaths>
 
 namespace korvelund {
@@ -107,32 +106,14 @@ void exportOrders(QWidget& window, const PlanStore& store, UserMessages& message
     }
 }
 
+// Printing lives in the module loaded on demand, with Qt's printing library.
 void printPlan(QWidget& window, const PlanStore& store, UserMessages& messages,
                const WorkCalendar* calendar) {
-    try {
-        // One time for the preview and the print: both show the same pages.
-        const ExportCaption caption = exportCaption(store, QDateTime::currentDateTime());
-        ExportPicture picture(
-            store.table(), store.baseDate(),
-            exportExtent(store.table(), store.baseDate(), caption.exportedAt.date()), caption);
-        picture.setWorkCalendar(calendar);
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setDocName(QStringLiteral("Korvelund-Plan"));
-        printer.setPageLayout(planPageLayout(PaperSize::A4));
-        QPrintPreviewDialog preview(&printer, &window);
-        preview.setWindowTitle(QStringLiteral("Plan drucken"));
-        QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &window,
-                         [&picture, &messages](QPrinter* target) {
-                             try {
-                                 paintPages(*target, picture);
-                             } catch (const PlanError& error) {
-                                 messages.showError(error.message());
-                             }
-                         });
-        preview.exec();
-    } catch (const PlanError& error) {
-        messages.showError(error.message());
-    }
+    QString failure;
+    if (OnDemandParts* parts = onDemandParts(&failure))
+        parts->printPlan(window, store, messages, calendar);
+    else
+        messages.showError(failure);
 }
 
 QAction* action(QWidget& window, const QString& text, const char* name,

@@ -18,7 +18,7 @@ PlannerKeys::PlannerKeys(QWidget& window, PlanGrid& grid, const PlanStore& store
     : QObject(parent)
     , m_window(window)
     , m_grid(grid)
-    , m_findBar(new FindBar(grid, store))
+    , m_store(store)
     , m_folder(store.configFolder()) {
     connect(addAction(QStringLiteral("Hilfe"), "actHelp", QKeySequence(Qt::Key_F1)),
             &QAction::triggered, this, &PlannerKeys::showHelp);
@@ -26,9 +26,15 @@ PlannerKeys::PlannerKeys(QWidget& window, PlanGrid& grid, const PlanStore& store
             &QAction::triggered, this, &PlannerKeys::quit);
     connect(
         addAction(QStringLiteral("Auftrag suchen"), "actFind", QKeySequence(Qt::CTRL | Qt::Key_F)),
-        &QAction::triggered, m_findBar, &FindBar::open);
+        &QAction::triggered, this, [this] { findBar()->open(); });
     connect(addAction(QStringLiteral("Weitersuchen"), "actFindNext", QKeySequence(Qt::Key_F3)),
-            &QAction::triggered, m_findBar, &FindBar::findNext);
+            &QAction::triggered, this, [this] { findBar()->findNext(); });
+}
+
+FindBar* PlannerKeys::findBar() {
+    if (!m_findBar)
+        m_findBar = new FindBar(m_grid, m_store);
+    return m_findBar;
 }
 
 QAction* PlannerKeys::addAction(const QString& text, const char* objectName,

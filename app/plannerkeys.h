@@ -25,10 +25,13 @@ private:
     QAction* addAction(const QString& text, const char* objectName, const QKeySequence& key);
     void showHelp();
     void quit();
+    // Made at the first Ctrl+F or F3, not at every start.
+    FindBar* findBar();
 
     QWidget& m_window;
     PlanGrid& m_grid;
-    FindBar* m_findBar;
+    const PlanStore& m_store;
+    FindBar* m_findBar = nullptr;
     QString m_folder;
     QWidget* m_help = nullptr;
 };

@@ -5,36 +5,19 @@
 #include "historycommand.h"
 #include "importcommand.h"
 
-#include <QTextStream>
-
-#include <cstdio>
-
-#ifndef KORVELUND_VERSION
-#define KORVELUND_VERSION ""
-#endif
-
 namespace korvelund {
 
 int runCommandLine(const CommandLine& command, int& argc, char** argv) {
-    QTextStream out(stdout);
-    QTextStream err(stderr);
+    if (const std::optional<int> answered = answerWithoutPlan(command))
+        return *answered;
     switch (command.mode) {
-    case CommandLine::Mode::Help:
-        out << commandLineHelp();
-        return ExitSuccess;
-    case CommandLine::Mode::Version:
-        out << "korvelund " << QStringLiteral(KORVELUND_VERSION) << '\n';
-        return ExitSuccess;
     case CommandLine::Mode::Export:
         return runExportCommand(command, argc, argv);
     case CommandLine::Mode::History:
         return runHistoryCommand(command, argc, argv);
     case CommandLine::Mode::ImportCsv:
         return runImportCommand(command, argc, argv);
-    case CommandLine::Mode::Error:
-        err << "korvelund: " << command.error << '\n';
-        return ExitUsage;
-    case CommandLine::Mode::Window:
+    default:
         break;
     }
     return ExitSuccess;

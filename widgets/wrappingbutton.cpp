@@ -1,5 +1,6 @@
 #include "wrappingbutton.h"
 
+#include <QEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -43,6 +44,8 @@ QSize WrappingButton::sizeHint() const {
 }
 
 QSize WrappingButton::minimumSizeHint() const {
+    if (m_minimumHint.isValid() && m_hintCaption == text())
+        return m_minimumHint;
     const QFontMetrics metrics = fontMetrics();
     const QString caption = drawnCaption(text());
     // The narrowest split into two lines at a space.
@@ -51,7 +54,16 @@ QSize WrappingButton::minimumSizeHint() const {
         narrowest = std::min(narrowest, std::max(metrics.horizontalAdvance(caption.left(i)),
                                                  metrics.horizontalAdvance(caption.mid(i + 1))));
     // One pixel more: the width of a whole line may round up when drawn.
-    return sizeForText(QSize(narrowest + 1 + 2 * CaptionPadding, 2 * metrics.lineSpacing()));
+    m_minimumHint =
+        sizeForText(QSize(narrowest + 1 + 2 * CaptionPadding, 2 * metrics.lineSpacing()));
+    m_hintCaption = text();
+    return m_minimumHint;
+}
+
+void WrappingButton::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        m_minimumHint = QSize();
+    QPushButton::changeEvent(event);
 }
 
 int WrappingButton::captionHeight(int width) const {

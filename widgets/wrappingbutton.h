@@ -22,10 +22,17 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QSize sizeForText(const QSize& textSize) const;
     QRect captionRect() const;
+
+    // The panels ask for the minimum size hint many times while they lay
+    // out; it measures the caption several times over, so it is kept until
+    // the caption, the font or the style changes.
+    mutable QString m_hintCaption;
+    mutable QSize m_minimumHint;
 };
 
 } // namespace korvelund

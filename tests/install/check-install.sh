@@ -15,6 +15,20 @@ share=$prefix/share
 
 [ -x "$prefix/bin/korvelund" ] || fail "no program in $prefix/bin"
 
+# The part loaded on demand is installed, and the installed program finds it:
+# a spreadsheet imported into a new plan and exported again.
+[ -n "$(find "$prefix" -name korvelund-parts.so)" ] || fail "no korvelund-parts.so"
+plan=$prefix/plan
+mkdir -p "$plan"
+printf 'Gruppe;Auftrag;Erster Tag;Letzter Tag;Dauer;Farbe\r\nHalle 1;Prüfstand;01.03.2027;;3;clRed\r\n' \
+    >"$plan/in.csv"
+env -u DISPLAY "$prefix/bin/korvelund" --import-csv "$plan/in.csv" --config-dir "$plan/k" \
+    >/dev/null || fail "the installed program could not import (its module not found?)"
+env -u DISPLAY "$prefix/bin/korvelund" --export "$plan/out.csv" --config-dir "$plan/k" ||
+    fail "the installed program could not export"
+grep -q 'Halle 1;Prüfstand;01.03.2027;03.03.2027;3;' "$plan/out.csv" ||
+    fail "the installed program's export lacks the imported order"
+
 desktop=$share/applications/$id.desktop
 [ -f "$desktop" ] || fail "no desktop entry"
 command -v desktop-file-validate >/dev/null ||

@@ -69,6 +69,37 @@ private Q_SLOTS:
                  true);
     }
 
+    // The minimum size hint, kept between layouts, follows every change of
+    // the caption and of the font: always that of a new button made alike.
+    void buttonHintFollowsCaptionAndFont_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("pointSize");
+        QTest::newRow("longer caption") << QStringLiteral("Nach Auftragsdauer und Auftragsgruppe "
+                                                          "sortieren")
+                                        << 0;
+        QTest::newRow("one word") << QStringLiteral("Sortieren") << 0;
+        QTest::newRow("larger font") << QStringLiteral("Nach Auftragsgruppe sortieren") << 20;
+        QTest::newRow("smaller font") << QStringLiteral("Nach Auftragsgruppe sortieren") << 6;
+    }
+
+    void buttonHintFollowsCaptionAndFont() {
+        QFETCH(QString, caption);
+        QFETCH(int, pointSize);
+        WrappingButton button(QStringLiteral("Nach Auftragsgruppe sortieren"));
+        const QSize before = button.minimumSizeHint();
+        QCOMPARE(button.minimumSizeHint(), before);
+        button.setText(caption);
+        QFont font = button.font();
+        if (pointSize > 0) {
+            font.setPointSize(pointSize);
+            button.setFont(font);
+        }
+        WrappingButton fresh(caption);
+        fresh.setFont(font);
+        QCOMPARE(button.minimumSizeHint(), fresh.minimumSizeHint());
+        QVERIFY(button.minimumSizeHint() != before);
+    }
+
     // Too narrow for its text, the field draws the text cut with "…", just
     // as a plain field holding the cut text draws it; the tooltip holds the
     // whole text. Wide enough, it draws like a plain field.
