@@ -22,6 +22,7 @@
 
 #ifdef KORVELUND_WITH_PROBES
 #include "geometrydump.h"
+#include "paintlog.h"
 #include "quitwhenidle.h"
 #endif
 
@@ -104,6 +105,7 @@ int main(int argc, char* argv[]) {
 #ifdef KORVELUND_WITH_PROBES
     // For scripted tests and start-up timing, when the environment asks.
     korvelund::writeGeometryOnRequest(&window);
+    korvelund::logPaintsOnRequest();
     QObject::connect(&window, &korvelund::MainWindow::startUpFinished,
                      &korvelund::quitWhenIdleOnRequest);
 #endif
