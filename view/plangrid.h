@@ -128,6 +128,7 @@ private:
     void updateFrame();
     void updateHeaderHeight();
     void tableChanged();
+    void layOutNow();
     void baseDateChanged();
     // Today's day column, or -1 without a timeline.
     int todayColumn() const;
@@ -142,6 +143,7 @@ private:
     bool m_oneByOne = false;
     bool m_shownOnce = false;
     bool m_cursorPlaced = false;
+    bool m_layoutQueued = false;
     int m_wantedLabelWidth = -1; // what the labels need; -1: set by hand
 };
 
