@@ -268,7 +268,17 @@ int PlanGrid::labelColumnWidth() const {
 
 void PlanGrid::setLabelColumnWidth(int width) {
     m_wantedLabelWidth = -1;
+    setLabelHeaderWidth(width);
+}
+
+void PlanGrid::setLabelHeaderWidth(int width) {
+    if (verticalHeader()->width() == width && verticalHeader()->minimumWidth() == width &&
+        verticalHeader()->maximumWidth() == width)
+        return;
     verticalHeader()->setFixedWidth(width);
+    // The viewport's margin follows the header only when the view lays out
+    // again (no change of a label lays it out any more).
+    updateGeometries();
 }
 
 void PlanGrid::applyLabelWidth() {
@@ -276,7 +286,7 @@ void PlanGrid::applyLabelWidth() {
         return;
     // The days keep the larger part of the grid, however long the labels.
     const int cap = std::max(static_cast<int>(width() * MaxLabelShare), 24);
-    verticalHeader()->setFixedWidth(std::min(m_wantedLabelWidth, cap));
+    setLabelHeaderWidth(std::min(m_wantedLabelWidth, cap));
 }
 
 void PlanGrid::resizeEvent(QResizeEvent* event) {

@@ -121,6 +121,7 @@ protected:
 
 private:
     void applyLabelWidth();
+    void setLabelHeaderWidth(int width);
     void onSectionMoved(int logicalIndex, int oldVisualIndex, int newVisualIndex);
     QWidget* cornerCell() const;
     void paintCorner(QWidget* corner) const;
