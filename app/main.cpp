@@ -20,6 +20,7 @@
 
 #ifdef KORVELUND_WITH_PROBES
 #include "geometrydump.h"
+#include "paintlog.h"
 #include "quitwhenidle.h"
 #endif
 
@@ -111,6 +112,7 @@ int main(int argc, char* argv[]) {
 #ifdef KORVELUND_WITH_PROBES
     // For scripted tests and start-up timing, when the environment asks.
     korvelund::writeGeometryOnRequest(&window);
+    korvelund::logPaintsOnRequest();
     QObject::connect(&window, &korvelund::MainWindow::startUpFinished,
                      &korvelund::quitWhenIdleOnRequest);
 #endif

@@ -5,19 +5,19 @@
 
 #include <QDate>
 
-#include <vector>
-
 namespace korvelund {
 
 // One state of the plan that an undo step goes back to: every cell together
 // with the base date, so each order stays on its dates whatever rolled since,
-// the width of a day column, and the workshop's calendar. Rows are kept without their trailing
-// empty cells (most of a row is empty).
+// the width of a day column, and the workshop's calendar. The cells are a
+// copy of the plan that shares its rows with the plan and with the other
+// states until a row changes: taking a state costs a pointer per row, and
+// the steps of a session keep only the rows that changed.
 class PlanState {
 public:
     static PlanState of(const PlanTable& table, QDate baseDate, int dayWidth);
 
-    PlanTable table() const;
+    const PlanTable& table() const { return m_table; }
     QDate baseDate() const { return m_baseDate; }
     int dayWidth() const { return m_dayWidth; }
     const CalendarSettings& calendar() const { return m_calendar; }
@@ -25,14 +25,17 @@ public:
 
     // The same cells on the same base date (the day width aside).
     bool samePlan(const PlanState& other) const {
-        return m_baseDate == other.m_baseDate && m_colCount == other.m_colCount &&
-               m_rows == other.m_rows;
+        return m_baseDate == other.m_baseDate && m_table == other.m_table;
     }
     bool operator==(const PlanState& other) const = default;
 
 private:
-    int m_colCount = 0;
-    std::vector<std::vector<QByteArray>> m_rows;
+    PlanState(const PlanTable& table, QDate baseDate, int dayWidth)
+        : m_table(table) // the rows shared, not copied
+        , m_baseDate(baseDate)
+        , m_dayWidth(dayWidth) {}
+
+    PlanTable m_table;
     QDate m_baseDate;
     int m_dayWidth = 0;
     CalendarSettings m_calendar;

@@ -7,19 +7,32 @@
 namespace korvelund {
 
 PlanTable::PlanTable(int colCount, int rowCount)
-    : m_colCount(std::max(colCount, 0))
-    , m_rows(static_cast<size_t>(std::max(rowCount, 0)),
-             std::vector<QByteArray>(static_cast<size_t>(m_colCount))) {}
+    : m_colCount(std::max(colCount, 0)) {
+    // The empty rows share one row until each is written.
+    m_rows.resize(static_cast<size_t>(std::max(rowCount, 0)), emptyRow());
+}
+
+std::shared_ptr<PlanTable::Row> PlanTable::emptyRow() const {
+    return std::make_shared<Row>(static_cast<size_t>(m_colCount));
+}
+
+PlanTable::Row& PlanTable::writableRow(int row) {
+    std::shared_ptr<Row>& cells = m_rows[static_cast<size_t>(row)];
+    if (cells.use_count() > 1)
+        cells = std::make_shared<Row>(*cells);
+    return *cells;
+}
 
 void PlanTable::setColCount(int count) {
     m_colCount = std::max(count, 0);
-    for (auto& row : m_rows)
-        row.resize(static_cast<size_t>(m_colCount));
+    for (int row = 0; row < rowCount(); ++row) {
+        if (m_rows[static_cast<size_t>(row)]->size() != static_cast<size_t>(m_colCount))
+            writableRow(row).resize(static_cast<size_t>(m_colCount));
+    }
 }
 
 void PlanTable::setRowCount(int count) {
-    m_rows.resize(static_cast<size_t>(std::max(count, 0)),
-                  std::vector<QByteArray>(static_cast<size_t>(m_colCount)));
+    m_rows.resize(static_cast<size_t>(std::max(count, 0)), emptyRow());
 }
 
 void PlanTable::checkIndex(int col, int row) const {
@@ -42,28 +55,37 @@ void PlanTable::checkRow(int row) const {
 
 const QByteArray& PlanTable::cell(int col, int row) const {
     checkIndex(col, row);
-    return m_rows[static_cast<size_t>(row)][static_cast<size_t>(col)];
+    return (*m_rows[static_cast<size_t>(row)])[static_cast<size_t>(col)];
 }
 
 void PlanTable::setCell(int col, int row, const QByteArray& text) {
     checkIndex(col, row);
-    m_rows[static_cast<size_t>(row)][static_cast<size_t>(col)] = text;
+    // `text` may be a cell of this very row: a shared row copied here stays
+    // alive in the table that shares it.
+    writableRow(row)[static_cast<size_t>(col)] = text;
 }
 
 const std::vector<QByteArray>& PlanTable::rowCells(int row) const {
     checkRow(row);
-    return m_rows[static_cast<size_t>(row)];
+    return *m_rows[static_cast<size_t>(row)];
 }
 
 void PlanTable::setRowCells(int row, std::vector<QByteArray> cells) {
     checkRow(row);
     cells.resize(static_cast<size_t>(m_colCount));
-    m_rows[static_cast<size_t>(row)] = std::move(cells);
+    m_rows[static_cast<size_t>(row)] = std::make_shared<Row>(std::move(cells));
 }
 
 void PlanTable::clearRow(int row) {
     checkRow(row);
-    for (auto& text : m_rows[static_cast<size_t>(row)])
+    std::shared_ptr<Row>& cells = m_rows[static_cast<size_t>(row)];
+    if (cells.use_count() > 1) {
+        if (std::any_of(cells->begin(), cells->end(),
+                        [](const QByteArray& text) { return !text.isEmpty(); }))
+            cells = emptyRow();
+        return;
+    }
+    for (auto& text : *cells)
         text.clear();
 }
 
@@ -76,19 +98,18 @@ void PlanTable::packRows(const std::vector<int>& order) {
                 QStringLiteral("Zeile %1 kann nicht so einsortiert werden.").arg(row));
         placed[static_cast<size_t>(row)] = true;
     }
-    std::vector<std::vector<QByteArray>> rows;
+    std::vector<std::shared_ptr<Row>> rows;
     rows.reserve(m_rows.size());
     rows.push_back(std::move(m_rows[0]));
     for (int row : order)
         rows.push_back(std::move(m_rows[static_cast<size_t>(row)]));
     for (size_t row = 1; row < m_rows.size(); ++row) {
-        if (placed[row])
-            continue;
-        for (auto& text : m_rows[row])
-            text.clear();
-        rows.push_back(std::move(m_rows[row]));
+        if (!placed[row])
+            rows.push_back(std::move(m_rows[row]));
     }
     m_rows = std::move(rows);
+    for (int row = static_cast<int>(order.size()) + 1; row < rowCount(); ++row)
+        clearRow(row);
 }
 
 void PlanTable::moveRow(int from, int to) {
@@ -99,6 +120,36 @@ void PlanTable::moveRow(int from, int to) {
         std::rotate(first + from, first + from + 1, first + to + 1);
     else if (from > to)
         std::rotate(first + to, first + from, first + from + 1);
+}
+
+void PlanTable::shareRow(int row, const PlanTable& from, int fromRow) {
+    checkRow(row);
+    from.checkRow(fromRow);
+    if (from.m_colCount != m_colCount) {
+        setRowCells(row, from.rowCells(fromRow));
+        return;
+    }
+    m_rows[static_cast<size_t>(row)] = from.m_rows[static_cast<size_t>(fromRow)];
+}
+
+bool PlanTable::sharesRow(int row, const PlanTable& other, int otherRow) const {
+    checkRow(row);
+    other.checkRow(otherRow);
+    return m_rows[static_cast<size_t>(row)] == other.m_rows[static_cast<size_t>(otherRow)];
+}
+
+bool PlanTable::sameRow(int row, const PlanTable& other, int otherRow) const {
+    return sharesRow(row, other, otherRow) || rowCells(row) == other.rowCells(otherRow);
+}
+
+bool PlanTable::operator==(const PlanTable& other) const {
+    if (m_colCount != other.m_colCount || rowCount() != other.rowCount())
+        return false;
+    for (int row = 0; row < rowCount(); ++row) {
+        if (!sameRow(row, other, row))
+            return false;
+    }
+    return true;
 }
 
 } // namespace korvelund

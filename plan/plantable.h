@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+
+#include <memory>
 #include <vector>
 
 namespace korvelund {
@@ -8,6 +10,11 @@ namespace korvelund {
 // The plan grid's cells: column 0 holds an order's label, columns 1.. its day
 // cells, row 0 is the fixed header row. Cells are byte strings exactly as read
 // from the orders file, so a file round-trips byte for byte.
+//
+// Rows are shared between copies of a table until one of them changes a row
+// (copy on write): a copy of the whole plan, as an undo step keeps before and
+// after each change, costs a pointer per row, and two copies compare equal in
+// a glance at the rows they still share.
 class PlanTable {
 public:
     static constexpr int DefaultColCount = 730;
@@ -40,12 +47,29 @@ public:
     // rows are moved, not copied.
     void packRows(const std::vector<int>& order);
 
+    // Row `row` becomes row `fromRow` of `from` (a table of as many columns),
+    // shared, not copied.
+    void shareRow(int row, const PlanTable& from, int fromRow);
+    // Whether row `row` holds the same cells as row `otherRow` of `other`.
+    bool sameRow(int row, const PlanTable& other, int otherRow) const;
+    // Whether row `row` is still shared with row `otherRow` of `other` (the
+    // same cells in memory: neither has changed since one was copied).
+    bool sharesRow(int row, const PlanTable& other, int otherRow) const;
+
+    // The same size and the same cells.
+    bool operator==(const PlanTable& other) const;
+
 private:
+    using Row = std::vector<QByteArray>;
+
     void checkIndex(int col, int row) const;
     void checkRow(int row) const;
+    // Row `row` for writing: a row still shared is copied first.
+    Row& writableRow(int row);
+    std::shared_ptr<Row> emptyRow() const;
 
     int m_colCount;
-    std::vector<std::vector<QByteArray>> m_rows;
+    std::vector<std::shared_ptr<Row>> m_rows;
 };
 
 } // namespace korvelund

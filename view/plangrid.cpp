@@ -81,6 +81,16 @@ void PlanGrid::setPlanModel(PlanModel* model) {
     setModel(model);
     if (!model)
         return;
+    // A change of a label moves no section, yet every item view lays itself
+    // out again at a header-data change and repaints whole (the grid and both
+    // headers, in a second paint after the one that showed the change). The
+    // label column repaints through tableChanged().
+    for (QAbstractItemView* view :
+         std::initializer_list<QAbstractItemView*>{this, horizontalHeader(), verticalHeader()}) {
+        if (view->metaObject()->indexOfSlot("_q_headerDataChanged()") >= 0)
+            disconnect(model, SIGNAL(headerDataChanged(Qt::Orientation, int, int)), view,
+                       SLOT(_q_headerDataChanged()));
+    }
     // The grid shows the store's timeline and day width as the model changes them.
     setDayColumnWidth(model->dayWidth());
     connect(model, &PlanModel::baseDateChanged, this, &PlanGrid::baseDateChanged);
@@ -98,6 +108,24 @@ void PlanGrid::setPlanModel(PlanModel* model) {
 void PlanGrid::tableChanged() {
     m_picture.tableChanged();
     verticalHeader()->viewport()->update();
+    // The views lay out rows moved, removed or added on a timer, which on a
+    // display runs after the paint that showed the change: the grid and the
+    // headers then paint whole a second time. Laid out before that paint
+    // (posted events come before the window's low-priority paint request),
+    // everything paints once.
+    if (!m_layoutQueued) {
+        m_layoutQueued = true;
+        QMetaObject::invokeMethod(this, &PlanGrid::layOutNow, Qt::QueuedConnection);
+    }
+}
+
+void PlanGrid::layOutNow() {
+    m_layoutQueued = false;
+    executeDelayedItemsLayout();
+    for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
+        if (auto* planHeader = qobject_cast<PlanHeaderView*>(header))
+            planHeader->layOutNow();
+    }
 }
 
 int PlanGrid::colCount() const {
@@ -240,7 +268,17 @@ int PlanGrid::labelColumnWidth() const {
 
 void PlanGrid::setLabelColumnWidth(int width) {
     m_wantedLabelWidth = -1;
+    setLabelHeaderWidth(width);
+}
+
+void PlanGrid::setLabelHeaderWidth(int width) {
+    if (verticalHeader()->width() == width && verticalHeader()->minimumWidth() == width &&
+        verticalHeader()->maximumWidth() == width)
+        return;
     verticalHeader()->setFixedWidth(width);
+    // The viewport's margin follows the header only when the view lays out
+    // again (no change of a label lays it out any more).
+    updateGeometries();
 }
 
 void PlanGrid::applyLabelWidth() {
@@ -248,7 +286,7 @@ void PlanGrid::applyLabelWidth() {
         return;
     // The days keep the larger part of the grid, however long the labels.
     const int cap = std::max(static_cast<int>(width() * MaxLabelShare), 24);
-    verticalHeader()->setFixedWidth(std::min(m_wantedLabelWidth, cap));
+    setLabelHeaderWidth(std::min(m_wantedLabelWidth, cap));
 }
 
 void PlanGrid::resizeEvent(QResizeEvent* event) {

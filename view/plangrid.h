@@ -121,6 +121,7 @@ protected:
 
 private:
     void applyLabelWidth();
+    void setLabelHeaderWidth(int width);
     void onSectionMoved(int logicalIndex, int oldVisualIndex, int newVisualIndex);
     QWidget* cornerCell() const;
     void paintCorner(QWidget* corner) const;
@@ -128,6 +129,7 @@ private:
     void updateFrame();
     void updateHeaderHeight();
     void tableChanged();
+    void layOutNow();
     void baseDateChanged();
     // Today's day column, or -1 without a timeline.
     int todayColumn() const;
@@ -142,6 +144,7 @@ private:
     bool m_oneByOne = false;
     bool m_shownOnce = false;
     bool m_cursorPlaced = false;
+    bool m_layoutQueued = false;
     int m_wantedLabelWidth = -1; // what the labels need; -1: set by hand
 };
 

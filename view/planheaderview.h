@@ -22,6 +22,9 @@ public:
     PlanHeaderView(Qt::Orientation orientation, const PlanPicture& picture,
                    QWidget* parent = nullptr);
 
+    // Runs the item layout that a change of the model put off, now.
+    void layOutNow() { executeDelayedItemsLayout(); }
+
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
     void paintEvent(QPaintEvent* event) override;

@@ -179,9 +179,9 @@ void PlanModel::restore(const PlanTable& table, QDate baseDate) {
         int first = 0;
         int last = -1;
         for (int row = 0; row < table.rowCount(); ++row) {
-            if (table.rowCells(row) == m_table.rowCells(row))
+            if (m_table.sameRow(row, table, row))
                 continue;
-            m_table.setRowCells(row, table.rowCells(row));
+            m_table.shareRow(row, table, row);
             if (first == 0)
                 first = row;
             last = row;

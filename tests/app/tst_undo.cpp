@@ -251,8 +251,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         // "by mouse": a real click, where the button takes the focus on press
         // and the command hands it back to the grid.
-        for (const char* kind : {"apply", "add", "delete", "sort", "drag", "undo", "add by mouse",
-                                 "delete by mouse", "sort by mouse"})
+        for (const char* kind : {"apply", "add", "delete", "sort", "drag", "undo", "redo",
+                                 "add by mouse", "delete by mouse", "sort by mouse"})
             QTest::newRow(kind) << QString::fromLatin1(kind);
     }
     void eachCommandRepaintsTheGridAtMostOnce() {
@@ -280,16 +280,40 @@ private Q_SLOTS:
             command = [&] { QTest::mouseClick(w.btnDelOrder, Qt::LeftButton); };
         } else if (kind == QLatin1String("sort by mouse")) {
             command = [&] { QTest::mouseClick(w.btnSortByStart, Qt::LeftButton); };
+        } else if (kind == QLatin1String("redo")) {
+            change(f, w, QStringLiteral("delete"));
+            f.grid().setFocus();
+            QTest::keyClick(&f.grid(), Qt::Key_Z, Qt::ControlModifier);
+            command = [&] { QTest::keyClick(&f.grid(), Qt::Key_Y, Qt::ControlModifier); };
         } else {
             change(f, w, QStringLiteral("delete"));
             f.grid().setFocus();
             command = [&] { QTest::keyClick(&f.grid(), Qt::Key_Z, Qt::ControlModifier); };
         }
         QTest::qWait(50);
-        PaintCounter counter(f.grid().viewport());
+        QWidget* days = f.grid().viewport();
+        QWidget* dateRow = f.grid().horizontalHeader()->viewport();
+        QWidget* labels = f.grid().verticalHeader()->viewport();
+        PaintCounter counter(days);
+        PaintCounter parts(days);
+        parts.watch(dateRow);
+        parts.watch(labels);
         command();
         QTest::qWait(50);
         QVERIFY2(counter.fullPaints <= 1, qPrintable(QString::number(counter.fullPaints)));
+        // Each of the grid's parts paints at most once, in part or whole: a
+        // second paint after the one that showed the change doubles its cost.
+        const QString paints = QStringLiteral("days %1, date row %2, labels %3")
+                                   .arg(parts.paintsOf(days))
+                                   .arg(parts.paintsOf(dateRow))
+                                   .arg(parts.paintsOf(labels));
+        QVERIFY2(parts.paintsOf(days) == 1, qPrintable(paints));
+        QVERIFY2(parts.paintsOf(dateRow) <= 1, qPrintable(paints));
+        QVERIFY2(parts.paintsOf(labels) <= 1, qPrintable(paints));
+        // No day moved: the date row stays as it is.
+        if (kind == QLatin1String("apply") || kind == QLatin1String("undo") ||
+            kind == QLatin1String("redo"))
+            QVERIFY2(parts.paintsOf(dateRow) == 0, qPrintable(paints));
     }
 };
 

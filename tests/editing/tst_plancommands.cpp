@@ -159,6 +159,62 @@ private Q_SLOTS:
         QCOMPARE(plan.orders(), ordersAfter);
     }
 
+    // Several steps in a row, the same rows changed again and again: each
+    // undo gives back the bytes as they were before its step, each redo as
+    // after it, however far back and forth (the steps share the rows they
+    // did not change).
+    void severalStepsGoBackAndForthByteForByte() {
+        Plan& plan = *m_plan;
+        const std::vector<MakeCommand> steps{
+            [] { return std::make_unique<AddOrderCommand>(fields("Neu")); },
+            [] { return std::make_unique<SortOrdersCommand>(SortKey::Start); },
+            [] { return std::make_unique<ApplyOrderFieldsCommand>(2, fields("Anders", "5")); },
+            [] { return std::make_unique<SortOrdersCommand>(SortKey::Group); },
+            [] { return std::make_unique<MoveRowCommand>(4, 1); },
+            [] {
+                return std::make_unique<RescheduleOrderCommand>(SpanChange::Move, 2,
+                                                                DaySpan{30, 34});
+            },
+            [] { return std::make_unique<DeleteOrderCommand>(3, Today); },
+            [] { return std::make_unique<SortOrdersCommand>(SortKey::End); },
+            [] { return std::make_unique<ApplyOrderFieldsCommand>(1, fields("Zuletzt", "2")); },
+        };
+        QByteArrayList files{plan.orders()};
+        QList<QStringList> rows{describeRows(plan.model.table())};
+        for (const MakeCommand& make : steps) {
+            const std::unique_ptr<PlanCommand> command = make();
+            QVERIFY(plan.history.run(*command).isEmpty());
+            files << plan.orders();
+            rows << describeRows(plan.model.table());
+            QVERIFY2(files.last() != files.at(files.size() - 2), qPrintable(command->name()));
+        }
+        QCOMPARE(plan.history.stack().count(), qsizetype(steps.size()));
+        for (qsizetype step = files.size() - 1; step > 0; --step) {
+            QVERIFY(plan.history.undo().isEmpty());
+            QCOMPARE(plan.orders(), files.at(step - 1));
+            QCOMPARE(describeRows(plan.model.table()), rows.at(step - 1));
+        }
+        for (qsizetype step = 1; step < files.size(); ++step) {
+            QVERIFY(plan.history.redo().isEmpty());
+            QCOMPARE(plan.orders(), files.at(step));
+            QCOMPARE(describeRows(plan.model.table()), rows.at(step));
+        }
+        // Halfway back, a new step drops the later ones; undoing it and the
+        // rest still gives back each earlier file.
+        for (int step = 0; step < 4; ++step)
+            QVERIFY(plan.history.undo().isEmpty());
+        QCOMPARE(plan.orders(), files.at(files.size() - 5));
+        SortOrdersCommand sort(SortKey::Duration);
+        QVERIFY(plan.history.run(sort).isEmpty());
+        QVERIFY(plan.history.undo().isEmpty());
+        for (qsizetype step = files.size() - 5; step > 0; --step) {
+            QCOMPARE(plan.orders(), files.at(step));
+            QVERIFY(plan.history.undo().isEmpty());
+        }
+        QCOMPARE(plan.orders(), files.first());
+        QCOMPARE(plan.orders(), ordersFileContent(plan.model.table()));
+    }
+
     // A refused command changes nothing, writes nothing, makes no step and
     // says why in German.
     void aRefusedCommandChangesNothing_data() {

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <functional>
+
 using namespace korvelund;
 
 namespace {
@@ -26,9 +28,24 @@ QByteArrayList labels(const PlanTable& table) {
     return result;
 }
 
+// Every cell of a table, row by row, as one value to compare.
+QList<QByteArrayList> allCells(const PlanTable& table) {
+    QList<QByteArrayList> result;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        QByteArrayList cells;
+        for (int col = 0; col < table.colCount(); ++col)
+            cells << table.cell(col, row);
+        result << cells;
+    }
+    return result;
+}
+
+using TableChange = std::function<void(PlanTable&)>;
+
 } // namespace
 
 Q_DECLARE_METATYPE(Access)
+Q_DECLARE_METATYPE(TableChange)
 
 class TestPlanTable : public QObject {
     Q_OBJECT
@@ -49,6 +66,12 @@ private slots:
     void packRows();
     void packRowsRefusesABadOrder_data();
     void packRowsRefusesABadOrder();
+    void aCopyKeepsItsCells_data();
+    void aCopyKeepsItsCells();
+    void aCellCopiedWithinItsSharedRow();
+    void sharedRows();
+    void equality_data();
+    void equality();
 };
 
 void TestPlanTable::startsEmpty() {
@@ -248,6 +271,130 @@ void TestPlanTable::packRowsRefusesABadOrder() {
     // Refused before anything moved.
     QCOMPARE(labels(table), (QByteArrayList{"r1", "r2", "r3", "r4", "r5"}));
     QCOMPARE(table.cell(2, 2), QByteArray("2"));
+}
+
+void TestPlanTable::aCopyKeepsItsCells_data() {
+    QTest::addColumn<TableChange>("change");
+    QTest::newRow("a cell") << TableChange([](PlanTable& t) { t.setCell(3, 3, "x"); });
+    QTest::newRow("a label") << TableChange([](PlanTable& t) { t.setCell(0, 1, "neu"); });
+    QTest::newRow("a whole row") << TableChange([](PlanTable& t) {
+        t.setRowCells(2, {"neu", "1", "1"});
+    });
+    QTest::newRow("a row cleared") << TableChange([](PlanTable& t) { t.clearRow(4); });
+    QTest::newRow("a row moved") << TableChange([](PlanTable& t) { t.moveRow(1, 5); });
+    QTest::newRow("rows packed") << TableChange([](PlanTable& t) { t.packRows({5, 3}); });
+    QTest::newRow("fewer columns") << TableChange([](PlanTable& t) { t.setColCount(4); });
+    QTest::newRow("more columns, one written") << TableChange([](PlanTable& t) {
+        t.setColCount(12);
+        t.setCell(11, 2, "y");
+    });
+    QTest::newRow("fewer rows") << TableChange([](PlanTable& t) { t.setRowCount(3); });
+    QTest::newRow("more rows, one written") << TableChange([](PlanTable& t) {
+        t.setRowCount(8);
+        t.setCell(1, 7, "z");
+    });
+    QTest::newRow("a row shared from another table") << TableChange([](PlanTable& t) {
+        PlanTable other = labelledTable(6);
+        other.setCell(0, 5, "fremd");
+        t.shareRow(1, other, 5);
+    });
+}
+
+void TestPlanTable::aCopyKeepsItsCells() {
+    // Copies share their rows until one of them writes: whatever either
+    // does afterwards, the other keeps its own cells.
+    QFETCH(TableChange, change);
+    const PlanTable original = labelledTable(6);
+    const QList<QByteArrayList> before = allCells(original);
+
+    PlanTable changed = original;
+    change(changed);
+    QCOMPARE(allCells(original), before);
+    QVERIFY(allCells(changed) != before);
+    QVERIFY(!(changed == original));
+
+    PlanTable kept = original;
+    PlanTable writer = original;
+    change(writer);
+    QCOMPARE(allCells(kept), before);
+    QVERIFY(kept == original);
+    // The change made on a copy is the change made on a table of its own.
+    PlanTable own = labelledTable(6);
+    change(own);
+    QCOMPARE(allCells(writer), allCells(own));
+}
+
+void TestPlanTable::aCellCopiedWithinItsSharedRow() {
+    PlanTable table = labelledTable(6);
+    const PlanTable copy = table;
+    // The source cell lies in the very row that is copied for the write.
+    table.setCell(5, 3, table.cell(3, 3));
+    QCOMPARE(table.cell(5, 3), QByteArray("3"));
+    QCOMPARE(copy.cell(5, 3), QByteArray());
+}
+
+void TestPlanTable::sharedRows() {
+    PlanTable table = labelledTable(6);
+    PlanTable copy = table;
+    QVERIFY(copy.sharesRow(2, table, 2));
+    QVERIFY(!copy.sharesRow(2, table, 3));
+    copy.setCell(4, 2, "x");
+    QVERIFY(!copy.sharesRow(2, table, 2));
+    QVERIFY(!copy.sameRow(2, table, 2));
+    // The same bytes in rows of their own are the same row, though not shared.
+    copy.setCell(4, 2, QByteArray());
+    QVERIFY(!copy.sharesRow(2, table, 2));
+    QVERIFY(copy.sameRow(2, table, 2));
+
+    copy.shareRow(1, table, 4);
+    QVERIFY(copy.sharesRow(1, table, 4));
+    QCOMPARE(copy.cell(0, 1), QByteArray("r4"));
+    QCOMPARE(copy.cell(4, 1), QByteArray("4"));
+    // A row of a table with other columns is fitted, not shared.
+    const PlanTable wide = [] {
+        PlanTable t(14, 3);
+        t.setCell(0, 1, "breit");
+        t.setCell(13, 1, "13");
+        return t;
+    }();
+    copy.shareRow(5, wide, 1);
+    QVERIFY(!copy.sharesRow(5, wide, 1));
+    QCOMPARE(copy.rowCells(5).size(), size_t(copy.colCount()));
+    QCOMPARE(copy.cell(0, 5), QByteArray("breit"));
+    QVERIFY_THROWS_EXCEPTION(CellIndexError, copy.shareRow(6, table, 1));
+    QVERIFY_THROWS_EXCEPTION(CellIndexError, copy.shareRow(1, table, 6));
+}
+
+void TestPlanTable::equality_data() {
+    QTest::addColumn<TableChange>("change");
+    QTest::addColumn<bool>("equal");
+    QTest::newRow("nothing") << TableChange([](PlanTable&) {}) << true;
+    QTest::newRow("a cell written with its own bytes")
+        << TableChange([](PlanTable& t) { t.setCell(2, 2, "2"); }) << true;
+    QTest::newRow("an empty row cleared")
+        << TableChange([](PlanTable& t) { t.clearRow(0); }) << true;
+    QTest::newRow("a row moved onto itself")
+        << TableChange([](PlanTable& t) { t.moveRow(3, 3); }) << true;
+    QTest::newRow("a cell") << TableChange([](PlanTable& t) { t.setCell(9, 5, "x"); }) << false;
+    QTest::newRow("two rows swapped")
+        << TableChange([](PlanTable& t) { t.moveRow(1, 2); }) << false;
+    QTest::newRow("one column more")
+        << TableChange([](PlanTable& t) { t.setColCount(11); }) << false;
+    QTest::newRow("one row more") << TableChange([](PlanTable& t) { t.setRowCount(7); }) << false;
+}
+
+void TestPlanTable::equality() {
+    QFETCH(TableChange, change);
+    QFETCH(bool, equal);
+    const PlanTable table = labelledTable(6);
+    // Against a copy (rows shared) and against a table built apart.
+    PlanTable copy = table;
+    change(copy);
+    QCOMPARE(copy == table, equal);
+    PlanTable apart = labelledTable(6);
+    change(apart);
+    QCOMPARE(apart == table, equal);
+    QCOMPARE(table == apart, equal);
 }
 
 QTEST_GUILESS_MAIN(TestPlanTable)
