@@ -1,5 +1,6 @@
 // The shared plan against a real PostgreSQL server, started for these tests
 // in a throw-away cluster.
+#include "offlinecopy.h"
 #include "ordersfile.h"
 #include "planchange.h"
 #include "serverplanstore.h"
@@ -395,6 +396,9 @@ void TestServerPlanStore::theCopyHoldsTheServersPlanAfterABurst() {
         PlanTable edit = writer->table();
         placeOrder(edit, row, "Serie|Kopie " + QByteArray::number(row), 3 * row, 5);
         QCOMPARE(writer->writeTable(edit).outcome, ServerWriteResult::Outcome::Written);
+        // The day width changes in the middle of the burst.
+        if (row == 3)
+            QCOMPARE(writer->writeDayWidth(17).outcome, ServerWriteResult::Outcome::Written);
     }
     QTRY_COMPARE_WITH_TIMEOUT(watcher->version(), writer->version(), 2000);
     const QByteArray server = writer->ordersFileBytes();
@@ -406,6 +410,11 @@ void TestServerPlanStore::theCopyHoldsTheServersPlanAfterABurst() {
     } else {
         QTRY_COMPARE_WITH_TIMEOUT(copied(), server, 3000);
     }
+    QStringList problems;
+    const std::optional<ServerPlan> copy = OfflineCopy(withCopy.offlineFolder).load(problems);
+    QVERIFY2(copy && problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    QCOMPARE(copy->dayWidth, 17);
+    QCOMPARE(copy->baseDate, writer->baseDate());
 }
 
 void TestServerPlanStore::theRollHappensOnceWithFiveClientsStartingTogether() {
