@@ -280,7 +280,12 @@ void PlanGrid::applyLabelWidth() {
         return;
     // The days keep the larger part of the grid, however long the labels.
     const int cap = std::max(static_cast<int>(width() * MaxLabelShare), 24);
-    verticalHeader()->setFixedWidth(std::min(m_wantedLabelWidth, cap));
+    const int labelWidth = std::min(m_wantedLabelWidth, cap);
+    if (verticalHeader()->width() == labelWidth && verticalHeader()->minimumWidth() == labelWidth)
+        return;
+    verticalHeader()->setFixedWidth(labelWidth);
+    // The days move over: Qt lays the views out again only when asked.
+    updateGeometries();
 }
 
 void PlanGrid::resizeEvent(QResizeEvent* event) {
