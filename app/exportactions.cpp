@@ -71,6 +71,8 @@ void exportPng(QWidget& window, const PlanStore& store, UserMessages& messages,
         ExportOptions options;
         options.caption = exportCaption(store, QDateTime::currentDateTime());
         options.calendar = calendar;
+        // The picture shows the days as wide as the window does.
+        options.dayWidth = store.cellWidth();
         ExportPicture picture(
             store.table(), store.baseDate(),
             exportExtent(store.table(), store.baseDate(), options.caption.exportedAt.date()),
@@ -79,8 +81,9 @@ void exportPng(QWidget& window, const PlanStore& store, UserMessages& messages,
         bool ok = false;
         options.imageWidth = QInputDialog::getInt(
             &window, QStringLiteral("Bildbreite"), QStringLiteral("Breite des Bildes in Pixeln:"),
-            std::clamp(planImageWidth(picture), MinImageWidth, MaxImageWidth), MinImageWidth,
-            MaxImageWidth, 100, &ok);
+            std::clamp(planImageWidth(picture, imageDayWidth(options.dayWidth)), MinImageWidth,
+                       MaxImageWidth),
+            MinImageWidth, MaxImageWidth, 100, &ok);
         if (!ok)
             return;
         exportPlan(path, store.table(), store.baseDate(), options);

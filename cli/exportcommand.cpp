@@ -27,13 +27,15 @@ QStringList textsOf(const Outcome& outcome) {
     return texts;
 }
 
-// The caption names the server plan, or "Plan" for the files.
-ExportOptions exportOptions(const CommandLine& command, const QString& planName) {
+// The caption names the server plan, or "Plan" for the files. A picture
+// follows the day width the plan is shown at.
+ExportOptions exportOptions(const CommandLine& command, const QString& planName, int dayWidth) {
     ExportOptions options;
     options.from = command.from;
     options.to = command.to;
     options.paper = command.paper;
     options.imageWidth = command.imageWidth;
+    options.dayWidth = dayWidth;
     if (!planName.isEmpty())
         options.caption.planName = planName;
     options.caption.exportedAt = QDateTime::currentDateTime();
@@ -58,7 +60,7 @@ int exportFromServer(const CommandLine& command, const QString& folder,
     const WorkCalendar calendar =
         WorkCalendar::forPlan(readCalendarText(server.calendarContent()).settings,
                               server.baseDate(), server.table().colCount());
-    ExportOptions exported = exportOptions(command, choice.planName);
+    ExportOptions exported = exportOptions(command, choice.planName, server.dayWidth());
     exported.calendar = &calendar;
     exportPlan(command.exportPath, server.table(), server.baseDate(), exported);
     if (server.isOnline())
@@ -102,7 +104,7 @@ void exportFromFolder(const CommandLine& command, const QString& folder) {
         texts << calendar.problem;
     const WorkCalendar workCalendar =
         WorkCalendar::forPlan(calendar.settings, store.baseDate(), store.table().colCount());
-    ExportOptions options = exportOptions(command, {});
+    ExportOptions options = exportOptions(command, {}, store.cellWidth());
     options.calendar = &workCalendar;
     exportPlan(command.exportPath, store.table(), store.baseDate(), options);
     if (!texts.isEmpty())

@@ -7,6 +7,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <limits>
+
 namespace korvelund {
 
 namespace {
@@ -90,12 +92,23 @@ int ExportPicture::captionWidth(const QString& text) const {
 
 void ExportPicture::paint(QPainter& painter, const ChartLayout& layout, int firstColumn,
                           int lastColumn, const QString& caption) const {
+    paint(painter, layout, firstColumn, lastColumn, caption, std::numeric_limits<int>::min(),
+          std::numeric_limits<int>::max());
+}
+
+void ExportPicture::paint(QPainter& painter, const ChartLayout& layout, int firstColumn,
+                          int lastColumn, const QString& caption, int top, int bottom) const {
+    if (bottom <= top)
+        return;
     painter.save();
-    painter.setFont(captionLineFont());
-    painter.setPen(Qt::black);
-    const int width = std::max(layout.widthOf(lastColumn - firstColumn + 1), captionWidth(caption));
-    painter.drawText(QRect(CaptionIndent, 0, width - CaptionIndent, layout.captionHeight - 4),
-                     Qt::AlignLeft | Qt::AlignVCenter, caption);
+    if (top < layout.captionHeight) {
+        painter.setFont(captionLineFont());
+        painter.setPen(Qt::black);
+        const int width =
+            std::max(layout.widthOf(lastColumn - firstColumn + 1), captionWidth(caption));
+        painter.drawText(QRect(CaptionIndent, 0, width - CaptionIndent, layout.captionHeight - 4),
+                         Qt::AlignLeft | Qt::AlignVCenter, caption);
+    }
     painter.translate(0, layout.captionHeight);
 
     PlanPaintSettings settings = m_settings;
@@ -107,16 +120,33 @@ void ExportPicture::paint(QPainter& painter, const ChartLayout& layout, int firs
     PlanPaintSettings header = settings;
     header.rowHeight = MonthLineHeight;
 
-    const PlanClashes clashes(m_table);
     const PlanLook look;
-    paintCorner(painter, header, look, QRect(0, 0, layout.labelWidth, layout.headerHeight));
-    paintHeaderRow(painter, header, look, firstColumn, lastColumn, layout.labelWidth,
-                   layout.headerHeight);
-    paintLabelColumn(painter, m_table, settings, look, clashes, m_extent.firstRow, m_extent.lastRow,
-                     layout.headerHeight, layout.labelWidth);
-    paintDayCells(painter, m_table, settings, look, clashes,
-                  CellBlock{firstColumn, lastColumn, m_extent.firstRow, m_extent.lastRow,
-                            QPoint(layout.labelWidth, layout.headerHeight)});
+    const int rowsTop = layout.captionHeight + layout.headerHeight;
+    if (top < rowsTop && bottom > layout.captionHeight) {
+        paintCorner(painter, header, look, QRect(0, 0, layout.labelWidth, layout.headerHeight));
+        paintHeaderRow(painter, header, look, firstColumn, lastColumn, layout.labelWidth,
+                       layout.headerHeight);
+    }
+    // The rows reaching into the lines, and one more either side for
+    // whatever a row's painting lets spill over its edge.
+    const auto rowIndexAt = [&](qint64 y) {
+        const qint64 offset = y - rowsTop;
+        return offset >= 0 ? offset / layout.rowHeight : (offset + 1) / layout.rowHeight - 1;
+    };
+    const qint64 rowCount = m_extent.rowCount();
+    const qint64 first = std::max<qint64>(0, rowIndexAt(top) - 1);
+    const qint64 last = std::min<qint64>(rowCount - 1, rowIndexAt(qint64(bottom) - 1) + 1);
+    if (first <= last && layout.rowHeight > 0) {
+        const int firstRow = m_extent.firstRow + int(first);
+        const int lastRow = m_extent.firstRow + int(last);
+        const int y = layout.headerHeight + int(first) * layout.rowHeight;
+        const PlanClashes clashes(m_table);
+        paintLabelColumn(painter, m_table, settings, look, clashes, firstRow, lastRow, y,
+                         layout.labelWidth);
+        paintDayCells(
+            painter, m_table, settings, look, clashes,
+            CellBlock{firstColumn, lastColumn, firstRow, lastRow, QPoint(layout.labelWidth, y)});
+    }
     painter.restore();
 }
 

@@ -79,6 +79,11 @@ public:
     // [firstColumn, lastColumn], at the painter's origin.
     void paint(QPainter& painter, const ChartLayout& layout, int firstColumn, int lastColumn,
                const QString& caption) const;
+    // The same, but only what reaches into the lines [top, bottom) of the
+    // layout (a picture painted in bands): the pixels there come out as in
+    // the whole picture.
+    void paint(QPainter& painter, const ChartLayout& layout, int firstColumn, int lastColumn,
+               const QString& caption, int top, int bottom) const;
 
     // The first and last day shown, as "dd.MM.yyyy".
     QString firstDayText() const;

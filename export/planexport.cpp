@@ -5,6 +5,7 @@
 #include "exportpicture.h"
 #include "ordercalendar.h"
 #include "ordercsv.h"
+#include "pngrowwriter.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -47,28 +48,83 @@ QByteArray planPdf(const ExportPicture& picture, PaperSize paper) {
     return bytes;
 }
 
-int planImageWidth(const ExportPicture& picture) {
-    return std::max(picture.naturalLayout().widthOf(picture.extent().columnCount()),
-                    picture.captionWidth(picture.captionText()));
+int imageDayWidth(int planDayWidth) {
+    return planDayWidth > 0 ? std::min(planDayWidth, ExportPicture::DayWidth)
+                            : ExportPicture::DayWidth;
 }
 
-QImage planImage(const ExportPicture& picture, int width) {
-    const ChartLayout layout = picture.naturalLayout();
-    const QString caption = picture.captionText();
-    const int naturalWidth = planImageWidth(picture);
-    const double scale = width > 0 ? double(width) / naturalWidth : 1.0;
-    const int imageWidth = width > 0 ? width : naturalWidth;
-    const int imageHeight = std::max(
-        1, static_cast<int>(std::lround(layout.heightOf(picture.extent().rowCount()) * scale)));
-    QImage image(imageWidth, imageHeight, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
+int planImageWidth(const ExportPicture& picture, int dayWidth) {
+    return std::max(
+        picture.layout(dayWidth, ExportPicture::RowHeight).widthOf(picture.extent().columnCount()),
+        picture.captionWidth(picture.captionText()));
+}
+
+namespace {
+
+// A picture's size in pixels and how it is painted into them.
+struct ImageFrame {
+    ChartLayout layout;
+    QString caption;
+    double scale = 1.0;
+    QSize size;
+};
+
+ImageFrame imageFrame(const ExportPicture& picture, int width, int dayWidth) {
+    ImageFrame frame;
+    frame.layout = picture.layout(dayWidth, ExportPicture::RowHeight);
+    frame.caption = picture.captionText();
+    const int naturalWidth = planImageWidth(picture, dayWidth);
+    frame.scale = width > 0 ? double(width) / naturalWidth : 1.0;
+    frame.size =
+        QSize(width > 0 ? width : naturalWidth,
+              std::max(1, static_cast<int>(std::lround(
+                              frame.layout.heightOf(picture.extent().rowCount()) * frame.scale))));
+    return frame;
+}
+
+// The image's lines from `top` on, as many as `band` holds, on white; the
+// same painter set-up for a band as for the whole image, shifted by whole pixels.
+void paintBand(QImage& band, const ExportPicture& picture, const ImageFrame& frame, int top) {
+    band.fill(Qt::white);
+    QPainter painter(&band);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.scale(scale, scale);
-    picture.paint(painter, layout, picture.extent().firstColumn, picture.extent().lastColumn,
-                  caption);
-    painter.end();
+    painter.translate(0, -top);
+    painter.scale(frame.scale, frame.scale);
+    const int from = static_cast<int>(std::floor(top / frame.scale));
+    const int to = static_cast<int>(std::ceil((top + band.height()) / frame.scale));
+    picture.paint(painter, frame.layout, picture.extent().firstColumn, picture.extent().lastColumn,
+                  frame.caption, from, to);
+}
+
+// About 2 MB of pixels a band: a few bands for the full plan, little memory.
+constexpr qsizetype BandBytes = 2 * 1024 * 1024;
+
+} // namespace
+
+QImage planImage(const ExportPicture& picture, int width, int dayWidth) {
+    const ImageFrame frame = imageFrame(picture, width, dayWidth);
+    QImage image(frame.size, QImage::Format_RGB32);
+    paintBand(image, picture, frame, 0);
     return image;
+}
+
+QByteArray planPng(const ExportPicture& picture, int width, int dayWidth, int bandHeight) {
+    const ImageFrame frame = imageFrame(picture, width, dayWidth);
+    if (bandHeight <= 0)
+        bandHeight = static_cast<int>(
+            std::max<qsizetype>(16, BandBytes / (qsizetype(frame.size.width()) * 4)));
+    QImage band(frame.size.width(), std::min(bandHeight, frame.size.height()),
+                QImage::Format_RGB32);
+    if (band.isNull())
+        return {};
+    PngRowWriter writer(frame.size.width(), frame.size.height(), band.dotsPerMeterX(),
+                        band.dotsPerMeterY());
+    for (int top = 0; top < frame.size.height(); top += band.height()) {
+        paintBand(band, picture, frame, top);
+        if (!writer.writeRows(band, std::min(band.height(), frame.size.height() - top)))
+            return {};
+    }
+    return writer.finish();
 }
 
 namespace {
@@ -133,9 +189,8 @@ void exportPlan(const QString& path, const PlanTable& table, QDate baseDate,
     if (format == ExportFormat::Pdf) {
         bytes = planPdf(picture, options.paper);
     } else {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        if (!planImage(picture, options.imageWidth).save(&buffer, "PNG"))
+        bytes = planPng(picture, options.imageWidth, imageDayWidth(options.dayWidth));
+        if (bytes.isEmpty())
             throw ExportError(ExportFailure::OutputUnwritable,
                               QStringLiteral("Das Bild konnte nicht erzeugt werden."));
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exportpicture.h"
 #include "planorders.h"
 #include "planpages.h"
 
@@ -10,7 +11,6 @@
 
 namespace korvelund {
 
-class ExportPicture;
 class PlanTable;
 class WorkCalendar;
 
@@ -28,7 +28,10 @@ struct ExportOptions {
     QDate to;                        // invalid: to shortly after the last occupied day
     PaperSize paper = PaperSize::A4; // PDF only
     int imageWidth = 0;              // PNG only; 0: one image pixel per layout pixel
-    ExportCaption caption;           // the plan's name and the time of the export (invalid: now)
+    // PNG only: the day width the picture is laid out at, the plan's own day
+    // width on screen up to ExportPicture::DayWidth (0: that width).
+    int dayWidth = 0;
+    ExportCaption caption; // the plan's name and the time of the export (invalid: now)
     // Holidays and closures shaded as on screen; null: weekends only. Not owned.
     const WorkCalendar* calendar = nullptr;
 };
@@ -39,11 +42,22 @@ constexpr int MaxImageWidth = 20000;
 
 // A PDF of the picture on landscape pages, text kept as text.
 QByteArray planPdf(const ExportPicture& picture, PaperSize paper);
-// The picture at its natural size with its caption (no page numbers), scaled
-// to `width` pixels (0: unscaled), on white.
-QImage planImage(const ExportPicture& picture, int width);
+// The day width of a picture of a plan shown at `planDayWidth` pixels a day:
+// the same, up to ExportPicture::DayWidth, where the header shows the day
+// numbers and weekends are shaded; wider days would only add blank space and
+// the weekday letters to a picture already over 11,000 pixels wide for two
+// years (0: ExportPicture::DayWidth).
+int imageDayWidth(int planDayWidth);
+// The picture laid out at `dayWidth` with its caption (no page numbers),
+// scaled to `width` pixels (0: unscaled), on white.
+QImage planImage(const ExportPicture& picture, int width, int dayWidth = ExportPicture::DayWidth);
+// The same picture as a PNG file, painted and encoded in bands of about
+// `bandHeight` lines (0: a few megabytes each) so that the whole image never
+// has to exist; the pixels are those of planImage(). Empty when encoding failed.
+QByteArray planPng(const ExportPicture& picture, int width, int dayWidth = ExportPicture::DayWidth,
+                   int bandHeight = 0);
 // The width of that image unscaled.
-int planImageWidth(const ExportPicture& picture);
+int planImageWidth(const ExportPicture& picture, int dayWidth = ExportPicture::DayWidth);
 
 // The orders of the plan as a calendar or spreadsheet file holds them: all
 // of them, or those with a day from `from` to `to` (an order of no days

@@ -8,11 +8,12 @@
 # certificates of an SSL cluster; qtkeychain for the desktop keyring that
 # keeps a server password; the X server and its tools for the end-to-end
 # test and bench_screen (libxtst-dev: it sends XTest events); the desktop tools
-# check the install.
+# check the install; libpng-dev because the PNG export hands its rows to libpng
+# (the library Qt writes PNGs with) one band at a time.
 set -euo pipefail
 
 packages=(
-    build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev
+    build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev libpng-dev
     libbenchmark-dev fonts-dejavu-core
     poppler-utils python3-icalendar
     libqt6sql6-psql postgresql openssl qtkeychain-qt6-dev

@@ -1,6 +1,7 @@
 // The command line, run as the real program without a display.
 #include "commandline.h"
 #include "configfolder.h"
+#include "exportextent.h"
 #include "exportfixture.h"
 #include "headlessrun.h"
 #include "ordersfile.h"
@@ -149,6 +150,47 @@ private slots:
             if (extra.contains(QStringLiteral("--width")))
                 QCOMPARE(image.width(), 640);
         }
+    }
+
+    // Without --width the picture shows the days as wide as the window does,
+    // up to the width at which its header shows the day numbers: against the
+    // picture of a plan shown at 16 px, each day column is narrower by the
+    // difference (the label column and the caption stay as they are).
+    void pngFollowsThePlansDayWidth_data() {
+        QTest::addColumn<int>("planDayWidth");
+        QTest::addColumn<int>("pictureDayWidth");
+        QTest::newRow("1 px") << 1 << 1;
+        QTest::newRow("8 px") << 8 << 8;
+        QTest::newRow("12 px") << 12 << 12;
+        QTest::newRow("24 px") << 24 << 16;
+    }
+    void pngFollowsThePlansDayWidth() {
+        QFETCH(int, planDayWidth);
+        QFETCH(int, pictureDayWidth);
+        PlanTable table;
+        placeOrder(table, 1, label("Maschine 1|Fräsen", m_base, 12, 20), 12, 20, 255);
+        placeOrder(table, 2, label("Maschine 2|Langläufer", m_base, 15, 415), 15, 415, 32768);
+        writeOrdersFile(table, ordersFilePath(m_folder));
+        const auto pictureAt = [&](int dayWidth) {
+            SettingsFile settings(settingsFilePath(m_folder));
+            settings.writeInteger(QStringLiteral("GridCellSize"), QStringLiteral("Value"),
+                                  dayWidth);
+            const Run result =
+                run({QStringLiteral("--export"), outPath(QStringLiteral("plan.png"))});
+            return result.exitCode == 0 ? QImage(outPath(QStringLiteral("plan.png"))) : QImage();
+        };
+        const QImage reference = pictureAt(16);
+        const QImage image = pictureAt(planDayWidth);
+        QVERIFY(!reference.isNull());
+        QVERIFY(!image.isNull());
+        const int columns = exportExtent(table, m_base, QDate::currentDate()).columnCount();
+        QCOMPARE(columns, 415 - 12 + 1 + 2 * ExportMarginDays);
+        QCOMPARE(image.width(), reference.width() - (16 - pictureDayWidth) * columns);
+        // Only days of 16 px show the day numbers, a line of their own.
+        if (pictureDayWidth == 16)
+            QCOMPARE(image.height(), reference.height());
+        else
+            QVERIFY(image.height() < reference.height());
     }
 
     // KALENDER.INI beside the plan is shaded in the picture; it is only
