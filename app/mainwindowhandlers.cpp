@@ -181,13 +181,13 @@ void MainWindow::reloadPlan() {
     m_messages.show(outcome);
 }
 
-void MainWindow::followPlan(const PlanTable& table, QDate baseDate, int cellWidth) {
+void MainWindow::followPlan(const PlanTable& table, QDate base, int width, const QList<int>* rows) {
     const int row = stgClient->row();
-    const bool cursorRowChanged = baseDate != m_store.baseDate() || row >= table.rowCount() ||
+    const bool cursorRowChanged = base != m_store.baseDate() || row >= table.rowCount() ||
                                   table.rowCells(row) != m_store.table().rowCells(row);
-    m_model->restore(table, baseDate);
-    m_model->setDayWidth(cellWidth);
-    pnlTop->showDayWidth(cellWidth);
+    m_model->restore(table, base, rows);
+    m_model->setDayWidth(width);
+    pnlTop->showDayWidth(width);
     // The fields show the order under the cursor; they change only when that
     // order did, and never while the user types in one of them.
     if (cursorRowChanged && !pnlButton->isEditing())

@@ -24,6 +24,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <thread>
@@ -140,6 +141,72 @@ const QHash<QString, QRect>& floorLayout() {
     return layout;
 }
 
+// Two programs on one plan of a throw-away PostgreSQL cluster, each on its
+// own display: the editor imports the full plan, the watcher follows it.
+class SharedPair {
+public:
+    // False (and `whyNot` set) without PostgreSQL.
+    bool start(int cellWidth, QString& whyNot) {
+        if (!m_server.start(&whyNot))
+            return false;
+        const QStringList shared{QStringLiteral("--server"), m_server.connection(),
+                                 QStringLiteral("--plan"), QStringLiteral("Messung")};
+        editor = std::make_unique<ProgramSession>(
+            programLayout(), settings().screen, settings().settle, cellWidth, 0,
+            shared + QStringList{QStringLiteral("--import-files")});
+        watcher = std::make_unique<ProgramSession>(programLayout(), settings().screen,
+                                                   settings().settle, cellWidth, 0, shared);
+        this->cellWidth = cellWidth;
+        // Both quiet, the watcher's offline copy written.
+        std::this_thread::sleep_for(1500ms);
+        watcher->session().program().settle();
+        return true;
+    }
+
+    // Runs `action` in the editor (its events only; the pointer placed
+    // before) and records the watcher's CPU until it has followed and is
+    // quiet (`editor` columns: the program that changed the plan).
+    void measure(benchmark::State& state, const std::function<void()>& action) {
+        // Both watched at once, so that each one's times are its own.
+        const std::vector<const WatchedProcess*> both{&watcher->session().program().process(),
+                                                      &editor->session().program().process()};
+        const std::vector<qint64> startCpu{both[0]->cpuNanoseconds(), both[1]->cpuNanoseconds()};
+        const auto start = WatchedProcess::Clock::now();
+        action();
+        const auto quiet =
+            WatchedProcess::waitAllQuiet(both, startCpu, start, settings().settle, start + 10s);
+        const auto since = [start](WatchedProcess::Clock::time_point at) {
+            return std::chrono::duration<double, std::milli>(at - start).count();
+        };
+        const Measurement watched{quiet[0].reached, quiet[0].cpuNanoseconds / 1e6,
+                                  since(quiet[0].lastActive), 0};
+        const Measurement edited{quiet[1].reached, quiet[1].cpuNanoseconds / 1e6,
+                                 since(quiet[1].lastActive), 0};
+        record(state, watched, edited, "editor");
+        // When the watcher first woke: how long the change took to arrive.
+        summary().add(benchmarkName(), QStringLiteral("first tick ms"),
+                      since(quiet[0].firstActive));
+        // The offline copies are written a second after the last change: the
+        // watcher's CPU over the next 1.2 s (the copy, the timers) is told
+        // apart, as "later ms".
+        const qint64 quietCpu = both[0]->cpuNanoseconds();
+        std::this_thread::sleep_for(1200ms);
+        watcher->session().program().settle();
+        editor->session().program().settle();
+        summary().add(benchmarkName(), QStringLiteral("later ms"),
+                      (both[0]->cpuNanoseconds() - quietCpu) / 1e6);
+    }
+
+    int cellWidth = 0;
+    int rounds = 0;
+    bool watcherMoved = false;
+    std::unique_ptr<ProgramSession> editor;
+    std::unique_ptr<ProgramSession> watcher;
+
+private:
+    test::TestPostgres m_server;
+};
+
 // The sessions a benchmark needs, kept while the next one needs them too.
 class Sessions {
 public:
@@ -164,8 +231,24 @@ public:
         }
         return *m_floor;
     }
+    // The two programs on a shared plan at that day width; null (the
+    // benchmark skipped, with the reason) without PostgreSQL.
+    SharedPair* sharedPair(benchmark::State& state, int cellWidth) {
+        if (!m_shared || m_shared->cellWidth != cellWidth) {
+            clear();
+            auto pair = std::make_unique<SharedPair>();
+            QString whyNot;
+            if (!pair->start(cellWidth, whyNot)) {
+                state.SkipWithError(qPrintable(QStringLiteral("no PostgreSQL: ") + whyNot));
+                return nullptr;
+            }
+            m_shared = std::move(pair);
+        }
+        return m_shared.get();
+    }
     // Ends every program session but these.
     void keepOnly(std::initializer_list<Key> keys) {
+        m_shared.reset();
         for (auto it = m_programs.begin(); it != m_programs.end();) {
             if (std::find(keys.begin(), keys.end(), it->first) == keys.end())
                 it = m_programs.erase(it);
@@ -174,6 +257,7 @@ public:
         }
     }
     void clear() {
+        m_shared.reset();
         m_programs.clear();
         m_floor.reset();
         m_floorConfig.reset();
@@ -183,6 +267,7 @@ private:
     std::map<Key, std::unique_ptr<ProgramSession>> m_programs;
     std::unique_ptr<QTemporaryDir> m_floorConfig;
     std::unique_ptr<ScreenSession> m_floor;
+    std::unique_ptr<SharedPair> m_shared;
 };
 
 Sessions& sessions() {
@@ -401,53 +486,36 @@ void exportPng(benchmark::State& state, int cellWidth) {
 
 // --- The shared plan -------------------------------------------------------------
 
-// Two programs on one plan of a throw-away PostgreSQL cluster, each on its
-// own display: a sort clicked in one, the other's CPU time until it has
-// followed and is quiet again. Skipped without PostgreSQL.
+// A sort clicked in the editor; the watcher's CPU until it has followed and
+// is quiet again.
 void remoteSort(benchmark::State& state, int cellWidth) {
-    sessions().clear();
-    test::TestPostgres server;
-    QString whyNot;
-    if (!server.start(&whyNot)) {
-        state.SkipWithError(qPrintable(QStringLiteral("no PostgreSQL: ") + whyNot));
+    SharedPair* pair = sessions().sharedPair(state, cellWidth);
+    if (!pair)
         return;
-    }
-    const QStringList shared{QStringLiteral("--server"), server.connection(),
-                             QStringLiteral("--plan"), QStringLiteral("Messung")};
-    ProgramSession editor(programLayout(), settings().screen, settings().settle, cellWidth, 0,
-                          shared + QStringList{QStringLiteral("--import-files")});
-    ProgramSession watcher(programLayout(), settings().screen, settings().settle, cellWidth, 0,
-                           shared);
-    // Both quiet, the watcher's offline copy written.
-    std::this_thread::sleep_for(1500ms);
-    watcher.session().program().settle();
-    int round = 0;
     for (auto _ : state) {
-        const QString button = QString::fromLatin1(SortButtons[round++ % 2]);
-        editor.session().pointAt(button);
-        // Both watched at once, so that each one's times are its own.
-        const std::vector<const WatchedProcess*> both{&watcher.session().program().process(),
-                                                      &editor.session().program().process()};
-        const std::vector<qint64> startCpu{both[0]->cpuNanoseconds(), both[1]->cpuNanoseconds()};
-        const auto start = WatchedProcess::Clock::now();
-        editor.session().input().click();
-        const auto quiet =
-            WatchedProcess::waitAllQuiet(both, startCpu, start, settings().settle, start + 10s);
-        const auto since = [start](WatchedProcess::Clock::time_point at) {
-            return std::chrono::duration<double, std::milli>(at - start).count();
-        };
-        const Measurement watched{quiet[0].reached, quiet[0].cpuNanoseconds / 1e6,
-                                  since(quiet[0].lastActive), 0};
-        const Measurement edited{quiet[1].reached, quiet[1].cpuNanoseconds / 1e6,
-                                 since(quiet[1].lastActive), 0};
-        record(state, watched, edited, "editor");
-        // When the watcher first woke: how long the change took to arrive.
-        summary().add(benchmarkName(), QStringLiteral("first tick ms"),
-                      since(quiet[0].firstActive));
-        // The offline copies are written a second after the last change.
-        std::this_thread::sleep_for(1200ms);
-        watcher.session().program().settle();
-        editor.session().program().settle();
+        const QString button = QString::fromLatin1(SortButtons[pair->rounds++ % 2]);
+        pair->editor->session().pointAt(button);
+        pair->measure(state, [&] { pair->editor->session().input().click(); });
+    }
+}
+
+// One row changed in the editor: a new name typed into its name field
+// (untimed), applied by Tab. The watcher's cursor stands on another order,
+// as another user's would.
+void remoteRowChange(benchmark::State& state, int cellWidth) {
+    SharedPair* pair = sessions().sharedPair(state, cellWidth);
+    if (!pair)
+        return;
+    if (!pair->watcherMoved) {
+        for (int down = 0; down < 3; ++down)
+            pair->watcher->session().key("Down", false);
+        pair->watcherMoved = true;
+    }
+    for (auto _ : state) {
+        const QString name =
+            pair->rounds++ % 2 ? QStringLiteral("Rahmen") : QStringLiteral("Deckel");
+        pair->editor->session().typeInto(QStringLiteral("edtOrderName"), name);
+        pair->measure(state, [&] { pair->editor->session().input().key("Tab"); });
     }
 }
 
@@ -498,7 +566,13 @@ void registerAll() {
         add(QStringLiteral("ExportPng") + px,
             [width](benchmark::State& s) { exportPng(s, width); });
     }
-    add(QStringLiteral("RemoteSort/8px"), [](benchmark::State& s) { remoteSort(s, 8); });
+    for (const int width : widths) {
+        const QString px = QStringLiteral("/%1px").arg(width);
+        add(QStringLiteral("RemoteRowChange") + px,
+            [width](benchmark::State& s) { remoteRowChange(s, width); });
+        add(QStringLiteral("RemoteSort") + px,
+            [width](benchmark::State& s) { remoteSort(s, width); });
+    }
 }
 
 } // namespace

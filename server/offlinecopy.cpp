@@ -25,8 +25,14 @@ void OfflineCopy::save(const ServerPlan& plan) const {
     QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     PlanStore store(m_folder);
     writeOrdersFile(plan.table, store.ordersFilePath());
-    (void)store.storeBaseDate(plan.baseDate);
-    (void)store.storeCellWidth(plan.dayWidth);
+    const std::pair<QDate, int> settings{plan.baseDate, plan.dayWidth};
+    if (m_storedSettings == settings)
+        return;
+    // The width first: the store writes it with its own base date, which the
+    // plan's base date, written next, then replaces.
+    const bool stored = store.storeCellWidth(plan.dayWidth).succeeded() &&
+                        store.storeBaseDate(plan.baseDate).succeeded();
+    m_storedSettings = stored ? std::optional(settings) : std::nullopt;
 }
 
 QDateTime OfflineCopy::savedAt() const {

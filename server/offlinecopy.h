@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
 
 namespace korvelund {
 
@@ -33,6 +34,9 @@ public:
 
 private:
     QString m_folder;
+    // The base date and day width this object last wrote into the copy:
+    // its settings file is written again only when they change.
+    mutable std::optional<std::pair<QDate, int>> m_storedSettings;
 };
 
 } // namespace korvelund

@@ -40,6 +40,22 @@ QList<int> rowsThatDiffer(const PlanTable& before, const PlanTable& after) {
     return rows;
 }
 
+QList<int> rowsThatDiffer(const PlanTable& before, const PlanTable& after,
+                          const QList<int>& candidates) {
+    QList<int> rows;
+    const std::vector<QByteArray> none;
+    for (int row : candidates) {
+        if (row < 1 || rows.contains(row))
+            continue;
+        const auto& a = row < before.rowCount() ? before.rowCells(row) : none;
+        const auto& b = row < after.rowCount() ? after.rowCells(row) : none;
+        if (!sameCells(a, b))
+            rows.append(row);
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
 PlanChange changeBetween(const PlanTable& before, const PlanTable& after) {
     PlanChange change;
     for (int row : rowsThatDiffer(before, after)) {

@@ -44,6 +44,10 @@ ChangeKind detectKind(const PlanTable& before, const PlanChange& change);
 // The rows 1.. whose cells differ between the two tables.
 PlanChange changeBetween(const PlanTable& before, const PlanTable& after);
 QList<int> rowsThatDiffer(const PlanTable& before, const PlanTable& after);
+// The same among `candidates` only (rows known to be the only ones that can
+// differ), in ascending order.
+QList<int> rowsThatDiffer(const PlanTable& before, const PlanTable& after,
+                          const QList<int>& candidates);
 
 // Writes the change's rows into the table, widening it for longer rows.
 void applyChange(PlanTable& table, const PlanChange& change);

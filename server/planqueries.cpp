@@ -100,7 +100,7 @@ ServerPlan PlanQueries::loadRows(bool forUpdate) {
     return loadSince(none);
 }
 
-ServerPlan PlanQueries::loadSince(const ServerPlan& known) {
+ServerPlan PlanQueries::loadSince(const ServerPlan& known, QList<int>* rowsRead) {
     // One statement, so the rows and the version come from one snapshot.
     SqlStatement select(m_db, QStringLiteral("SELECT p.base_date, p.day_width, p.version, "
                                              "r.row_no, r.label, r.day_cells, r.version "
@@ -126,6 +126,8 @@ ServerPlan PlanQueries::loadSince(const ServerPlan& known) {
             setRowBytes(plan.table, row, select.value(4).toByteArray(),
                         select.value(5).toByteArray());
             plan.setRowVersion(row, select.value(6).toLongLong());
+            if (rowsRead)
+                rowsRead->append(row);
         }
     }
     if (!found)

@@ -32,8 +32,9 @@ public:
     ServerPlan load();
     // `known` brought up to the server's plan: only the rows written after
     // known.version are read, with the plan's version, base date and width.
-    // `known` must be a plan as the server had it at its version.
-    ServerPlan loadSince(const ServerPlan& known);
+    // `known` must be a plan as the server had it at its version. With
+    // `rowsRead`, the rows read are added to it (the only ones that can differ).
+    ServerPlan loadSince(const ServerPlan& known, QList<int>* rowsRead = nullptr);
 
     // Writes the change made on `ours`. An edit or a move is written when none
     // of its rows was written since `ours` read it and the base date is still

@@ -117,6 +117,16 @@ std::optional<ServerPlan> ServerPlanStore::connectToServer() {
 
 void ServerPlanStore::adopt(ServerPlan fresh) {
     const QList<int> rows = rowsThatDiffer(m_plan.table, fresh.table);
+    adoptRows(std::move(fresh), rows);
+}
+
+QList<int> ServerPlanStore::adopt(ServerPlan fresh, const QList<int>& candidates) {
+    const QList<int> rows = rowsThatDiffer(m_plan.table, fresh.table, candidates);
+    adoptRows(std::move(fresh), rows);
+    return rows;
+}
+
+void ServerPlanStore::adoptRows(ServerPlan fresh, const QList<int>& rows) {
     const bool baseDateMoved = m_plan.baseDate != fresh.baseDate;
     const bool widthChanged = m_plan.dayWidth != fresh.dayWidth;
     m_plan = std::move(fresh);
@@ -140,10 +150,10 @@ void ServerPlanStore::readCalendar(bool tellLater) {
 }
 
 QList<int> ServerPlanStore::catchUp() {
-    ServerPlan fresh = PlanQueries(m_connection->database(), m_planId).loadSince(m_plan);
-    QList<int> rows = rowsThatDiffer(m_plan.table, fresh.table);
-    adopt(std::move(fresh));
-    return rows;
+    // Only the rows written since plan()'s version are read; only they are compared.
+    QList<int> read;
+    ServerPlan fresh = PlanQueries(m_connection->database(), m_planId).loadSince(m_plan, &read);
+    return adopt(std::move(fresh), read);
 }
 
 void ServerPlanStore::keepOfflineCopy() {

@@ -173,6 +173,9 @@ private:
     void startFollowing();
     void reconnect();
     void adopt(ServerPlan fresh);
+    // The same when only `rows` can differ from plan(); returns those that do.
+    QList<int> adopt(ServerPlan fresh, const QList<int>& rows);
+    void adoptRows(ServerPlan fresh, const QList<int>& differing);
     // Brings plan() up to the server's after others wrote; the rows that changed.
     QList<int> catchUp();
     // Reads the calendar; tells calendarChanged when it is not the one held

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 
 class QWidget;
 
@@ -18,8 +19,10 @@ public:
     // The window itself (its title, its controls by object name).
     virtual QWidget& screenWidget() = 0;
     // Shows the plan as another PC left it: only rows that differ change, the
-    // cursor stays, and a field being edited keeps what is typed in it.
-    virtual void followPlan(const PlanTable& table, QDate baseDate, int cellWidth) = 0;
+    // cursor stays, and a field being edited keeps what is typed in it. With
+    // `rows`, only those rows can differ from the plan shown.
+    virtual void followPlan(const PlanTable& table, QDate baseDate, int cellWidth,
+                            const QList<int>* rows = nullptr) = 0;
     // Shows the plan as the files hold it now (another window saved it).
     // Steps recorded against the old plan are dropped.
     virtual void reloadPlan() = 0;

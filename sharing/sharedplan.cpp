@@ -21,7 +21,10 @@ SharedPlan::SharedPlan(ServerPlanStore& server, UserMessages& messages, QObject*
     , m_messages(messages)
     , m_calendar(server)
     , m_seeding(server.isNewPlan()) {
-    connect(&m_server, &ServerPlanStore::planChanged, this, [this] { followServer(); });
+    connect(&m_server, &ServerPlanStore::planChanged, this,
+            [this](const QList<int>& rows, bool baseDateMoved) {
+                followServer(baseDateMoved ? nullptr : &rows);
+            });
     connect(&m_server, &ServerPlanStore::connectionLost, this, [this] { showConnection(); });
     // Losing and regaining the server is a state: told in the window's
     // state line, never in a box.
@@ -127,18 +130,33 @@ void SharedPlan::refuse(const ServerWriteResult& result, bool setStepAside) {
     followServer();
 }
 
-void SharedPlan::followServer() {
-    if (m_followQueued)
+void SharedPlan::followServer(const QList<int>* rows) {
+    // Rows gather until the window follows; anything else (a refused or
+    // reapplied write, a roll, a reconnect) compares every row.
+    const bool firstChange = !m_followQueued;
+    if (rows && (firstChange || m_followRows)) {
+        if (!m_followRows)
+            m_followRows.emplace();
+        for (int row : *rows) {
+            if (!m_followRows->contains(row))
+                m_followRows->append(row);
+        }
+    } else {
+        m_followRows.reset();
+    }
+    if (!firstChange)
         return;
     m_followQueued = true;
     QTimer::singleShot(0, this, [this] {
         m_followQueued = false;
+        const std::optional<QList<int>> rows = std::exchange(m_followRows, std::nullopt);
         if (!m_window)
             return;
         if (m_stepAside)
             m_window->setLastStepAside();
         m_stepAside = false;
-        m_window->followPlan(m_server.table(), m_server.baseDate(), m_server.dayWidth());
+        m_window->followPlan(m_server.table(), m_server.baseDate(), m_server.dayWidth(),
+                             rows ? &*rows : nullptr);
         // One change refused by several saves (its rows and its width) is told once.
         QStringList refusals = std::exchange(m_refusals, {});
         refusals.removeDuplicates();

@@ -4,8 +4,11 @@
 #include "servercalendar.h"
 #include "serverchoice.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
+
+#include <optional>
 
 namespace korvelund {
 
@@ -46,7 +49,9 @@ public:
 
 private:
     void refuse(const ServerWriteResult& result, bool setStepAside);
-    void followServer();
+    // Shows the server's plan in the window from the event loop. With
+    // `rows`, only those rows (and the width) changed since it was last shown.
+    void followServer(const QList<int>* rows = nullptr);
     void showConnection();
 
     ServerPlanStore& m_server;
@@ -59,6 +64,8 @@ private:
     // as one fill at the start-up roll that follows the seeding.
     bool m_seeding = false;
     bool m_followQueued = false;
+    // The rows to follow when only some changed; empty: any row may differ.
+    std::optional<QList<int>> m_followRows;
     bool m_stepAside = false;
     QStringList m_refusals;
 };

@@ -97,6 +97,23 @@ int PlanClashes::clashDays(int row) const {
     return m_clashDays[static_cast<size_t>(row)];
 }
 
+bool PlanClashes::sameMarks(const PlanClashes& other, int row) const {
+    static const std::vector<bool> none;
+    const auto marks = [row](const PlanClashes& clashes) -> const std::vector<bool>& {
+        return row >= 0 && static_cast<size_t>(row) < clashes.m_clash.size()
+                   ? clashes.m_clash[static_cast<size_t>(row)]
+                   : none;
+    };
+    const std::vector<bool>& mine = marks(*this);
+    const std::vector<bool>& theirs = marks(other);
+    // A row without marks and one whose marks are all false look the same.
+    const bool mineEmpty = std::find(mine.begin(), mine.end(), true) == mine.end();
+    const bool theirsEmpty = std::find(theirs.begin(), theirs.end(), true) == theirs.end();
+    if (mineEmpty || theirsEmpty)
+        return mineEmpty == theirsEmpty;
+    return mine == theirs;
+}
+
 int PlanClashes::groupOf(int row) const {
     if (row < 0 || static_cast<size_t>(row) >= m_group.size())
         return -1;

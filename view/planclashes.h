@@ -25,6 +25,9 @@ public:
     int clashDays(int row) const;
     // The other rows of the row's group that occupy day `col`.
     QList<int> rowsClashingWith(int col, int row) const;
+    // Whether `other` marks the same days of plan row `row` as clashing.
+    bool sameMarks(const PlanClashes& other, int row) const;
+    int rowCount() const { return static_cast<int>(m_clash.size()); }
     // The row's group number; rows of one group share it, -1 for none.
     int groupOf(int row) const;
     // The group text of a row as it stands in the label (before "|").

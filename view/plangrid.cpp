@@ -6,6 +6,7 @@
 #include "planpainter.h"
 #include "plantable.h"
 #include "plantooltips.h"
+#include "rowrepaints.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -79,25 +80,16 @@ void PlanGrid::setPlanModel(PlanModel* model) {
     m_picture.setTable(model ? &model->table() : nullptr);
     m_picture.setTimeline(model ? &model->timeline() : nullptr);
     setModel(model);
+    rowrepaints::keepLayoutAtHeaderChanges(*this, model);
     if (!model)
         return;
-    // A change of a label moves no section, yet every item view lays itself
-    // out again at a header-data change and repaints whole (the grid and both
-    // headers, in a second paint after the one that showed the change). The
-    // label column repaints through tableChanged().
-    for (QAbstractItemView* view :
-         std::initializer_list<QAbstractItemView*>{this, horizontalHeader(), verticalHeader()}) {
-        if (view->metaObject()->indexOfSlot("_q_headerDataChanged()") >= 0)
-            disconnect(model, SIGNAL(headerDataChanged(Qt::Orientation, int, int)), view,
-                       SLOT(_q_headerDataChanged()));
-    }
     // The grid shows the store's timeline and day width as the model changes them.
     setDayColumnWidth(model->dayWidth());
     connect(model, &PlanModel::baseDateChanged, this, &PlanGrid::baseDateChanged);
     connect(model, &PlanModel::dayWidthChanged, this, &PlanGrid::setDayColumnWidth);
     // Clashes and the label column's counts follow every change of the table.
-    connect(model, &QAbstractItemModel::dataChanged, this, &PlanGrid::tableChanged);
-    connect(model, &QAbstractItemModel::headerDataChanged, this, &PlanGrid::tableChanged);
+    connect(model, &QAbstractItemModel::dataChanged, this, &PlanGrid::rowsChanged);
+    connect(model, &QAbstractItemModel::headerDataChanged, this, &PlanGrid::rowsChanged);
     connect(model, &QAbstractItemModel::modelReset, this, &PlanGrid::tableChanged);
     connect(model, &QAbstractItemModel::layoutChanged, this, &PlanGrid::tableChanged);
     connect(model, &QAbstractItemModel::rowsMoved, this, &PlanGrid::tableChanged);
@@ -126,6 +118,31 @@ void PlanGrid::layOutNow() {
         if (auto* planHeader = qobject_cast<PlanHeaderView*>(header))
             planHeader->layOutNow();
     }
+}
+
+void PlanGrid::rowsChanged() {
+    const std::optional<PlanClashes> before = m_picture.takeClashes();
+    if (!before) {
+        // Not painted since the last change: what it shows is not known.
+        tableChanged();
+        viewport()->update();
+        return;
+    }
+    for (int row : rowrepaints::rowsWithOtherClashes(*before, m_picture.clashes()))
+        rowrepaints::updateRows(*this, row - 1, row - 1);
+}
+
+void PlanGrid::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                           const QList<int>& roles) {
+    // Qt would repaint the whole viewport for more than one cell.
+    if (!topLeft.isValid() || !bottomRight.isValid() || topLeft == bottomRight) {
+        QTableView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
+    if (isVisible())
+        updateRows(topLeft.row(), bottomRight.row());
+    rowrepaints::announceToAccessibility(*this, topLeft.row(), bottomRight.row(), topLeft.column(),
+                                         bottomRight.column());
 }
 
 int PlanGrid::colCount() const {
@@ -187,8 +204,13 @@ int PlanGrid::dayColumnWidth() const {
 }
 
 void PlanGrid::updateRow(int modelRow) {
-    const int top = rowViewportPosition(modelRow);
-    viewport()->update(QRect(0, top, viewport()->width(), rowHeight(modelRow)));
+    updateRows(modelRow, modelRow);
+}
+
+void PlanGrid::updateRows(int firstModelRow, int lastModelRow) {
+    const int top = rowViewportPosition(firstModelRow);
+    const int bottom = rowViewportPosition(lastModelRow) + rowHeight(lastModelRow);
+    viewport()->update(QRect(0, top, viewport()->width(), bottom - top));
 }
 
 void PlanGrid::setDayColumnWidth(int width) {

@@ -118,6 +118,8 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = {}) override;
 
 private:
     void applyLabelWidth();
@@ -126,10 +128,13 @@ private:
     QWidget* cornerCell() const;
     void paintCorner(QWidget* corner) const;
     void updateRow(int modelRow);
+    void updateRows(int firstModelRow, int lastModelRow);
     void updateFrame();
     void updateHeaderHeight();
     void tableChanged();
     void layOutNow();
+    // Rows changed in place: the rows whose clash marks changed repaint too.
+    void rowsChanged();
     void baseDateChanged();
     // Today's day column, or -1 without a timeline.
     int todayColumn() const;

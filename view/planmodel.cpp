@@ -169,7 +169,7 @@ PlanModel::Roll PlanModel::roll(QDate today) {
     return {roll.days, std::move(roll.outcome)};
 }
 
-void PlanModel::restore(const PlanTable& table, QDate baseDate) {
+void PlanModel::restore(const PlanTable& table, QDate baseDate, const QList<int>* rows) {
     const QDate baseDateBefore = m_store.baseDate();
     if (baseDate != baseDateBefore)
         m_store.setBaseDate(baseDate);
@@ -178,13 +178,19 @@ void PlanModel::restore(const PlanTable& table, QDate baseDate) {
     } else {
         int first = 0;
         int last = -1;
-        for (int row = 0; row < table.rowCount(); ++row) {
-            if (m_table.sameRow(row, table, row))
-                continue;
+        const auto follow = [&](int row) {
+            if (row < 0 || row >= table.rowCount() || m_table.sameRow(row, table, row))
+                return;
             m_table.shareRow(row, table, row);
-            if (first == 0)
-                first = row;
-            last = row;
+            first = first == 0 ? row : std::min(first, row);
+            last = std::max(last, row);
+        };
+        if (rows) {
+            for (int row : *rows)
+                follow(row);
+        } else {
+            for (int row = 0; row < table.rowCount(); ++row)
+                follow(row);
         }
         announceRows(std::max(first, 1), last);
     }

@@ -71,8 +71,9 @@ public:
     };
     [[nodiscard]] Roll roll(QDate today);
     // Puts a whole plan in place (an undo or a redo, another PC's plan): only
-    // the rows that differ change; a plan of another size is a reset.
-    void restore(const PlanTable& table, QDate baseDate);
+    // the rows that differ change; a plan of another size is a reset. With
+    // `rows`, only those plan rows are compared: no other can differ.
+    void restore(const PlanTable& table, QDate baseDate, const QList<int>* rows = nullptr);
     // The plan starts at `date` from now on (a fresh plan); no cell moves.
     void setBaseDate(QDate date);
     // The width of a day column on screen.

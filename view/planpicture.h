@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <optional>
+#include <utility>
 
 namespace korvelund {
 
@@ -35,6 +36,8 @@ public:
 
     const PlanClashes& clashes() const;
     void tableChanged() { m_clashes.reset(); }
+    // The clashes as last found, if they were, forgotten: the table changed.
+    std::optional<PlanClashes> takeClashes() { return std::exchange(m_clashes, std::nullopt); }
 
 private:
     const PlanTable* m_table = nullptr;

@@ -1,5 +1,6 @@
 // The shared plan against a real PostgreSQL server, started for these tests
 // in a throw-away cluster.
+#include "offlinecopy.h"
 #include "ordersfile.h"
 #include "planchange.h"
 #include "serverplanstore.h"
@@ -8,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -89,6 +91,9 @@ private slots:
     void twoClientsWriteAtTheSameMoment_data();
     void twoClientsWriteAtTheSameMoment();
     void aChangeReachesTheOtherClientWithinASecond();
+    void aBurstOfChangesAnnouncesOnlyItsRows();
+    void theCopyHoldsTheServersPlanAfterABurst_data();
+    void theCopyHoldsTheServersPlanAfterABurst();
     void theRollHappensOnceWithFiveClientsStartingTogether();
     void twentyClientsEditDifferentRowsAtOnce();
     void fiveClientsEditTheSameRowAtOnce();
@@ -334,6 +339,82 @@ void TestServerPlanStore::aChangeReachesTheOtherClientWithinASecond() {
     QCOMPARE(writer->writeDayWidth(20).outcome, ServerWriteResult::Outcome::Written);
     QCOMPARE(writer->version(), widthVersion);
     QCOMPARE(openStore(plan)->version(), widthVersion);
+}
+
+// Five quick changes by another client: the watcher reads and announces
+// exactly the rows they changed, each once it is there.
+void TestServerPlanStore::aBurstOfChangesAnnouncesOnlyItsRows() {
+    const QString plan = QStringLiteral("Serie");
+    auto writer = openStore(plan);
+    QCOMPARE(writer->fillEmptyPlan(samplePlan()).outcome, ServerWriteResult::Outcome::Written);
+    auto watcher = openStore(plan);
+    QSignalSpy changed(watcher.get(), &ServerPlanStore::planChanged);
+    const QList<int> rows{2, 9, 4, 2, 30};
+    for (int i = 0; i < rows.size(); ++i) {
+        PlanTable edit = writer->table();
+        placeOrder(edit, rows[i], "Serie|Teil " + QByteArray::number(i), 10 + i, 4);
+        QCOMPARE(writer->writeTable(edit).outcome, ServerWriteResult::Outcome::Written);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(watcher->version(), writer->version(), 2000);
+    QSet<int> announced;
+    for (const QList<QVariant>& signal : std::as_const(changed)) {
+        const QList<int> some = signal.at(0).value<QList<int>>();
+        QVERIFY(!some.isEmpty());
+        announced.unite(QSet<int>(some.begin(), some.end()));
+    }
+    QCOMPARE(announced, QSet<int>(rows.begin(), rows.end()));
+    QCOMPARE(watcher->ordersFileBytes(), writer->ordersFileBytes());
+}
+
+// The watcher's offline copy is written once after a burst of other
+// clients' changes (`delay` later), or at once when the watcher ends before
+// that: either way it holds the server's plan as last seen.
+void TestServerPlanStore::theCopyHoldsTheServersPlanAfterABurst_data() {
+    QTest::addColumn<int>("delayMs");
+    QTest::addColumn<bool>("endsBefore");
+    QTest::addRow("written after the burst") << 200 << false;
+    QTest::addRow("the watcher ends before the delay") << 60000 << true;
+}
+
+void TestServerPlanStore::theCopyHoldsTheServersPlanAfterABurst() {
+    QFETCH(int, delayMs);
+    QFETCH(bool, endsBefore);
+    const QString plan = QStringLiteral("Kopie nach Serie %1").arg(delayMs);
+    auto writer = openStore(plan);
+    QCOMPARE(writer->fillEmptyPlan(samplePlan()).outcome, ServerWriteResult::Outcome::Written);
+    ServerOptions withCopy = options(plan);
+    withCopy.offlineFolder = m_copies.filePath(QStringLiteral("serie-%1").arg(delayMs));
+    withCopy.offlineCopyDelayMs = delayMs;
+    auto watcher = std::make_unique<ServerPlanStore>(withCopy);
+    QVERIFY(watcher->open());
+    const QString copyPath = withCopy.offlineFolder + QStringLiteral("/ORDERS.TXT");
+    const auto copied = [&copyPath] {
+        QFile copy(copyPath);
+        return copy.open(QIODevice::ReadOnly) ? copy.readAll() : QByteArray();
+    };
+    for (int row = 1; row <= 6; ++row) {
+        PlanTable edit = writer->table();
+        placeOrder(edit, row, "Serie|Kopie " + QByteArray::number(row), 3 * row, 5);
+        QCOMPARE(writer->writeTable(edit).outcome, ServerWriteResult::Outcome::Written);
+        // The day width changes in the middle of the burst.
+        if (row == 3)
+            QCOMPARE(writer->writeDayWidth(17).outcome, ServerWriteResult::Outcome::Written);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(watcher->version(), writer->version(), 2000);
+    const QByteArray server = writer->ordersFileBytes();
+    QCOMPARE(watcher->ordersFileBytes(), server);
+    if (endsBefore) {
+        QVERIFY(copied() != server);
+        watcher.reset();
+        QCOMPARE(copied(), server);
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(copied(), server, 3000);
+    }
+    QStringList problems;
+    const std::optional<ServerPlan> copy = OfflineCopy(withCopy.offlineFolder).load(problems);
+    QVERIFY2(copy && problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    QCOMPARE(copy->dayWidth, 17);
+    QCOMPARE(copy->baseDate, writer->baseDate());
 }
 
 void TestServerPlanStore::theRollHappensOnceWithFiveClientsStartingTogether() {

@@ -132,6 +132,7 @@ private Q_SLOTS:
     void serverAndExportWritesAPdf();
     void aWindowImportIsOneTransaction();
     void theCursorRowChangedElsewhereIsRepainted();
+    void aRowChangedElsewhereRepaintsOnlyThatRow();
     void theChoiceIsRememberedWithoutPassword_data();
     void theChoiceIsRememberedWithoutPassword();
     void offlineStartShowsTheCopyReadOnlyAndReconnects();
@@ -423,6 +424,50 @@ void TestSharedPlanWindow::theCursorRowChangedElsewhereIsRepainted() {
     renameOrderAtOnce(*a, 1, QStringLiteral("Runde 1"));
     QTRY_VERIFY(b->table().cell(0, 1).contains("|Runde 1 ("));
     QTRY_VERIFY(labelRepainted(labels, *b->grid(), 1));
+}
+
+// Another PC renames one order: this window repaints that row's cells and
+// label, nothing else (no other row, not the date row).
+void TestSharedPlanWindow::aRowChangedElsewhereRepaintsOnlyThatRow() {
+    const auto a = startClient(QStringLiteral("Eine Zeile"));
+    const auto b = startClient(QStringLiteral("Eine Zeile"));
+    b->grid()->setRow(5);
+    // Whatever the start-up left to paint is painted.
+    QTest::qWait(200);
+    QWidget* cells = b->grid()->viewport();
+    QWidget* labels = b->grid()->verticalHeader()->viewport();
+    QWidget* dates = b->grid()->horizontalHeader()->viewport();
+    PaintCounter paints;
+    for (QWidget* widget : {cells, labels, dates})
+        paints.watch(widget);
+    const QByteArray before = b->table().cell(0, 3);
+    renameOrderAtOnce(*a, 3, QStringLiteral("Neu"));
+    QTRY_VERIFY(b->table().cell(0, 3).contains("|Neu ("));
+    QTRY_VERIFY(labelRepainted(paints, *b->grid(), 3));
+    QTRY_VERIFY(cellsRepainted(paints, *b->grid(), 3));
+    QTest::qWait(100);
+    // Row 3's band across the cells and the label column.
+    const QRect row3 = b->grid()->cellRect(1, 3);
+    const QRect cellsRow(0, cells->mapFrom(b->grid(), row3.topLeft()).y(), cells->width(),
+                         row3.height());
+    const QRect labelRow(0, cellsRow.y(), labels->width(), row3.height());
+    const auto report = [](const QRegion& region) {
+        QStringList rects;
+        for (const QRect& rect : region)
+            rects << QStringLiteral("%1,%2 %3x%4")
+                         .arg(rect.x())
+                         .arg(rect.y())
+                         .arg(rect.width())
+                         .arg(rect.height());
+        return rects.join(QStringLiteral("; "));
+    };
+    QVERIFY2((paints.regionOf(cells) - cellsRow).isEmpty(),
+             qPrintable(QStringLiteral("cells painted: ") + report(paints.regionOf(cells))));
+    QVERIFY2((paints.regionOf(labels) - labelRow).isEmpty(),
+             qPrintable(QStringLiteral("labels painted: ") + report(paints.regionOf(labels))));
+    QVERIFY2(paints.regionOf(dates).isEmpty(),
+             qPrintable(QStringLiteral("dates painted: ") + report(paints.regionOf(dates))));
+    QVERIFY(b->table().cell(0, 3) != before);
 }
 
 void TestSharedPlanWindow::serverAndExportWritesAPdf() {

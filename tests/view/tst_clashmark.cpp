@@ -2,7 +2,9 @@
 // the palette and on the row behind it.
 #include "gridfixture.h"
 #include "ordercolors.h"
+#include "paintcounter.h"
 
+#include <QHeaderView>
 #include <QTest>
 
 #include <cmath>
@@ -84,6 +86,60 @@ private Q_SLOTS:
         // A day without a clash has no mark.
         const QRect plainTop(plan.grid.cellRect(4, 2).left(), first.top(), dayWidth, 2);
         QCOMPARE(bestContrast(image, plainTop, row), 1.0);
+    }
+
+    // A row changed in place repaints itself and the rows whose marks it
+    // changed (their days and their labels' clash counts), no other row.
+    void aChangedRowRepaintsTheRowsItsClashesTouch_data() {
+        QTest::addColumn<int>("fifthFirst"); // row 5 before the change
+        QTest::addColumn<int>("changed");
+        QTest::addColumn<int>("first"); // its days after the change
+        QTest::addColumn<QList<int>>("repainted");
+        QTest::addRow("a clash ends") << 7 << 5 << 10 << QList<int>{2, 5};
+        QTest::addRow("a clash begins") << 10 << 5 << 7 << QList<int>{2, 5};
+        QTest::addRow("no clash before or after") << 10 << 5 << 11 << QList<int>{5};
+        QTest::addRow("another group on the same days") << 10 << 8 << 3 << QList<int>{8};
+    }
+    void aChangedRowRepaintsTheRowsItsClashesTouch() {
+        QFETCH(int, fifthFirst);
+        QFETCH(int, changed);
+        QFETCH(int, first);
+        QFETCH(QList<int>, repainted);
+        GridFixture plan(8);
+        const auto order = [&](int row, const QByteArray& label, int from) {
+            plan.table.setCell(0, row, label);
+            for (int col = 1; col < plan.table.colCount(); ++col)
+                plan.table.setCell(col, row, col >= from && col < from + 6 ? "255" : "");
+        };
+        order(2, "Maschine 1|Welle (x)", 3);
+        order(5, "Maschine 1|Deckel (x)", fifthFirst);
+        order(8, "Maschine 2|Boden (x)", 14);
+        plan.apply();
+        plan.grid.setRow(10);
+        plan.grab(); // everything painted, the clashes found
+        QWidget* cells = plan.grid.viewport();
+        QWidget* labels = plan.grid.verticalHeader()->viewport();
+        PaintCounter paints;
+        paints.watch(cells);
+        paints.watch(labels);
+
+        order(changed, plan.table.cell(0, changed), first);
+        plan.model.changeRow(changed, [&](PlanTable& shown) {
+            shown.setRowCells(changed, plan.table.rowCells(changed));
+        });
+        QApplication::processEvents();
+
+        for (int row = 1; row < GridFixture::Rows; ++row) {
+            const QRect band = plan.grid.cellRect(1, row);
+            const int y = cells->mapFrom(&plan.grid, band.center()).y();
+            const QRect cellsRow(0, y - band.height() / 2 + 1, cells->width(), band.height() - 2);
+            const QRect labelRow(0, cellsRow.y(), labels->width(), cellsRow.height());
+            const bool wanted = repainted.contains(row);
+            QVERIFY2(paints.regionOf(cells).intersects(cellsRow) == wanted,
+                     qPrintable(QStringLiteral("days of row %1").arg(row)));
+            QVERIFY2(paints.regionOf(labels).intersects(labelRow) == wanted,
+                     qPrintable(QStringLiteral("label of row %1").arg(row)));
+        }
     }
 };
 
