@@ -1,5 +1,6 @@
 #pragma once
 
+#include "captiontexts.h"
 #include "labelimages.h"
 
 #include <QDate>
@@ -36,6 +37,7 @@ private:
     const PlanPicture& m_picture;
     QDate m_today; // read at the start of each paint
     mutable LabelImages m_labelImages;
+    mutable CaptionTexts m_captions;
 };
 
 } // namespace korvelund
