@@ -145,10 +145,6 @@ private Q_SLOTS:
             captions.drawCentred(p, r, t);
         };
         const QImage first = drawn(background, font, cell, origin, kept);
-        if (qEnvironmentVariableIsSet("CAPTION_DUMP")) {
-            expected.save(QStringLiteral("/tmp/cap_expected.png"));
-            first.save(QStringLiteral("/tmp/cap_first.png"));
-        }
         QCOMPARE(differingPixels(first, expected), 0);
         QCOMPARE(captions.laidOut(), distinctCaptions());
         // Drawn again from what was kept, elsewhere in the row.
