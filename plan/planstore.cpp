@@ -152,6 +152,7 @@ Outcome PlanStore::readSettings() {
     }
     const SettingsFile settings = SettingsFile::fromContent(path, read.bytes);
     m_settingsStamp = FileStamp::read(path, read.bytes);
+    m_settingsDurable = true;
     m_storedBaseText = settings.readString(StartDateSection, ValueKey, QString());
     m_storedDates = possibleDates(m_storedBaseText, m_dates);
     if (!m_storedDates.isEmpty()) {
@@ -197,14 +198,21 @@ void PlanStore::writeSettings(const QByteArray& content) {
     if (m_readOnly)
         return;
     keepDailyCopy();
+    // Every start stores the width it has just read: a file that holds these
+    // very bytes, safely on disk, is left as it is (a rewrite costs two syncs).
+    if (m_settingsDurable && m_settingsStamp.exists && m_settingsStamp.bytes == content &&
+        QFileInfo::exists(settingsFilePath()) && !m_settingsStamp.changedOnDisk(settingsFilePath()))
+        return;
     keepOutsideEdit(settingsFilePath(), m_settingsStamp);
     try {
         writeFileAtomically(settingsFilePath(), content);
     } catch (const NotDurableError&) {
         m_settingsStamp = FileStamp::written(settingsFilePath(), content);
+        m_settingsDurable = false;
         throw;
     }
     m_settingsStamp = FileStamp::written(settingsFilePath(), content);
+    m_settingsDurable = true;
 }
 
 Outcome PlanStore::storeBaseDate(QDate date) {
@@ -436,6 +444,7 @@ PlanStore::Roll PlanStore::rollStartDate(QDate today) {
         }
         m_ordersStamp = FileStamp::written(ordersFilePath(), orders);
         m_settingsStamp = FileStamp::written(settingsFilePath(), settings);
+        m_settingsDurable = !notDurable;
     } catch (const PlanError& error) {
         reportFailure(error);
         return {0, takeReport(false)};
