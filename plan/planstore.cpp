@@ -18,6 +18,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,8 +51,9 @@ bool PlanStore::folderUsable(QString* reason) const {
                         : QStringLiteral("Der Ordner konnte nicht angelegt werden.");
         return false;
     }
-    // One byte written and synced: a full disk fails here as well.
-    // Named like our temporaries, so a start after a kill here removes it.
+    // One byte written and its block taken on the disk: a full disk or a
+    // used-up quota fails here as well. Named like our temporaries, so a
+    // start after a kill here removes it.
     QByteArray probe = QFile::encodeName(folder) + "/PROBE.korvelund-" +
                        QByteArray::number(::getpid()) + "-XXXXXX";
     const int fd = ::mkstemp(probe.data());
@@ -60,8 +62,19 @@ bool PlanStore::folderUsable(QString* reason) const {
         return false;
     }
     int error = 0;
-    if (::write(fd, "x", 1) != 1 || ::fsync(fd) != 0)
+    errno = 0;
+    if (::write(fd, "x", 1) != 1) {
         error = errno ? errno : ENOSPC;
+    } else if (::fallocate(fd, 0, 0, 1) != 0) {
+        // A file system that cannot take a block at once (a network one)
+        // shows a full disk only when synced. Where it can, no sync: that
+        // waited for the disk's journal at every start (1 to 5 ms).
+        error = errno;
+        if (error == EOPNOTSUPP || error == ENOSYS) {
+            errno = 0;
+            error = ::fsync(fd) == 0 ? 0 : (errno ? errno : ENOSPC);
+        }
+    }
     ::close(fd);
     ::unlink(probe.constData());
     if (error)

@@ -13,6 +13,7 @@
 #include "testfiles.h"
 #include "writablestore.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -90,6 +91,8 @@ class TestInjectedFaults : public QObject {
 private slots:
     void everyCallFails_data();
     void everyCallFails();
+    void startFindsAFolderThatTakesNoWrites_data();
+    void startFindsAFolderThatTakesNoWrites();
 
 private:
     // A folder with three orders and their base date; the store that read it.
@@ -109,6 +112,71 @@ std::unique_ptr<WritableStore> TestInjectedFaults::openPlan(const QString& folde
     messages.show(store->readSettings());
     messages.show(store->loadOrders().outcome);
     return store;
+}
+
+void TestInjectedFaults::startFindsAFolderThatTakesNoWrites_data() {
+    QTest::addColumn<QString>("call"); // of the check of the folder at the start
+    QTest::addColumn<int>("error");
+    QTest::addColumn<bool>("told");
+    QTest::newRow("no fault") << QString() << 0 << false;
+    QTest::newRow("the byte not written") << QStringLiteral("write") << ENOSPC << true;
+    QTest::newRow("no room for its block") << QStringLiteral("fallocate") << ENOSPC << true;
+    QTest::newRow("the quota used up") << QStringLiteral("fallocate") << EDQUOT << true;
+    QTest::newRow("an I/O error") << QStringLiteral("fallocate") << EIO << true;
+    // A file system that cannot take a block at once: synced instead.
+    QTest::newRow("no block taken at once") << QStringLiteral("fallocate") << EOPNOTSUPP << false;
+}
+
+void TestInjectedFaults::startFindsAFolderThatTakesNoWrites() {
+    QFETCH(QString, call);
+    QFETCH(int, error);
+    QFETCH(bool, told);
+    const auto startIn = [](const QString& folder) {
+        writeBytes(settingsFilePath(folder),
+                   "[StartDateSTR]\nValue=" + DateText(German).toText(Base).toUtf8() +
+                       "\n\n[GridCellSize]\nValue=8\n");
+        return std::make_unique<WritableStore>(folder, German);
+    };
+    // The calls of a start without a fault: the check is the first thing
+    // written after its file is made.
+    QStringList names;
+    {
+        QTemporaryDir dir;
+        auto store = startIn(dir.path());
+        RecordingMessages messages;
+        syscallfaults::arm(0, 0);
+        messages.show(store->readSettings());
+        syscallfaults::disarm();
+        names = syscallfaults::calls();
+        QCOMPARE(messages.errors, QStringList());
+    }
+    const qsizetype made = names.indexOf(QRegularExpression(QStringLiteral("^mk.?stemp")));
+    QVERIFY2(made >= 0, qPrintable(names.join(u' ')));
+    QCOMPARE(names.mid(made + 1, 2),
+             (QStringList{QStringLiteral("write"), QStringLiteral("fallocate")}));
+    // Where the block is taken at once, the start waits for no sync.
+    QVERIFY2(!names.contains(QStringLiteral("fsync")), qPrintable(names.join(u' ')));
+
+    QTemporaryDir dir;
+    auto store = startIn(dir.path());
+    RecordingMessages messages;
+    const int failAt = call.isEmpty() ? 0 : int(names.indexOf(call, made)) + 1;
+    syscallfaults::arm(failAt, error);
+    messages.show(store->readSettings());
+    syscallfaults::disarm();
+    const QStringList calledNow = syscallfaults::calls();
+    if (told) {
+        QCOMPARE(messages.errors.size(), 1);
+        // (A fault that lasts is told as a folder that cannot be used.)
+        QVERIFY2(messages.errors.first().contains(QString::fromLocal8Bit(std::strerror(error))),
+                 qPrintable(messages.errors.first()));
+    } else {
+        QCOMPARE(messages.errors, QStringList());
+    }
+    if (error == EOPNOTSUPP)
+        QCOMPARE(calledNow.value(failAt), QStringLiteral("fsync"));
+    // The check leaves nothing behind.
+    QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("PROBE*")}, QDir::Files), QStringList());
 }
 
 void TestInjectedFaults::everyCallFails_data() {
