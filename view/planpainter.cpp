@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace korvelund {
 
@@ -493,8 +494,8 @@ void paintHeaderRow(QPainter& painter, const PlanPaintSettings& settings, const 
         return QString(QChar(Letters[dateOfColumn(base, day).dayOfWeek() - 1]));
     };
     if (numbersFit || lettersFit) {
-        CaptionTexts forThisPaint;
-        CaptionTexts& captions = settings.captions ? *settings.captions : forThisPaint;
+        std::optional<CaptionTexts> forThisPaint;
+        CaptionTexts& captions = settings.captions ? *settings.captions : forThisPaint.emplace();
         painter.setPen(look.fixedText);
         for (int day = firstColumn; day <= lastColumn; ++day) {
             if (day == today)
