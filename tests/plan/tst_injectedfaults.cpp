@@ -115,30 +115,52 @@ std::unique_ptr<WritableStore> TestInjectedFaults::openPlan(const QString& folde
 }
 
 void TestInjectedFaults::startFindsAFolderThatTakesNoWrites_data() {
-    QTest::addColumn<QString>("call"); // of the check of the folder at the start
+    QTest::addColumn<bool>("lockFile"); // the start's lock file in the folder
+    QTest::addColumn<QString>("call");  // of the check of the folder at the start
     QTest::addColumn<int>("error");
     QTest::addColumn<bool>("told");
-    QTest::newRow("no fault") << QString() << 0 << false;
-    QTest::newRow("the byte not written") << QStringLiteral("write") << ENOSPC << true;
-    QTest::newRow("no room for its block") << QStringLiteral("fallocate") << ENOSPC << true;
-    QTest::newRow("the quota used up") << QStringLiteral("fallocate") << EDQUOT << true;
-    QTest::newRow("an I/O error") << QStringLiteral("fallocate") << EIO << true;
+    // Beside the lock file: nothing made, a block taken past its end.
+    QTest::newRow("lock file, no fault") << true << QString() << 0 << false;
+    QTest::newRow("lock file, a folder mounted read-only")
+        << true << QStringLiteral("faccessat") << EROFS << true;
+    QTest::newRow("lock file, no permission")
+        << true << QStringLiteral("faccessat") << EACCES << true;
+    QTest::newRow("lock file, no room for a block")
+        << true << QStringLiteral("fallocate") << ENOSPC << true;
+    QTest::newRow("lock file, the quota used up")
+        << true << QStringLiteral("fallocate") << EDQUOT << true;
+    QTest::newRow("lock file, an I/O error") << true << QStringLiteral("fallocate") << EIO << true;
+    // A file system that cannot take a block at once: a file is made.
+    QTest::newRow("lock file, no block taken at once")
+        << true << QStringLiteral("fallocate") << EOPNOTSUPP << false;
+    // Without a lock file a file is made, written and its block taken.
+    QTest::newRow("no fault") << false << QString() << 0 << false;
+    QTest::newRow("the byte not written") << false << QStringLiteral("write") << ENOSPC << true;
+    QTest::newRow("no room for its block")
+        << false << QStringLiteral("fallocate") << ENOSPC << true;
+    QTest::newRow("the quota used up") << false << QStringLiteral("fallocate") << EDQUOT << true;
+    QTest::newRow("an I/O error") << false << QStringLiteral("fallocate") << EIO << true;
     // A file system that cannot take a block at once: synced instead.
-    QTest::newRow("no block taken at once") << QStringLiteral("fallocate") << EOPNOTSUPP << false;
+    QTest::newRow("no block taken at once")
+        << false << QStringLiteral("fallocate") << EOPNOTSUPP << false;
 }
 
 void TestInjectedFaults::startFindsAFolderThatTakesNoWrites() {
+    QFETCH(bool, lockFile);
     QFETCH(QString, call);
     QFETCH(int, error);
     QFETCH(bool, told);
-    const auto startIn = [](const QString& folder) {
+    const QByteArray lockBytes = "held\n";
+    const auto startIn = [&](const QString& folder) {
         writeBytes(settingsFilePath(folder),
                    "[StartDateSTR]\nValue=" + DateText(German).toText(Base).toUtf8() +
                        "\n\n[GridCellSize]\nValue=8\n");
+        if (lockFile)
+            writeBytes(folder + QStringLiteral("/KORVELUND.LOCK"), lockBytes);
         return std::make_unique<WritableStore>(folder, German);
     };
-    // The calls of a start without a fault: the check is the first thing
-    // written after its file is made.
+    const QRegularExpression madeFile(QStringLiteral("^mk.?stemp"));
+    // The calls of a start without a fault.
     QStringList names;
     {
         QTemporaryDir dir;
@@ -150,17 +172,28 @@ void TestInjectedFaults::startFindsAFolderThatTakesNoWrites() {
         names = syscallfaults::calls();
         QCOMPARE(messages.errors, QStringList());
     }
-    const qsizetype made = names.indexOf(QRegularExpression(QStringLiteral("^mk.?stemp")));
-    QVERIFY2(made >= 0, qPrintable(names.join(u' ')));
-    QCOMPARE(names.mid(made + 1, 2),
-             (QStringList{QStringLiteral("write"), QStringLiteral("fallocate")}));
-    // Where the block is taken at once, the start waits for no sync.
+    const qsizetype made = names.indexOf(madeFile);
+    if (lockFile) {
+        // Nothing made: the permissions asked, a block taken and given back.
+        QVERIFY2(made < 0, qPrintable(names.join(u' ')));
+        const qsizetype asked = names.indexOf(QStringLiteral("faccessat"));
+        QVERIFY2(asked >= 0, qPrintable(names.join(u' ')));
+        QCOMPARE(names.mid(asked + 1, 2),
+                 (QStringList{QStringLiteral("fallocate"), QStringLiteral("fallocate")}));
+    } else {
+        // The check is the first thing written after its file is made.
+        QVERIFY2(made >= 0, qPrintable(names.join(u' ')));
+        QCOMPARE(names.mid(made + 1, 2),
+                 (QStringList{QStringLiteral("write"), QStringLiteral("fallocate")}));
+    }
+    // Where a block is taken at once, the start waits for no sync.
     QVERIFY2(!names.contains(QStringLiteral("fsync")), qPrintable(names.join(u' ')));
 
     QTemporaryDir dir;
     auto store = startIn(dir.path());
     RecordingMessages messages;
-    const int failAt = call.isEmpty() ? 0 : int(names.indexOf(call, made)) + 1;
+    const int failAt =
+        call.isEmpty() ? 0 : int(names.indexOf(call, std::max(made, qsizetype(0)))) + 1;
     syscallfaults::arm(failAt, error);
     messages.show(store->readSettings());
     syscallfaults::disarm();
@@ -173,10 +206,18 @@ void TestInjectedFaults::startFindsAFolderThatTakesNoWrites() {
     } else {
         QCOMPARE(messages.errors, QStringList());
     }
-    if (error == EOPNOTSUPP)
-        QCOMPARE(calledNow.value(failAt), QStringLiteral("fsync"));
-    // The check leaves nothing behind.
+    if (error == EOPNOTSUPP) {
+        // The next way: a file made (beside the lock file), or a sync.
+        if (lockFile)
+            QVERIFY2(calledNow.mid(failAt).indexOf(madeFile) >= 0,
+                     qPrintable(calledNow.join(u' ')));
+        else
+            QCOMPARE(calledNow.value(failAt), QStringLiteral("fsync"));
+    }
+    // The check leaves nothing behind, and the lock file as it was.
     QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("PROBE*")}, QDir::Files), QStringList());
+    if (lockFile)
+        QCOMPARE(readBytes(dir.path() + QStringLiteral("/KORVELUND.LOCK")), lockBytes);
 }
 
 void TestInjectedFaults::everyCallFails_data() {

@@ -13,6 +13,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <sys/mount.h>
+
 #include <sys/stat.h>
 
 using namespace korvelund;
@@ -92,25 +97,67 @@ private Q_SLOTS:
     }
 
     // A folder that takes no writes is still found out at the start and told
-    // once, although the start writes nothing.
-    void unwritableFolderIsToldAtTheStart() {
+    // once, although the start writes nothing: checked beside the start's
+    // lock file, or with a file made where there is none.
+    void folderThatTakesNoWritesIsToldAtTheStart_data() {
+        QTest::addColumn<bool>("lockFile");
+        QTest::addColumn<bool>("fullDisk"); // else: no write permission
+        QTest::newRow("no permission, lock file") << true << false;
+        QTest::newRow("no permission") << false << false;
+        QTest::newRow("full disk, lock file") << true << true;
+        QTest::newRow("full disk") << false << true;
+    }
+    void folderThatTakesNoWritesIsToldAtTheStart() {
+        QFETCH(bool, lockFile);
+        QFETCH(bool, fullDisk);
         QTemporaryDir dir;
-        QVERIFY(writeBytes(settingsFilePath(dir.path()), Settings));
-        QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-        const auto writable = qScopeGuard([&] {
-            QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+        QString folder = dir.path();
+        std::optional<QScopeGuard<std::function<void()>>> undo;
+        if (fullDisk) {
+            if (::geteuid() != 0)
+                QSKIP("Mounting a tiny file system needs root.");
+            folder = dir.filePath(QStringLiteral("tiny"));
+            QVERIFY(QDir().mkpath(folder));
+            if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=120k") !=
+                0)
+                QSKIP("No tmpfs could be mounted.");
+            undo.emplace(std::function<void()>(
+                [folder] { ::umount2(QFile::encodeName(folder).constData(), MNT_DETACH); }));
+        }
+        QVERIFY(writeBytes(settingsFilePath(folder), Settings));
+        const QString lock = folder + QStringLiteral("/KORVELUND.LOCK");
+        if (lockFile)
+            QVERIFY(writeBytes(lock, QByteArray()));
+        std::optional<PermissionChecksOn> checks;
+        if (fullDisk) {
+            QFile filler(folder + QStringLiteral("/filler"));
+            QVERIFY(filler.open(QIODevice::WriteOnly));
+            const QByteArray block(4096, 'x');
+            while (filler.write(block) == block.size() && filler.flush()) {
+            }
+        } else {
+            QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+            undo.emplace(std::function<void()>([folder] {
+                QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                   QFileDevice::ExeOwner);
-        });
-        PermissionChecksOn checks;
-        if (!checks.active())
-            QSKIP("Running as root without the right to drop the permission override.");
+            }));
+            checks.emplace();
+            if (!checks->active())
+                QSKIP("Running as root without the right to drop the permission override.");
+        }
         RecordingMessages messages;
-        PlanStore store(dir.path(), German);
+        PlanStore store(folder, German);
         messages.show(store.readSettings());
         messages.show(store.storeCellWidth(8));
         QCOMPARE(messages.errors.size(), 1);
-        QVERIFY2(messages.errors.first().contains(QStringLiteral("kann nicht benutzt werden")),
+        QVERIFY2(messages.errors.first().contains(QStringLiteral("kann nicht benutzt werden")) &&
+                     messages.errors.first().contains(
+                         QString::fromLocal8Bit(std::strerror(fullDisk ? ENOSPC : EACCES))),
                  qPrintable(messages.errors.first()));
+        QCOMPARE(readBytes(settingsFilePath(folder)), Settings);
+        if (lockFile)
+            QCOMPARE(readBytes(lock), QByteArray());
+        checks.reset();
     }
 };
 
