@@ -118,6 +118,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                      const QList<int>& roles = {}) override;
 
@@ -130,6 +131,8 @@ private:
     void updateRow(int modelRow);
     void updateRows(int firstModelRow, int lastModelRow);
     void updateFrame();
+    // Whether the style draws the frame otherwise when the grid has the focus.
+    bool frameShowsFocus() const;
     void updateHeaderHeight();
     void tableChanged();
     void layOutNow();
@@ -150,7 +153,9 @@ private:
     bool m_shownOnce = false;
     bool m_cursorPlaced = false;
     bool m_layoutQueued = false;
-    int m_wantedLabelWidth = -1; // what the labels need; -1: set by hand
+    int m_wantedLabelWidth = -1;                       // what the labels need; -1: set by hand
+    mutable const QStyle* m_focusFrameStyle = nullptr; // the style last asked
+    mutable bool m_frameShowsFocus = true;
 };
 
 } // namespace korvelund
