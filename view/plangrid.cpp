@@ -90,8 +90,21 @@ void PlanGrid::setPlanModel(PlanModel* model) {
     connect(model, &PlanModel::baseDateChanged, this, &PlanGrid::baseDateChanged);
     connect(model, &PlanModel::dayWidthChanged, this, &PlanGrid::setDayColumnWidth);
     // Clashes and the label column's counts follow every change of the table.
-    connect(model, &QAbstractItemModel::dataChanged, this, &PlanGrid::rowsChanged);
-    connect(model, &QAbstractItemModel::headerDataChanged, this, &PlanGrid::rowsChanged);
+    // The model announces changed rows' cells and then their labels: the
+    // clashes are followed once, at the cells.
+    connect(model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                m_announcedRows = {topLeft.row(), bottomRight.row()};
+                rowsChanged();
+            });
+    connect(model, &QAbstractItemModel::headerDataChanged, this,
+            [this](Qt::Orientation orientation, int first, int last) {
+                const bool followed =
+                    orientation == Qt::Vertical && m_announcedRows == std::pair{first, last};
+                m_announcedRows = {-1, -1};
+                if (!followed)
+                    rowsChanged();
+            });
     connect(model, &QAbstractItemModel::modelReset, this, &PlanGrid::tableChanged);
     connect(model, &QAbstractItemModel::layoutChanged, this, &PlanGrid::tableChanged);
     connect(model, &QAbstractItemModel::rowsMoved, this, &PlanGrid::tableChanged);

@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QTableView>
 
+#include <utility>
+
 class QAction;
 
 namespace korvelund {
@@ -154,6 +156,7 @@ private:
     bool m_cursorPlaced = false;
     bool m_layoutQueued = false;
     int m_wantedLabelWidth = -1;                       // what the labels need; -1: set by hand
+    std::pair<int, int> m_announcedRows{-1, -1};       // the model rows whose cells just changed
     mutable const QStyle* m_focusFrameStyle = nullptr; // the style last asked
     mutable bool m_frameShowsFocus = true;
 };
