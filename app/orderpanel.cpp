@@ -175,20 +175,20 @@ Outcome OrderPanel::restoreField(QWidget* field, const PlanTable& table, int row
 }
 
 void OrderPanel::showName(const QString& name) {
-    edtOrderName->setText(name);
+    showText(edtOrderName, name);
 }
 
 void OrderPanel::showGroupAndName(const OrderFields& fields) {
-    edtOrderKind->setText(fields.group);
-    edtOrderName->setText(fields.name);
+    showText(edtOrderKind, fields.group);
+    showText(edtOrderName, fields.name);
 }
 
 void OrderPanel::cleanGroupField() {
-    edtOrderKind->setText(korvelund::cleanGroupField(edtOrderKind->text()));
+    showText(edtOrderKind, korvelund::cleanGroupField(edtOrderKind->text()));
 }
 
 void OrderPanel::cleanNameField() {
-    edtOrderName->setText(korvelund::cleanNameField(edtOrderName->text()));
+    showText(edtOrderName, korvelund::cleanNameField(edtOrderName->text()));
 }
 
 void OrderPanel::setStartDate(QDate date) {

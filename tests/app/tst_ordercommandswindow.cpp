@@ -72,7 +72,8 @@ private Q_SLOTS:
 
     // After a command the fields show the order under the cursor again; a
     // field that already shows its text is not set again (a set field lays
-    // out its text and repaints), the one applied shows the cleaned text.
+    // its text out anew and moves its cursor), the one applied shows the
+    // cleaned text.
     void fieldsAlreadyShowingTheOrderAreNotSetAgain_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
@@ -96,10 +97,16 @@ private Q_SLOTS:
         QTest::qWait(20);
         QList<QLineEdit*> others{w.edtOrderName, w.edtOrderKind, w.edtOrderDuration};
         others.removeOne(edit);
+        const QList<QString> before{others[0]->text(), others[1]->text()};
+        // Set again, a field would also put its cursor at the end.
+        for (QLineEdit* other : std::as_const(others)) {
+            QVERIFY(other->text().size() > 1);
+            other->setCursorPosition(1);
+        }
+        QTest::qWait(20);
         PaintCounter paints;
         for (QLineEdit* other : std::as_const(others))
             paints.watch(other);
-        const QList<QString> before{others[0]->text(), others[1]->text()};
         // Enter applies and stays in the field: no focus moves.
         QTest::keyClick(edit, Qt::Key_Return);
         QTest::qWait(20);
@@ -108,6 +115,7 @@ private Q_SLOTS:
         QCOMPARE(f.ordersBytes(), f.expectedOrders());
         for (int i = 0; i < others.size(); ++i) {
             QCOMPARE(others[i]->text(), before[i]);
+            QCOMPARE(others[i]->cursorPosition(), 1);
             QCOMPARE(paints.paintsOf(others[i]), 0);
         }
     }
