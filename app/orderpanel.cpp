@@ -117,12 +117,25 @@ OrderFields OrderPanel::fields() const {
     return fields;
 }
 
+namespace {
+
+// A field set to the text it holds would still lay it out and repaint.
+void showText(QLineEdit* field, const QString& text) {
+    if (field->text() != text)
+        field->setText(text);
+}
+
+} // namespace
+
 void OrderPanel::showFields(const OrderFields& fields) {
-    edtOrderKind->setText(fields.group);
-    edtOrderName->setText(fields.name);
+    // After a command most fields show what they showed before (an apply
+    // changes one, an undo of a change elsewhere none): only the others are
+    // set. The date field is always set: it may show a date typed in part.
+    showText(edtOrderKind, fields.group);
+    showText(edtOrderName, fields.name);
     if (fields.start.isValid())
         dtpOrderStart->setDate(fields.start);
-    edtOrderDuration->setText(fields.duration);
+    showText(edtOrderDuration, fields.duration);
     if (fields.colorIndex >= 0 && fields.colorIndex < cbxOrderColor->count())
         cbxOrderColor->setCurrentIndex(fields.colorIndex);
 }
@@ -162,20 +175,20 @@ Outcome OrderPanel::restoreField(QWidget* field, const PlanTable& table, int row
 }
 
 void OrderPanel::showName(const QString& name) {
-    edtOrderName->setText(name);
+    showText(edtOrderName, name);
 }
 
 void OrderPanel::showGroupAndName(const OrderFields& fields) {
-    edtOrderKind->setText(fields.group);
-    edtOrderName->setText(fields.name);
+    showText(edtOrderKind, fields.group);
+    showText(edtOrderName, fields.name);
 }
 
 void OrderPanel::cleanGroupField() {
-    edtOrderKind->setText(korvelund::cleanGroupField(edtOrderKind->text()));
+    showText(edtOrderKind, korvelund::cleanGroupField(edtOrderKind->text()));
 }
 
 void OrderPanel::cleanNameField() {
-    edtOrderName->setText(korvelund::cleanNameField(edtOrderName->text()));
+    showText(edtOrderName, korvelund::cleanNameField(edtOrderName->text()));
 }
 
 void OrderPanel::setStartDate(QDate date) {

@@ -122,6 +122,9 @@ void SummaryPanel::showPointerDay(const QString& summary) {
 }
 
 void SummaryPanel::showCursorDay(const QString& summary) {
+    // Shown again after every command: set, it would lay out and repaint.
+    if (edtShowDateCur->text() == summary)
+        return;
     edtShowDateCur->setText(summary);
     edtShowDateCur->setCursorPosition(0);
 }

@@ -11,27 +11,38 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 namespace korvelund {
 
 QByteArray ordersFileContent(const PlanTable& table) {
-    QByteArray content;
+    // Every save builds the whole file (49 rows of 730 cells, most of them
+    // empty): sized once and filled in place, without an append per cell.
     qsizetype size = 0;
     for (int row = 1; row < table.rowCount(); ++row) {
-        for (const QByteArray& text : table.rowCells(row))
-            size += text.size() + 1;
-        size += 1;
+        const auto& cells = table.rowCells(row);
+        for (const QByteArray& text : cells)
+            size += text.size();
+        // A tab between cells, then "\r\n".
+        size += std::max<qsizetype>(qsizetype(cells.size()) - 1, 0) + 2;
     }
-    content.reserve(size);
+    QByteArray content(size, Qt::Uninitialized);
+    char* out = content.data();
     for (int row = 1; row < table.rowCount(); ++row) {
         const auto& cells = table.rowCells(row);
         for (size_t col = 0; col < cells.size(); ++col) {
             if (col > 0)
-                content += '\t';
-            content += cells[col];
+                *out++ = '\t';
+            const QByteArray& text = cells[col];
+            if (!text.isEmpty()) {
+                std::memcpy(out, text.constData(), size_t(text.size()));
+                out += text.size();
+            }
         }
-        content += "\r\n";
+        *out++ = '\r';
+        *out++ = '\n';
     }
+    Q_ASSERT(out == content.constData() + size);
     return content;
 }
 

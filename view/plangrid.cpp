@@ -11,9 +11,11 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QHelpEvent>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionFrame>
 #include <QTimer>
 #include <QToolTip>
 
@@ -88,8 +90,21 @@ void PlanGrid::setPlanModel(PlanModel* model) {
     connect(model, &PlanModel::baseDateChanged, this, &PlanGrid::baseDateChanged);
     connect(model, &PlanModel::dayWidthChanged, this, &PlanGrid::setDayColumnWidth);
     // Clashes and the label column's counts follow every change of the table.
-    connect(model, &QAbstractItemModel::dataChanged, this, &PlanGrid::rowsChanged);
-    connect(model, &QAbstractItemModel::headerDataChanged, this, &PlanGrid::rowsChanged);
+    // The model announces changed rows' cells and then their labels: the
+    // clashes are followed once, at the cells.
+    connect(model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                m_announcedRows = {topLeft.row(), bottomRight.row()};
+                rowsChanged();
+            });
+    connect(model, &QAbstractItemModel::headerDataChanged, this,
+            [this](Qt::Orientation orientation, int first, int last) {
+                const bool followed =
+                    orientation == Qt::Vertical && m_announcedRows == std::pair{first, last};
+                m_announcedRows = {-1, -1};
+                if (!followed)
+                    rowsChanged();
+            });
     connect(model, &QAbstractItemModel::modelReset, this, &PlanGrid::tableChanged);
     connect(model, &QAbstractItemModel::layoutChanged, this, &PlanGrid::tableChanged);
     connect(model, &QAbstractItemModel::rowsMoved, this, &PlanGrid::tableChanged);
@@ -503,7 +518,38 @@ void PlanGrid::focusOutEvent(QFocusEvent*) {
     updateFrame();
 }
 
+void PlanGrid::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::StyleChange)
+        m_focusFrameStyle = nullptr; // ask the style again
+    QTableView::changeEvent(event);
+}
+
+bool PlanGrid::frameShowsFocus() const {
+    // Fusion, for one, draws a view's frame alike with and without the
+    // focus; then a focus change (two per button click) repaints nothing.
+    // The style is asked once by drawing a small frame both ways.
+    if (m_focusFrameStyle != style()) {
+        m_focusFrameStyle = style();
+        QStyleOptionFrame option;
+        initStyleOption(&option);
+        option.rect = QRect(0, 0, 32, 32);
+        const auto draw = [&](bool focus) {
+            QImage image(option.rect.size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QStyleOptionFrame each = option;
+            each.state.setFlag(QStyle::State_HasFocus, focus);
+            QPainter painter(&image);
+            style()->drawControl(QStyle::CE_ShapedFrame, &each, &painter, this);
+            return image;
+        };
+        m_frameShowsFocus = draw(true) != draw(false);
+    }
+    return m_frameShowsFocus;
+}
+
 void PlanGrid::updateFrame() {
+    if (!frameShowsFocus())
+        return;
     // Only the frame shows the focus. The scroll bars sit in containers of
     // their own; repainting them would cost more than the frame (the style
     // draws their tall outlines on Qt's fill threads).

@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QTableView>
 
+#include <utility>
+
 class QAction;
 
 namespace korvelund {
@@ -118,6 +120,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                      const QList<int>& roles = {}) override;
 
@@ -130,6 +133,8 @@ private:
     void updateRow(int modelRow);
     void updateRows(int firstModelRow, int lastModelRow);
     void updateFrame();
+    // Whether the style draws the frame otherwise when the grid has the focus.
+    bool frameShowsFocus() const;
     void updateHeaderHeight();
     void tableChanged();
     void layOutNow();
@@ -150,7 +155,10 @@ private:
     bool m_shownOnce = false;
     bool m_cursorPlaced = false;
     bool m_layoutQueued = false;
-    int m_wantedLabelWidth = -1; // what the labels need; -1: set by hand
+    int m_wantedLabelWidth = -1;                       // what the labels need; -1: set by hand
+    std::pair<int, int> m_announcedRows{-1, -1};       // the model rows whose cells just changed
+    mutable const QStyle* m_focusFrameStyle = nullptr; // the style last asked
+    mutable bool m_frameShowsFocus = true;
 };
 
 } // namespace korvelund

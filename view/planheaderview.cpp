@@ -29,6 +29,31 @@ void PlanHeaderView::paintEvent(QPaintEvent* event) {
     m_today = QDate();
 }
 
+void PlanHeaderView::doItemsLayout() {
+    // count() and the days shown hold across a change of rows; every other
+    // change of the date row (day width, offset, size, base date) repaints
+    // it by itself.
+    if (orientation() == Qt::Horizontal && model() && m_laidOutDays >= 0 &&
+        model()->columnCount() == m_laidOutDays && count() == m_laidOutDays)
+        return;
+    QHeaderView::doItemsLayout();
+    if (orientation() == Qt::Horizontal)
+        m_laidOutDays = count();
+}
+
+void PlanHeaderView::currentChanged(const QModelIndex& current, const QModelIndex& old) {
+    if (orientation() == Qt::Horizontal)
+        return;
+    QHeaderView::currentChanged(current, old);
+}
+
+void PlanHeaderView::selectionChanged(const QItemSelection& selected,
+                                      const QItemSelection& deselected) {
+    if (orientation() == Qt::Horizontal)
+        return;
+    QHeaderView::selectionChanged(selected, deselected);
+}
+
 QSize PlanHeaderView::sectionSizeFromContents(int logicalIndex) const {
     if (orientation() == Qt::Horizontal)
         return QHeaderView::sectionSizeFromContents(logicalIndex);

@@ -25,11 +25,21 @@ public:
 
     // Runs the item layout that a change of the model put off, now.
     void layOutNow() { executeDelayedItemsLayout(); }
+    // The date row lays itself out only when its days changed in number:
+    // rows moved, came or went (a sort, a delete, an undo) change no day,
+    // and Qt's layout would repaint the whole row for them.
+    void doItemsLayout() override;
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
     void paintEvent(QPaintEvent* event) override;
     QSize sectionSizeFromContents(int logicalIndex) const override;
+    // Nothing in the date row shows the cursor or the selection: Qt would
+    // repaint the days of the cursor's column at each move (also when a
+    // delete moves it).
+    void currentChanged(const QModelIndex& current, const QModelIndex& old) override;
+    void selectionChanged(const QItemSelection& selected,
+                          const QItemSelection& deselected) override;
 
 private:
     void paintDays(QPainter& painter, const QRect& area, QDate today) const;
@@ -38,6 +48,7 @@ private:
     QDate m_today; // read at the start of each paint
     mutable LabelImages m_labelImages;
     mutable CaptionTexts m_captions;
+    int m_laidOutDays = -1; // the days at the date row's last layout
 };
 
 } // namespace korvelund

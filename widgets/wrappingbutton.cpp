@@ -61,8 +61,10 @@ QSize WrappingButton::minimumSizeHint() const {
 }
 
 void WrappingButton::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
         m_minimumHint = QSize();
+        m_captionWidth = -1;
+    }
     QPushButton::changeEvent(event);
 }
 
@@ -82,7 +84,11 @@ QRect WrappingButton::captionRect() const {
 }
 
 bool WrappingButton::captionWrapped() const {
-    return fontMetrics().horizontalAdvance(drawnCaption(text())) > captionRect().width();
+    if (m_captionWidth < 0 || m_widthCaption != text()) {
+        m_captionWidth = fontMetrics().horizontalAdvance(drawnCaption(text()));
+        m_widthCaption = text();
+    }
+    return m_captionWidth > captionRect().width();
 }
 
 void WrappingButton::paintEvent(QPaintEvent* event) {

@@ -33,6 +33,10 @@ private:
     // the caption, the font or the style changes.
     mutable QString m_hintCaption;
     mutable QSize m_minimumHint;
+    // The caption's width on one line, asked at every paint (a press paints
+    // the button at once): kept the same way.
+    mutable QString m_widthCaption;
+    mutable int m_captionWidth = -1;
 };
 
 } // namespace korvelund

@@ -2,6 +2,8 @@
 // buttons and focus changes.
 #include "windowfixture.h"
 
+#include "paintcounter.h"
+
 #include "ordercolorbox.h"
 #include "orderlabel.h"
 
@@ -66,6 +68,56 @@ private Q_SLOTS:
         QCOMPARE(f.grid().row(), 3);
         QCOMPARE(w.edtOrderName->text(), QStringLiteral("Schlumpfbeine"));
         QCOMPARE(f.ordersBytes(), f.expectedOrders());
+    }
+
+    // After a command the fields show the order under the cursor again; a
+    // field that already shows its text is not set again (a set field lays
+    // its text out anew and moves its cursor), the one applied shows the
+    // cleaned text.
+    void fieldsAlreadyShowingTheOrderAreNotSetAgain_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("name") << "edtOrderName"
+                              << " Neu(er) Name "
+                              << "Neu?er? Name";
+        QTest::newRow("group") << "edtOrderKind"
+                               << " Presse 2 "
+                               << "Presse 2";
+    }
+    void fieldsAlreadyShowingTheOrderAreNotSetAgain() {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        WindowFixture f;
+        WindowControls& w = f.start();
+        auto* edit = w.findChild<QLineEdit*>(field);
+        QVERIFY(edit);
+        typeInto(edit, typed);
+        QTest::qWait(20);
+        QList<QLineEdit*> others{w.edtOrderName, w.edtOrderKind, w.edtOrderDuration};
+        others.removeOne(edit);
+        const QList<QString> before{others[0]->text(), others[1]->text()};
+        // Set again, a field would also put its cursor at the end.
+        for (QLineEdit* other : std::as_const(others)) {
+            QVERIFY(other->text().size() > 1);
+            other->setCursorPosition(1);
+        }
+        QTest::qWait(20);
+        PaintCounter paints;
+        for (QLineEdit* other : std::as_const(others))
+            paints.watch(other);
+        // Enter applies and stays in the field: no focus moves.
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTest::qWait(20);
+        QCOMPARE(edit->text(), shown);
+        QVERIFY(f.table().cell(0, 1).contains(shown.toUtf8()));
+        QCOMPARE(f.ordersBytes(), f.expectedOrders());
+        for (int i = 0; i < others.size(); ++i) {
+            QCOMPARE(others[i]->text(), before[i]);
+            QCOMPARE(others[i]->cursorPosition(), 1);
+            QCOMPARE(paints.paintsOf(others[i]), 0);
+        }
     }
 
     void leavingAFieldCleansAndApplies_data() {

@@ -298,6 +298,7 @@ private Q_SLOTS:
         PaintCounter parts(days);
         parts.watch(dateRow);
         parts.watch(labels);
+        parts.watch(&f.grid()); // its frame, which shows the focus in some styles
         command();
         QTest::qWait(50);
         QVERIFY2(counter.fullPaints <= 1, qPrintable(QString::number(counter.fullPaints)));
@@ -310,10 +311,13 @@ private Q_SLOTS:
         QVERIFY2(parts.paintsOf(days) == 1, qPrintable(paints));
         QVERIFY2(parts.paintsOf(dateRow) <= 1, qPrintable(paints));
         QVERIFY2(parts.paintsOf(labels) <= 1, qPrintable(paints));
-        // No day moved: the date row stays as it is.
-        if (kind == QLatin1String("apply") || kind == QLatin1String("undo") ||
-            kind == QLatin1String("redo"))
-            QVERIFY2(parts.paintsOf(dateRow) == 0, qPrintable(paints));
+        // A click moves the focus to the button and back: the frame paints
+        // at most once for both (not at all where it looks alike).
+        QVERIFY2(parts.paintsOf(&f.grid()) <= 1,
+                 qPrintable(QStringLiteral("frame %1").arg(parts.paintsOf(&f.grid()))));
+        // No day moved (rows moved, came or went, the cursor moved): the
+        // date row stays as it is.
+        QVERIFY2(parts.paintsOf(dateRow) == 0, qPrintable(paints));
     }
 };
 

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QScrollBar>
 #include <QTest>
 
@@ -40,6 +41,21 @@ void fillPlan(GridFixture& plan) {
     order(8, "Maschine 3|Bunt (05.03.2021 - 07.03.2021)", 6, 7, "00255");
     plan.apply();
 }
+
+// Fusion, with a line across the top of a view's frame while it has the focus.
+class FocusFrameStyle : public QProxyStyle {
+public:
+    static inline const QColor Mark{255, 0, 255};
+    FocusFrameStyle()
+        : QProxyStyle(QStringLiteral("Fusion")) {}
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        if (element == CE_ShapedFrame && option->state.testFlag(State_HasFocus))
+            painter->fillRect(
+                QRect(option->rect.left(), option->rect.top(), option->rect.width(), 1), Mark);
+    }
+};
 
 } // namespace
 
@@ -166,16 +182,32 @@ private slots:
         }
     }
 
-    // Losing and taking the focus repaints the grid's frame: not its cells,
-    // not its scroll bars.
+    // Losing and taking the focus repaints the grid's frame where the style
+    // draws it otherwise with the focus, and nothing where the style draws it
+    // alike (Fusion, two repaints per button click saved): never its cells,
+    // never its scroll bars.
+    void aFocusChangeRepaintsOnlyTheFrame_data() {
+        QTest::addColumn<bool>("frameShowsFocus");
+        QTest::newRow("a frame that shows the focus") << true;
+        QTest::newRow("a frame drawn alike (Fusion)") << false;
+    }
     void aFocusChangeRepaintsOnlyTheFrame() {
+        QFETCH(bool, frameShowsFocus);
+        FocusFrameStyle focusStyle;
         GridFixture plan(24, Cols);
+        if (frameShowsFocus)
+            plan.grid.setStyle(&focusStyle);
         plan.grid.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&plan.grid));
         plan.grid.setFocus();
         QTRY_VERIFY(plan.grid.hasFocus());
         QScrollBar* bar = plan.grid.horizontalScrollBar();
         QVERIFY(bar->isVisible());
+        QApplication::processEvents();
+        const QImage focused = plan.grab();
+        plan.grid.clearFocus();
+        const QImage unfocused = plan.grab();
+        plan.grid.setFocus();
         QApplication::processEvents();
 
         PaintCounter count;
@@ -186,7 +218,18 @@ private slots:
         QApplication::processEvents();
         plan.grid.setFocus();
         QApplication::processEvents();
-        QVERIFY(count.paintsOf(&plan.grid) > 0);
+        count.stop();
+        // The frame's top edge, where the focus style marks the focus.
+        const QPoint edge(plan.grid.width() / 2, 0);
+        QCOMPARE(GridFixture::pixel(focused, edge.x(), edge.y()) == FocusFrameStyle::Mark,
+                 frameShowsFocus);
+        QCOMPARE(GridFixture::pixel(unfocused, edge.x(), edge.y()) == FocusFrameStyle::Mark, false);
+        if (frameShowsFocus) {
+            QVERIFY(count.paintsOf(&plan.grid) > 0);
+        } else {
+            QCOMPARE(focused, unfocused); // nothing to repaint
+            QCOMPARE(count.paintsOf(&plan.grid), 0);
+        }
         QCOMPARE(count.paintsOf(plan.grid.viewport()), 0);
         QCOMPARE(count.paintsOf(bar), 0);
     }

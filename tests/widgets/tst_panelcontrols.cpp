@@ -88,6 +88,8 @@ private Q_SLOTS:
         WrappingButton button(QStringLiteral("Nach Auftragsgruppe sortieren"));
         const QSize before = button.minimumSizeHint();
         QCOMPARE(button.minimumSizeHint(), before);
+        button.resize(before.width(), 40);
+        QVERIFY(button.captionWrapped()); // its width on one line now kept
         button.setText(caption);
         QFont font = button.font();
         if (pointSize > 0) {
@@ -98,6 +100,13 @@ private Q_SLOTS:
         fresh.setFont(font);
         QCOMPARE(button.minimumSizeHint(), fresh.minimumSizeHint());
         QVERIFY(button.minimumSizeHint() != before);
+        // Whether the caption wraps follows too, at the narrowest width and
+        // at the width of one line.
+        for (const int width : {fresh.minimumSizeHint().width(), fresh.sizeHint().width()}) {
+            button.resize(width, 40);
+            fresh.resize(width, 40);
+            QCOMPARE(button.captionWrapped(), fresh.captionWrapped());
+        }
     }
 
     // Too narrow for its text, the field draws the text cut with "…", just
