@@ -1,6 +1,7 @@
 #include "appicon.h"
 
 #include <QIconEngine>
+#include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
 
@@ -63,8 +64,13 @@ private:
 
     QPixmap loaded(size_t index) {
         QPixmap& slot = m_pixmaps[index];
-        if (slot.isNull())
-            slot.load(QStringLiteral(":/appicon/%1.png").arg(IconSizes[index]), "PNG");
+        if (slot.isNull()) {
+            // Qt's own PNG reader at once: with the format guessed, Qt loads
+            // every image plugin (GIF, ICO, JPEG and its library) to ask it first.
+            QImageReader reader(QStringLiteral(":/appicon/%1.png").arg(IconSizes[index]), "png");
+            reader.setAutoDetectImageFormat(false);
+            slot = QPixmap::fromImage(reader.read());
+        }
         return slot;
     }
 

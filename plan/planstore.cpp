@@ -8,6 +8,7 @@
 #include "ordersload.h"
 #include "planerror.h"
 #include "planfilemessages.h"
+#include "planlock.h"
 #include "planpersistence.h"
 #include "roll.h"
 #include "rolljournal.h"
@@ -15,16 +16,51 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace korvelund {
 
 namespace {
+
+// Whether the folder takes the next save, without making a file in it (ext4
+// searching a free inode for that cost about 3 % of a start's CPU): its
+// permissions and its file system's mount, a free inode, and a block taken on
+// the disk past the end of the lock file the start opens anyway, given back at
+// once (a full disk, a used-up quota, an I/O error). Returns the errno of what
+// fails, 0 when all pass, -1 when the lock file cannot serve (not there, not
+// ours to write, a file system that cannot take a block at once).
+int checkBesideLockFile(const QByteArray& folder) {
+    const QByteArray lockFile = folder + '/' + QFile::encodeName(PlanLock::fileName());
+    const int fd =
+        ::open(lockFile.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    const auto closing = qScopeGuard([fd] { ::close(fd); });
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return -1;
+    if (::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) != 0)
+        return errno;
+    struct statvfs room {};
+    if (::fstatvfs(fd, &room) == 0 && room.f_files > 0 && room.f_favail == 0)
+        return ENOSPC;
+    const off_t block = info.st_blksize > 0 ? info.st_blksize : 4096;
+    const off_t past = (info.st_size / block + 1) * block;
+    if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, past, block) != 0)
+        return errno == EOPNOTSUPP || errno == ENOSYS ? -1 : errno;
+    // The lock file keeps its size and what it holds.
+    ::fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, past, block);
+    return 0;
+}
+
 const QString StartDateSection = QStringLiteral("StartDateSTR");
 const QString CellSizeSection = QStringLiteral("GridCellSize");
 const QString ValueKey = QStringLiteral("Value");
@@ -50,8 +86,15 @@ bool PlanStore::folderUsable(QString* reason) const {
                         : QStringLiteral("Der Ordner konnte nicht angelegt werden.");
         return false;
     }
-    // One byte written and synced: a full disk fails here as well.
-    // Named like our temporaries, so a start after a kill here removes it.
+    errno = 0;
+    if (const int besideLock = checkBesideLockFile(QFile::encodeName(folder)); besideLock >= 0) {
+        if (besideLock != 0)
+            *reason = systemErrorText(besideLock);
+        return besideLock == 0;
+    }
+    // Else a file made: one byte written and its block taken on the disk: a
+    // full disk or a used-up quota fails here as well. Named like our
+    // temporaries, so a start after a kill here removes it.
     QByteArray probe = QFile::encodeName(folder) + "/PROBE.korvelund-" +
                        QByteArray::number(::getpid()) + "-XXXXXX";
     const int fd = ::mkstemp(probe.data());
@@ -60,8 +103,19 @@ bool PlanStore::folderUsable(QString* reason) const {
         return false;
     }
     int error = 0;
-    if (::write(fd, "x", 1) != 1 || ::fsync(fd) != 0)
+    errno = 0;
+    if (::write(fd, "x", 1) != 1) {
         error = errno ? errno : ENOSPC;
+    } else if (::fallocate(fd, 0, 0, 1) != 0) {
+        // A file system that cannot take a block at once (a network one)
+        // shows a full disk only when synced. Where it can, no sync: that
+        // waited for the disk's journal at every start (1 to 5 ms).
+        error = errno;
+        if (error == EOPNOTSUPP || error == ENOSYS) {
+            errno = 0;
+            error = ::fsync(fd) == 0 ? 0 : (errno ? errno : ENOSPC);
+        }
+    }
     ::close(fd);
     ::unlink(probe.constData());
     if (error)
@@ -152,6 +206,7 @@ Outcome PlanStore::readSettings() {
     }
     const SettingsFile settings = SettingsFile::fromContent(path, read.bytes);
     m_settingsStamp = FileStamp::read(path, read.bytes);
+    m_settingsDurable = true;
     m_storedBaseText = settings.readString(StartDateSection, ValueKey, QString());
     m_storedDates = possibleDates(m_storedBaseText, m_dates);
     if (!m_storedDates.isEmpty()) {
@@ -197,14 +252,21 @@ void PlanStore::writeSettings(const QByteArray& content) {
     if (m_readOnly)
         return;
     keepDailyCopy();
+    // Every start stores the width it has just read: a file that holds these
+    // very bytes, safely on disk, is left as it is (a rewrite costs two syncs).
+    if (m_settingsDurable && m_settingsStamp.exists && m_settingsStamp.bytes == content &&
+        QFileInfo::exists(settingsFilePath()) && !m_settingsStamp.changedOnDisk(settingsFilePath()))
+        return;
     keepOutsideEdit(settingsFilePath(), m_settingsStamp);
     try {
         writeFileAtomically(settingsFilePath(), content);
     } catch (const NotDurableError&) {
         m_settingsStamp = FileStamp::written(settingsFilePath(), content);
+        m_settingsDurable = false;
         throw;
     }
     m_settingsStamp = FileStamp::written(settingsFilePath(), content);
+    m_settingsDurable = true;
 }
 
 Outcome PlanStore::storeBaseDate(QDate date) {
@@ -436,6 +498,7 @@ PlanStore::Roll PlanStore::rollStartDate(QDate today) {
         }
         m_ordersStamp = FileStamp::written(ordersFilePath(), orders);
         m_settingsStamp = FileStamp::written(settingsFilePath(), settings);
+        m_settingsDurable = !notDurable;
     } catch (const PlanError& error) {
         reportFailure(error);
         return {0, takeReport(false)};

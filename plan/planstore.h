@@ -152,6 +152,7 @@ private:
     bool m_keepsDailyCopies = false;
     FileStamp m_ordersStamp;
     FileStamp m_settingsStamp;
+    bool m_settingsDurable = false; // the stamped bytes were read, or written and synced
 };
 
 } // namespace korvelund

@@ -17,12 +17,6 @@ namespace {
 // it the images are drawn again from scratch.
 constexpr qsizetype MaxImages = 400;
 
-bool drawsPixelsUnscaled(const QPainter& painter) {
-    const QPaintEngine* engine = painter.paintEngine();
-    return engine && engine->type() == QPaintEngine::Raster &&
-           painter.transform().type() <= QTransform::TxTranslate && painter.device();
-}
-
 // The pixel format of what the painter draws on, so that text is smoothed
 // the same way in the image as it would be there.
 QImage::Format imageFormat(const QPainter& painter) {
@@ -37,6 +31,12 @@ QImage::Format imageFormat(const QPainter& painter) {
 }
 
 } // namespace
+
+bool drawsPixelsUnscaled(const QPainter& painter) {
+    const QPaintEngine* engine = painter.paintEngine();
+    return engine && engine->type() == QPaintEngine::Raster &&
+           painter.transform().type() <= QTransform::TxTranslate && painter.device();
+}
 
 size_t qHash(const LabelImages::Key& key, size_t seed) {
     return qHashMulti(seed, key.shown, key.clashDays, key.size.width(), key.size.height(),

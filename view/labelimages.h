@@ -56,4 +56,8 @@ private:
 
 size_t qHash(const LabelImages::Key& key, size_t seed = 0);
 
+// Whether the painter draws on pixels one to one (a raster device, moved at
+// most): only then may a kept image or laid out text stand for a fresh drawing.
+bool drawsPixelsUnscaled(const QPainter& painter);
+
 } // namespace korvelund

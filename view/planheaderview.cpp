@@ -86,6 +86,7 @@ void PlanHeaderView::paintDays(QPainter& painter, const QRect& area, QDate today
     settings.headerHeight = height;
     settings.font = font();
     settings.workCalendar = m_picture.workCalendar();
+    settings.captions = &m_captions;
     // Month names and week numbers are laid out month by month: paint from
     // the first day of the first month in the area to the last day of the
     // last one (clipped to the area), so that a repaint of a few sections
@@ -114,6 +115,7 @@ void PlanHeaderView::paintSection(QPainter* painter, const QRect& rect, int logi
     settings.workCalendar = m_picture.workCalendar();
     if (orientation() == Qt::Horizontal) {
         settings.dayWidth = rect.width();
+        settings.captions = &m_captions;
         painter->save();
         painter->translate(0, rect.top());
         paintHeaderRow(*painter, settings, look, logicalIndex + 1, logicalIndex + 1, rect.left(),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "captiontexts.h"
 #include "labelimages.h"
 
 #include <QDate>
@@ -46,6 +47,7 @@ private:
     const PlanPicture& m_picture;
     QDate m_today; // read at the start of each paint
     mutable LabelImages m_labelImages;
+    mutable CaptionTexts m_captions;
     int m_laidOutDays = -1; // the days at the date row's last layout
 };
 

@@ -1,5 +1,6 @@
 #include "planpainter.h"
 
+#include "captiontexts.h"
 #include "datetext.h"
 #include "ordercolors.h"
 #include "planclashes.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace korvelund {
 
@@ -492,16 +494,20 @@ void paintHeaderRow(QPainter& painter, const PlanPaintSettings& settings, const 
         return QString(QChar(Letters[dateOfColumn(base, day).dayOfWeek() - 1]));
     };
     if (numbersFit || lettersFit) {
+        std::optional<CaptionTexts> forThisPaint;
+        CaptionTexts& captions = settings.captions ? *settings.captions : forThisPaint.emplace();
         painter.setPen(look.fixedText);
         for (int day = firstColumn; day <= lastColumn; ++day) {
             if (day == today)
                 continue;
             if (numbersFit)
-                painter.drawText(QRect(xOf(day), numberTop, dayWidth, CaptionLineHeight),
-                                 Qt::AlignCenter, QString::number(dateOfColumn(base, day).day()));
+                captions.drawCentred(painter,
+                                     QRect(xOf(day), numberTop, dayWidth, CaptionLineHeight),
+                                     QString::number(dateOfColumn(base, day).day()));
             if (lettersFit)
-                painter.drawText(QRect(xOf(day), letterTop, dayWidth, CaptionLineHeight),
-                                 Qt::AlignCenter, letterOf(day));
+                captions.drawCentred(painter,
+                                     QRect(xOf(day), letterTop, dayWidth, CaptionLineHeight),
+                                     letterOf(day));
         }
     }
 

@@ -10,6 +10,7 @@ class QPalette;
 
 namespace korvelund {
 
+class CaptionTexts;
 class PlanTable;
 class PlanClashes;
 class WorkCalendar;
@@ -26,6 +27,9 @@ struct PlanPaintSettings {
     QFont font;
     // Holidays and closures besides the weekends; null: weekends only. Not owned.
     const WorkCalendar* workCalendar = nullptr;
+    // The date row's captions kept laid out between paints; null: laid out
+    // for this paint alone. Not owned.
+    CaptionTexts* captions = nullptr;
 };
 
 // Paints the plan's day columns [firstColumn, lastColumn] and plan rows [firstRow, lastRow] at the

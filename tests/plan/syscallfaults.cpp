@@ -125,6 +125,12 @@ KORVELUND_FAULTY(ssize_t, __read_chk, (int fd, void* buffer, size_t size, size_t
 KORVELUND_FAULTY(ssize_t, write, (int fd, const void* buffer, size_t size), (fd, buffer, size))
 KORVELUND_FAULTY(int, fsync, (int fd), (fd))
 KORVELUND_FAULTY(int, fdatasync, (int fd), (fd))
+KORVELUND_FAULTY(int, faccessat, (int dir, const char* path, int mode, int flags),
+                 (dir, path, mode, flags))
+KORVELUND_FAULTY(int, fallocate, (int fd, int mode, off_t offset, off_t length),
+                 (fd, mode, offset, length))
+KORVELUND_FAULTY(int, fallocate64, (int fd, int mode, off64_t offset, off64_t length),
+                 (fd, mode, offset, length))
 KORVELUND_FAULTY(int, rename, (const char* from, const char* to), (from, to))
 KORVELUND_FAULTY(int, renameat, (int fromDir, const char* from, int toDir, const char* to),
                  (fromDir, from, toDir, to))

@@ -4,8 +4,8 @@
 
 // Fails one chosen system call of this process, for the tests of faults that
 // a real disk shows rarely. Linked into a test program, it stands in front of
-// the C library's open, read, write, fsync, close, rename, unlink, mkdir and
-// their kin, for Qt's calls as for ours. While armed it counts those calls;
+// the C library's open, read, write, fsync, fallocate, faccessat, close,
+// rename, unlink, mkdir and their kin, for Qt's calls as for ours. While armed it counts those calls;
 // the one numbered `failAt` fails with `error` (or kills the process), every
 // other call goes through.
 namespace korvelund::test::syscallfaults {

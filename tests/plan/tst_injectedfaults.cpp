@@ -13,6 +13,7 @@
 #include "testfiles.h"
 #include "writablestore.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -90,6 +91,8 @@ class TestInjectedFaults : public QObject {
 private slots:
     void everyCallFails_data();
     void everyCallFails();
+    void startFindsAFolderThatTakesNoWrites_data();
+    void startFindsAFolderThatTakesNoWrites();
 
 private:
     // A folder with three orders and their base date; the store that read it.
@@ -109,6 +112,112 @@ std::unique_ptr<WritableStore> TestInjectedFaults::openPlan(const QString& folde
     messages.show(store->readSettings());
     messages.show(store->loadOrders().outcome);
     return store;
+}
+
+void TestInjectedFaults::startFindsAFolderThatTakesNoWrites_data() {
+    QTest::addColumn<bool>("lockFile"); // the start's lock file in the folder
+    QTest::addColumn<QString>("call");  // of the check of the folder at the start
+    QTest::addColumn<int>("error");
+    QTest::addColumn<bool>("told");
+    // Beside the lock file: nothing made, a block taken past its end.
+    QTest::newRow("lock file, no fault") << true << QString() << 0 << false;
+    QTest::newRow("lock file, a folder mounted read-only")
+        << true << QStringLiteral("faccessat") << EROFS << true;
+    QTest::newRow("lock file, no permission")
+        << true << QStringLiteral("faccessat") << EACCES << true;
+    QTest::newRow("lock file, no room for a block")
+        << true << QStringLiteral("fallocate") << ENOSPC << true;
+    QTest::newRow("lock file, the quota used up")
+        << true << QStringLiteral("fallocate") << EDQUOT << true;
+    QTest::newRow("lock file, an I/O error") << true << QStringLiteral("fallocate") << EIO << true;
+    // A file system that cannot take a block at once: a file is made.
+    QTest::newRow("lock file, no block taken at once")
+        << true << QStringLiteral("fallocate") << EOPNOTSUPP << false;
+    // Without a lock file a file is made, written and its block taken.
+    QTest::newRow("no fault") << false << QString() << 0 << false;
+    QTest::newRow("the byte not written") << false << QStringLiteral("write") << ENOSPC << true;
+    QTest::newRow("no room for its block")
+        << false << QStringLiteral("fallocate") << ENOSPC << true;
+    QTest::newRow("the quota used up") << false << QStringLiteral("fallocate") << EDQUOT << true;
+    QTest::newRow("an I/O error") << false << QStringLiteral("fallocate") << EIO << true;
+    // A file system that cannot take a block at once: synced instead.
+    QTest::newRow("no block taken at once")
+        << false << QStringLiteral("fallocate") << EOPNOTSUPP << false;
+}
+
+void TestInjectedFaults::startFindsAFolderThatTakesNoWrites() {
+    QFETCH(bool, lockFile);
+    QFETCH(QString, call);
+    QFETCH(int, error);
+    QFETCH(bool, told);
+    const QByteArray lockBytes = "held\n";
+    const auto startIn = [&](const QString& folder) {
+        writeBytes(settingsFilePath(folder),
+                   "[StartDateSTR]\nValue=" + DateText(German).toText(Base).toUtf8() +
+                       "\n\n[GridCellSize]\nValue=8\n");
+        if (lockFile)
+            writeBytes(folder + QStringLiteral("/KORVELUND.LOCK"), lockBytes);
+        return std::make_unique<WritableStore>(folder, German);
+    };
+    const QRegularExpression madeFile(QStringLiteral("^mk.?stemp"));
+    // The calls of a start without a fault.
+    QStringList names;
+    {
+        QTemporaryDir dir;
+        auto store = startIn(dir.path());
+        RecordingMessages messages;
+        syscallfaults::arm(0, 0);
+        messages.show(store->readSettings());
+        syscallfaults::disarm();
+        names = syscallfaults::calls();
+        QCOMPARE(messages.errors, QStringList());
+    }
+    const qsizetype made = names.indexOf(madeFile);
+    if (lockFile) {
+        // Nothing made: the permissions asked, a block taken and given back.
+        QVERIFY2(made < 0, qPrintable(names.join(u' ')));
+        const qsizetype asked = names.indexOf(QStringLiteral("faccessat"));
+        QVERIFY2(asked >= 0, qPrintable(names.join(u' ')));
+        QCOMPARE(names.mid(asked + 1, 2),
+                 (QStringList{QStringLiteral("fallocate"), QStringLiteral("fallocate")}));
+    } else {
+        // The check is the first thing written after its file is made.
+        QVERIFY2(made >= 0, qPrintable(names.join(u' ')));
+        QCOMPARE(names.mid(made + 1, 2),
+                 (QStringList{QStringLiteral("write"), QStringLiteral("fallocate")}));
+    }
+    // Where a block is taken at once, the start waits for no sync.
+    QVERIFY2(!names.contains(QStringLiteral("fsync")), qPrintable(names.join(u' ')));
+
+    QTemporaryDir dir;
+    auto store = startIn(dir.path());
+    RecordingMessages messages;
+    const int failAt =
+        call.isEmpty() ? 0 : int(names.indexOf(call, std::max(made, qsizetype(0)))) + 1;
+    syscallfaults::arm(failAt, error);
+    messages.show(store->readSettings());
+    syscallfaults::disarm();
+    const QStringList calledNow = syscallfaults::calls();
+    if (told) {
+        QCOMPARE(messages.errors.size(), 1);
+        // (A fault that lasts is told as a folder that cannot be used.)
+        QVERIFY2(messages.errors.first().contains(QString::fromLocal8Bit(std::strerror(error))),
+                 qPrintable(messages.errors.first()));
+    } else {
+        QCOMPARE(messages.errors, QStringList());
+    }
+    if (error == EOPNOTSUPP) {
+        // The next way: a file made (beside the lock file), or a sync.
+        if (lockFile)
+            QVERIFY2(calledNow.mid(failAt).indexOf(madeFile) >= 0,
+                     qPrintable(calledNow.join(u' ')));
+        else
+            QCOMPARE(calledNow.value(failAt), QStringLiteral("fsync"));
+    }
+    // The check leaves nothing behind, and the lock file as it was.
+    QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("PROBE*")}, QDir::Files), QStringList());
+    if (lockFile)
+        QCOMPARE(readBytes(dir.path() + QStringLiteral("/KORVELUND.LOCK")), lockBytes);
 }
 
 void TestInjectedFaults::everyCallFails_data() {

@@ -144,6 +144,60 @@ private Q_SLOTS:
             markerBelow += GridFixture::pixel(image, cell.center().x(), y) == marker;
         QVERIFY(cell.height() <= PlanGrid::RowHeight + 1 || markerBelow > 0);
     }
+
+    // The row keeps its captions laid out between paints: after other day
+    // widths and a scroll over month changes it draws what a row painting
+    // for the first time draws.
+    void keptCaptionsDrawAsAFreshRow_data() {
+        QTest::addColumn<int>("dayWidth");
+        QTest::addColumn<int>("scrollToColumn");
+        // Base 01.03.2021: column 31 is 1 April, 61 1 May, 92 1 June.
+        QTest::newRow("1 px") << 1 << 0;
+        QTest::newRow("8 px, April to May") << 8 << 40;
+        QTest::newRow("16 px, over 1 May") << 16 << 55;
+        QTest::newRow("24 px, over 1 April") << 24 << 26;
+        QTest::newRow("24 px, over 1 June") << 24 << 85;
+    }
+    void keptCaptionsDrawAsAFreshRow() {
+        QFETCH(int, dayWidth);
+        QFETCH(int, scrollToColumn);
+        const auto show = [&](GridFixture& f) {
+            f.grid.setDayColumnWidth(dayWidth);
+            QApplication::processEvents();
+            f.grid.horizontalScrollBar()->setValue(scrollToColumn * dayWidth);
+            QApplication::processEvents();
+        };
+        GridFixture used(24, 120);
+        used.setTodayColumn(-100);
+        used.grid.setCalendarShown(true);
+        for (const int width : {24, 16, 8, 24}) {
+            used.grid.setDayColumnWidth(width);
+            for (const int column : {0, 30, 60, 90}) {
+                used.grid.horizontalScrollBar()->setValue(column * width);
+                QApplication::processEvents();
+            }
+        }
+        show(used);
+        const QImage kept = dateRowOnScreen(used.grid);
+
+        GridFixture fresh(dayWidth, 120);
+        fresh.setTodayColumn(-100);
+        fresh.grid.setCalendarShown(true);
+        show(fresh);
+        const QImage drawnFresh = dateRowOnScreen(fresh.grid);
+        QCOMPARE(kept.size(), drawnFresh.size());
+        QCOMPARE(differingPixels(kept, drawnFresh), 0);
+        // At 16 px and more the day numbers and letters show (dark pixels
+        // below the month line); at 1 px only the month names.
+        const QRect below(0, PlanGrid::RowHeight + 1, kept.width(),
+                          kept.height() - PlanGrid::RowHeight - 2);
+        int dark = 0;
+        for (int y = below.top(); y <= below.bottom(); ++y) {
+            for (int x = below.left(); x <= below.right(); ++x)
+                dark += qGray(kept.pixel(x, y)) < 100;
+        }
+        QCOMPARE(dark > 0, dayWidth >= 16);
+    }
 };
 
 QTEST_MAIN(TestDateRow)
