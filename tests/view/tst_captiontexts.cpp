@@ -1,6 +1,7 @@
 // The date row's captions, laid out once and kept: they must draw exactly
 // what QPainter::drawText draws, centred in the same rectangle.
 #include "captiontexts.h"
+#include "pixelcompare.h"
 
 #include <QFont>
 #include <QImage>
@@ -10,6 +11,7 @@
 #include <QTest>
 
 using namespace korvelund;
+using korvelund::test::differingPixels;
 
 namespace {
 
@@ -53,17 +55,6 @@ QImage drawn(const QImage& background, const QFont& font, QSize cell, QPoint ori
 qsizetype distinctCaptions() {
     const QStringList texts = allCaptions();
     return QSet<QString>(texts.begin(), texts.end()).size();
-}
-
-int differingPixels(const QImage& a, const QImage& b) {
-    if (a.size() != b.size())
-        return a.width() * a.height();
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x)
-            count += a.pixel(x, y) != b.pixel(x, y);
-    }
-    return count;
 }
 
 int darkPixels(const QImage& image) {

@@ -1,6 +1,7 @@
 // The date row above the plan: what stays on screen after a cursor move is
 // what a repaint of the whole row draws.
 #include "gridfixture.h"
+#include "pixelcompare.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -31,17 +32,6 @@ QImage dateRowOnScreen(PlanGrid& grid) {
 QImage dateRowRepainted(PlanGrid& grid) {
     const QRect row = grid.horizontalHeader()->geometry();
     return grid.grab(row).toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-int differingPixels(const QImage& a, const QImage& b) {
-    if (a.size() != b.size())
-        return a.width() * a.height();
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x)
-            count += a.pixel(x, y) != b.pixel(x, y);
-    }
-    return count;
 }
 
 } // namespace
