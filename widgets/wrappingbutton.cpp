@@ -43,8 +43,17 @@ QSize WrappingButton::sizeHint() const {
     return QPushButton::sizeHint() + QSize(2 * CaptionPadding, 0);
 }
 
+void WrappingButton::keepMeasuresOf(const QString& caption) const {
+    if (m_measuredCaption == caption)
+        return;
+    m_measuredCaption = caption;
+    m_minimumHint = QSize();
+    m_captionWidth = -1;
+}
+
 QSize WrappingButton::minimumSizeHint() const {
-    if (m_minimumHint.isValid() && m_hintCaption == text())
+    keepMeasuresOf(text());
+    if (m_minimumHint.isValid())
         return m_minimumHint;
     const QFontMetrics metrics = fontMetrics();
     const QString caption = drawnCaption(text());
@@ -56,7 +65,6 @@ QSize WrappingButton::minimumSizeHint() const {
     // One pixel more: the width of a whole line may round up when drawn.
     m_minimumHint =
         sizeForText(QSize(narrowest + 1 + 2 * CaptionPadding, 2 * metrics.lineSpacing()));
-    m_hintCaption = text();
     return m_minimumHint;
 }
 
@@ -84,10 +92,9 @@ QRect WrappingButton::captionRect() const {
 }
 
 bool WrappingButton::captionWrapped() const {
-    if (m_captionWidth < 0 || m_widthCaption != text()) {
+    keepMeasuresOf(text());
+    if (m_captionWidth < 0)
         m_captionWidth = fontMetrics().horizontalAdvance(drawnCaption(text()));
-        m_widthCaption = text();
-    }
     return m_captionWidth > captionRect().width();
 }
 

@@ -28,15 +28,16 @@ private:
     QSize sizeForText(const QSize& textSize) const;
     QRect captionRect() const;
 
+    // Forgets the kept measures when the caption is not the one measured.
+    void keepMeasuresOf(const QString& caption) const;
+
     // The panels ask for the minimum size hint many times while they lay
-    // out; it measures the caption several times over, so it is kept until
-    // the caption, the font or the style changes.
-    mutable QString m_hintCaption;
+    // out, and every paint asks whether the caption wraps (a press paints the
+    // button at once): both measure the caption, so they are kept until the
+    // caption, the font or the style changes.
+    mutable QString m_measuredCaption;
     mutable QSize m_minimumHint;
-    // The caption's width on one line, asked at every paint (a press paints
-    // the button at once): kept the same way.
-    mutable QString m_widthCaption;
-    mutable int m_captionWidth = -1;
+    mutable int m_captionWidth = -1; // on one line
 };
 
 } // namespace korvelund
