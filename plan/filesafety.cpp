@@ -18,14 +18,11 @@
 
 namespace korvelund {
 
-namespace {
-
-[[noreturn]] void fail(const QString& path, const QString& reason) {
+void failToWrite(const QString& path, const QString& reason) {
     throw FileError(QStringLiteral("Die Datei %1 konnte nicht geschrieben werden: %2")
                         .arg(QDir::toNativeSeparators(path), reason));
 }
 
-// Writes every byte or reports the first failure's errno; short writes go on.
 int writeAll(int fd, const char* data, qsizetype size) {
     while (size > 0) {
         const ssize_t written = ::write(fd, data, static_cast<size_t>(size));
@@ -41,6 +38,8 @@ int writeAll(int fd, const char* data, qsizetype size) {
     }
     return 0;
 }
+
+namespace {
 
 // Makes a finished rename or removal survive a power cut. Returns the errno
 // of a failure.
@@ -103,14 +102,14 @@ QString openErrorText(const QFile& file) {
 void checkReplaceable(const QString& path) {
     const QFileInfo info(path);
     if (info.isDir())
-        fail(path, systemErrorText(EISDIR));
+        failToWrite(path, systemErrorText(EISDIR));
     struct stat found {};
     if (::stat(QFile::encodeName(path).constData(), &found) == 0 && !S_ISREG(found.st_mode))
-        fail(path, fileKindText(found.st_mode));
+        failToWrite(path, fileKindText(found.st_mode));
     // The save replaces the file by renaming, which would override a write
     // protection that the user set on purpose (and root ignores it anyway).
     if (info.isFile() && !(QFile::permissions(path) & QFileDevice::WriteOwner))
-        fail(path, QStringLiteral("Die Datei ist schreibgeschützt."));
+        failToWrite(path, QStringLiteral("Die Datei ist schreibgeschützt."));
 }
 
 void writeFileAtomically(const QString& givenPath, const QByteArray& content) {
@@ -121,8 +120,9 @@ void writeFileAtomically(const QString& givenPath, const QByteArray& content) {
     QString path = givenPath;
     if (given.isSymLink()) {
         if (!given.exists())
-            fail(givenPath, QStringLiteral("sie ist ein Verweis auf %1, und das gibt es nicht")
-                                .arg(QDir::toNativeSeparators(given.symLinkTarget())));
+            failToWrite(givenPath,
+                        QStringLiteral("sie ist ein Verweis auf %1, und das gibt es nicht")
+                            .arg(QDir::toNativeSeparators(given.symLinkTarget())));
         path = given.canonicalFilePath();
     }
     const QFileInfo info(path);
@@ -130,10 +130,10 @@ void writeFileAtomically(const QString& givenPath, const QByteArray& content) {
     errno = 0;
     if (!makeFolders(folder)) {
         const int error = errno;
-        fail(path,
-             QStringLiteral("Der Ordner %1 konnte nicht angelegt werden%2")
-                 .arg(QDir::toNativeSeparators(folder),
-                      error ? QStringLiteral(": ") + systemErrorText(error) : QStringLiteral(".")));
+        failToWrite(path, QStringLiteral("Der Ordner %1 konnte nicht angelegt werden%2")
+                              .arg(QDir::toNativeSeparators(folder),
+                                   error ? QStringLiteral(": ") + systemErrorText(error)
+                                         : QStringLiteral(".")));
     }
     checkReplaceable(path);
 
@@ -143,11 +143,11 @@ void writeFileAtomically(const QString& givenPath, const QByteArray& content) {
                            QByteArray::number(::getpid()) + "-XXXXXX";
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0)
-        fail(path, systemErrorText(errno));
+        failToWrite(path, systemErrorText(errno));
     const auto discard = [&](int error) {
         ::close(fd);
         ::unlink(temporary.constData());
-        fail(path, systemErrorText(error));
+        failToWrite(path, systemErrorText(error));
     };
     // Keep the mode of the file it replaces, or the one for a new file.
     struct stat old {};
@@ -163,12 +163,12 @@ void writeFileAtomically(const QString& givenPath, const QByteArray& content) {
     if (::close(fd) != 0) {
         const int error = errno;
         ::unlink(temporary.constData());
-        fail(path, systemErrorText(error));
+        failToWrite(path, systemErrorText(error));
     }
     if (::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0) {
         const int error = errno;
         ::unlink(temporary.constData());
-        fail(path, systemErrorText(error));
+        failToWrite(path, systemErrorText(error));
     }
     syncFolder(folder, path);
 }

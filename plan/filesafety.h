@@ -16,6 +16,13 @@ namespace korvelund {
 // file is there).
 void writeFileAtomically(const QString& path, const QByteArray& content);
 
+// Throws FileError: the file could not be written, for this reason.
+[[noreturn]] void failToWrite(const QString& path, const QString& reason);
+
+// Writes every byte or returns the first failure's errno (0 when all went);
+// short writes go on.
+int writeAll(int fd, const char* data, qsizetype size);
+
 // Syncs the folder after a name in it changed; throws NotDurableError naming
 // `changedPath` when that fails.
 void syncFolder(const QString& folder, const QString& changedPath);

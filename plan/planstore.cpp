@@ -13,6 +13,7 @@
 #include "roll.h"
 #include "rolljournal.h"
 #include "settingsfile.h"
+#include "sparesave.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -452,7 +453,7 @@ Outcome PlanStore::saveOrders() {
     keepDailyCopy();
     try {
         keepOutsideEdit(ordersFilePath(), m_ordersStamp);
-        writeFileAtomically(ordersFilePath(), content);
+        writeFileThroughSpare(ordersFilePath(), content);
         m_ordersStamp = FileStamp::written(ordersFilePath(), content);
     } catch (const NotDurableError& error) {
         m_ordersStamp = FileStamp::written(ordersFilePath(), content);

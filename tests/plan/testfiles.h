@@ -1,8 +1,12 @@
 #pragma once
 
+#include "configfolder.h"
+#include "sparesave.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace korvelund::test {
@@ -23,6 +27,14 @@ inline bool writeBytes(const QString& path, const QByteArray& bytes) {
 inline QStringList entriesOf(const QString& folder) {
     return QDir(folder).entryList(
         QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// The folder's entries but the orders file's spare, which a save keeps there
+// for the next one.
+inline QStringList entriesBesideSpare(const QString& folder) {
+    QStringList entries = entriesOf(folder);
+    entries.removeAll(QFileInfo(spareFilePath(ordersFilePath(folder))).fileName());
+    return entries;
 }
 
 // Permission bits without any write bit; root writes anyway, so the code

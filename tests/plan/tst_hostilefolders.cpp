@@ -665,8 +665,10 @@ void TestHostileFolders::startAndExport() {
         QVERIFY2(after.value(name) == inFolder.value(name), qPrintable(name));
     if (hostile.readOnly)
         QCOMPARE(differences(inFolder, after), QStringList());
+    const QString spare = QFileInfo(spareFilePath(ordersFilePath(f.plan))).fileName();
     for (const QString& name : after.keys())
-        QVERIFY2(!name.contains(QStringLiteral(".korvelund-")), qPrintable(name)); // no temporaries
+        QVERIFY2(name == spare || !name.contains(QStringLiteral(".korvelund-")),
+                 qPrintable(name)); // no temporaries
     if (hostile.keptCopy)
         QCOMPARE(readBytes(f.plan + u'/' + copies.first()), ordersBefore);
     if (!hostile.readOnly)

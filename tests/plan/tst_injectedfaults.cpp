@@ -342,7 +342,7 @@ void TestInjectedFaults::everyCallFails() {
                      qPrintable(call + QStringLiteral(" row %1").arg(row)));
         // A temporary whose removal failed is left to the next start, which
         // runs as another process and removes it (this one still runs).
-        QStringList left = entriesOf(dir.path());
+        QStringList left = entriesBesideSpare(dir.path());
         const QString ours =
             QStringLiteral(".korvelund-%1-").arg(QCoreApplication::applicationPid());
         const qsizetype temporaries =

@@ -160,7 +160,7 @@ void TestKillSafety::killedWriterLosesNothing() {
                 ++rolledAcross;
             lastBase = store.baseDate();
         }
-        const QStringList left = entriesOf(dir.path());
+        const QStringList left = entriesBesideSpare(dir.path());
         QVERIFY2(left == (QStringList{QStringLiteral("INIFILE.INI"), QStringLiteral("ORDERS.TXT")}),
                  qPrintable(left.join(u' ')));
     }
