@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 namespace korvelund {
 
@@ -137,8 +138,17 @@ QStringList readOrdersContent(PlanTable& table, QByteArrayView data,
                             .arg(kept);
         if (table.colCount() < kept)
             table.setColCount(static_cast<int>(kept));
-        for (qsizetype col = 0; col < kept; ++col)
-            table.setCell(static_cast<int>(col), row, cells[col].toByteArray());
+        // The row is set at once; a day cell like the one before it (an
+        // order's bar) shares that cell's bytes instead of a copy of its own.
+        std::vector<QByteArray> rowCells = table.rowCells(row);
+        for (qsizetype col = 0; col < kept; ++col) {
+            const size_t at = static_cast<size_t>(col);
+            if (col > 1 && !cells[col].isEmpty() && cells[col] == cells[col - 1])
+                rowCells[at] = rowCells[at - 1];
+            else
+                rowCells[at] = cells[col].toByteArray();
+        }
+        table.setRowCells(row, std::move(rowCells));
     }
     return problems;
 }

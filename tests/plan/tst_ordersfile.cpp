@@ -153,6 +153,12 @@ void TestOrdersFile::roundTrip() {
     table.setCell(0, 1, label);
     for (int col = 1; col < 30; ++col)
         table.setCell(col, 1, dayCell);
+    // Neighbours alike but for a byte or a gap: each keeps its own bytes.
+    table.setCell(0, 2, label + "1");
+    const QList<QByteArray> neighbours = {dayCell, dayCell + "x",   dayCell + "x", "",
+                                          dayCell, dayCell.left(1), dayCell};
+    for (int col = 1; col <= neighbours.size(); ++col)
+        table.setCell(col, 2, neighbours[col - 1]);
     table.setCell(0, 3, label + "2");
     table.setCell(729, 3, dayCell);
     table.setCell(0, 49, "last");
