@@ -19,7 +19,10 @@ namespace korvelund {
 
 namespace {
 
-constexpr std::array<int, 4> IconSizes = {16, 32, 48, 256};
+// X11 takes every size as the window appears, decoded and sent to the server;
+// a 256-pixel one cost more than the rest together (the launchers take the
+// installed theme's icons, which go up to 256).
+constexpr std::array<int, 4> IconSizes = {16, 32, 48, 128};
 
 class ProgramIconEngine : public QIconEngine {
 public:

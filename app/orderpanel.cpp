@@ -2,6 +2,7 @@
 
 #include "addordercommand.h"
 #include "deleteordercommand.h"
+#include "digitsvalidator.h"
 #include "ordercolorbox.h"
 #include "ordercommands.h"
 #include "orderdateedit.h"
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 
 #include <algorithm>
 
@@ -58,8 +58,7 @@ OrderPanel::OrderPanel(const QString& dateFormat, QWidget* parent)
     , btnDelOrder(button(DeleteOrderCommand::caption()))
     , btnViewInfo(button(QStringLiteral("Informationen und Hilfe"))) {
     setObjectName(QStringLiteral("pnlButton"));
-    edtOrderDuration->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]*")), edtOrderDuration));
+    edtOrderDuration->setValidator(new DigitsValidator(edtOrderDuration));
 
     // Design positions; a control whose text needs more room than designed
     // (a four-digit year, a long caption) pushes the columns right of it.

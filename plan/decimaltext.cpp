@@ -1,14 +1,16 @@
 #include "decimaltext.h"
 
-#include <QRegularExpression>
-
+#include <algorithm>
 #include <limits>
 
 namespace korvelund {
 
 bool isDecimalText(const QString& text) {
-    static const QRegularExpression decimal(QStringLiteral("\\A[+-]?[0-9]+\\z"));
-    return decimal.match(text).hasMatch();
+    // An optional sign, then ASCII digits only.
+    const QStringView digits =
+        text.startsWith(u'+') || text.startsWith(u'-') ? QStringView(text).sliced(1) : text;
+    return !digits.isEmpty() && std::all_of(digits.begin(), digits.end(),
+                                            [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 std::optional<int> toDecimalInt(const QString& text) {

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <cerrno>
 #include <csignal>
@@ -53,10 +52,31 @@ int syncFolderOf(const QString& folder) {
     return error;
 }
 
-const QRegularExpression& temporaryName() {
-    static const QRegularExpression pattern(
-        QStringLiteral("\\A.+\\.korvelund-(\\d+)-[A-Za-z0-9]{6}\\z"));
-    return pattern;
+// The process id in a name of our temporaries, NAME.korvelund-PID-XXXXXX
+// (XXXXXX six letters or digits); -1 for any other name.
+qint64 temporaryOwner(const QString& name) {
+    static const QString marker = QStringLiteral(".korvelund-");
+    const qsizetype size = name.size();
+    if (size < 8)
+        return -1;
+    const auto isAlphanumeric = [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+    };
+    for (qsizetype i = size - 6; i < size; ++i) {
+        if (!isAlphanumeric(name[i]))
+            return -1;
+    }
+    if (name[size - 7] != u'-')
+        return -1;
+    qsizetype digits = size - 7;
+    while (digits > 0 && name[digits - 1] >= u'0' && name[digits - 1] <= u'9')
+        --digits;
+    // At least one digit, and at least one letter of the name before the marker.
+    if (digits == size - 7 || digits <= marker.size() ||
+        !QStringView(name).first(digits).endsWith(marker))
+        return -1;
+    // Digits past any process id read as 0: no process of ours.
+    return QStringView(name).sliced(digits, size - 7 - digits).toLongLong();
 }
 
 } // namespace
@@ -186,10 +206,10 @@ int removeStaleTemporaries(const QString& folder) {
     int removed = 0;
     const QDir dir(folder);
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) {
-        const QRegularExpressionMatch match = temporaryName().match(name);
-        if (!match.hasMatch())
+        const qint64 owner = temporaryOwner(name);
+        if (owner < 0)
             continue;
-        const pid_t pid = static_cast<pid_t>(match.captured(1).toLongLong());
+        const pid_t pid = static_cast<pid_t>(owner);
         // A writer that still runs owns its temporary.
         if (pid == ::getpid() || (pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM)))
             continue;

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace korvelund {
 
@@ -16,6 +15,22 @@ namespace {
 
 bool isSectionHeader(const QString& line) {
     return line.startsWith(u'[') && line.endsWith(u']') && line.size() >= 2;
+}
+
+// The lines between CR LF, LF or CR breaks, empty ones too.
+QList<QStringView> splitLines(QStringView text) {
+    QList<QStringView> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\n' && text[i] != u'\r')
+            continue;
+        lines.append(text.sliced(start, i - start));
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    lines.append(text.sliced(start));
+    return lines;
 }
 
 QString entryKey(const QString& line) {
@@ -40,10 +55,9 @@ SettingsFile::SettingsFile(QString path)
 bool SettingsFile::looksLikeSettings(QByteArrayView bytes) {
     if (bytes.contains('\0') || !QUtf8StringView(bytes).isValidUtf8())
         return false;
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
     const QString text = QString::fromUtf8(bytes);
-    for (const QString& raw : text.split(lineBreak)) {
-        const QString line = raw.trimmed();
+    for (QStringView raw : splitLines(text)) {
+        const QString line = raw.trimmed().toString();
         if (line.isEmpty() || isSectionHeader(line) || line.startsWith(u';') ||
             line.startsWith(u'#') || line.contains(u'='))
             continue;
@@ -61,9 +75,8 @@ SettingsFile SettingsFile::fromContent(QString path, const QByteArray& bytes) {
 
 void SettingsFile::parse(const QByteArray& bytes) {
     const QString text = QString::fromUtf8(bytes);
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
-    for (const QString& raw : text.split(lineBreak)) {
-        const QString line = raw.trimmed();
+    for (QStringView raw : splitLines(text)) {
+        const QString line = raw.trimmed().toString();
         if (line.isEmpty())
             continue;
         if (isSectionHeader(line)) {

@@ -166,13 +166,13 @@ private Q_SLOTS:
         MainWindow& w = *f.window;
         const QIcon icon = w.windowIcon();
         QVERIFY(!icon.isNull());
-        for (int size : {16, 32, 48, 256})
+        for (int size : {16, 32, 48, 128})
             QVERIFY2(icon.availableSizes().contains(QSize(size, size)),
                      qPrintable(QString::number(size)));
         // Drawn, not blank: the calendar's dark top and light sheet.
-        const QImage image = icon.pixmap(QSize(256, 256)).toImage();
-        QVERIFY(image.pixelColor(128, 50).lightness() < 80);
-        QVERIFY(image.pixelColor(128, 228).lightness() > 200);
+        const QImage image = icon.pixmap(QSize(128, 128)).toImage();
+        QVERIFY(image.pixelColor(64, 25).lightness() < 80);
+        QVERIFY(image.pixelColor(64, 114).lightness() > 200);
     }
 
     void colourBoxListsTheSixteenColours() {

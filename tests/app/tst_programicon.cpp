@@ -49,8 +49,9 @@ private Q_SLOTS:
         QTest::newRow("24: the 32 scaled down") << 24 << 24;
         QTest::newRow("32") << 32 << 32;
         QTest::newRow("48") << 48 << 48;
-        QTest::newRow("256") << 256 << 256;
-        QTest::newRow("512: the largest") << 512 << 256;
+        QTest::newRow("64: the 128 scaled down") << 64 << 64;
+        QTest::newRow("128") << 128 << 128;
+        QTest::newRow("256: the largest") << 256 << 128;
     }
     void everySizeDrawsWithoutImagePlugins() {
         QFETCH(int, asked);
@@ -66,7 +67,7 @@ private Q_SLOTS:
 
     void availableSizesAreTheStoredOnes() {
         const QList<QSize> sizes = korvelund::programIcon().availableSizes();
-        QCOMPARE(sizes, (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {256, 256}}));
+        QCOMPARE(sizes, (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {128, 128}}));
     }
 };
 

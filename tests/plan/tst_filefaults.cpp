@@ -45,6 +45,8 @@ private slots:
     void noReadPermission();
     void newFolderIsPrivate();
     void sharedFolderStaysShared();
+    void staleTemporaries_data();
+    void staleTemporaries();
 
 private:
     // Writes a plan of two orders and the settings; returns the store that
@@ -278,6 +280,37 @@ void TestFileFaults::sharedFolderStaysShared() {
     QCOMPARE(modeOf(folder), 0775u);
     QCOMPARE(modeOf(ordersFilePath(folder)), 0644u);
     QCOMPARE(modeOf(settingsFilePath(folder)), 0664u);
+}
+
+void TestFileFaults::staleTemporaries_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("removed");
+    // No process has the id 999999 (above the kernel's default limit).
+    QTest::newRow("ours, its writer gone")
+        << QStringLiteral("ORDERS.TXT.korvelund-999999-aB3dE6") << true;
+    QTest::newRow("a process id past any number")
+        << QStringLiteral("X.korvelund-99999999999999999999-abcdef") << true;
+    QTest::newRow("ours, its writer running")
+        << QStringLiteral("ORDERS.TXT.korvelund-%1-aB3dE6").arg(::getppid()) << false;
+    QTest::newRow("nothing before the marker")
+        << QStringLiteral(".korvelund-999999-aB3dE6") << false;
+    QTest::newRow("no process id") << QStringLiteral("X.korvelund--aB3dE6") << false;
+    QTest::newRow("five letters") << QStringLiteral("X.korvelund-999999-aB3dE") << false;
+    QTest::newRow("seven letters") << QStringLiteral("X.korvelund-999999-aB3dE6x") << false;
+    QTest::newRow("a dash among the letters")
+        << QStringLiteral("X.korvelund-999999-aB3-E6") << false;
+    QTest::newRow("a letter in the id") << QStringLiteral("X.korvelund-99a999-aB3dE6") << false;
+    QTest::newRow("another marker") << QStringLiteral("X.korvelunt-999999-aB3dE6") << false;
+    QTest::newRow("the spare") << QStringLiteral(".ORDERS.TXT.korvelund-spare") << false;
+}
+
+void TestFileFaults::staleTemporaries() {
+    QFETCH(QString, name);
+    QFETCH(bool, removed);
+    const QString path = m_dir->filePath(name);
+    QVERIFY(writeBytes(path, "half"));
+    QCOMPARE(removeStaleTemporaries(m_dir->path()), removed ? 1 : 0);
+    QCOMPARE(QFileInfo::exists(path), !removed);
 }
 
 QTEST_GUILESS_MAIN(TestFileFaults)
