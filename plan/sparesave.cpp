@@ -25,33 +25,30 @@ bool openedByNobodyElse(int fd) {
 
 // Opens the spare for writing, or returns -1 when there is none to write into.
 // Anything but a regular file under that name (a link, a pipe, a device) is
-// never opened; a spare that is not fit to be overwritten loses its name and
-// a new one is made.
+// never opened; a spare that is not fit to be written into loses its name (the
+// file stays whole for whoever holds it) and a new one is made.
 int openSpare(const QByteArray& spare, mode_t mode) {
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        struct stat named {};
-        const bool exists = ::lstat(spare.constData(), &named) == 0;
-        if (exists && !S_ISREG(named.st_mode))
+    struct stat named {};
+    if (::lstat(spare.constData(), &named) == 0) {
+        if (!S_ISREG(named.st_mode))
             return -1;
-        const int fd = ::open(spare.constData(),
-                              O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC |
-                                  (exists ? 0 : O_EXCL),
-                              mode);
-        if (fd < 0)
+        const int fd =
+            ::open(spare.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd >= 0) {
+            struct stat opened {};
+            if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+                opened.st_uid == ::geteuid() && opened.st_nlink == 1 && openedByNobodyElse(fd))
+                return fd;
+            ::close(fd);
+        }
+        if (::unlink(spare.constData()) != 0)
             return -1;
-        struct stat opened {};
-        const bool fit = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
-                         opened.st_uid == ::geteuid() && opened.st_nlink == 1 &&
-                         openedByNobodyElse(fd);
-        if (fit)
-            return fd;
-        ::close(fd);
-        // The name is ours; the file under it may be someone's reading or
-        // another name's, and stays theirs.
-        if (attempt > 0 || ::unlink(spare.constData()) != 0)
-            return -1;
+    } else if (errno != ENOENT) {
+        return -1;
     }
-    return -1;
+    // A new spare: nobody else has it open yet, also where the file system
+    // grants no leases.
+    return ::open(spare.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
 }
 
 } // namespace
