@@ -12,11 +12,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace korvelund {
 
-QByteArray ordersFileContent(const PlanTable& table) {
+QByteArray ordersFileContent(const PlanTable& table, QByteArray buffer) {
     // Every save builds the whole file (49 rows of 730 cells, most of them
     // empty): sized once and filled in place, without an append per cell.
     qsizetype size = 0;
@@ -27,7 +28,13 @@ QByteArray ordersFileContent(const PlanTable& table) {
         // A tab between cells, then "\r\n".
         size += std::max<qsizetype>(qsizetype(cells.size()) - 1, 0) + 2;
     }
-    QByteArray content(size, Qt::Uninitialized);
+    QByteArray content = std::move(buffer);
+    if (!content.isDetached() || content.capacity() < size) {
+        // A little room for the next save's longer text.
+        content = QByteArray();
+        content.reserve(size + size / 16);
+    }
+    content.resize(size);
     char* out = content.data();
     for (int row = 1; row < table.rowCount(); ++row) {
         const auto& cells = table.rowCells(row);

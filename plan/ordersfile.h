@@ -18,8 +18,10 @@ struct OrdersFileLimits {
 };
 
 // The bytes of the orders file for a table: one line per row 1.., the cells
-// joined by tabs, every line ending in CR LF.
-QByteArray ordersFileContent(const PlanTable& table);
+// joined by tabs, every line ending in CR LF. They are built in `buffer`
+// when nothing else shares it and it has room (a save's previous bytes: no
+// fresh memory to fault in for a large plan), else in a new block.
+QByteArray ordersFileContent(const PlanTable& table, QByteArray buffer = {});
 
 // Writes the file atomically (a crash or a full disk leaves the old file
 // whole), creating missing folders. Throws FileError.

@@ -26,6 +26,7 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#include <utility>
 
 namespace korvelund {
 
@@ -449,12 +450,13 @@ Outcome PlanStore::saveOrders() {
         m_persistence->saveOrders(m_table);
         return {};
     }
-    const QByteArray content = ordersFileContent(m_table);
+    const QByteArray content = ordersFileContent(m_table, std::exchange(m_nextOrdersBuffer, {}));
     keepDailyCopy();
     try {
         keepOutsideEdit(ordersFilePath(), m_ordersStamp);
         writeFileThroughSpare(ordersFilePath(), content);
-        m_ordersStamp = FileStamp::written(ordersFilePath(), content);
+        m_nextOrdersBuffer =
+            std::exchange(m_ordersStamp, FileStamp::written(ordersFilePath(), content)).bytes;
     } catch (const NotDurableError& error) {
         m_ordersStamp = FileStamp::written(ordersFilePath(), content);
         reportFailure(error);

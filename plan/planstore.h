@@ -151,6 +151,7 @@ private:
     QDate m_dailyCopyDay;       // the day whose copy was seen to
     bool m_keepsDailyCopies = false;
     FileStamp m_ordersStamp;
+    QByteArray m_nextOrdersBuffer; // the bytes of the save before last, to build the next in
     FileStamp m_settingsStamp;
     bool m_settingsDurable = false; // the stamped bytes were read, or written and synced
 };

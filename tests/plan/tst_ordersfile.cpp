@@ -60,6 +60,7 @@ private slots:
     void orderRowLine();
     void roundTrip_data();
     void roundTrip();
+    void contentBuiltInAGivenBuffer();
     void lineBreaks_data();
     void lineBreaks();
     void ctrlZEndsTheFile_data();
@@ -174,6 +175,29 @@ void TestOrdersFile::roundTrip() {
 
     writeOrdersFile(loaded, ordersPath());
     QCOMPARE(readBytes(ordersPath()), saved);
+}
+
+// A save builds the file in the bytes of the save before: only in a buffer
+// nothing else shares and with room enough, and always to the same bytes.
+void TestOrdersFile::contentBuiltInAGivenBuffer() {
+    PlanTable table;
+    table.setCell(0, 1, "Halle|Welle (05.03.2021 - 09.03.2021)");
+    for (int col = 1; col < 6; ++col)
+        table.setCell(col, 1, "255");
+    const QByteArray fresh = ordersFileContent(table);
+
+    QByteArray own(fresh.size() + 100, 'x');
+    const char* ownBytes = own.constData();
+    const QByteArray built = ordersFileContent(table, std::move(own));
+    QCOMPARE(built, fresh);
+    QCOMPARE(built.constData(), ownBytes);
+
+    const QByteArray kept(fresh.size() + 100, 'x');
+    QByteArray shared = kept;
+    QCOMPARE(ordersFileContent(table, std::move(shared)), fresh);
+    QCOMPARE(kept, QByteArray(fresh.size() + 100, 'x'));
+
+    QCOMPARE(ordersFileContent(table, QByteArray(10, 'x')), fresh);
 }
 
 void TestOrdersFile::lineBreaks_data() {

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,7 +38,23 @@ bool leasesWork(const QString& folder) {
     return works;
 }
 
+// Whether this folder's file system swaps two names in one step (without,
+// every save renames its spare over the file).
+bool swapsWork(const QString& folder) {
+    const QByteArray one = QFile::encodeName(folder + QStringLiteral("/swap-probe-1"));
+    const QByteArray two = QFile::encodeName(folder + QStringLiteral("/swap-probe-2"));
+    const bool made =
+        writeBytes(QFile::decodeName(one), "1") && writeBytes(QFile::decodeName(two), "2");
+    const bool works = made && ::renameat2(AT_FDCWD, one.constData(), AT_FDCWD, two.constData(),
+                                           RENAME_EXCHANGE) == 0;
+    ::unlink(one.constData());
+    ::unlink(two.constData());
+    return works;
+}
+
 } // namespace
+
+constexpr char NoSwap[] = "This file system cannot swap two names; each save renames its spare.";
 
 class TestSpareSave : public QObject {
     Q_OBJECT
@@ -45,6 +62,7 @@ class TestSpareSave : public QObject {
     QTemporaryDir m_dir;
     QString m_orders;
     QString m_spare;
+    bool m_swaps = false;
 
 private slots:
     void init() {
@@ -53,12 +71,15 @@ private slots:
         QVERIFY(m_dir.isValid());
         m_orders = ordersFilePath(m_dir.path());
         m_spare = spareFilePath(m_orders);
+        m_swaps = swapsWork(m_dir.path());
         QVERIFY(writeBytes(m_orders, "plan A, the longest of them\r\n"));
     }
 
     // Each save swaps: the file holds the new bytes, the spare the ones
     // before, and the second save writes into the file the first replaced.
     void swapsWithSpare() {
+        if (!m_swaps)
+            QSKIP(NoSwap);
         const ino_t first = inodeOf(m_orders);
         writeFileThroughSpare(m_orders, "plan B\r\n");
         QCOMPARE(readBytes(m_orders), QByteArray("plan B\r\n"));
@@ -87,6 +108,8 @@ private slots:
     // A reader that opened the plan before two saves reads the old plan whole:
     // the spare it holds is not written into.
     void openSpareIsNotWrittenInto() {
+        if (!m_swaps)
+            QSKIP(NoSwap);
         QFile reader(m_orders);
         QVERIFY(reader.open(QIODevice::ReadOnly));
         writeFileThroughSpare(m_orders, "plan B\r\n");
@@ -144,6 +167,8 @@ private slots:
 
     // The first save of a plan finds no file to swap with.
     void firstSaveMakesTheFile() {
+        if (!m_swaps)
+            QSKIP(NoSwap);
         QVERIFY(QFile::remove(m_orders));
         writeFileThroughSpare(m_orders, "plan B\r\n");
         QCOMPARE(readBytes(m_orders), QByteArray("plan B\r\n"));
@@ -155,6 +180,8 @@ private slots:
     // A file system that cannot swap two names: the whole spare is renamed
     // over the file.
     void withoutSwapRenames() {
+        if (!m_swaps)
+            QSKIP(NoSwap);
         writeFileThroughSpare(m_orders, "plan B\r\n");
         syscallfaults::arm(0, 0);
         writeFileThroughSpare(m_orders, "plan C\r\n");
