@@ -15,10 +15,12 @@ struct DaySpan {
     int count = 0;
 };
 
+// Read straight from the row: a sort looks at all 36,000 day cells.
 DaySpan daySpan(const PlanTable& table, int row) {
     DaySpan span;
-    for (int col = 1; col < table.colCount(); ++col) {
-        if (!table.isOccupied(col, row))
+    const std::vector<QByteArray>& cells = table.rowCells(row);
+    for (int col = 1; col < static_cast<int>(cells.size()); ++col) {
+        if (cells[static_cast<size_t>(col)].isEmpty())
             continue;
         if (span.first == 0)
             span.first = col;
