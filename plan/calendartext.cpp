@@ -1,5 +1,7 @@
 #include "calendartext.h"
 
+#include "textlines.h"
+
 #include <QStringDecoder>
 
 namespace korvelund {
@@ -40,22 +42,6 @@ QString quoted(const QString& text) {
     constexpr qsizetype Shown = 40;
     const QString shown = text.size() > Shown ? text.left(Shown) + QChar(0x2026) : text;
     return QStringLiteral("„%1“").arg(shown);
-}
-
-QList<QStringView> splitLines(QStringView text) {
-    QList<QStringView> lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != u'\n' && text[i] != u'\r')
-            continue;
-        lines.append(text.sliced(start, i - start));
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < text.size())
-        lines.append(text.sliced(start));
-    return lines;
 }
 
 class Reader {
@@ -214,7 +200,7 @@ CalendarText readCalendarText(QByteArrayView bytes) {
         reader.result.problems << QStringLiteral("Die Datei enthält Null-Bytes.");
         return reader.result;
     }
-    const QList<QStringView> lines = splitLines(view);
+    const QList<QStringView> lines = textLines(view);
     for (qsizetype i = 0; i < lines.size(); ++i)
         reader.readLine(int(i) + 1, lines[i]);
     return reader.result;

@@ -4,6 +4,7 @@
 #include "fileread.h"
 #include "filesafety.h"
 #include "planerror.h"
+#include "textlines.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,22 +16,6 @@ namespace {
 
 bool isSectionHeader(const QString& line) {
     return line.startsWith(u'[') && line.endsWith(u']') && line.size() >= 2;
-}
-
-// The lines between CR LF, LF or CR breaks, empty ones too.
-QList<QStringView> splitLines(QStringView text) {
-    QList<QStringView> lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != u'\n' && text[i] != u'\r')
-            continue;
-        lines.append(text.sliced(start, i - start));
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    lines.append(text.sliced(start));
-    return lines;
 }
 
 QString entryKey(const QString& line) {
@@ -56,7 +41,7 @@ bool SettingsFile::looksLikeSettings(QByteArrayView bytes) {
     if (bytes.contains('\0') || !QUtf8StringView(bytes).isValidUtf8())
         return false;
     const QString text = QString::fromUtf8(bytes);
-    for (QStringView raw : splitLines(text)) {
+    for (QStringView raw : textLines(text)) {
         const QString line = raw.trimmed().toString();
         if (line.isEmpty() || isSectionHeader(line) || line.startsWith(u';') ||
             line.startsWith(u'#') || line.contains(u'='))
@@ -75,7 +60,7 @@ SettingsFile SettingsFile::fromContent(QString path, const QByteArray& bytes) {
 
 void SettingsFile::parse(const QByteArray& bytes) {
     const QString text = QString::fromUtf8(bytes);
-    for (QStringView raw : splitLines(text)) {
+    for (QStringView raw : textLines(text)) {
         const QString line = raw.trimmed().toString();
         if (line.isEmpty())
             continue;
