@@ -1,5 +1,6 @@
 #include "ordersfile.h"
 
+#include "bytelines.h"
 #include "fileread.h"
 #include "filesafety.h"
 #include "planerror.h"
@@ -62,34 +63,19 @@ namespace {
 
 constexpr char CtrlZ = 26;
 
-// Splits the file into lines the way a text reader does: LF, CR or CR LF end a
-// line, a last line without a break still counts. Ctrl-Z has been cut off.
-QList<QByteArrayView> splitLines(QByteArrayView data) {
-    QList<QByteArrayView> lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < data.size(); ++i) {
-        const char ch = data[i];
-        if (ch != '\n' && ch != '\r')
-            continue;
-        lines.append(data.sliced(start, i - start));
-        if (ch == '\r' && i + 1 < data.size() && data[i + 1] == '\n')
-            ++i;
-        start = i + 1;
+// The cells of a line, split at its tabs, into `cells` (emptied first: one
+// list serves every line).
+void splitCells(QByteArrayView line, QList<QByteArrayView>& cells) {
+    cells.clear();
+    const char* start = line.data();
+    const char* const end = start + line.size();
+    for (const char* at = start; at != end; ++at) {
+        if (*at == '\t') {
+            cells.append(QByteArrayView(start, at - start));
+            start = at + 1;
+        }
     }
-    if (start < data.size())
-        lines.append(data.sliced(start));
-    return lines;
-}
-
-QList<QByteArrayView> splitCells(QByteArrayView line) {
-    QList<QByteArrayView> cells;
-    qsizetype start = 0;
-    for (qsizetype tab = line.indexOf('\t'); tab >= 0; tab = line.indexOf('\t', start)) {
-        cells.append(line.sliced(start, tab - start));
-        start = tab + 1;
-    }
-    cells.append(line.sliced(start));
-    return cells;
+    cells.append(QByteArrayView(start, end - start));
 }
 
 } // namespace
@@ -118,12 +104,14 @@ QStringList readOrdersContent(PlanTable& table, QByteArrayView data,
         data = data.first(eof);
     }
 
-    QList<QByteArrayView> lines = splitLines(data);
+    QList<ByteLine> lines = byteLines(data);
     const int orderRows = table.rowCount() - 1;
     // Empty lines after the last row hold nothing; a trailing line break too
     // many is no lost order.
-    while (lines.size() > orderRows && lines.last().isEmpty())
+    while (lines.size() > orderRows && lines.last().text.isEmpty())
         lines.removeLast();
+    QList<QByteArrayView> cells;
+    cells.reserve(table.colCount());
     for (qsizetype index = 0; index < lines.size(); ++index) {
         const int row = static_cast<int>(index) + 1;
         if (row > orderRows) {
@@ -135,7 +123,7 @@ QStringList readOrdersContent(PlanTable& table, QByteArrayView data,
                             .arg(row);
             break;
         }
-        const QList<QByteArrayView> cells = splitCells(lines[index]);
+        splitCells(lines[index].text, cells);
         const qsizetype kept = std::min<qsizetype>(cells.size(), limits.maxCellsPerLine);
         if (kept < cells.size())
             problems << QStringLiteral(
@@ -150,7 +138,11 @@ QStringList readOrdersContent(PlanTable& table, QByteArrayView data,
         std::vector<QByteArray> rowCells = table.rowCells(row);
         for (qsizetype col = 0; col < kept; ++col) {
             const size_t at = static_cast<size_t>(col);
-            if (col > 1 && !cells[col].isEmpty() && cells[col] == cells[col - 1])
+            if (cells[col].isEmpty()) {
+                // Most days: nothing to allocate or to call.
+                if (!rowCells[at].isNull())
+                    rowCells[at] = QByteArray();
+            } else if (col > 1 && cells[col] == cells[col - 1])
                 rowCells[at] = rowCells[at - 1];
             else
                 rowCells[at] = cells[col].toByteArray();

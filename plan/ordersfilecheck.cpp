@@ -1,5 +1,7 @@
 #include "ordersfilecheck.h"
 
+#include "bytelines.h"
+
 #include <QLocale>
 
 #include <algorithm>
@@ -9,33 +11,6 @@ namespace korvelund {
 namespace {
 
 constexpr int MaxRowSentences = 5;
-
-// A line's end as a text reader sees it: LF, CR or CR LF.
-struct Line {
-    QByteArrayView text;
-    bool crlf = false;  // ended by CR LF
-    bool ended = false; // ended by any line break
-};
-
-QList<Line> splitLines(QByteArrayView data) {
-    QList<Line> lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < data.size(); ++i) {
-        const char ch = data[i];
-        if (ch != '\n' && ch != '\r')
-            continue;
-        Line line{data.sliced(start, i - start), false, true};
-        if (ch == '\r' && i + 1 < data.size() && data[i + 1] == '\n') {
-            line.crlf = true;
-            ++i;
-        }
-        lines.append(line);
-        start = i + 1;
-    }
-    if (start < data.size())
-        lines.append({data.sliced(start), false, false});
-    return lines;
-}
 
 // Blanks, control characters and NUL bytes, but no tab: what an interrupted
 // write or an editor leaves where a row was.
@@ -61,22 +36,25 @@ OrdersFileCheck checkOrdersFile(QByteArrayView text, bool cut, int orderRows) {
         }
         return check;
     }
-    QList<Line> lines = splitLines(text);
+    const QList<ByteLine> lines = byteLines(text);
     const qsizetype rowLines = std::min<qsizetype>(lines.size(), orderRows);
     for (qsizetype i = 0; i < rowLines; ++i) {
         if (holdsNoText(lines[i].text))
             check.blankRows << static_cast<int>(i) + 1;
     }
     if (std::all_of(lines.begin(), lines.end(),
-                    [](const Line& l) { return holdsNoText(l.text); })) {
+                    [](const ByteLine& l) { return holdsNoText(l.text); })) {
         check.kind = OrdersFileCheck::Kind::NoText;
         check.problems << QStringLiteral("Die Datei enthält keinen Text, nur Leerzeilen oder "
                                          "Nullbytes.");
         return check;
     }
+    QList<qsizetype> rowTabs(rowLines);
     qsizetype tabs = -1; // the most a row has: the plan's width
-    for (qsizetype i = 0; i < rowLines; ++i)
-        tabs = std::max(tabs, lines[i].text.count('\t'));
+    for (qsizetype i = 0; i < rowLines; ++i) {
+        rowTabs[i] = std::count(lines[i].text.begin(), lines[i].text.end(), '\t');
+        tabs = std::max(tabs, rowTabs[i]);
+    }
     if (tabs < DayCellTabs) {
         check.kind = OrdersFileCheck::Kind::NotAPlan;
         return check;
@@ -88,7 +66,7 @@ OrdersFileCheck checkOrdersFile(QByteArrayView text, bool cut, int orderRows) {
         rowSentences << sentence;
     };
     if (std::any_of(lines.begin(), lines.end(),
-                    [](const Line& line) { return line.ended && !line.crlf; }))
+                    [](const ByteLine& line) { return line.ended && !line.crlf; }))
         check.problems << QStringLiteral("Die Zeilen enden nicht mit CR LF.");
     const bool endsInsideALine = !lines.isEmpty() && !lines.last().ended;
     if (!cut && endsInsideALine && lines.size() <= orderRows) {
@@ -103,7 +81,7 @@ OrdersFileCheck checkOrdersFile(QByteArrayView text, bool cut, int orderRows) {
     }
     if (lines.size() > orderRows + 1) {
         const bool allEmpty = std::all_of(lines.begin() + orderRows, lines.end(),
-                                          [](const Line& line) { return line.text.isEmpty(); });
+                                          [](const ByteLine& line) { return line.text.isEmpty(); });
         // Lines with text there are told by the reader, which drops them.
         if (allEmpty)
             check.problems << QStringLiteral("Nach Zeile %1 folgen %2 Leerzeilen.")
@@ -112,12 +90,11 @@ OrdersFileCheck checkOrdersFile(QByteArrayView text, bool cut, int orderRows) {
     }
     for (qsizetype i = 0; i < rowLines; ++i) {
         const int row = static_cast<int>(i) + 1;
-        const qsizetype rowTabs = lines[i].text.count('\t');
-        if (rowTabs == tabs || check.namedRows.contains(row))
+        if (rowTabs[i] == tabs || check.namedRows.contains(row))
             continue;
         tellRow(row, QStringLiteral("Zeile %1 hat %2 statt %3 Zellen.")
                          .arg(row)
-                         .arg(number(rowTabs + 1), number(tabs + 1)));
+                         .arg(number(rowTabs[i] + 1), number(tabs + 1)));
     }
     if (rowSentences.size() > MaxRowSentences) {
         const qsizetype more = rowSentences.size() - MaxRowSentences;

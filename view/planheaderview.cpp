@@ -55,11 +55,15 @@ void PlanHeaderView::selectionChanged(const QItemSelection& selected,
 }
 
 QSize PlanHeaderView::sectionSizeFromContents(int logicalIndex) const {
+    Q_UNUSED(logicalIndex)
+    // Every section of both is one size the grid sets: the date row's height
+    // is fixed (PlanGrid::updateHeaderHeight), its days are one width, the
+    // label column's width is the grid's (PlanGrid::fitLabelColumn). Qt would
+    // measure the text of 200 sections at every layout of the grid (a fifth
+    // of a start's layout work), and every label in full, 30 KB of text
+    // included, only to find a hint nobody uses.
     if (orientation() == Qt::Horizontal)
-        return QHeaderView::sectionSizeFromContents(logicalIndex);
-    // The label column's width is the grid's (PlanGrid::fitLabelColumn) and
-    // its rows are all one height: Qt would lay out every label in full,
-    // 30 KB of text included, at each change only to find a hint nobody uses.
+        return {defaultSectionSize(), minimumHeight()};
     return {width(), defaultSectionSize()};
 }
 

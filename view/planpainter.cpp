@@ -212,9 +212,13 @@ HeaderLines headerLines(const QFont& font, int dayWidth) {
     // A day number must fit with a pixel of air on each side; a weekday
     // letter above it wants the column a little wider still, or the two
     // lines read as one blur.
+    HeaderLines lines;
+    // Two digits of at least a pixel each and that air take five pixels:
+    // narrower days need no font loaded to know that nothing fits.
+    if (dayWidth < 5)
+        return lines;
     const QFontMetrics metrics(captionFont(font));
     const int numberWidth = metrics.horizontalAdvance(QStringLiteral("28")) + 3;
-    HeaderLines lines;
     lines.dayNumbers = dayWidth >= numberWidth;
     lines.weekdayLetters = dayWidth >= numberWidth + 4;
     return lines;
@@ -455,6 +459,10 @@ void paintHeaderRow(QPainter& painter, const PlanPaintSettings& settings, const 
 
     // Month names from each month's first visible day to the next month;
     // week numbers at Mondays where the line has room left.
+    // Every week number starts with this: a week with less room is skipped
+    // unmeasured (at narrow days, all of them).
+    const int weekPrefixWidth =
+        look.calendar ? metrics.horizontalAdvance(QStringLiteral("KW ")) : 0;
     int col = firstColumn;
     while (col <= lastColumn) {
         const QDate date = dateOfColumn(base, col);
@@ -476,10 +484,12 @@ void paintHeaderRow(QPainter& painter, const PlanPaintSettings& settings, const 
                 const QDate monday = dateOfColumn(base, day);
                 if (monday.dayOfWeek() != 1)
                     continue;
-                const QString week = QStringLiteral("KW %1").arg(monday.weekNumber());
                 const int textLeft = xOf(day) + 2;
                 const int room = std::min(xOf(day + 7), monthEnd) - textLeft - 2;
-                if (textLeft < usedUntil || room < metrics.horizontalAdvance(week))
+                if (textLeft < usedUntil || room < weekPrefixWidth)
+                    continue;
+                const QString week = QStringLiteral("KW %1").arg(monday.weekNumber());
+                if (room < metrics.horizontalAdvance(week))
                     continue;
                 drawCaption(QRect(textLeft, 0, room, monthLine), week,
                             metrics.horizontalAdvance(week));

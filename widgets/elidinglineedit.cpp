@@ -22,6 +22,7 @@ ElidingLineEdit::ElidingLineEdit(QWidget* parent)
 
 void ElidingLineEdit::setWidestText(const QString& text) {
     m_widestText = text;
+    m_widestWidth = -1;
     updateGeometry();
 }
 
@@ -30,7 +31,12 @@ QSize ElidingLineEdit::sizeHint() const {
     if (m_widestText.isEmpty())
         return size;
     const int contentWidth = width() - lineRect().width();
-    size.setWidth(fontMetrics().horizontalAdvance(m_widestText) + contentWidth + 1);
+    if (m_widestWidth < 0 || m_widthFont != font() || m_widthDpi != logicalDpiY()) {
+        m_widthFont = font();
+        m_widthDpi = logicalDpiY();
+        m_widestWidth = fontMetrics().horizontalAdvance(m_widestText);
+    }
+    size.setWidth(m_widestWidth + contentWidth + 1);
     return size;
 }
 

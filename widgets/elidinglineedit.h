@@ -29,6 +29,11 @@ private:
     void updateToolTip();
 
     QString m_widestText;
+    // The widest text's width in m_widthFont at m_widthDpi: layouts ask for
+    // the size hint many times at start, and neither changes often.
+    mutable QFont m_widthFont;
+    mutable int m_widthDpi = 0;
+    mutable int m_widestWidth = -1;
 };
 
 } // namespace korvelund
