@@ -587,7 +587,14 @@ void paintLabelColumn(QPainter& painter, const PlanTable& table, const PlanPaint
             const QString text = QFontMetrics(painter.font())
                                      .elidedText(visibleLabelText(label, room.width()),
                                                  Qt::ElideRight, room.width());
-            painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter, text);
+            // Where drawText(room, Qt::AlignLeft | Qt::AlignVCenter) puts
+            // one line, without the line breaking it runs for that: a third
+            // of a label's first paint.
+            const QFontMetricsF metrics(painter.font());
+            const qreal lineHeight = std::ceil(metrics.ascent() + metrics.descent());
+            painter.drawText(QPointF(room.left(), room.top() + (room.height() - lineHeight) / 2 +
+                                                      metrics.ascent()),
+                             text);
             painter.restore();
         }
         if (todayHere)
