@@ -35,4 +35,11 @@ int LabelWidths::of(const QByteArray& label, int characters, const QWidget& widg
     return width;
 }
 
+int LabelWidths::wholeWidth(const QByteArray& label, const QFont& font, int dpi) const {
+    // Fewer bytes than characters measured: every character was measured.
+    if (dpi != m_dpi || label.size() >= m_characters || font != m_font)
+        return -1;
+    return m_widths.value(label, -1);
+}
+
 } // namespace korvelund

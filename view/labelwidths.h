@@ -17,6 +17,9 @@ public:
     // The width of `label`'s first `characters` characters as `widget` shows
     // them (its font on its screen).
     int of(const QByteArray& label, int characters, const QWidget& widget);
+    // The width of the whole of `label` in `font` at `dpi` if it was measured
+    // so, else -1 (a label longer than was measured is not known whole).
+    int wholeWidth(const QByteArray& label, const QFont& font, int dpi) const;
 
 private:
     QFont m_font;

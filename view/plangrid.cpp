@@ -43,6 +43,7 @@ PlanGrid::PlanGrid(QWidget* parent)
     rows->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     rows->setFixedWidth(4);
     rows->setSectionsMovable(true);
+    rows->setLabelWidths(&m_labelWidths);
     connect(rows, &QHeaderView::sectionMoved, this, &PlanGrid::onSectionMoved);
 
     setShowGrid(false);

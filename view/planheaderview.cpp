@@ -133,6 +133,7 @@ void PlanHeaderView::paintSection(QPainter* painter, const QRect& rect, int logi
         return;
     }
     settings.rowHeight = rect.height();
+    settings.labelWidths = m_labelWidths;
     m_labelImages.paint(*painter, *table, settings, look, m_picture.clashes(), logicalIndex + 1,
                         rect);
 }

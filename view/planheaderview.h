@@ -8,6 +8,7 @@
 
 namespace korvelund {
 
+class LabelWidths;
 class PlanPicture;
 
 // The fixed row (horizontal) or the label column (vertical) of the plan grid.
@@ -29,6 +30,8 @@ public:
     // rows moved, came or went (a sort, a delete, an undo) change no day,
     // and Qt's layout would repaint the whole row for them.
     void doItemsLayout() override;
+    // The grid's measured label widths (not owned); null: none.
+    void setLabelWidths(const LabelWidths* widths) { m_labelWidths = widths; }
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
@@ -49,6 +52,7 @@ private:
     mutable LabelImages m_labelImages;
     mutable CaptionTexts m_captions;
     int m_laidOutDays = -1; // the days at the date row's last layout
+    const LabelWidths* m_labelWidths = nullptr;
 };
 
 } // namespace korvelund

@@ -2,6 +2,7 @@
 
 #include "captiontexts.h"
 #include "datetext.h"
+#include "labelwidths.h"
 #include "ordercolors.h"
 #include "planclashes.h"
 #include "plantable.h"
@@ -583,10 +584,17 @@ void paintLabelColumn(QPainter& painter, const PlanTable& table, const PlanPaint
             painter.save();
             painter.setClipRect(room);
             painter.setPen(look.fixedText);
-            // A label longer than its room ends in "…".
-            const QString text = QFontMetrics(painter.font())
-                                     .elidedText(visibleLabelText(label, room.width()),
-                                                 Qt::ElideRight, room.width());
+            // A label longer than its room ends in "…". A pixel to spare
+            // covers the rounding of a known width.
+            const int knownWidth = settings.labelWidths
+                                       ? settings.labelWidths->wholeWidth(
+                                             label, settings.font, painter.device()->logicalDpiY())
+                                       : -1;
+            const QString shown = visibleLabelText(label, room.width());
+            const QString text =
+                knownWidth >= 0 && knownWidth < room.width()
+                    ? shown
+                    : QFontMetrics(painter.font()).elidedText(shown, Qt::ElideRight, room.width());
             // Where drawText(room, Qt::AlignLeft | Qt::AlignVCenter) puts
             // one line, without the line breaking it runs for that: a third
             // of a label's first paint.

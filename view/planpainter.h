@@ -11,6 +11,7 @@ class QPalette;
 namespace korvelund {
 
 class CaptionTexts;
+class LabelWidths;
 class PlanTable;
 class PlanClashes;
 class WorkCalendar;
@@ -30,6 +31,9 @@ struct PlanPaintSettings {
     // The date row's captions kept laid out between paints; null: laid out
     // for this paint alone. Not owned.
     CaptionTexts* captions = nullptr;
+    // The labels' widths as the grid measured them: a label known to fit is
+    // drawn without measuring it again; null: each one is measured. Not owned.
+    const LabelWidths* labelWidths = nullptr;
 };
 
 // Paints the plan's day columns [firstColumn, lastColumn] and plan rows [firstRow, lastRow] at the
