@@ -1,6 +1,7 @@
 // The label column in a small window: it leaves the days the larger part of
 // the grid; a label cut short ends in "…" and its tooltip shows it whole.
 #include "gridfixture.h"
+#include "ordercolors.h"
 #include "planclashes.h"
 #include "plantooltips.h"
 
@@ -94,6 +95,41 @@ private Q_SLOTS:
         const QString tip =
             planToolTip(plan.table, PlanClashes(plan.table), plan.base(), 0, 2, DateText());
         QVERIFY2(tip.contains(QString::fromUtf8(LongLabel)), qPrintable(tip));
+    }
+
+    // The column fits the widest label, but a clash count beside it takes
+    // part of its room: the label measured for the fit ends in "…" all the same.
+    void aLabelBesideAClashCountEndsInAnEllipsis() {
+        const QByteArray label = "Maschine 1|" + QByteArray(30, 'M');
+        const QByteArray bar = QByteArray::number(orderColors()[3].code());
+        GridFixture plan(8);
+        plan.setTodayColumn(-100);
+        plan.table.setCell(0, 2, label);
+        plan.table.setCell(0, 5, "Maschine 1|Deckel");
+        // Rows 2 and 5 share a group and clash on columns 7 and 8.
+        for (int col = 3; col <= 8; ++col)
+            plan.table.setCell(col, 2, bar);
+        for (int col = 7; col <= 12; ++col)
+            plan.table.setCell(col, 5, bar);
+        plan.apply();
+        plan.grid.resize(1600, 400);
+        plan.grid.fitLabelColumn(24);
+        plan.grid.setRow(9);
+        const QImage image = plan.grab();
+        const QRect cell = plan.grid.cellRect(0, 2);
+        const QFont font = plan.grid.verticalHeader()->font();
+        const QFontMetrics metrics(font);
+        QVERIFY(cell.width() >= metrics.horizontalAdvance(QString::fromUtf8(label)) + 4);
+        QFont bold = font;
+        bold.setBold(true);
+        const int badgeWidth = QFontMetrics(bold).horizontalAdvance(QStringLiteral("2")) + 6;
+        const int end = cell.right() - badgeWidth - 4;
+        const int baseline = cell.center().y() + (metrics.ascent() - metrics.descent()) / 2;
+        const int capTop = baseline - metrics.capHeight() + 1;
+        const int upperEnd = baseline - metrics.capHeight() / 2;
+        const int ellipsis = metrics.horizontalAdvance(QChar(0x2026));
+        QCOMPARE(darkPixels(image, end - ellipsis + 2, end, capTop, upperEnd), 0);
+        QVERIFY(darkPixels(image, end - ellipsis + 2, end, upperEnd + 1, baseline + 1) > 0);
     }
 };
 

@@ -58,6 +58,29 @@ private slots:
         QCOMPARE(widths.of(narrow, Characters, widget), measured(widget, narrow));
         QVERIFY(widths.of(narrow, Characters, widget) < wide);
     }
+
+    // A width is known whole only for a label measured in full, in the font
+    // and at the resolution asked about: the label column draws such a label
+    // without measuring it again, and any other doubt measures it afresh.
+    void wholeWidthsAreKnownOnlyWhereMeasuredWhole() {
+        QWidget widget;
+        LabelWidths widths;
+        const QByteArray label("Maschine 1|Welle (01.03.2021 - 05.03.2021)");
+        const QFont font = widget.font();
+        const int dpi = widget.logicalDpiY();
+        QCOMPARE(widths.wholeWidth(label, font, dpi), -1); // not measured yet
+        widths.of(label, Characters, widget);
+        QCOMPARE(widths.wholeWidth(label, font, dpi), measured(widget, label));
+        QCOMPARE(widths.wholeWidth(label + "x", font, dpi), -1);
+        QFont bigger = font;
+        bigger.setPointSize(font.pointSize() * 2);
+        QCOMPARE(widths.wholeWidth(label, bigger, dpi), -1);
+        QCOMPARE(widths.wholeWidth(label, font, dpi * 2), -1);
+        // Longer than the characters measured: only its start is known.
+        const QByteArray longer = QByteArray("i").repeated(Characters + 10);
+        widths.of(longer, Characters, widget);
+        QCOMPARE(widths.wholeWidth(longer, font, dpi), -1);
+    }
 };
 
 QTEST_MAIN(TestLabelWidths)

@@ -166,6 +166,20 @@ private Q_SLOTS:
         field.resize(field.sizeHint().width() - 8, field.height());
         QVERIFY(field.textElided());
     }
+
+    // The width asked for follows a new widest text and a new font.
+    void summaryFieldWidthFollowsItsTextAndFont() {
+        ElidingLineEdit field;
+        field.setWidestText(QStringLiteral("00.00.0000, 000 Tage"));
+        const int first = field.sizeHint().width();
+        field.setWidestText(QStringLiteral("00.00.0000, 000 Tage seit Ende, kein Auftrag aktiv"));
+        const int longer = field.sizeHint().width();
+        QVERIFY(longer > first);
+        QFont bigger = field.font();
+        bigger.setPointSize(bigger.pointSize() * 2);
+        field.setFont(bigger);
+        QVERIFY(field.sizeHint().width() > longer);
+    }
 };
 
 QTEST_MAIN(TestPanelControls)
