@@ -185,6 +185,24 @@ CellBlock clampedToTable(const PlanTable& table, const PlanPaintSettings& settin
     return block;
 }
 
+// One line of text where drawText(room, Qt::AlignLeft | Qt::AlignVCenter)
+// puts it, without the line breaking that call runs (a third of a short
+// text's first paint). Text wider than the room is the caller's to cut.
+void drawLineInRoom(QPainter& painter, const QRect& room, const QString& text) {
+    const QFontMetricsF metrics(painter.font());
+    const qreal lineHeight = std::ceil(metrics.ascent() + metrics.descent());
+    const QPointF baseline(room.left(),
+                           room.top() + (room.height() - lineHeight) / 2 + metrics.ascent());
+    if (lineHeight <= room.height()) {
+        painter.drawText(baseline, text);
+        return;
+    }
+    painter.save();
+    painter.setClipRect(room, Qt::IntersectClip);
+    painter.drawText(baseline, text);
+    painter.restore();
+}
+
 } // namespace
 
 PlanLook PlanLook::fromPalette(const QPalette& palette) {
@@ -455,7 +473,7 @@ void paintHeaderRow(QPainter& painter, const PlanPaintSettings& settings, const 
             painter.fillRect(QRect(room.left() - 1, 1, textWidth + 2, std::max(monthLine - 2, 0)),
                              look.fixed);
         painter.setPen(look.fixedText);
-        painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter, text);
+        drawLineInRoom(painter, room, text);
     };
 
     // Month names from each month's first visible day to the next month;
@@ -490,11 +508,11 @@ void paintHeaderRow(QPainter& painter, const PlanPaintSettings& settings, const 
                 if (textLeft < usedUntil || room < weekPrefixWidth)
                     continue;
                 const QString week = QStringLiteral("KW %1").arg(monday.weekNumber());
-                if (room < metrics.horizontalAdvance(week))
+                const int weekWidth = metrics.horizontalAdvance(week);
+                if (room < weekWidth)
                     continue;
-                drawCaption(QRect(textLeft, 0, room, monthLine), week,
-                            metrics.horizontalAdvance(week));
-                usedUntil = textLeft + metrics.horizontalAdvance(week) + 6;
+                drawCaption(QRect(textLeft, 0, room, monthLine), week, weekWidth);
+                usedUntil = textLeft + weekWidth + 6;
             }
         }
         col = nextMonth;
@@ -595,14 +613,7 @@ void paintLabelColumn(QPainter& painter, const PlanTable& table, const PlanPaint
                 knownWidth >= 0 && knownWidth < room.width()
                     ? shown
                     : QFontMetrics(painter.font()).elidedText(shown, Qt::ElideRight, room.width());
-            // Where drawText(room, Qt::AlignLeft | Qt::AlignVCenter) puts
-            // one line, without the line breaking it runs for that: a third
-            // of a label's first paint.
-            const QFontMetricsF metrics(painter.font());
-            const qreal lineHeight = std::ceil(metrics.ascent() + metrics.descent());
-            painter.drawText(QPointF(room.left(), room.top() + (room.height() - lineHeight) / 2 +
-                                                      metrics.ascent()),
-                             text);
+            drawLineInRoom(painter, room, text);
             painter.restore();
         }
         if (todayHere)
