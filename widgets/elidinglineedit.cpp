@@ -40,21 +40,34 @@ QSize ElidingLineEdit::sizeHint() const {
     return size;
 }
 
+const ElidingLineEdit::TextExtent& ElidingLineEdit::textExtent() const {
+    TextExtent& extent = m_textExtent;
+    if (extent.dpi == 0 || extent.text != text() || extent.font != font() ||
+        extent.dpi != logicalDpiY()) {
+        const QFontMetrics metrics = fontMetrics();
+        extent.text = text();
+        extent.font = font();
+        extent.dpi = logicalDpiY();
+        extent.width = metrics.horizontalAdvance(extent.text);
+        extent.height = std::max(metrics.boundingRect(extent.text).height(), metrics.height());
+    }
+    return extent;
+}
+
 QRect ElidingLineEdit::lineRect() const {
     // Where QLineEdit puts its line of text.
     QStyleOptionFrame panel;
     initStyleOption(&panel);
     QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
     contents = contents.marginsRemoved(textMargins());
-    const QFontMetrics metrics = fontMetrics();
-    const int textHeight = std::max(metrics.boundingRect(text()).height(), metrics.height());
+    const int textHeight = textExtent().height;
     return QRect(contents.x() + HorizontalMargin,
                  contents.y() + (contents.height() - textHeight + 1) / 2,
                  contents.width() - 2 * HorizontalMargin, textHeight);
 }
 
 bool ElidingLineEdit::textElided() const {
-    return !hasFocus() && fontMetrics().horizontalAdvance(text()) > lineRect().width();
+    return !hasFocus() && textExtent().width > lineRect().width();
 }
 
 void ElidingLineEdit::paintEvent(QPaintEvent* event) {
@@ -79,7 +92,7 @@ void ElidingLineEdit::resizeEvent(QResizeEvent* event) {
 }
 
 void ElidingLineEdit::updateToolTip() {
-    setToolTip(fontMetrics().horizontalAdvance(text()) > lineRect().width() ? text() : QString());
+    setToolTip(textExtent().width > lineRect().width() ? text() : QString());
 }
 
 } // namespace korvelund

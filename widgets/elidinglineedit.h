@@ -25,6 +25,16 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The text's advance and height in the current font: the field asks for
+    // them at every paint, resize and change of text, laying it out each time.
+    struct TextExtent {
+        QString text;
+        QFont font;
+        int dpi = 0;
+        int width = 0;
+        int height = 0;
+    };
+    const TextExtent& textExtent() const;
     QRect lineRect() const;
     void updateToolTip();
 
@@ -34,6 +44,7 @@ private:
     mutable QFont m_widthFont;
     mutable int m_widthDpi = 0;
     mutable int m_widestWidth = -1;
+    mutable TextExtent m_textExtent;
 };
 
 } // namespace korvelund
