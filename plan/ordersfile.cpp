@@ -63,21 +63,6 @@ namespace {
 
 constexpr char CtrlZ = 26;
 
-// The cells of a line, split at its tabs, into `cells` (emptied first: one
-// list serves every line).
-void splitCells(QByteArrayView line, QList<QByteArrayView>& cells) {
-    cells.clear();
-    const char* start = line.data();
-    const char* const end = start + line.size();
-    for (const char* at = start; at != end; ++at) {
-        if (*at == '\t') {
-            cells.append(QByteArrayView(start, at - start));
-            start = at + 1;
-        }
-    }
-    cells.append(QByteArrayView(start, end - start));
-}
-
 } // namespace
 
 QString textAfterCtrlZ(qint64 at, qint64 bytesAfter) {
@@ -110,8 +95,6 @@ QStringList readOrdersContent(PlanTable& table, QByteArrayView data,
     // many is no lost order.
     while (lines.size() > orderRows && lines.last().text.isEmpty())
         lines.removeLast();
-    QList<QByteArrayView> cells;
-    cells.reserve(table.colCount());
     for (qsizetype index = 0; index < lines.size(); ++index) {
         const int row = static_cast<int>(index) + 1;
         if (row > orderRows) {
@@ -123,30 +106,52 @@ QStringList readOrdersContent(PlanTable& table, QByteArrayView data,
                             .arg(row);
             break;
         }
-        splitCells(lines[index].text, cells);
-        const qsizetype kept = std::min<qsizetype>(cells.size(), limits.maxCellsPerLine);
-        if (kept < cells.size())
+        // The row is set at once, each cell as the scan finds it: a day cell
+        // like the one before it (an order's bar) shares that cell's bytes
+        // instead of a copy of its own, an empty one costs no call at all.
+        // Cells past the limit are only counted, for the message.
+        std::vector<QByteArray> rowCells = table.rowCells(row);
+        const QByteArrayView line = lines[index].text;
+        qsizetype count = 0;
+        QByteArrayView previous;
+        const char* start = line.data();
+        const char* const end = start + line.size();
+        const auto take = [&](const char* cellEnd) {
+            if (count < limits.maxCellsPerLine) {
+                const QByteArrayView cell(start, cellEnd - start);
+                const size_t at = static_cast<size_t>(count);
+                if (at >= rowCells.size())
+                    rowCells.resize(at + 1);
+                QByteArray& into = rowCells[at];
+                if (cell.isEmpty()) {
+                    if (!into.isNull())
+                        into = QByteArray();
+                } else if (count > 1 && cell == previous) {
+                    into = rowCells[at - 1];
+                } else {
+                    into = cell.toByteArray();
+                }
+                previous = cell;
+            }
+            ++count;
+        };
+        for (const char* at = start; at != end; ++at) {
+            if (*at == '\t') {
+                take(at);
+                start = at + 1;
+            }
+        }
+        take(end);
+        const qsizetype kept = std::min<qsizetype>(count, limits.maxCellsPerLine);
+        if (kept < count)
             problems << QStringLiteral(
                             "Zeile %1 hat %2 Zellen; nur die ersten %3 wurden übernommen.")
                             .arg(row)
-                            .arg(cells.size())
+                            .arg(count)
                             .arg(kept);
         if (table.colCount() < kept)
             table.setColCount(static_cast<int>(kept));
-        // The row is set at once; a day cell like the one before it (an
-        // order's bar) shares that cell's bytes instead of a copy of its own.
-        std::vector<QByteArray> rowCells = table.rowCells(row);
-        for (qsizetype col = 0; col < kept; ++col) {
-            const size_t at = static_cast<size_t>(col);
-            if (cells[col].isEmpty()) {
-                // Most days: nothing to allocate or to call.
-                if (!rowCells[at].isNull())
-                    rowCells[at] = QByteArray();
-            } else if (col > 1 && cells[col] == cells[col - 1])
-                rowCells[at] = rowCells[at - 1];
-            else
-                rowCells[at] = cells[col].toByteArray();
-        }
+        rowCells.resize(static_cast<size_t>(table.colCount()));
         table.setRowCells(row, std::move(rowCells));
     }
     return problems;
