@@ -26,6 +26,28 @@ int darkPixels(const QImage& image, int x0, int x1, int y0, int y1) {
     return count;
 }
 
+// Where a label's letters lie in its cell: capital letters ("M") reach from
+// the cap height to the baseline; the ellipsis has its dots on the baseline
+// only, in its own advance.
+struct LabelRows {
+    LabelRows(const QRect& cell, const QFont& font) {
+        const QFontMetrics metrics(font);
+        baseline = cell.center().y() + (metrics.ascent() - metrics.descent()) / 2;
+        capTop = baseline - metrics.capHeight() + 1;
+        upperEnd = baseline - metrics.capHeight() / 2;
+        ellipsis = metrics.horizontalAdvance(QChar(0x2026));
+    }
+    // Whether the text ending at x `end` ends in "…" rather than in letters.
+    bool endInEllipsis(const QImage& image, int end) const {
+        return darkPixels(image, end - ellipsis + 2, end, capTop, upperEnd) == 0 &&
+               darkPixels(image, end - ellipsis + 2, end, upperEnd + 1, baseline + 1) > 0;
+    }
+    int baseline = 0;
+    int capTop = 0;
+    int upperEnd = 0;
+    int ellipsis = 0;
+};
+
 } // namespace
 
 class TestLabelColumn : public QObject {
@@ -80,17 +102,10 @@ private Q_SLOTS:
         plan.grid.setRow(5);
         const QImage image = plan.grab();
         const QRect cell = plan.grid.cellRect(0, 2);
-        const QFontMetrics metrics(plan.grid.verticalHeader()->font());
-        const int baseline = cell.center().y() + (metrics.ascent() - metrics.descent()) / 2;
-        const int capTop = baseline - metrics.capHeight() + 1;
-        const int upperEnd = baseline - metrics.capHeight() / 2;
-        // Letters ("M") reach up to the cap height; the ellipsis at the end
-        // has its dots on the baseline only.
-        const int ellipsis = metrics.horizontalAdvance(QChar(0x2026));
-        const int end = cell.right() - 3;
-        QVERIFY(darkPixels(image, cell.left() + 20, cell.left() + 40, capTop, upperEnd) > 4);
-        QCOMPARE(darkPixels(image, end - ellipsis + 2, end, capTop, upperEnd), 0);
-        QVERIFY(darkPixels(image, end - ellipsis + 2, end, upperEnd + 1, baseline + 1) > 0);
+        const LabelRows rows(cell, plan.grid.verticalHeader()->font());
+        QVERIFY(darkPixels(image, cell.left() + 20, cell.left() + 40, rows.capTop, rows.upperEnd) >
+                4);
+        QVERIFY(rows.endInEllipsis(image, cell.right() - 3));
         // The tooltip shows the label whole.
         const QString tip =
             planToolTip(plan.table, PlanClashes(plan.table), plan.base(), 0, 2, DateText());
@@ -123,13 +138,7 @@ private Q_SLOTS:
         QFont bold = font;
         bold.setBold(true);
         const int badgeWidth = QFontMetrics(bold).horizontalAdvance(QStringLiteral("2")) + 6;
-        const int end = cell.right() - badgeWidth - 4;
-        const int baseline = cell.center().y() + (metrics.ascent() - metrics.descent()) / 2;
-        const int capTop = baseline - metrics.capHeight() + 1;
-        const int upperEnd = baseline - metrics.capHeight() / 2;
-        const int ellipsis = metrics.horizontalAdvance(QChar(0x2026));
-        QCOMPARE(darkPixels(image, end - ellipsis + 2, end, capTop, upperEnd), 0);
-        QVERIFY(darkPixels(image, end - ellipsis + 2, end, upperEnd + 1, baseline + 1) > 0);
+        QVERIFY(LabelRows(cell, font).endInEllipsis(image, cell.right() - badgeWidth - 4));
     }
 };
 
