@@ -54,14 +54,13 @@ void PlanHeaderView::selectionChanged(const QItemSelection& selected,
     QHeaderView::selectionChanged(selected, deselected);
 }
 
-QSize PlanHeaderView::sectionSizeFromContents(int logicalIndex) const {
-    Q_UNUSED(logicalIndex)
+QSize PlanHeaderView::sectionSizeFromContents(int) const {
     // Every section of both is one size the grid sets: the date row's height
     // is fixed (PlanGrid::updateHeaderHeight), its days are one width, the
     // label column's width is the grid's (PlanGrid::fitLabelColumn). Qt would
-    // measure the text of 200 sections at every layout of the grid (a fifth
-    // of a start's layout work), and every label in full, 30 KB of text
-    // included, only to find a hint nobody uses.
+    // measure the text of 200 days at every layout of the grid (6 % of a
+    // start's work), and every label in full, 30 KB of text included, only to
+    // find a hint nobody uses.
     if (orientation() == Qt::Horizontal)
         return {defaultSectionSize(), minimumHeight()};
     return {width(), defaultSectionSize()};

@@ -22,7 +22,6 @@ ElidingLineEdit::ElidingLineEdit(QWidget* parent)
 
 void ElidingLineEdit::setWidestText(const QString& text) {
     m_widestText = text;
-    m_widestWidth = -1;
     updateGeometry();
 }
 
@@ -31,27 +30,21 @@ QSize ElidingLineEdit::sizeHint() const {
     if (m_widestText.isEmpty())
         return size;
     const int contentWidth = width() - lineRect().width();
-    if (m_widestWidth < 0 || m_widthFont != font() || m_widthDpi != logicalDpiY()) {
-        m_widthFont = font();
-        m_widthDpi = logicalDpiY();
-        m_widestWidth = fontMetrics().horizontalAdvance(m_widestText);
-    }
-    size.setWidth(m_widestWidth + contentWidth + 1);
+    size.setWidth(extentOf(m_widestExtent, m_widestText).width + contentWidth + 1);
     return size;
 }
 
-const ElidingLineEdit::TextExtent& ElidingLineEdit::textExtent() const {
-    TextExtent& extent = m_textExtent;
-    if (extent.dpi == 0 || extent.text != text() || extent.font != font() ||
-        extent.dpi != logicalDpiY()) {
+const ElidingLineEdit::TextExtent& ElidingLineEdit::extentOf(TextExtent& kept,
+                                                             const QString& text) const {
+    if (kept.dpi == 0 || kept.text != text || kept.font != font() || kept.dpi != logicalDpiY()) {
         const QFontMetrics metrics = fontMetrics();
-        extent.text = text();
-        extent.font = font();
-        extent.dpi = logicalDpiY();
-        extent.width = metrics.horizontalAdvance(extent.text);
-        extent.height = std::max(metrics.boundingRect(extent.text).height(), metrics.height());
+        kept.text = text;
+        kept.font = font();
+        kept.dpi = logicalDpiY();
+        kept.width = metrics.horizontalAdvance(text);
+        kept.height = std::max(metrics.boundingRect(text).height(), metrics.height());
     }
-    return extent;
+    return kept;
 }
 
 QRect ElidingLineEdit::lineRect() const {
@@ -60,14 +53,14 @@ QRect ElidingLineEdit::lineRect() const {
     initStyleOption(&panel);
     QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
     contents = contents.marginsRemoved(textMargins());
-    const int textHeight = textExtent().height;
+    const int textHeight = extentOf(m_textExtent, text()).height;
     return QRect(contents.x() + HorizontalMargin,
                  contents.y() + (contents.height() - textHeight + 1) / 2,
                  contents.width() - 2 * HorizontalMargin, textHeight);
 }
 
 bool ElidingLineEdit::textElided() const {
-    return !hasFocus() && textExtent().width > lineRect().width();
+    return !hasFocus() && extentOf(m_textExtent, text()).width > lineRect().width();
 }
 
 void ElidingLineEdit::paintEvent(QPaintEvent* event) {
@@ -92,7 +85,7 @@ void ElidingLineEdit::resizeEvent(QResizeEvent* event) {
 }
 
 void ElidingLineEdit::updateToolTip() {
-    setToolTip(textExtent().width > lineRect().width() ? text() : QString());
+    setToolTip(extentOf(m_textExtent, text()).width > lineRect().width() ? text() : QString());
 }
 
 } // namespace korvelund

@@ -25,8 +25,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // The text's advance and height in the current font: the field asks for
-    // them at every paint, resize and change of text, laying it out each time.
+    // A text's advance and height in the field's font on its screen: the
+    // field asks for them at every size hint, paint, resize and change of
+    // text, and would lay the text out each time.
     struct TextExtent {
         QString text;
         QFont font;
@@ -34,16 +35,14 @@ private:
         int width = 0;
         int height = 0;
     };
-    const TextExtent& textExtent() const;
+    // `text`'s extent, kept in `kept` and measured only when the text, the
+    // font or the screen changed.
+    const TextExtent& extentOf(TextExtent& kept, const QString& text) const;
     QRect lineRect() const;
     void updateToolTip();
 
     QString m_widestText;
-    // The widest text's width in m_widthFont at m_widthDpi: layouts ask for
-    // the size hint many times at start, and neither changes often.
-    mutable QFont m_widthFont;
-    mutable int m_widthDpi = 0;
-    mutable int m_widestWidth = -1;
+    mutable TextExtent m_widestExtent;
     mutable TextExtent m_textExtent;
 };
 
