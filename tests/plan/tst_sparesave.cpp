@@ -64,6 +64,16 @@ class TestSpareSave : public QObject {
     QString m_spare;
     bool m_swaps = false;
 
+    // Saves the plan with every system call recorded; the number of the
+    // first call named `name` in that save (0: none), where a fault can be
+    // armed for the next one.
+    int callNumberOf(const char* name) {
+        syscallfaults::arm(0, 0);
+        writeFileThroughSpare(m_orders, "plan C\r\n");
+        syscallfaults::disarm();
+        return int(syscallfaults::calls().indexOf(QString::fromLatin1(name))) + 1;
+    }
+
 private slots:
     void init() {
         m_dir.remove();
@@ -183,10 +193,7 @@ private slots:
         if (!m_swaps)
             QSKIP(NoSwap);
         writeFileThroughSpare(m_orders, "plan B\r\n");
-        syscallfaults::arm(0, 0);
-        writeFileThroughSpare(m_orders, "plan C\r\n");
-        syscallfaults::disarm();
-        const int swapAt = int(syscallfaults::calls().indexOf(QStringLiteral("renameat2"))) + 1;
+        const int swapAt = callNumberOf("renameat2");
         QVERIFY(swapAt > 0);
 
         syscallfaults::arm(swapAt, EINVAL);
@@ -202,10 +209,7 @@ private slots:
     // writes over the half-written spare.
     void failedWriteKeepsThePlan() {
         writeFileThroughSpare(m_orders, "plan B\r\n");
-        syscallfaults::arm(0, 0);
-        writeFileThroughSpare(m_orders, "plan C\r\n");
-        syscallfaults::disarm();
-        const int writeAt = int(syscallfaults::calls().indexOf(QStringLiteral("write"))) + 1;
+        const int writeAt = callNumberOf("write");
         QVERIFY(writeAt > 0);
 
         syscallfaults::arm(writeAt, ENOSPC);
