@@ -4,7 +4,7 @@
 #include "deleteordercommand.h"
 #include "digitsvalidator.h"
 #include "ordercolorbox.h"
-#include "ordercommands.h"
+#include "orderrules.h"
 #include "orderdateedit.h"
 #include "typedlengthlimit.h"
 #include "updownbuttons.h"

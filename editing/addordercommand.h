@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ordercommands.h"
+#include "orderrules.h"
 #include "orderfields.h"
 #include "plancommand.h"
 

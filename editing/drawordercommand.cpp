@@ -1,6 +1,6 @@
 #include "drawordercommand.h"
 
-#include "ordercommands.h"
+#include "orderrules.h"
 #include "planerror.h"
 #include "planmodel.h"
 #include "planstore.h"

@@ -1,6 +1,6 @@
 #include "importorderscommand.h"
 
-#include "ordercommands.h"
+#include "orderrules.h"
 #include "planmodel.h"
 #include "planstore.h"
 

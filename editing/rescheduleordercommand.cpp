@@ -1,7 +1,7 @@
 #include "rescheduleordercommand.h"
 
 #include "ordercolors.h"
-#include "ordercommands.h"
+#include "orderrules.h"
 #include "planerror.h"
 #include "planmodel.h"
 #include "planstore.h"

@@ -6,7 +6,7 @@
 #include "decimaltext.h"
 #include "fileread.h"
 #include "ordercolors.h"
-#include "ordercommands.h"
+#include "orderrules.h"
 #include "ordercsv.h"
 #include "orderlabel.h"
 

@@ -335,7 +335,8 @@ void PlanGrid::resizeEvent(QResizeEvent* event) {
 int PlanGrid::textWidth(const QByteArray& text) const {
     // A label from the fields is at most about 160 characters; measuring a
     // longer one in full would only widen the label column past the screen.
-    return m_labelWidths.of(text, MeasuredLabelCharacters, *verticalHeader());
+    return m_labelWidths.of(text, MeasuredLabelCharacters, verticalHeader()->font(),
+                            *verticalHeader());
 }
 
 void PlanGrid::fitLabelColumn(int minimumWidth) {

@@ -1,5 +1,5 @@
 #include "deleteordercommand.h"
-#include "ordercommands.h"
+#include "orderrules.h"
 #include "ordersfile.h"
 #include "planerror.h"
 #include "planmodel.h"

@@ -36,14 +36,14 @@ private slots:
         QFETCH(QByteArray, label);
         QWidget widget;
         LabelWidths widths;
-        QCOMPARE(widths.of(label, Characters, widget), measured(widget, label));
-        QCOMPARE(widths.of(label, Characters, widget), measured(widget, label));
+        QCOMPARE(widths.of(label, Characters, widget.font(), widget), measured(widget, label));
+        QCOMPARE(widths.of(label, Characters, widget.font(), widget), measured(widget, label));
         // A bigger font: nothing measured in the old one is kept.
         QFont bigger = widget.font();
         bigger.setPointSize(bigger.pointSize() * 3);
         widget.setFont(bigger);
-        QCOMPARE(widths.of(label, Characters, widget), measured(widget, label));
-        QVERIFY(label.isEmpty() || widths.of(label, Characters, widget) > 0);
+        QCOMPARE(widths.of(label, Characters, widget.font(), widget), measured(widget, label));
+        QVERIFY(label.isEmpty() || widths.of(label, Characters, widget.font(), widget) > 0);
     }
 
     // Labels that differ only past what can show have one width; labels
@@ -52,11 +52,11 @@ private slots:
         QWidget widget;
         LabelWidths widths;
         const QByteArray shown = QByteArray("W").repeated(Characters);
-        const int wide = widths.of(shown + "iii", Characters, widget);
-        QCOMPARE(widths.of(shown + "WWWWWWWW", Characters, widget), wide);
+        const int wide = widths.of(shown + "iii", Characters, widget.font(), widget);
+        QCOMPARE(widths.of(shown + "WWWWWWWW", Characters, widget.font(), widget), wide);
         const QByteArray narrow = QByteArray("i").repeated(Characters);
-        QCOMPARE(widths.of(narrow, Characters, widget), measured(widget, narrow));
-        QVERIFY(widths.of(narrow, Characters, widget) < wide);
+        QCOMPARE(widths.of(narrow, Characters, widget.font(), widget), measured(widget, narrow));
+        QVERIFY(widths.of(narrow, Characters, widget.font(), widget) < wide);
     }
 
     // A width is known whole only for a label measured in full, in the font
@@ -69,7 +69,7 @@ private slots:
         const QFont font = widget.font();
         const int dpi = widget.logicalDpiY();
         QCOMPARE(widths.wholeWidth(label, font, dpi), -1); // not measured yet
-        widths.of(label, Characters, widget);
+        widths.of(label, Characters, widget.font(), widget);
         QCOMPARE(widths.wholeWidth(label, font, dpi), measured(widget, label));
         QCOMPARE(widths.wholeWidth(label + "x", font, dpi), -1);
         QFont bigger = font;
@@ -78,7 +78,7 @@ private slots:
         QCOMPARE(widths.wholeWidth(label, font, dpi * 2), -1);
         // Longer than the characters measured: only its start is known.
         const QByteArray longer = QByteArray("i").repeated(Characters + 10);
-        widths.of(longer, Characters, widget);
+        widths.of(longer, Characters, widget.font(), widget);
         QCOMPARE(widths.wholeWidth(longer, font, dpi), -1);
     }
 };

@@ -1,4 +1,4 @@
-#include "ordercommands.h"
+#include "orderrules.h"
 #include "orderfields.h"
 #include "planerror.h"
 

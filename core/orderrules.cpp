@@ -1,4 +1,4 @@
-#include "ordercommands.h"
+#include "orderrules.h"
 
 #include "ordercolors.h"
 #include "orderlabel.h"

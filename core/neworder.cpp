@@ -1,7 +1,7 @@
 #include "neworder.h"
 
 #include "datetext.h"
-#include "ordercommands.h"
+#include "orderrules.h"
 #include "plantable.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "planpainter.h"
 
 #include <QFontMetrics>
-#include <QWidget>
+#include <QPaintDevice>
 
 namespace korvelund {
 
@@ -14,9 +14,9 @@ constexpr qsizetype MaxWidths = 2000;
 
 } // namespace
 
-int LabelWidths::of(const QByteArray& label, int characters, const QWidget& widget) {
-    const QFont& font = widget.font();
-    const int dpi = widget.logicalDpiY();
+int LabelWidths::of(const QByteArray& label, int characters, const QFont& font,
+                    const QPaintDevice& device) {
+    const int dpi = device.logicalDpiY();
     if (font != m_font || dpi != m_dpi || characters != m_characters ||
         m_widths.size() >= MaxWidths) {
         m_widths.clear();
@@ -30,7 +30,7 @@ int LabelWidths::of(const QByteArray& label, int characters, const QWidget& widg
     if (found != m_widths.constEnd())
         return *found;
     const int width =
-        widget.fontMetrics().horizontalAdvance(visibleLabelText(shown, characters - 1));
+        QFontMetrics(font, &device).horizontalAdvance(visibleLabelText(shown, characters - 1));
     m_widths.insert(shown, width);
     return width;
 }
