@@ -128,8 +128,7 @@ QAction* action(QWidget& window, const QString& text, const char* name,
 
 ExportCaption exportCaption(const PlanStore& store, const QDateTime& now) {
     ExportCaption caption;
-    if (const PlanPersistence* persistence = store.persistence())
-        caption.planName = persistence->planName();
+    caption.planName = store.persistence().planName();
     caption.exportedAt = now;
     return caption;
 }

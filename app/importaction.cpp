@@ -61,7 +61,7 @@ void importOrdersFile(const QString& path, PlanGrid& grid, PlanHistory& history,
     }
     messages.show(outcome);
     if (outcome.succeeded() && !import.added().isEmpty())
-        messages.showInformation(import.report(store));
+        messages.showInformation(import.report(store.document()));
 }
 
 QAction* createImportAction(QWidget& window, PlanGrid& grid, PlanHistory& history,

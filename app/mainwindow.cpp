@@ -34,8 +34,8 @@ MainWindow::MainWindow(PlanStore& store, UserMessages& messages, QWidget* parent
     , pnlButton(new OrderPanel(store.dates().format()))
     , m_store(store)
     , m_messages(messages)
-    , m_model(new PlanModel(store, this))
-    , m_history(new PlanHistory(store, *m_model, this)) {
+    , m_model(new PlanModel(store.document(), this))
+    , m_history(new PlanHistory(store, this)) {
     setObjectName(QStringLiteral("frmKorvelundForm"));
     setWindowTitle(QStringLiteral("Korvelund"));
     // The same icon as the desktop entry's, for task bars and window lists.
@@ -63,8 +63,8 @@ MainWindow::MainWindow(PlanStore& store, UserMessages& messages, QWidget* parent
     m_actions = new WindowActions(*this, *stgClient, *m_history, store, messages);
     new OrderSpanActions({*this, *stgClient, *m_history, *pnlButton, messages, *m_actions,
                           [this] { showCursorOrder(); }});
-    m_startUp = new StartUp({*this, *m_model, store, messages, *stgClient, *pnlTop, *pnlButton,
-                             [this] { showCursorOrder(); }});
+    m_startUp = new StartUp(
+        {*this, store, messages, *stgClient, *pnlTop, *pnlButton, [this] { showCursorOrder(); }});
     connectHandlers();
 }
 

@@ -175,7 +175,7 @@ void MainWindow::showRestoredPlan() {
 }
 
 void MainWindow::reloadPlan() {
-    const Outcome outcome = m_model->reload();
+    const Outcome outcome = m_store.reload();
     m_history->stack().clear();
     showRestoredPlan();
     m_messages.show(outcome);
@@ -185,8 +185,15 @@ void MainWindow::followPlan(const PlanTable& table, QDate base, int width, const
     const int row = stgClient->row();
     const bool cursorRowChanged = base != m_store.baseDate() || row >= table.rowCount() ||
                                   table.rowCells(row) != m_store.table().rowCells(row);
-    m_model->restore(table, base, rows);
-    m_model->setDayWidth(width);
+    PlanDocument& plan = m_store.document();
+    PlanSnapshot followed = plan.snapshot();
+    followed.table = table;
+    followed.baseDate = base;
+    // What another PC saved is where the plan is kept already.
+    plan.takeAsSaved([&] {
+        plan.restore(followed, rows);
+        plan.setDayWidth(width);
+    });
     pnlTop->showDayWidth(width);
     // The fields show the order under the cursor; they change only when that
     // order did, and never while the user types in one of them.

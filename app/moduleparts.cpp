@@ -78,7 +78,7 @@ void ModuleParts::openHistory(QWidget& window, const PlanStore& store, PlanHisto
         Q_EMIT history.restored();
     };
     HistoryWindow* historyWindow = nullptr;
-    if (const auto* shared = dynamic_cast<const SharedPlan*>(store.persistence()))
+    if (const auto* shared = dynamic_cast<const SharedPlan*>(&store.persistence()))
         historyWindow = new HistoryWindow(shared->server(), run, messages, &window);
     else
         historyWindow = new HistoryWindow(store, run, messages, &window);

@@ -2,7 +2,6 @@
 
 #include "orderpanel.h"
 #include "plangrid.h"
-#include "planmodel.h"
 #include "planstore.h"
 #include "readonlyview.h"
 #include "seedsamples.h"
@@ -18,19 +17,22 @@ StartUp::StartUp(Window window)
     : m_window(std::move(window)) {}
 
 void StartUp::run() {
-    auto& [window, model, store, messages, grid, summaries, order, showCursorOrder] = m_window;
+    auto& [window, store, messages, grid, summaries, order, showCursorOrder] = m_window;
     const QDate today = store.timeline().today();
-    messages.show(model.readSettings());
+    messages.show(store.readSettings());
     order.setStartDate(today);
     // As if typed: the width field's own handler holds the width to its
     // limits and stores it.
     summaries.dayWidthField()->setText(QString::number(store.cellWidth()));
 
-    if (store.ordersFileExists())
-        messages.show(model.loadOrders());
-    else
-        messages.show(seedSampleOrders(model, store, today));
-    messages.show(model.roll(today).outcome);
+    if (store.ordersFileExists()) {
+        messages.show(store.loadOrders().outcome);
+    } else {
+        Outcome seeded = seedSampleOrders(store.document(), today);
+        seeded += store.save();
+        messages.show(seeded);
+    }
+    messages.show(store.rollStartDate(today).outcome);
     // A file the store could not take is never written: the window shows
     // the plan and changes nothing.
     if (store.isReadOnly())

@@ -10,7 +10,6 @@ namespace korvelund {
 
 class OrderPanel;
 class PlanGrid;
-class PlanModel;
 class PlanStore;
 class SummaryPanel;
 class UserMessages;
@@ -23,7 +22,6 @@ class StartUp {
 public:
     struct Window {
         QWidget& window;
-        PlanModel& model;
         PlanStore& store;
         UserMessages& messages;
         PlanGrid& grid;

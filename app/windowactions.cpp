@@ -21,7 +21,7 @@
 namespace korvelund {
 
 WindowActions::WindowActions(QWidget& window, PlanGrid& grid, PlanHistory& history,
-                             const PlanStore& store, UserMessages& messages)
+                             PlanStore& store, UserMessages& messages)
     : QObject(&window)
     , m_window(window)
     , m_grid(grid)

@@ -28,7 +28,7 @@ class WindowCalendar;
 class WindowActions : public QObject {
     Q_OBJECT
 public:
-    WindowActions(QWidget& window, PlanGrid& grid, PlanHistory& history, const PlanStore& store,
+    WindowActions(QWidget& window, PlanGrid& grid, PlanHistory& history, PlanStore& store,
                   UserMessages& messages);
 
     // The workshop's calendar, read once the start-up has settled the store
@@ -60,7 +60,7 @@ private:
     PlanGrid& m_grid;
     PlanHistory& m_history;
     QUndoStack& m_steps;
-    const PlanStore& m_store;
+    PlanStore& m_store;
     UserMessages& m_messages;
     WindowCalendar* m_calendar;
     QAction* m_undo;

@@ -2,12 +2,9 @@
 
 #include "calendarcommand.h"
 #include "calendardialog.h"
-#include "calendarfile.h"
 #include "plancalendar.h"
 #include "plangrid.h"
 #include "planhistory.h"
-#include "planmodel.h"
-#include "planpersistence.h"
 #include "planstore.h"
 #include "usermessages.h"
 
@@ -17,28 +14,21 @@
 namespace korvelund {
 
 WindowCalendar::WindowCalendar(QWidget& window, PlanGrid& grid, PlanHistory& history,
-                               const PlanStore& store, UserMessages& messages)
+                               PlanStore& store, UserMessages& messages)
     : QObject(&window)
     , m_window(window)
     , m_grid(grid)
     , m_history(history)
     , m_store(store)
     , m_messages(messages)
-    , m_calendar(new PlanCalendar(*grid.planModel(), this))
+    , m_calendar(new PlanCalendar(store.document(), this))
     , m_action(new QAction(QStringLiteral("Kalender…"), &window)) {
     m_action->setObjectName(QStringLiteral("actCalendar"));
     connect(m_action, &QAction::triggered, this, &WindowCalendar::openDialog);
-    history.setCalendar(m_calendar);
     grid.setWorkCalendar(&m_calendar->workCalendar());
     // The work calendar is made anew in place: the grid repaints from it.
     connect(m_calendar, &PlanCalendar::changed, this,
             [this] { m_grid.setWorkCalendar(&m_calendar->workCalendar()); });
-}
-
-// The window's grid and history go before the window's children: neither is
-// touched here. The calendar lets go of the file before the file goes.
-WindowCalendar::~WindowCalendar() {
-    m_calendar->setStore(nullptr);
 }
 
 const WorkCalendar& WindowCalendar::workCalendar() const {
@@ -46,22 +36,7 @@ const WorkCalendar& WindowCalendar::workCalendar() const {
 }
 
 void WindowCalendar::load() {
-    PlanPersistence* persistence = m_store.persistence();
-    CalendarStore* kept = persistence ? persistence->calendarStore() : nullptr;
-    if (!kept) {
-        m_file = std::make_unique<CalendarFile>(m_store.configFolder());
-        // Beside another window the file is only read, never kept aside.
-        m_file->setReadOnly(m_store.isReadOnly());
-        kept = m_file.get();
-        if (m_store.isReadOnly()) {
-            // That window's saves come in as a reload of the plan: its
-            // calendar comes along, told once already.
-            connect(m_grid.planModel(), &PlanModel::modelReset, this,
-                    [this] { (void)m_calendar->load(); });
-        }
-    }
-    m_calendar->setStore(kept);
-    m_messages.show(m_calendar->load());
+    m_messages.show(m_store.loadCalendar());
 }
 
 void WindowCalendar::setEditingEnabled(bool enabled) {
@@ -94,7 +69,7 @@ void WindowCalendar::openDialog() {
 }
 
 void WindowCalendar::runChange(const CalendarSettings& settings, const QString& stepName) {
-    CalendarCommand change(*m_calendar, settings, stepName);
+    CalendarCommand change(settings, stepName);
     const Outcome outcome = m_history.run(change);
     // A refused change leaves the dialog showing the calendar as it is.
     if (m_dialog)

@@ -5,15 +5,12 @@
 #include <QObject>
 #include <QPointer>
 
-#include <memory>
-
 class QAction;
 class QWidget;
 
 namespace korvelund {
 
 class CalendarDialog;
-class CalendarFile;
 class PlanCalendar;
 class PlanGrid;
 class PlanHistory;
@@ -21,16 +18,14 @@ class PlanStore;
 class UserMessages;
 class WorkCalendar;
 
-// The window's workshop calendar: kept with the server plan, or in
-// KALENDER.INI beside the plan's files (read-only while another window holds
-// the plan); shown in the grid; "Kalender…" opens the dialog whose every
-// change is one step of the history.
+// The window's workshop calendar: kept where the plan is kept (with the
+// server plan, or in KALENDER.INI beside the plan's files); shown in the grid; "Kalender…" opens
+// the dialog whose every change is one step of the history.
 class WindowCalendar : public QObject {
     Q_OBJECT
 public:
-    WindowCalendar(QWidget& window, PlanGrid& grid, PlanHistory& history, const PlanStore& store,
+    WindowCalendar(QWidget& window, PlanGrid& grid, PlanHistory& history, PlanStore& store,
                    UserMessages& messages);
-    ~WindowCalendar() override;
 
     // Reads the calendar (at start-up, once the plan's store is settled) and
     // tells what could not be read.
@@ -51,10 +46,9 @@ private:
     QWidget& m_window;
     PlanGrid& m_grid;
     PlanHistory& m_history;
-    const PlanStore& m_store;
+    PlanStore& m_store;
     UserMessages& m_messages;
     PlanCalendar* m_calendar;
-    std::unique_ptr<CalendarFile> m_file;
     QAction* m_action;
     QPointer<CalendarDialog> m_dialog;
     bool m_editingEnabled = true;

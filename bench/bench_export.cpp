@@ -9,7 +9,7 @@
 #include "ordercsvreader.h"
 #include "ordersfile.h"
 #include "planexport.h"
-#include "planmodel.h"
+#include "planhistory.h"
 #include "planorders.h"
 #include "planstore.h"
 #include "settingsfile.h"
@@ -195,13 +195,13 @@ void BM_ImportCommand(benchmark::State& state) {
         state.PauseTiming();
         writeEmptyPlan(folder.path());
         PlanStore store(folder.path());
-        PlanModel model(store);
-        (void)model.readSettings();
-        (void)model.loadOrders();
+        (void)store.readSettings();
+        (void)store.loadOrders();
+        PlanHistory history(store);
         state.ResumeTiming();
         const OrderCsvReading reading = readOrderCsv(csv, freeRowCount(store.table()));
         ImportOrdersCommand import(reading.orders);
-        if (!import.perform(model, store).succeeded() || import.added().size() != 49)
+        if (!history.run(import).succeeded() || import.added().size() != 49)
             state.SkipWithError("the import failed");
     }
 }

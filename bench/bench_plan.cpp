@@ -82,7 +82,7 @@ void BM_RollStartDate300Days(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         WritableStore store(dir.path(), QLocale(QLocale::German, QLocale::Germany));
-        store.writableTable() = orders;
+        store.editTable([&](PlanTable& table) { table = orders; });
         store.setBaseDate(today.addDays(-301));
         state.ResumeTiming();
         if (store.rollStartDate(today).days != 300)

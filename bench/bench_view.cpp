@@ -68,13 +68,16 @@ WorkCalendar workshopCalendar(int columnCount) {
 
 struct Plan {
     PlanStore store{QString()}; // in memory: nothing is saved
-    PlanModel model{store};
+    PlanModel model{store.document()};
     WorkCalendar calendar; // outlives the grid that points to it
     PlanGrid grid;
     explicit Plan(int dayWidth, bool calendarShown, bool holidays = false) {
         PlanTable table;
         bench::fillFullPlan(table, 1);
-        model.restore(table, Base);
+        PlanSnapshot shown = store.document().snapshot();
+        shown.table = table;
+        shown.baseDate = Base;
+        store.document().restore(shown);
         if (holidays) {
             calendar = workshopCalendar(table.colCount());
             grid.setWorkCalendar(&calendar);

@@ -5,6 +5,7 @@
 #include "planstore.h"
 #include "plantable.h"
 #include "recordingmessages.h"
+#include "writablestore.h"
 
 #include <QDate>
 #include <QDir>
@@ -22,7 +23,7 @@ public:
     explicit PlanFolder(int cellWidth = 8, int labelBytes = 0) {
         QDir().mkpath(path());
         test::RecordingMessages messages;
-        PlanStore settings(path());
+        test::WritableStore settings(path());
         const QDate base = QDate::currentDate().addDays(-30);
         // The width first: it is stored with the store's own base date, which
         // the base date stored next then replaces.

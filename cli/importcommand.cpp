@@ -5,10 +5,11 @@
 #include "exportcommand.h"
 #include "importorderscommand.h"
 #include "ordercsvreader.h"
+#include "planhistory.h"
 #include "planlock.h"
-#include "planmodel.h"
 #include "planpersistence.h"
 #include "planstore.h"
+#include "servercalendar.h"
 #include "serverchoice.h"
 #include "serverplanstore.h"
 
@@ -47,56 +48,72 @@ class ServerImportTarget : public PlanPersistence {
 public:
     explicit ServerImportTarget(ServerPlanStore& server)
         : m_server(server)
+        , m_calendar(server)
         , m_baseDate(server.baseDate()) {}
 
-    Settings readSettings() override { return {m_server.baseDate(), m_server.dayWidth()}; }
+    SettingsRead readSettings() override {
+        SettingsRead read;
+        read.baseDate = m_server.baseDate();
+        read.dayWidth = m_server.dayWidth();
+        return read;
+    }
     bool hasOrders() const override { return !m_server.isNewPlan(); }
-    Orders loadOrders() override { return {m_server.table(), m_server.baseDate()}; }
-    void saveOrders(const PlanTable& table) override {
-        m_written = m_server.isNewPlan()
-                        ? m_server.fillEmptyPlan({table, m_baseDate, m_server.dayWidth(), 0, {}})
-                        : m_server.writeTable(table);
+    OrdersRead loadOrders(const PlanTable&) override {
+        OrdersRead read;
+        read.plan.table = m_server.table();
+        read.plan.baseDate = m_server.baseDate();
+        return read;
     }
-    bool storeBaseDate(QDate date) override {
-        m_baseDate = date;
-        return true;
+    Outcome save(const PlanDocument& plan, const PlanChanges& changes) override {
+        if (changes.baseDate)
+            m_baseDate = plan.baseDate();
+        if (changes.orders)
+            m_written =
+                m_server.isNewPlan()
+                    ? m_server.fillEmptyPlan({plan.table(), m_baseDate, m_server.dayWidth(), 0, {}})
+                    : m_server.writeTable(plan.table());
+        return {};
     }
-    bool storeCellWidth(int) override { return true; }
+    RollDone roll(const PlanDocument&, QDate) override { return {}; }
+    bool isReadOnly() const override { return false; }
     bool keepsBaseDate() const override { return true; }
-    Roll rollStartDate(const PlanStore&, QDate) override { return {}; }
     QString planName() const override { return m_server.options().planName; }
+    CalendarStore& calendarStore() override { return m_calendar; }
 
     const std::optional<ServerWriteResult>& written() const { return m_written; }
 
 private:
     ServerPlanStore& m_server;
+    ServerCalendar m_calendar;
     QDate m_baseDate;
     std::optional<ServerWriteResult> m_written;
 };
 
-// Reads the file against the plan's free rows and adds its orders through
-// the model, the way the window's import does. Returns what was added. A
-// fresh plan (no ORDERS.TXT yet) first gets the base date its orders need.
-std::optional<Refusal> importInto(PlanModel& model, PlanStore& store, const QString& path,
-                                  bool freshPlan, QString* report) {
+// Reads the file against the plan's free rows and adds its orders as one
+// step, the way the window's import does. Returns what was added. A fresh
+// plan (no ORDERS.TXT yet) first gets the base date its orders need.
+std::optional<Refusal> importInto(PlanStore& store, const QString& path, bool freshPlan,
+                                  QString* report) {
     const OrderCsvReading reading = readOrderCsvFile(path, freeRowCount(store.table()));
     if (!reading.ok())
         return Refusal{ExitImportRefused,
                        reading.faults + QStringList{QStringLiteral("Eingelesen wurde nichts.")}};
     if (freshPlan) {
         const QDate base = freshPlanBaseDate(reading.orders, store.timeline().today());
-        const Outcome stored = store.storeBaseDate(base);
+        store.document().setBaseDate(base);
+        store.document().markUnsaved({.baseDate = true});
+        const Outcome stored = store.save();
         if (!stored.succeeded())
             return Refusal{ExitPlanUnwritable, stored.errors() + QStringList{QStringLiteral(
                                                                      "Eingelesen wurde nichts.")}};
-        model.setBaseDate(base);
     }
     ImportOrdersCommand import(reading.orders);
-    const Outcome saved = import.perform(model, store);
+    PlanHistory history(store);
+    const Outcome saved = history.run(import);
     if (!saved.succeeded())
         return Refusal{ExitPlanUnwritable,
                        saved.errors() + QStringList{QStringLiteral("Eingelesen wurde nichts.")}};
-    *report = import.report(store);
+    *report = import.report(store.document());
     tell(saved.notices());
     return std::nullopt;
 }
@@ -113,10 +130,9 @@ std::optional<Refusal> importIntoFolder(const QString& path, const QString& fold
     PlanStore store(folder);
     // Without ORDERS.TXT the plan starts with the file's orders (no samples).
     const bool freshPlan = !store.ordersFileExists();
-    PlanModel model(store);
-    Outcome loaded = model.readSettings();
+    Outcome loaded = store.readSettings();
     if (!freshPlan)
-        loaded += model.loadOrders();
+        loaded += store.loadOrders().outcome;
     // A plan the store will not write (unreadable, no plan, a link to
     // something else) takes no import.
     if (store.isReadOnly())
@@ -127,7 +143,7 @@ std::optional<Refusal> importIntoFolder(const QString& path, const QString& fold
     for (QString& warning : warnings)
         warning.prepend(QStringLiteral("Warnung: "));
     tell(warnings);
-    return importInto(model, store, path, freshPlan, report);
+    return importInto(store, path, freshPlan, report);
 }
 
 std::optional<Refusal> importIntoServer(const QString& path, const QString& folder,
@@ -154,10 +170,9 @@ std::optional<Refusal> importIntoServer(const QString& path, const QString& fold
     ServerImportTarget target(server);
     PlanStore store(folder);
     store.setPersistence(&target);
-    PlanModel model(store);
-    (void)model.readSettings();
-    (void)model.loadOrders();
-    if (std::optional<Refusal> refused = importInto(model, store, path, server.isNewPlan(), report))
+    (void)store.readSettings();
+    (void)store.loadOrders();
+    if (std::optional<Refusal> refused = importInto(store, path, server.isNewPlan(), report))
         return refused;
     if (target.written() && !target.written()->saved())
         return Refusal{ExitPlanUnwritable,

@@ -34,15 +34,16 @@ bool isEmptyRow(const PlanTable& table, int row) {
     return table.isFreeRow(row) && daySpan(table, row).first == 0;
 }
 
-// Puts `sorted` into rows 1.., then `unkeyed`, and empties every row below.
-void packRows(PlanTable& table, std::vector<int> sorted, const std::vector<int>& unkeyed) {
+// `sorted`, then `unkeyed`: the rows as they go into rows 1..
+std::vector<int> packing(std::vector<int> sorted, const std::vector<int>& unkeyed) {
     sorted.insert(sorted.end(), unkeyed.begin(), unkeyed.end());
-    table.packRows(sorted);
+    return sorted;
 }
 
 // Sorts the rows that have a day-cell key with a stable sort; `less` compares
 // two spans. Rows with something in them but no day cell keep their order below.
-template <typename Less> void sortByDays(PlanTable& table, bool bottomUp, Less less) {
+template <typename Less>
+std::vector<int> sortedByDays(const PlanTable& table, bool bottomUp, Less less) {
     struct Keyed {
         int row;
         DaySpan span;
@@ -65,7 +66,7 @@ template <typename Less> void sortByDays(PlanTable& table, bool bottomUp, Less l
     sorted.reserve(keyed.size());
     for (const Keyed& entry : keyed)
         sorted.push_back(entry.row);
-    packRows(table, std::move(sorted), unkeyed);
+    return packing(std::move(sorted), unkeyed);
 }
 
 // The group key: the label up to and including its first "|"; none without one.
@@ -78,20 +79,53 @@ std::optional<QByteArray> groupKey(const QByteArray& label) {
 
 } // namespace
 
+std::vector<int> rowsByStart(const PlanTable& table) {
+    return sortedByDays(table, false,
+                        [](const DaySpan& a, const DaySpan& b) { return a.first < b.first; });
+}
+
+std::vector<int> rowsByEnd(const PlanTable& table) {
+    // Rows that end on the same day come out bottom-first.
+    return sortedByDays(table, true,
+                        [](const DaySpan& a, const DaySpan& b) { return a.last < b.last; });
+}
+
+std::vector<int> rowsByDuration(const PlanTable& table) {
+    return sortedByDays(table, false,
+                        [](const DaySpan& a, const DaySpan& b) { return a.count > b.count; });
+}
+
+std::vector<int> sortedRows(const PlanTable& table, SortKey key, const QCollator& collator) {
+    switch (key) {
+    case SortKey::Start:
+        return rowsByStart(table);
+    case SortKey::End:
+        return rowsByEnd(table);
+    case SortKey::Duration:
+        return rowsByDuration(table);
+    case SortKey::Group:
+        return rowsByGroup(table, collator);
+    }
+    return {};
+}
+
 void sortByStart(PlanTable& table) {
-    sortByDays(table, false, [](const DaySpan& a, const DaySpan& b) { return a.first < b.first; });
+    table.packRows(rowsByStart(table));
 }
 
 void sortByEnd(PlanTable& table) {
-    // Rows that end on the same day come out bottom-first.
-    sortByDays(table, true, [](const DaySpan& a, const DaySpan& b) { return a.last < b.last; });
+    table.packRows(rowsByEnd(table));
 }
 
 void sortByDuration(PlanTable& table) {
-    sortByDays(table, false, [](const DaySpan& a, const DaySpan& b) { return a.count > b.count; });
+    table.packRows(rowsByDuration(table));
 }
 
 void sortByGroup(PlanTable& table, const QCollator& collator) {
+    table.packRows(rowsByGroup(table, collator));
+}
+
+std::vector<int> rowsByGroup(const PlanTable& table, const QCollator& collator) {
     QCollator compare(collator);
     compare.setCaseSensitivity(Qt::CaseInsensitive);
 
@@ -128,7 +162,7 @@ void sortByGroup(PlanTable& table, const QCollator& collator) {
             sorted.push_back(row);
         }
     }
-    packRows(table, std::move(sorted), unkeyed);
+    return packing(std::move(sorted), unkeyed);
 }
 
 } // namespace korvelund

@@ -4,7 +4,11 @@
 
 #include <QCollator>
 
+#include <vector>
+
 namespace korvelund {
+
+enum class SortKey { Start, End, Duration, Group };
 
 // The four sorts pack the sorted rows into rows 1..m and free the rows below.
 // No row that holds anything is lost: a row without a key (a label without day
@@ -24,5 +28,12 @@ void sortByDuration(PlanTable& table);
 // each collecting only its own rows; among them, the key met first scanning
 // the rows from the bottom up comes first. Within a key, the previous order.
 void sortByGroup(PlanTable& table, const QCollator& collator);
+
+// The same sorts as the rows they put into rows 1.. (for PlanTable::packRows).
+std::vector<int> rowsByStart(const PlanTable& table);
+std::vector<int> rowsByEnd(const PlanTable& table);
+std::vector<int> rowsByDuration(const PlanTable& table);
+std::vector<int> rowsByGroup(const PlanTable& table, const QCollator& collator);
+std::vector<int> sortedRows(const PlanTable& table, SortKey key, const QCollator& collator);
 
 } // namespace korvelund

@@ -13,7 +13,7 @@ PlanTable::PlanTable(int colCount, int rowCount)
 }
 
 std::shared_ptr<PlanTable::Row> PlanTable::emptyRow() const {
-    return std::make_shared<Row>(static_cast<size_t>(m_colCount));
+    return std::make_shared<Row>(Row{std::vector<QByteArray>(static_cast<size_t>(m_colCount))});
 }
 
 PlanTable::Row& PlanTable::writableRow(int row) {
@@ -26,8 +26,8 @@ PlanTable::Row& PlanTable::writableRow(int row) {
 void PlanTable::setColCount(int count) {
     m_colCount = std::max(count, 0);
     for (int row = 0; row < rowCount(); ++row) {
-        if (m_rows[static_cast<size_t>(row)]->size() != static_cast<size_t>(m_colCount))
-            writableRow(row).resize(static_cast<size_t>(m_colCount));
+        if (m_rows[static_cast<size_t>(row)]->cells.size() != static_cast<size_t>(m_colCount))
+            writableRow(row).cells.resize(static_cast<size_t>(m_colCount));
     }
 }
 
@@ -55,38 +55,61 @@ void PlanTable::checkRow(int row) const {
 
 const QByteArray& PlanTable::cell(int col, int row) const {
     checkIndex(col, row);
-    return (*m_rows[static_cast<size_t>(row)])[static_cast<size_t>(col)];
+    return m_rows[static_cast<size_t>(row)]->cells[static_cast<size_t>(col)];
 }
 
 void PlanTable::setCell(int col, int row, const QByteArray& text) {
     checkIndex(col, row);
     // `text` may be a cell of this very row: a shared row copied here stays
     // alive in the table that shares it.
-    writableRow(row)[static_cast<size_t>(col)] = text;
+    writableRow(row).cells[static_cast<size_t>(col)] = text;
+}
+
+OrderId PlanTable::orderId(int row) const {
+    checkRow(row);
+    return m_rows[static_cast<size_t>(row)]->id;
+}
+
+void PlanTable::setOrderId(int row, OrderId id) {
+    checkRow(row);
+    if (m_rows[static_cast<size_t>(row)]->id != id)
+        writableRow(row).id = id;
+}
+
+int PlanTable::rowOfOrder(OrderId id) const {
+    if (id == 0)
+        return -1;
+    for (size_t row = 0; row < m_rows.size(); ++row) {
+        if (m_rows[row]->id == id)
+            return static_cast<int>(row);
+    }
+    return -1;
 }
 
 const std::vector<QByteArray>& PlanTable::rowCells(int row) const {
     checkRow(row);
-    return *m_rows[static_cast<size_t>(row)];
+    return m_rows[static_cast<size_t>(row)]->cells;
 }
 
 void PlanTable::setRowCells(int row, std::vector<QByteArray> cells) {
     checkRow(row);
     cells.resize(static_cast<size_t>(m_colCount));
-    m_rows[static_cast<size_t>(row)] = std::make_shared<Row>(std::move(cells));
+    std::shared_ptr<Row>& target = m_rows[static_cast<size_t>(row)];
+    target = std::make_shared<Row>(Row{std::move(cells), target->id});
 }
 
 void PlanTable::clearRow(int row) {
     checkRow(row);
-    std::shared_ptr<Row>& cells = m_rows[static_cast<size_t>(row)];
-    if (cells.use_count() > 1) {
-        if (std::any_of(cells->begin(), cells->end(),
-                        [](const QByteArray& text) { return !text.isEmpty(); }))
-            cells = emptyRow();
+    std::shared_ptr<Row>& target = m_rows[static_cast<size_t>(row)];
+    if (target.use_count() > 1) {
+        if (target->id != 0 || std::any_of(target->cells.begin(), target->cells.end(),
+                                           [](const QByteArray& text) { return !text.isEmpty(); }))
+            target = emptyRow();
         return;
     }
-    for (auto& text : *cells)
+    for (auto& text : target->cells)
         text.clear();
+    target->id = 0;
 }
 
 void PlanTable::packRows(const std::vector<int>& order) {
@@ -139,6 +162,11 @@ bool PlanTable::sharesRow(int row, const PlanTable& other, int otherRow) const {
 }
 
 bool PlanTable::sameRow(int row, const PlanTable& other, int otherRow) const {
+    return sharesRow(row, other, otherRow) ||
+           (orderId(row) == other.orderId(otherRow) && rowCells(row) == other.rowCells(otherRow));
+}
+
+bool PlanTable::sameCells(int row, const PlanTable& other, int otherRow) const {
     return sharesRow(row, other, otherRow) || rowCells(row) == other.rowCells(otherRow);
 }
 
@@ -147,6 +175,16 @@ bool PlanTable::operator==(const PlanTable& other) const {
         return false;
     for (int row = 0; row < rowCount(); ++row) {
         if (!sameRow(row, other, row))
+            return false;
+    }
+    return true;
+}
+
+bool PlanTable::sameCells(const PlanTable& other) const {
+    if (m_colCount != other.m_colCount || rowCount() != other.rowCount())
+        return false;
+    for (int row = 0; row < rowCount(); ++row) {
+        if (!sameCells(row, other, row))
             return false;
     }
     return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "orderid.h"
+
 #include <QByteArray>
 
 #include <memory>
@@ -10,6 +12,10 @@ namespace korvelund {
 // The plan grid's cells: column 0 holds an order's label, columns 1.. its day
 // cells, row 0 is the fixed header row. Cells are byte strings exactly as read
 // from the orders file, so a file round-trips byte for byte.
+//
+// Each row also carries the number of the order it holds (OrderId; 0 for a
+// free row), which moves with the row's cells wherever the row goes: a move,
+// a sort, a delete of another row, a copy for undo. The files do not hold it.
 //
 // Rows are shared between copies of a table until one of them changes a row
 // (copy on write): a copy of the whole plan, as an undo step keeps before and
@@ -36,7 +42,14 @@ public:
     // A row whose label cell is empty.
     bool isFreeRow(int row) const { return cell(0, row).isEmpty(); }
 
-    // Whole rows, for the commands that move rows around.
+    // The number of the order in `row`; 0: none given.
+    OrderId orderId(int row) const;
+    void setOrderId(int row, OrderId id);
+    // The row that holds order `id`; -1 when none does.
+    int rowOfOrder(OrderId id) const;
+
+    // Whole rows, for the commands that move rows around. Setting the cells
+    // keeps the row's order number; clearing a row takes it away.
     const std::vector<QByteArray>& rowCells(int row) const;
     void setRowCells(int row, std::vector<QByteArray> cells);
     void clearRow(int row);
@@ -50,17 +63,25 @@ public:
     // Row `row` becomes row `fromRow` of `from` (a table of as many columns),
     // shared, not copied.
     void shareRow(int row, const PlanTable& from, int fromRow);
-    // Whether row `row` holds the same cells as row `otherRow` of `other`.
+    // Whether row `row` holds the same cells and order number as row
+    // `otherRow` of `other`.
     bool sameRow(int row, const PlanTable& other, int otherRow) const;
+    // The same cells, whatever the order numbers.
+    bool sameCells(int row, const PlanTable& other, int otherRow) const;
     // Whether row `row` is still shared with row `otherRow` of `other` (the
     // same cells in memory: neither has changed since one was copied).
     bool sharesRow(int row, const PlanTable& other, int otherRow) const;
 
-    // The same size and the same cells.
+    // The same size, the same cells and the same order numbers.
     bool operator==(const PlanTable& other) const;
+    // The same size and the same cells, whatever the order numbers.
+    bool sameCells(const PlanTable& other) const;
 
 private:
-    using Row = std::vector<QByteArray>;
+    struct Row {
+        std::vector<QByteArray> cells;
+        OrderId id = 0;
+    };
 
     void checkIndex(int col, int row) const;
     void checkRow(int row) const;

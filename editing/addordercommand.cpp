@@ -1,8 +1,7 @@
 #include "addordercommand.h"
 
+#include "plandocument.h"
 #include "planerror.h"
-#include "planmodel.h"
-#include "planstore.h"
 
 namespace korvelund {
 
@@ -13,15 +12,15 @@ QString AddOrderCommand::caption() {
     return QStringLiteral("Auftrag duplizieren");
 }
 
-Outcome AddOrderCommand::perform(PlanModel& model, PlanStore& store) {
+Outcome AddOrderCommand::perform(PlanDocument& plan) {
     try {
-        model.changeRow(firstFreeRow(model.table()), [&](PlanTable& table) {
-            m_added = addOrder(table, m_fields, store.baseDate(), store.dates());
+        plan.changeRow(firstFreeRow(plan.table()), [&](PlanTable& table) {
+            m_added = addOrder(table, m_fields, plan.baseDate(), plan.dates());
         });
     } catch (const PlanError& error) {
         return Outcome::failure(error.message());
     }
-    return store.saveOrders();
+    return {};
 }
 
 } // namespace korvelund

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "orderrules.h"
 #include "orderfields.h"
+#include "orderrules.h"
 #include "plancommand.h"
 
 #include <optional>
@@ -18,7 +18,7 @@ public:
 
     static QString caption();
     QString name() const override { return caption(); }
-    Outcome perform(PlanModel& model, PlanStore& store) override;
+    Outcome perform(PlanDocument& plan) override;
 
     const OrderFields& fields() const { return m_fields; }
     // Where the order went; nothing when it was refused.

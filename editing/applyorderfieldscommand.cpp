@@ -1,9 +1,8 @@
 #include "applyorderfieldscommand.h"
 
 #include "orderrules.h"
+#include "plandocument.h"
 #include "planerror.h"
-#include "planmodel.h"
-#include "planstore.h"
 
 namespace korvelund {
 
@@ -20,8 +19,8 @@ bool ApplyOrderFieldsCommand::differ(const OrderFields& fields, const OrderField
            fields.colorIndex != shown.colorIndex;
 }
 
-Outcome ApplyOrderFieldsCommand::perform(PlanModel& model, PlanStore& store) {
-    const PlanTable& table = model.table();
+Outcome ApplyOrderFieldsCommand::perform(PlanDocument& plan) {
+    const PlanTable& table = plan.table();
     m_newOrder = m_row >= 1 && m_row < table.rowCount() && table.isFreeRow(m_row);
     if (m_newOrder && m_shown && !differ(m_fields, *m_shown)) {
         // Nothing typed: the free row and its fields stay as shown.
@@ -29,14 +28,14 @@ Outcome ApplyOrderFieldsCommand::perform(PlanModel& model, PlanStore& store) {
         return {};
     }
     try {
-        model.changeRow(m_row, [&](PlanTable& table) {
-            applyOrderFields(table, m_row, m_fields, store.baseDate(), store.dates());
+        plan.changeRow(m_row, [&](PlanTable& table) {
+            applyOrderFields(table, m_row, m_fields, plan.baseDate(), plan.dates());
         });
     } catch (const PlanError& error) {
         return Outcome::failure(error.message());
     }
     m_applied = true;
-    return store.saveOrders();
+    return {};
 }
 
 } // namespace korvelund

@@ -24,7 +24,7 @@ public:
     QString name() const override {
         return m_newOrder ? QStringLiteral("Neuer Auftrag") : QStringLiteral("Auftrag ändern");
     }
-    Outcome perform(PlanModel& model, PlanStore& store) override;
+    Outcome perform(PlanDocument& plan) override;
 
     const OrderFields& fields() const { return m_fields; }
     // Whether the row was rewritten.

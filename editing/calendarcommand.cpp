@@ -1,15 +1,14 @@
 #include "calendarcommand.h"
 
-#include "plancalendar.h"
+#include "plandocument.h"
 
 namespace korvelund {
 
-CalendarCommand::CalendarCommand(PlanCalendar& calendar, CalendarSettings settings, QString name)
-    : m_calendar(calendar)
-    , m_settings(std::move(settings))
+CalendarCommand::CalendarCommand(CalendarSettings settings, QString name)
+    : m_settings(std::move(settings))
     , m_name(std::move(name)) {}
 
-Outcome CalendarCommand::perform(PlanModel&, PlanStore&) {
+Outcome CalendarCommand::perform(PlanDocument& plan) {
     // What is kept is cleaned as the file keeps it: the text on one line,
     // only whole ranges, at most as many as the file takes.
     CalendarSettings cleaned = m_settings;
@@ -27,7 +26,8 @@ Outcome CalendarCommand::perform(PlanModel&, PlanStore&) {
                                                "möglich.")
                                     .arg(CalendarSettings::MaxClosures));
     m_settings = std::move(cleaned);
-    return m_calendar.change(m_settings);
+    plan.setCalendar(m_settings);
+    return {};
 }
 
 } // namespace korvelund

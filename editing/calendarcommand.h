@@ -5,15 +5,13 @@
 
 namespace korvelund {
 
-class PlanCalendar;
-
 // A change of the workshop's calendar (the state, a closure added, changed
-// or removed): the calendar replaced by `settings`, saved through the
-// calendar's store. Run through the history it is one step; a save that
+// or removed): the calendar replaced by `settings`, saved by the
+// history like any step. Run through the history it is one step; a save that
 // failed changes nothing and makes no step.
 class CalendarCommand : public PlanCommand {
 public:
-    CalendarCommand(PlanCalendar& calendar, CalendarSettings settings, QString name);
+    CalendarCommand(CalendarSettings settings, QString name);
 
     // The step names of the dialog's changes.
     static QString stateName() { return QStringLiteral("Bundesland ändern"); }
@@ -22,12 +20,11 @@ public:
     static QString removeClosureName() { return QStringLiteral("Betriebsruhe entfernen"); }
 
     QString name() const override { return m_name; }
-    Outcome perform(PlanModel& model, PlanStore& store) override;
+    Outcome perform(PlanDocument& plan) override;
 
     const CalendarSettings& settings() const { return m_settings; }
 
 private:
-    PlanCalendar& m_calendar;
     CalendarSettings m_settings;
     QString m_name;
 };

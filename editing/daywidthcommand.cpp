@@ -1,8 +1,7 @@
 #include "daywidthcommand.h"
 
 #include "cellwidth.h"
-#include "planmodel.h"
-#include "planstore.h"
+#include "plandocument.h"
 
 #include <algorithm>
 
@@ -11,7 +10,7 @@ namespace korvelund {
 DayWidthCommand::DayWidthCommand(QString typed)
     : m_typed(std::move(typed)) {}
 
-Outcome DayWidthCommand::perform(PlanModel& model, PlanStore& store) {
+Outcome DayWidthCommand::perform(PlanDocument& plan) {
     int width = 0;
     if (!parseCellWidthText(m_typed, &width)) {
         Outcome refused;
@@ -19,8 +18,8 @@ Outcome DayWidthCommand::perform(PlanModel& model, PlanStore& store) {
         return refused;
     }
     m_width = std::clamp(width, MinCellWidth, MaxCellWidth);
-    model.setDayWidth(m_width);
-    return store.storeCellWidth(m_width);
+    plan.setDayWidth(m_width);
+    return {};
 }
 
 } // namespace korvelund

@@ -13,7 +13,7 @@ public:
     explicit DayWidthCommand(QString typed);
 
     QString name() const override { return QStringLiteral("Breite der Zellen ändern"); }
-    Outcome perform(PlanModel& model, PlanStore& store) override;
+    Outcome perform(PlanDocument& plan) override;
 
     // The width set; 0 when the text was refused.
     int width() const { return m_width; }

@@ -1,7 +1,6 @@
 #include "deleteordercommand.h"
 
-#include "planmodel.h"
-#include "planstore.h"
+#include "plandocument.h"
 
 namespace korvelund {
 
@@ -13,11 +12,9 @@ QString DeleteOrderCommand::caption() {
     return QStringLiteral("Auftrag löschen");
 }
 
-Outcome DeleteOrderCommand::perform(PlanModel& model, PlanStore& store) {
-    model.removeOrderRow(m_row);
-    Outcome outcome = store.saveOrders();
-    outcome += model.roll(m_today).outcome;
-    return outcome;
+Outcome DeleteOrderCommand::perform(PlanDocument& plan) {
+    plan.removeOrderRow(m_row);
+    return {};
 }
 
 } // namespace korvelund

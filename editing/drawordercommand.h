@@ -16,7 +16,7 @@ public:
 
     static QString newOrderName() { return QStringLiteral("Neuer Auftrag"); }
     QString name() const override { return QStringLiteral("Auftrag zeichnen"); }
-    Outcome perform(PlanModel& model, PlanStore& store) override;
+    Outcome perform(PlanDocument& plan) override;
 
     // Whether the order was drawn.
     bool drawn() const { return m_drawn; }

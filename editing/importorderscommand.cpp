@@ -1,8 +1,7 @@
 #include "importorderscommand.h"
 
 #include "orderrules.h"
-#include "planmodel.h"
-#include "planstore.h"
+#include "plandocument.h"
 
 namespace korvelund {
 
@@ -41,30 +40,30 @@ QDate freshPlanBaseDate(const QList<PlanOrder>& orders, QDate today) {
     return base;
 }
 
-Outcome ImportOrdersCommand::perform(PlanModel& model, PlanStore& store) {
+Outcome ImportOrdersCommand::perform(PlanDocument& plan) {
     m_added.clear();
     if (m_orders.isEmpty())
         return {};
     // Checked before the first row changes: an import is whole or nothing.
-    const int free = freeRowCount(model.table());
+    const int free = freeRowCount(plan.table());
     if (free < m_orders.size())
         return Outcome::failure(QStringLiteral("%1, aber nur %2; eingelesen wurde nichts.")
                                     .arg(ordersText(m_orders.size()), freeRowsText(free)));
     for (PlanOrder order : m_orders) {
-        order.row = firstFreeRow(model.table());
-        model.changeRow(order.row, [&](PlanTable& table) {
-            writeOrder(table, order.row, order, store.baseDate(), store.dates());
+        order.row = firstFreeRow(plan.table());
+        plan.changeRow(order.row, [&](PlanTable& table) {
+            writeOrder(table, order.row, order, plan.baseDate(), plan.dates());
         });
         m_added.append(order);
     }
-    return store.saveOrders();
+    return {};
 }
 
-QString ImportOrdersCommand::report(const PlanStore& store) const {
+QString ImportOrdersCommand::report(const PlanDocument& plan) const {
     QString text = QStringLiteral("%1 eingelesen:").arg(ordersText(m_added.size()));
     for (const PlanOrder& order : m_added)
         text += QStringLiteral("\n%1 in Planzeile %2")
-                    .arg(QString::fromUtf8(store.table().cell(0, order.row)))
+                    .arg(QString::fromUtf8(plan.table().cell(0, order.row)))
                     .arg(order.row);
     return text;
 }

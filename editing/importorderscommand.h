@@ -17,12 +17,12 @@ public:
 
     static QString caption();
     QString name() const override { return caption(); }
-    Outcome perform(PlanModel& model, PlanStore& store) override;
+    Outcome perform(PlanDocument& plan) override;
 
     // The orders as placed: `row` is where each went (empty when refused).
     const QList<PlanOrder>& added() const { return m_added; }
     // What was added, in German: how many, and each order's label and row.
-    QString report(const PlanStore& store) const;
+    QString report(const PlanDocument& plan) const;
 
 private:
     QList<PlanOrder> m_orders;

@@ -1,7 +1,6 @@
 #include "moverowcommand.h"
 
-#include "planmodel.h"
-#include "planstore.h"
+#include "plandocument.h"
 
 namespace korvelund {
 
@@ -9,9 +8,9 @@ MoveRowCommand::MoveRowCommand(int from, int to)
     : m_from(from)
     , m_to(to) {}
 
-Outcome MoveRowCommand::perform(PlanModel& model, PlanStore& store) {
-    model.movePlanRow(m_from, m_to);
-    return store.saveOrders();
+Outcome MoveRowCommand::perform(PlanDocument& plan) {
+    plan.moveRow(m_from, m_to);
+    return {};
 }
 
 } // namespace korvelund

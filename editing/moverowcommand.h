@@ -11,7 +11,7 @@ public:
     MoveRowCommand(int from, int to);
 
     QString name() const override { return QStringLiteral("Zeile verschieben"); }
-    Outcome perform(PlanModel& model, PlanStore& store) override;
+    Outcome perform(PlanDocument& plan) override;
 
 private:
     int m_from;

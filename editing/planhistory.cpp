@@ -1,8 +1,6 @@
 #include "planhistory.h"
 
-#include "plancalendar.h"
 #include "plancommand.h"
-#include "planmodel.h"
 #include "planstore.h"
 #include "roll.h"
 
@@ -12,13 +10,13 @@
 namespace korvelund {
 
 // A change of the plan: its state before and after. It puts back only what
-// the change changed: the cells and the base date, the day width, the
+// the change changed: the orders and the base date, the day width, the
 // calendar, or several of them.
 class PlanStep : public QUndoCommand {
 public:
     static constexpr int DayWidthOnly = 1;
 
-    PlanStep(const QString& text, PlanHistory& history, PlanState before, PlanState after)
+    PlanStep(const QString& text, PlanHistory& history, PlanSnapshot before, PlanSnapshot after)
         : QUndoCommand(text)
         , m_history(history)
         , m_before(std::move(before))
@@ -26,7 +24,7 @@ public:
 
     // Widths set one after the other make one step.
     int id() const override {
-        const bool widthOnly = !changesPlan() && m_before.calendar() == m_after.calendar();
+        const bool widthOnly = !changesPlan() && m_before.calendar == m_after.calendar;
         return widthOnly ? DayWidthOnly : -1;
     }
     bool mergeWith(const QUndoCommand* other) override {
@@ -44,33 +42,29 @@ public:
 
 private:
     bool changesPlan() const { return !m_before.samePlan(m_after); }
-    void restore(const PlanState& state) {
-        m_history.restore(state, {changesPlan(), m_before.dayWidth() != m_after.dayWidth(),
-                                  m_before.calendar() != m_after.calendar()});
+    void restore(const PlanSnapshot& state) {
+        m_history.restore(state, {changesPlan(), m_before.dayWidth != m_after.dayWidth,
+                                  m_before.calendar != m_after.calendar});
     }
 
     PlanHistory& m_history;
-    PlanState m_before;
-    PlanState m_after;
+    PlanSnapshot m_before;
+    PlanSnapshot m_after;
     bool m_done = false;
 };
 
-PlanHistory::PlanHistory(PlanStore& store, PlanModel& model, QObject* parent)
+PlanHistory::PlanHistory(PlanStore& store, QObject* parent)
     : QObject(parent)
-    , m_store(store)
-    , m_model(model) {}
-
-PlanState PlanHistory::current() const {
-    PlanState state = PlanState::of(m_store.table(), m_store.baseDate(), m_store.cellWidth());
-    if (m_calendar)
-        state.setCalendar(m_calendar->settings());
-    return state;
-}
+    , m_store(store) {}
 
 Outcome PlanHistory::run(PlanCommand& command) {
-    PlanState before = current();
-    Outcome outcome = command.perform(m_model, m_store);
-    PlanState after = current();
+    PlanDocument& plan = m_store.document();
+    PlanSnapshot before = plan.snapshot();
+    Outcome outcome = command.perform(plan);
+    outcome += m_store.save();
+    if (const std::optional<QDate> today = command.rollsTowards())
+        outcome += m_store.rollStartDate(*today).outcome;
+    PlanSnapshot after = plan.snapshot();
     if (after != before)
         m_stack.push(new PlanStep(command.name(), *this, std::move(before), std::move(after)));
     return outcome;
@@ -96,34 +90,31 @@ void PlanHistory::setLastStepAside() {
     m_settingAside = false;
 }
 
-void PlanHistory::restore(const PlanState& state, Parts parts) {
+void PlanHistory::restore(const PlanSnapshot& state, Parts parts) {
     if (m_settingAside)
         return;
     m_restoring = true;
     const auto done = qScopeGuard([this] { m_restoring = false; });
+    PlanDocument& plan = m_store.document();
     if (parts.plan) {
-        PlanTable table = state.table();
-        const int daysRolledSince = static_cast<int>(state.baseDate().daysTo(m_store.baseDate()));
+        const int daysRolledSince = static_cast<int>(state.baseDate.daysTo(plan.baseDate()));
         if (m_store.keepsBaseDate() && daysRolledSince != 0) {
             // The plan rolled for everybody since: the state moves onto
             // today's base date, so every order keeps its dates.
+            PlanSnapshot moved = state;
             if (daysRolledSince > 0)
-                shiftDayCells(table, daysRolledSince);
-            m_model.restore(table, m_store.baseDate());
+                shiftDayCells(moved.table, daysRolledSince);
+            moved.baseDate = plan.baseDate();
+            plan.restore(moved);
         } else {
-            const bool baseDateMoves = state.baseDate() != m_store.baseDate();
-            m_model.restore(table, state.baseDate());
-            if (baseDateMoves)
-                m_restoreOutcome += m_store.storeBaseDate(state.baseDate());
+            plan.restore(state);
         }
-        m_restoreOutcome += m_store.saveOrders();
     }
-    if (parts.dayWidth) {
-        m_model.setDayWidth(state.dayWidth());
-        m_restoreOutcome += m_store.storeCellWidth(state.dayWidth());
-    }
-    if (parts.calendar && m_calendar)
-        m_restoreOutcome += m_calendar->change(state.calendar());
+    if (parts.dayWidth)
+        plan.setDayWidth(state.dayWidth);
+    if (parts.calendar)
+        plan.setCalendar(state.calendar);
+    m_restoreOutcome += m_store.save();
     Q_EMIT restored();
 }
 

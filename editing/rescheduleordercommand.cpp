@@ -2,9 +2,8 @@
 
 #include "ordercolors.h"
 #include "orderrules.h"
+#include "plandocument.h"
 #include "planerror.h"
-#include "planmodel.h"
-#include "planstore.h"
 
 namespace korvelund {
 
@@ -18,8 +17,8 @@ QString RescheduleOrderCommand::name() const {
                                         : QStringLiteral("Auftragsdauer ändern");
 }
 
-Outcome RescheduleOrderCommand::perform(PlanModel& model, PlanStore& store) {
-    const PlanTable& current = model.table();
+Outcome RescheduleOrderCommand::perform(PlanDocument& plan) {
+    const PlanTable& current = plan.table();
     if (m_row < 1 || m_row >= current.rowCount() || current.isFreeRow(m_row) ||
         !orderDaySpan(current, m_row).isValid())
         return Outcome::failure(QStringLiteral("In Zeile %1 steht kein Auftrag.").arg(m_row));
@@ -30,18 +29,18 @@ Outcome RescheduleOrderCommand::perform(PlanModel& model, PlanStore& store) {
     // old ones: what the user would type.
     OrderFields fields;
     fields.colorIndex = -1;
-    Outcome loaded = loadOrderFields(current, m_row, store.baseDate(), fields);
+    Outcome loaded = loadOrderFields(current, m_row, plan.baseDate(), fields);
     if (!loaded.succeeded())
         return loaded;
     const QByteArray code = current.cell(orderDaySpan(current, m_row).first, m_row);
     const bool ownColour = fields.colorIndex < 0;
     if (ownColour)
         fields.colorIndex = 0;
-    fields.start = dateOfColumn(store.baseDate(), m_span.first);
+    fields.start = dateOfColumn(plan.baseDate(), m_span.first);
     fields.duration = QString::number(m_span.days());
     try {
-        model.changeRow(m_row, [&](PlanTable& table) {
-            applyOrderFields(table, m_row, fields, store.baseDate(), store.dates());
+        plan.changeRow(m_row, [&](PlanTable& table) {
+            applyOrderFields(table, m_row, fields, plan.baseDate(), plan.dates());
             if (ownColour) {
                 for (int col = m_span.first; col <= m_span.last; ++col)
                     table.setCell(col, m_row, code);
@@ -50,7 +49,7 @@ Outcome RescheduleOrderCommand::perform(PlanModel& model, PlanStore& store) {
     } catch (const PlanError& error) {
         return Outcome::failure(error.message());
     }
-    return store.saveOrders();
+    return {};
 }
 
 } // namespace korvelund

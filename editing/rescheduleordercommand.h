@@ -16,7 +16,7 @@ public:
     RescheduleOrderCommand(SpanChange change, int row, DaySpan span);
 
     QString name() const override;
-    Outcome perform(PlanModel& model, PlanStore& store) override;
+    Outcome perform(PlanDocument& plan) override;
 
 private:
     SpanChange m_change;

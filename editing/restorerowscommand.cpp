@@ -1,7 +1,6 @@
 #include "restorerowscommand.h"
 
-#include "planmodel.h"
-#include "planstore.h"
+#include "plandocument.h"
 
 namespace korvelund {
 
@@ -10,9 +9,8 @@ RestoreRowsCommand::RestoreRowsCommand(QString name, Rows rows, std::optional<in
     , m_rows(std::move(rows))
     , m_dayWidth(dayWidth) {}
 
-Outcome RestoreRowsCommand::perform(PlanModel& model, PlanStore& store) {
-    Outcome outcome;
-    const PlanTable& table = model.table();
+Outcome RestoreRowsCommand::perform(PlanDocument& plan) {
+    const PlanTable& table = plan.table();
     for (const auto& [row, cells] : m_rows) {
         // Row 0 is the date row, rows past the plan's end are no plan rows.
         if (row < 1 || row >= table.rowCount())
@@ -21,16 +19,12 @@ Outcome RestoreRowsCommand::perform(PlanModel& model, PlanStore& store) {
         fitted.resize(static_cast<std::size_t>(table.colCount()));
         if (fitted == table.rowCells(row))
             continue;
-        model.changeRow(row, [row, &fitted](PlanTable& plan) { plan.setRowCells(row, fitted); });
+        plan.setRowCells(row, std::move(fitted));
         m_restored.push_back(row);
     }
-    if (!m_restored.empty())
-        outcome += store.saveOrders();
-    if (m_dayWidth && *m_dayWidth != store.cellWidth()) {
-        model.setDayWidth(*m_dayWidth);
-        outcome += store.storeCellWidth(*m_dayWidth);
-    }
-    return outcome;
+    if (m_dayWidth)
+        plan.setDayWidth(*m_dayWidth);
+    return {};
 }
 
 } // namespace korvelund

@@ -20,7 +20,7 @@ public:
     RestoreRowsCommand(QString name, Rows rows, std::optional<int> dayWidth = std::nullopt);
 
     QString name() const override { return m_name; }
-    Outcome perform(PlanModel& model, PlanStore& store) override;
+    Outcome perform(PlanDocument& plan) override;
 
     // The rows that differed and were put back.
     const std::vector<int>& restoredRows() const { return m_restored; }

@@ -1,25 +1,20 @@
 #include "seedsamples.h"
 
 #include "addordercommand.h"
-#include "planmodel.h"
-#include "planstore.h"
+#include "plandocument.h"
 #include "sampleorders.h"
 
 namespace korvelund {
 
-Outcome seedSampleOrders(PlanModel& model, PlanStore& store, QDate today) {
+Outcome seedSampleOrders(PlanDocument& plan, QDate today) {
     Outcome outcome;
-    const QDate base = sampleBaseDate(store.baseDate(), today, model.table().colCount());
-    if (base != store.baseDate()) {
-        outcome += store.storeBaseDate(base);
-        model.setBaseDate(base);
-    }
+    plan.setBaseDate(sampleBaseDate(plan.baseDate(), today, plan.table().colCount()));
     for (const SampleOrder& sample : sampleOrders()) {
         AddOrderCommand add(OrderFields{QString::fromUtf8(sample.group),
                                         QString::fromUtf8(sample.name),
                                         today.addDays(sample.startOffset),
                                         QString::number(sample.duration), sample.colorIndex});
-        outcome += add.perform(model, store);
+        outcome += add.perform(plan);
     }
     return outcome;
 }

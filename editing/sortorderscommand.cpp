@@ -1,8 +1,6 @@
 #include "sortorderscommand.h"
 
-#include "ordersorting.h"
-#include "planmodel.h"
-#include "planstore.h"
+#include "plandocument.h"
 
 #include <QCollator>
 
@@ -25,25 +23,10 @@ QString SortOrdersCommand::caption(SortKey key) {
     return {};
 }
 
-Outcome SortOrdersCommand::perform(PlanModel& model, PlanStore& store) {
-    model.rearrangeRows([this](PlanTable& table) {
-        switch (m_key) {
-        case SortKey::Start:
-            sortByStart(table);
-            break;
-        case SortKey::End:
-            sortByEnd(table);
-            break;
-        case SortKey::Duration:
-            sortByDuration(table);
-            break;
-        case SortKey::Group:
-            // The groups in the user's language, letter case ignored.
-            sortByGroup(table, QCollator());
-            break;
-        }
-    });
-    return store.saveOrders();
+Outcome SortOrdersCommand::perform(PlanDocument& plan) {
+    // The groups in the user's language, letter case ignored.
+    plan.rearrangeRows(sortedRows(plan.table(), m_key, QCollator()));
+    return {};
 }
 
 } // namespace korvelund

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "ordersorting.h"
 #include "plancommand.h"
 
 namespace korvelund {
 
 // The four sorts of all orders, each named as its button.
-enum class SortKey { Start, End, Duration, Group };
 
 class SortOrdersCommand : public PlanCommand {
 public:
@@ -14,7 +14,7 @@ public:
     // "Nach Startdatum sortieren" and so on.
     static QString caption(SortKey key);
     QString name() const override { return caption(m_key); }
-    Outcome perform(PlanModel& model, PlanStore& store) override;
+    Outcome perform(PlanDocument& plan) override;
 
 private:
     SortKey m_key;

@@ -30,8 +30,13 @@ void OfflineCopy::save(const ServerPlan& plan) const {
         return;
     // The width first: the store writes it with its own base date, which the
     // plan's base date, written next, then replaces.
-    const bool stored = store.storeCellWidth(plan.dayWidth).succeeded() &&
-                        store.storeBaseDate(plan.baseDate).succeeded();
+    PlanDocument& copy = store.document();
+    copy.setDayWidth(plan.dayWidth);
+    copy.markUnsaved({.dayWidth = true});
+    bool stored = store.save().succeeded();
+    copy.setBaseDate(plan.baseDate);
+    copy.markUnsaved({.baseDate = true});
+    stored = store.save().succeeded() && stored;
     m_storedSettings = stored ? std::optional(settings) : std::nullopt;
 }
 
@@ -49,7 +54,7 @@ std::optional<ServerPlan> OfflineCopy::load(QStringList& problems) const {
     outcome += store.loadOrders().outcome;
     for (const Outcome::Message& message : outcome.messages())
         problems.append(message.text);
-    return serverPlanOf(store);
+    return serverPlanOf(store.document());
 }
 
 } // namespace korvelund

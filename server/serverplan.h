@@ -1,7 +1,7 @@
 #pragma once
 
 #include "datetext.h"
-#include "planstore.h"
+#include "plandocument.h"
 #include "plantable.h"
 
 #include <QDate>
@@ -14,7 +14,7 @@ namespace korvelund {
 struct ServerPlan {
     PlanTable table = PlanTable();
     QDate baseDate = defaultBaseDate();
-    int dayWidth = PlanStore::DefaultCellWidth;
+    int dayWidth = PlanSnapshot::DefaultDayWidth;
     qint64 version = 0; // 0: never written since it was created
     // The plan version that last wrote each row (index: plan row); a row not
     // listed counts as 0. A write of some rows checks only these.
@@ -30,9 +30,9 @@ struct ServerPlan {
     }
 };
 
-// What a store holds (the files, or a window's plan), as a plan never written.
-inline ServerPlan serverPlanOf(const PlanStore& store) {
-    return ServerPlan{store.table(), store.baseDate(), store.cellWidth(), 0, {}};
+// What a plan document holds (the files, or a window's plan), as a plan never written.
+inline ServerPlan serverPlanOf(const PlanDocument& plan) {
+    return ServerPlan{plan.table(), plan.baseDate(), plan.dayWidth(), 0, {}};
 }
 
 } // namespace korvelund

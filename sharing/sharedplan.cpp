@@ -65,59 +65,67 @@ void SharedPlan::showConnection() {
     m_stateLine->showState(serverStateText(m_server), staysAway && !m_configFolder.isEmpty());
 }
 
-PlanPersistence::Settings SharedPlan::readSettings() {
-    return {m_server.baseDate(), m_server.dayWidth()};
+SettingsRead SharedPlan::readSettings() {
+    SettingsRead read;
+    read.baseDate = m_server.baseDate();
+    read.dayWidth = m_server.dayWidth();
+    return read;
 }
 
 bool SharedPlan::hasOrders() const {
     return !m_seeding;
 }
 
-PlanPersistence::Orders SharedPlan::loadOrders() {
-    return {m_server.table(), m_server.baseDate()};
+OrdersRead SharedPlan::loadOrders(const PlanTable&) {
+    OrdersRead read;
+    read.plan.table = m_server.table();
+    read.plan.baseDate = m_server.baseDate();
+    return read;
 }
 
-void SharedPlan::saveOrders(const PlanTable& table) {
+Outcome SharedPlan::save(const PlanDocument& plan, const PlanChanges& changes) {
+    // The seeded plan goes to the server as one fill, at the start-up's
+    // roll. The server keeps the base date; it moves only by the shared
+    // roll. A refusal is told once the window shows what the server holds.
     if (m_seeding)
-        return;
-    const ServerWriteResult result = m_server.writeTable(table);
-    if (result.outcome == ServerWriteResult::Outcome::Reapplied)
-        followServer();
-    else if (!result.saved())
-        refuse(result, true);
-}
-
-bool SharedPlan::storeBaseDate(QDate) {
-    // The server keeps the base date; it moves only by the shared roll. The
-    // seeding's own base date goes along with the seeded plan.
-    return true;
-}
-
-bool SharedPlan::storeCellWidth(int width) {
-    if (m_seeding)
-        return true;
-    const ServerWriteResult result = m_server.writeDayWidth(width);
-    if (!result.saved())
-        refuse(result, false);
-    return result.saved();
+        return {};
+    if (changes.orders || changes.orderInfo) {
+        const ServerWriteResult result = m_server.writeTable(plan.table());
+        if (result.outcome == ServerWriteResult::Outcome::Reapplied)
+            followServer();
+        else if (!result.saved())
+            refuse(result, true);
+    }
+    if (changes.dayWidth) {
+        const ServerWriteResult result = m_server.writeDayWidth(plan.dayWidth());
+        if (!result.saved()) {
+            refuse(result, false);
+            return Outcome::silentFailure();
+        }
+    }
+    return {};
 }
 
 QString SharedPlan::planName() const {
     return m_server.options().planName;
 }
 
-PlanPersistence::Roll SharedPlan::rollStartDate(const PlanStore& store, QDate today) {
+RollDone SharedPlan::roll(const PlanDocument& plan, QDate today) {
     if (m_seeding) {
         m_seeding = false;
-        const ServerWriteResult result = m_server.fillEmptyPlan(serverPlanOf(store));
+        const ServerWriteResult result = m_server.fillEmptyPlan(serverPlanOf(plan));
         // Another PC seeded it first: its plan is shown.
         if (!result.saved())
             followServer();
     }
     const int days = m_server.rollStartDate(today);
-    if (days > 0 && m_server.table().rowCount() == store.table().rowCount() &&
-        m_server.table().colCount() == store.table().colCount())
-        return {days, {m_server.table(), m_server.baseDate()}};
+    if (days > 0 && m_server.table().rowCount() == plan.table().rowCount() &&
+        m_server.table().colCount() == plan.table().colCount()) {
+        PlanSnapshot rolled = plan.snapshot();
+        rolled.table = m_server.table();
+        rolled.baseDate = m_server.baseDate();
+        return {days, std::move(rolled), {}};
+    }
     followServer();
     return {};
 }
@@ -191,7 +199,7 @@ bool openServerPlan(ServerPlanStore& server, const QString& configFolder, bool i
     messages.show(load.outcome);
     if (!load.readable)
         return true;
-    const ServerWriteResult result = server.fillEmptyPlan(serverPlanOf(local));
+    const ServerWriteResult result = server.fillEmptyPlan(serverPlanOf(local.document()));
     if (!result.saved())
         messages.showError(result.message);
     return true;

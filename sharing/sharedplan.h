@@ -12,7 +12,6 @@
 
 namespace korvelund {
 
-class PlanStore;
 class ServerPlanStore;
 struct ServerWriteResult;
 class PlanScreen;
@@ -36,16 +35,15 @@ public:
     // The line inside the window that tells the plan's state.
     ServerStateLine* stateLine() const { return m_stateLine; }
 
-    Settings readSettings() override;
+    SettingsRead readSettings() override;
     bool hasOrders() const override;
-    Orders loadOrders() override;
-    void saveOrders(const PlanTable& table) override;
-    bool storeBaseDate(QDate date) override;
-    bool storeCellWidth(int width) override;
+    OrdersRead loadOrders(const PlanTable& shape) override;
+    Outcome save(const PlanDocument& plan, const PlanChanges& changes) override;
+    RollDone roll(const PlanDocument& plan, QDate today) override;
+    bool isReadOnly() const override { return false; }
     bool keepsBaseDate() const override { return true; }
-    Roll rollStartDate(const PlanStore& store, QDate today) override;
     QString planName() const override;
-    CalendarStore* calendarStore() override { return &m_calendar; }
+    CalendarStore& calendarStore() override { return m_calendar; }
 
 private:
     void refuse(const ServerWriteResult& result, bool setStepAside);

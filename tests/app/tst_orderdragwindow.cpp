@@ -3,6 +3,7 @@
 // with its own name, and a moved order is byte for byte what typing its new
 // start date gives.
 #include "windowfixture.h"
+#include "writablestore.h"
 
 #include "dayspan.h"
 #include "orderdrag.h"
@@ -25,7 +26,7 @@ constexpr int Row = 1; // the first sample order
 
 // A window on the sample orders at a day width; today is fixed.
 WindowControls& startAt(WindowFixture& f, int dayWidth) {
-    PlanStore settings(f.folder());
+    test::WritableStore settings(f.folder());
     f.messages.show(settings.storeCellWidth(dayWidth));
     WindowControls& w = f.start([] { return Today; });
     if (f.store->cellWidth() != dayWidth)

@@ -242,10 +242,8 @@ private Q_SLOTS:
         WindowFixture f;
         f.start();
         QTest::qWait(50);
-        auto* model = f.window->findChild<PlanModel*>();
-        QVERIFY(model);
         PaintCounter spy(f.grid().viewport());
-        model->changeRow(1, [](PlanTable& table) { table.setCell(3, 1, "255"); });
+        f.store->document().changeRow(1, [](PlanTable& table) { table.setCell(3, 1, "255"); });
         QTest::qWait(50);
         const QRect cell = f.grid().cellRect(3, 1);
         QVERIFY(spy.regionOf(f.grid().viewport())

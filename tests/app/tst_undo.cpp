@@ -1,6 +1,7 @@
 // Undo and redo of every kind of change in the real window, checked against
 // the bytes of both files; the right-click menu; repaints per command.
 #include "windowfixture.h"
+#include "writablestore.h"
 
 #include "paintcounter.h"
 
@@ -53,7 +54,7 @@ QMap<QByteArray, QPair<QDate, QDate>> orderDates(WindowFixture& f) {
 // Stores a base date that the samples fit and both settings, so that every
 // later write of the settings file changes a value, not its sections.
 void prepareSettings(WindowFixture& f, QDate base) {
-    PlanStore store(f.folder());
+    test::WritableStore store(f.folder());
     f.messages.show(store.storeBaseDate(base));
     f.messages.show(store.storeCellWidth(8));
 }

@@ -6,8 +6,8 @@
 #include "headlessrun.h"
 #include "ordercolors.h"
 #include "ordersfile.h"
+#include "planhistory.h"
 #include "planlock.h"
-#include "planmodel.h"
 #include "planstore.h"
 #include "settingsfile.h"
 
@@ -94,14 +94,14 @@ class TestImportCommandLine : public QObject {
     // The same orders typed into a copy of the plan through the add command.
     QByteArray typedInto(const QString& folder, const QList<Typed>& orders) {
         PlanStore store(folder);
-        PlanModel model(store);
-        if (!model.readSettings().succeeded() || !model.loadOrders().succeeded())
+        if (!store.readSettings().succeeded() || !store.loadOrders().outcome.succeeded())
             return "<not loaded>";
+        PlanHistory history(store);
         for (const Typed& order : orders) {
             AddOrderCommand add(OrderFields{order.group, order.name, order.start,
                                             QString::number(order.duration),
                                             colorIndex(order.color)});
-            if (!add.perform(model, store).succeeded())
+            if (!history.run(add).succeeded())
                 return "<not added>";
         }
         return readAll(ordersFilePath(folder));

@@ -2,9 +2,10 @@
 #include "orderrules.h"
 #include "ordersfile.h"
 #include "planerror.h"
-#include "planmodel.h"
+#include "planhistory.h"
 #include "planstore.h"
 #include "tablefixture.h"
+#include "writablestore.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -29,10 +30,9 @@ OrderFields fieldsOf(const QString& group, const QString& name, QDate start,
 // `Base`, with today as given.
 struct PlanOnScreen {
     PlanOnScreen(const PlanTable& table, QDate today)
-        : store(dir.path(), QLocale(QLocale::German, QLocale::Germany))
-        , model(store) {
+        : store(dir.path(), QLocale(QLocale::German, QLocale::Germany)) {
         store.setClock([today] { return today; });
-        model.restore(table, Base);
+        showPlan(store.document(), table, Base);
     }
     QByteArray ordersOnDisk() const {
         QFile file(store.ordersFilePath());
@@ -40,7 +40,6 @@ struct PlanOnScreen {
     }
     QTemporaryDir dir;
     PlanStore store;
-    PlanModel model;
 };
 
 } // namespace
@@ -435,8 +434,8 @@ private slots:
 
         PlanOnScreen plan(tableOf(before, 60), Base.addDays(1));
         DeleteOrderCommand remove(row, Base.addDays(1));
-        QVERIFY(remove.perform(plan.model, plan.store).isEmpty());
-        const PlanTable& table = plan.model.table();
+        QVERIFY(PlanHistory(plan.store).run(remove).isEmpty());
+        const PlanTable& table = plan.store.table();
         QCOMPARE(table.rowCount(), PlanTable::DefaultRowCount);
         QCOMPARE(describeRows(table), after);
         QVERIFY(table.rowCells(0) == PlanTable(60, 1).rowCells(0));
@@ -449,10 +448,10 @@ private slots:
     void deleteRollsWhenTheFirstDaysGetFree() {
         PlanOnScreen plan(tableOf({"A|1@1-3", "B|2@10-12"}, 60), Base.addDays(30));
         DeleteOrderCommand remove(1, Base.addDays(30));
-        QVERIFY(remove.perform(plan.model, plan.store).isEmpty());
+        QVERIFY(PlanHistory(plan.store).run(remove).isEmpty());
         QCOMPARE(plan.store.baseDate(), Base.addDays(8));
-        QCOMPARE(describeRows(plan.model.table()), QStringList{"B|2@2-4"});
-        QCOMPARE(plan.ordersOnDisk(), ordersFileContent(plan.model.table()));
+        QCOMPARE(describeRows(plan.store.table()), QStringList{"B|2@2-4"});
+        QCOMPARE(plan.ordersOnDisk(), ordersFileContent(plan.store.table()));
     }
 };
 

@@ -1,6 +1,6 @@
 // The commands as the history runs them: each user change one step that
-// changes the plan through the model, saves through the store and returns
-// what it has to tell; undo and redo put both files back byte for byte.
+// changes the plan document, saved once by the history, and returns what it
+// has to tell; undo and redo put both files back byte for byte.
 #include "addordercommand.h"
 #include "applyorderfieldscommand.h"
 #include "daywidthcommand.h"
@@ -14,6 +14,7 @@
 #include "rescheduleordercommand.h"
 #include "sortorderscommand.h"
 #include "tablefixture.h"
+#include "writablestore.h"
 
 #include <QAbstractItemModelTester>
 #include <QFile>
@@ -40,12 +41,14 @@ QByteArray readBytes(const QString& path) {
 struct Plan {
     explicit Plan(const QString& folder)
         : store(folder, QLocale(QLocale::German, QLocale::Germany))
-        , model(store)
-        , history(store, model)
+        , model(store.document())
+        , history(store)
         , tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest) {
         store.setClock([] { return Today; });
-        model.restore(tableOf({"C|Drei@9-12:32768", "A|Eins@3-5", "B|Zwei@1-2:0"}, 40), Base);
-        if (!store.saveOrders().isEmpty() || !store.storeCellWidth(8).isEmpty())
+        showPlan(store.document(), tableOf({"C|Drei@9-12:32768", "A|Eins@3-5", "B|Zwei@1-2:0"}, 40),
+                 Base);
+        store.document().markUnsaved({.orders = true, .dayWidth = true});
+        if (!store.save().isEmpty())
             qFatal("the plan could not be saved");
     }
     QByteArray orders() const { return readBytes(store.ordersFilePath()); }
@@ -255,7 +258,7 @@ private Q_SLOTS:
     // A bar moved keeps a colour code the colour box does not know, as it stands.
     void aMovedOrderKeepsItsOwnColour() {
         Plan& plan = *m_plan;
-        plan.model.restore(tableOf({"A|Eigen@3-5:+0012345"}, 40), Base);
+        showPlan(plan.store.document(), tableOf({"A|Eigen@3-5:+0012345"}, 40), Base);
         RescheduleOrderCommand move(SpanChange::Move, 1, DaySpan{10, 12});
         QVERIFY(plan.history.run(move).isEmpty());
         QCOMPARE(describeRows(plan.model.table()),
@@ -267,7 +270,7 @@ private Q_SLOTS:
         QStringList full;
         for (int row = 1; row < PlanTable::DefaultRowCount; ++row)
             full << QStringLiteral("G|%1@1-2").arg(row);
-        plan.model.restore(tableOf(full, 40), Base);
+        showPlan(plan.store.document(), tableOf(full, 40), Base);
         AddOrderCommand add(fields(QString()));
         const Outcome outcome = plan.history.run(add);
         QCOMPARE(outcome.errors(), QStringList{"Der Plan ist voll: alle 49 Zeilen sind belegt."});

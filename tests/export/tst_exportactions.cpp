@@ -1,4 +1,5 @@
 // The export and print commands as the window offers them.
+#include "calendarfile.h"
 #include "exportactions.h"
 #include "planpersistence.h"
 #include "planstore.h"
@@ -17,18 +18,19 @@ class NamedPersistence : public PlanPersistence {
 public:
     explicit NamedPersistence(QString name)
         : m_name(std::move(name)) {}
-    Settings readSettings() override { return {}; }
+    SettingsRead readSettings() override { return {}; }
     bool hasOrders() const override { return true; }
-    Orders loadOrders() override { return {}; }
-    void saveOrders(const PlanTable&) override {}
-    bool storeBaseDate(QDate) override { return true; }
-    bool storeCellWidth(int) override { return true; }
+    OrdersRead loadOrders(const PlanTable&) override { return {}; }
+    Outcome save(const PlanDocument&, const PlanChanges&) override { return {}; }
+    RollDone roll(const PlanDocument&, QDate) override { return {}; }
+    bool isReadOnly() const override { return false; }
     bool keepsBaseDate() const override { return true; }
-    Roll rollStartDate(const PlanStore&, QDate) override { return {}; }
     QString planName() const override { return m_name; }
+    CalendarStore& calendarStore() override { return m_calendar; }
 
 private:
     QString m_name;
+    CalendarFile m_calendar{QString()};
 };
 
 } // namespace

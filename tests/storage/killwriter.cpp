@@ -43,28 +43,32 @@ int main(int argc, char* argv[]) {
     QRandomGenerator random(static_cast<quint32>(QByteArray(argv[2]).toUInt()));
 
     for (;;) {
-        PlanTable& table = store.writableTable();
         const QDate base = store.baseDate();
         const int op = random.bounded(4); // half of the steps roll
-        if (firstDaysOccupied(table)) {
-            for (int row = 1; row < table.rowCount(); ++row) {
-                if (table.isOccupied(1, row) || table.isOccupied(2, row))
-                    table.clearRow(row);
-            }
+        if (firstDaysOccupied(store.table())) {
+            store.editTable([](PlanTable& table) {
+                for (int row = 1; row < table.rowCount(); ++row) {
+                    if (table.isOccupied(1, row) || table.isOccupied(2, row))
+                        table.clearRow(row);
+                }
+            });
             messages.show(store.saveOrders());
         } else if (op <= 1) {
             messages.show(store.rollStartDate(base.addDays(2 + random.bounded(5))).outcome);
         } else if (op == 2) {
-            for (int row = 1; row < table.rowCount(); ++row) {
-                if (table.isFreeRow(row)) {
-                    test::putOrder(table, base, row, base.addDays(30 + random.bounded(680)),
-                                   1 + random.bounded(60), dates);
-                    break;
+            store.editTable([&](PlanTable& table) {
+                for (int row = 1; row < table.rowCount(); ++row) {
+                    if (table.isFreeRow(row)) {
+                        test::putOrder(table, base, row, base.addDays(30 + random.bounded(680)),
+                                       1 + random.bounded(60), dates);
+                        break;
+                    }
                 }
-            }
+            });
             messages.show(store.saveOrders());
         } else {
-            table.clearRow(1 + random.bounded(table.rowCount() - 1));
+            const int row = 1 + random.bounded(store.table().rowCount() - 1);
+            store.editTable([row](PlanTable& table) { table.clearRow(row); });
             messages.show(store.saveOrders());
         }
         if (!messages.isEmpty()) {

@@ -5,6 +5,7 @@
 #include "planlock.h"
 #include "planstore.h"
 #include "usermessages.h"
+#include "writablestore.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -38,7 +39,7 @@ int main(int argc, char* argv[]) {
     const QString folder = QString::fromLocal8Bit(argv[1]);
     const QDate today = QDate::fromString(QString::fromLatin1(argv[2]), Qt::ISODate);
     PrintedMessages messages;
-    PlanStore store(folder, QLocale(QLocale::German, QLocale::Germany));
+    test::WritableStore store(folder, QLocale(QLocale::German, QLocale::Germany));
     PlanLock lock(folder);
     const PlanLock::Outcome locked = lock.tryTake();
     if (locked == PlanLock::Outcome::HeldElsewhere)

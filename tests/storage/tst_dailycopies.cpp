@@ -53,8 +53,10 @@ void TestDailyCopies::init() {
 PlanTable TestDailyCopies::savePlan(int orders) {
     WritableStore store(folder());
     store.setBaseDate(Base);
-    for (int row = 1; row <= orders; ++row)
-        putOrder(store.writableTable(), Base, row, Base.addDays(3 * row), 4 + row, store.dates());
+    store.editTable([&](PlanTable& table) {
+        for (int row = 1; row <= orders; ++row)
+            putOrder(table, Base, row, Base.addDays(3 * row), 4 + row, store.dates());
+    });
     m_messages.show(store.saveOrders());
     m_messages.show(store.storeBaseDate(Base));
     m_messages.show(store.storeCellWidth(11));

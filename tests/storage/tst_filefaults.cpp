@@ -77,7 +77,7 @@ std::unique_ptr<WritableStore> TestFileFaults::openPlan(const QString& folder) {
     auto store = std::make_unique<WritableStore>(folder, German);
     m_messages.show(store->readSettings());
     m_messages.show(store->loadOrders().outcome);
-    store->writableTable().clearRow(2);
+    store->editTable([](PlanTable& table) { table.clearRow(2); });
     return store;
 }
 
@@ -156,7 +156,7 @@ void TestFileFaults::ordersFileIsAFolder() {
     // What cannot be read is never replaced: the plan is only shown.
     QVERIFY(store.isReadOnly());
     m_messages.clear();
-    store.writableTable().setCell(0, 1, "G|n");
+    store.editTable([](PlanTable& table) { table.setCell(0, 1, "G|n"); });
     m_messages.show(store.saveOrders());
     QCOMPARE(m_messages.record(store.rollStartDate(QDate(2026, 3, 1))).days, 0);
     QCOMPARE(m_messages.errors, QStringList());
@@ -242,7 +242,8 @@ void TestFileFaults::newFolderIsPrivate() {
     const QString folder = parent + QStringLiteral("/korvelund");
     WritableStore store(folder, German);
     m_messages.show(store.readSettings());
-    putOrder(store.writableTable(), Base, 1, Base.addDays(20), 5, DateText(German));
+    store.editTable(
+        [](PlanTable& table) { putOrder(table, Base, 1, Base.addDays(20), 5, DateText(German)); });
     m_messages.show(store.saveOrders());
     QVERIFY(m_messages.record(store.storeBaseDate(Base)).succeeded());
     QVERIFY(m_messages.record(store.storeCellWidth(12)).succeeded());

@@ -35,14 +35,15 @@ QString eio() {
 
 // A change a user makes: a new order in the first free row.
 void addOrder(WritableStore& store, int startOffset) {
-    PlanTable& table = store.writableTable();
-    for (int row = 1; row < table.rowCount(); ++row) {
-        if (table.isFreeRow(row)) {
-            putOrder(table, store.baseDate(), row, store.baseDate().addDays(startOffset), 7,
-                     DateText(German));
-            return;
+    store.editTable([&](PlanTable& table) {
+        for (int row = 1; row < table.rowCount(); ++row) {
+            if (table.isFreeRow(row)) {
+                putOrder(table, store.baseDate(), row, store.baseDate().addDays(startOffset), 7,
+                         DateText(German));
+                return;
+            }
         }
-    }
+    });
 }
 
 struct Files {

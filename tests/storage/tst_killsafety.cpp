@@ -146,12 +146,13 @@ void TestKillSafety::killedWriterLosesNothing() {
             if (killAtCall) {
                 // The orders at the plan's start are done and deleted, as a
                 // user would; then the start rolls by the two days due.
-                PlanTable& table = store.writableTable();
-                for (int row = 1; row < table.rowCount(); ++row) {
-                    if (table.isOccupied(1, row) || table.isOccupied(2, row) ||
-                        table.isOccupied(3, row))
-                        table.clearRow(row);
-                }
+                store.editTable([](PlanTable& table) {
+                    for (int row = 1; row < table.rowCount(); ++row) {
+                        if (table.isOccupied(1, row) || table.isOccupied(2, row) ||
+                            table.isOccupied(3, row))
+                            table.clearRow(row);
+                    }
+                });
                 messages.show(store.saveOrders());
                 QCOMPARE(messages.record(store.rollStartDate(store.baseDate().addDays(3))).days, 2);
                 QVERIFY(messages.isEmpty());

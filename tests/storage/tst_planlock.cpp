@@ -110,7 +110,7 @@ void TestPlanLock::readOnlyStoreWritesNothing() {
     reader.setReadOnly(true);
     messages.show(reader.readSettings());
     QVERIFY(messages.record(reader.loadOrders()).complete);
-    reader.writableTable().clearRow(1);
+    reader.editTable([](PlanTable& table) { table.clearRow(1); });
     messages.show(reader.saveOrders());
     QVERIFY(messages.record(reader.storeCellWidth(12)).succeeded());
     QCOMPARE(messages.record(reader.rollStartDate(QDate(2026, 1, 1))).days, 0);

@@ -284,7 +284,7 @@ void TestPlanSafety::outsideEditIsKeptAside() {
 
     const QByteArray outside = readBytes(store.ordersFilePath()).replace("Auftrag 1", "Extern 1");
     QVERIFY(writeBytes(store.ordersFilePath(), outside));
-    store.writableTable().setCell(0, 2, "Neu|n");
+    store.editTable([](PlanTable& table) { table.setCell(0, 2, "Neu|n"); });
     m_messages.show(store.saveOrders());
     QCOMPARE(m_messages.notices.size(), 1);
     const QStringList kept =

@@ -221,7 +221,7 @@ void TestRoll::orderStopsTheRoll() {
     const QDate base = Today.addDays(-100);
     m_store->setBaseDate(base);
     const Order order{3, -30, 5, "255"};
-    placeOrder(m_store->writableTable(), base, order);
+    m_store->editTable([&](PlanTable& table) { placeOrder(table, base, order); });
     const QByteArray label = m_store->table().cell(0, 3);
     QCOMPARE(dayColumn(base, Today.addDays(-30)), 70);
 
@@ -261,7 +261,9 @@ void TestRoll::noRoll() {
     const QDate base = Today.addDays(baseOffset);
     m_store->setBaseDate(base);
     if (orderColumn > 0)
-        placeOrder(m_store->writableTable(), base, {5, baseOffset + orderColumn, 3, "32768"});
+        m_store->editTable([&](PlanTable& table) {
+            placeOrder(table, base, {5, baseOffset + orderColumn, 3, "32768"});
+        });
     const PlanTable before = m_store->table();
 
     QCOMPARE(m_messages.record(m_store->rollStartDate(Today)).days, 0);
@@ -275,7 +277,7 @@ void TestRoll::lastDayColumnIsEmptied() {
     const QDate base = Today.addDays(-3);
     m_store->setBaseDate(base);
     const Order order{1, 600 - 3, 200, "255"}; // runs past the last day column
-    placeOrder(m_store->writableTable(), base, order);
+    m_store->editTable([&](PlanTable& table) { placeOrder(table, base, order); });
     QCOMPARE(m_store->table().cell(729, 1), QByteArray("255"));
 
     QCOMPARE(m_messages.record(m_store->rollStartDate(Today)).days, 2);
@@ -312,7 +314,7 @@ void TestRoll::sameFilesAsRollingDayByDay() {
         placeOrder(table, base, order);
 
     m_store->setBaseDate(base);
-    m_store->writableTable() = table;
+    m_store->editTable([&](PlanTable& plan) { plan = table; });
     const int days = m_messages.record(m_store->rollStartDate(Today)).days;
 
     QTemporaryDir reference;
@@ -335,7 +337,7 @@ void TestRoll::settingsCannotBeWritten() {
     QFETCH(bool, folderInTheWay);
     const QDate base = Today.addDays(-100);
     m_store->setBaseDate(base);
-    placeOrder(m_store->writableTable(), base, {2, -30, 5, "255"});
+    m_store->editTable([&](PlanTable& table) { placeOrder(table, base, {2, -30, 5, "255"}); });
     const PlanTable before = m_store->table();
     m_messages.show(m_store->saveOrders());
     const QString ordersPath = m_store->ordersFilePath();
@@ -372,7 +374,7 @@ void TestRoll::ordersCannotBeWritten() {
     // the days rolled at the next start.
     const QDate base = Today.addDays(-100);
     m_store->setBaseDate(base);
-    placeOrder(m_store->writableTable(), base, {2, -30, 5, "255"});
+    m_store->editTable([&](PlanTable& table) { placeOrder(table, base, {2, -30, 5, "255"}); });
     const PlanTable before = m_store->table();
     m_messages.show(m_store->saveOrders());
     m_messages.show(m_store->storeBaseDate(base));
@@ -397,8 +399,10 @@ void TestRoll::unreadableBaseDateRollsNothing() {
     // A base date stored in a form no reader knows: the cells' real dates are
     // unknown, so the roll must not shift them (the fallback date is years old).
     QVERIFY(writeBytes(m_store->settingsFilePath(), "[StartDateSTR]\nValue=14/05/2025x\n"));
-    m_store->writableTable().setCell(0, 1, "G|N (x)");
-    m_store->writableTable().setCell(40, 1, "255");
+    m_store->editTable([](PlanTable& table) {
+        table.setCell(0, 1, "G|N (x)");
+        table.setCell(40, 1, "255");
+    });
     m_messages.show(m_store->readSettings());
     QCOMPARE(m_messages.errors.size(), 1);
     const QByteArray settings = readBytes(m_store->settingsFilePath());

@@ -3,6 +3,7 @@
 #include "recordingmessages.h"
 #include "settingsfile.h"
 #include "testfiles.h"
+#include "writablestore.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -260,7 +261,7 @@ void TestSettingsFile::storeReadsSettings() {
 }
 
 void TestSettingsFile::storeWritesSettings() {
-    PlanStore store(m_dir->path() + u'/');
+    test::WritableStore store(m_dir->path() + u'/');
     QCOMPARE(store.settingsFilePath(), iniPath());
     m_messages.show(store.storeCellWidth(12));
     m_messages.show(store.storeBaseDate(QDate(2025, 5, 14)));

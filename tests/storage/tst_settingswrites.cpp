@@ -7,6 +7,7 @@
 #include "planstore.h"
 #include "recordingmessages.h"
 #include "testfiles.h"
+#include "writablestore.h"
 
 #include <QDir>
 #include <QScopeGuard>
@@ -70,7 +71,7 @@ private Q_SLOTS:
         const QString path = settingsFilePath(folder);
         QVERIFY(writeBytes(path, Settings));
         RecordingMessages messages;
-        PlanStore store(folder, German);
+        test::WritableStore store(folder, German);
         messages.show(store.readSettings());
         QCOMPARE(store.cellWidth(), 8);
         if (!outside.isEmpty()) {
@@ -146,7 +147,7 @@ private Q_SLOTS:
                 QSKIP("Running as root without the right to drop the permission override.");
         }
         RecordingMessages messages;
-        PlanStore store(folder, German);
+        test::WritableStore store(folder, German);
         messages.show(store.readSettings());
         messages.show(store.storeCellWidth(8));
         QCOMPARE(messages.errors.size(), 1);

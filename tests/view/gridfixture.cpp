@@ -8,8 +8,8 @@ namespace korvelund::test {
 
 GridFixture::GridFixture(int dayWidth, int cols)
     : table(cols, Rows)
-    , model(store) {
-    model.restore(table, base());
+    , model(store.document()) {
+    showPlan(store.document(), table, base());
     grid.setPlanModel(&model);
     store.setClock([this] { return base().addDays(todayColumn); });
     grid.setDayColumnWidth(dayWidth);
@@ -28,11 +28,11 @@ void GridFixture::setTodayColumn(int column) {
 
 void GridFixture::setCell(int col, int row, const QByteArray& text) {
     table.setCell(col, row, text);
-    model.changeRow(row, [&](PlanTable& shown) { shown.setCell(col, row, text); });
+    store.document().changeRow(row, [&](PlanTable& shown) { shown.setCell(col, row, text); });
 }
 
 void GridFixture::apply() {
-    model.restore(table, base());
+    showPlan(store.document(), table, base());
 }
 
 // grab() paints every part of the grid afresh.

@@ -4,6 +4,7 @@
 #include "planmodel.h"
 #include "planstore.h"
 #include "plantable.h"
+#include "writablestore.h"
 
 #include <QColor>
 #include <QDate>

@@ -124,7 +124,7 @@ private Q_SLOTS:
         paints.watch(labels);
 
         order(changed, plan.table.cell(0, changed), first);
-        plan.model.changeRow(changed, [&](PlanTable& shown) {
+        plan.store.document().changeRow(changed, [&](PlanTable& shown) {
             shown.setRowCells(changed, plan.table.rowCells(changed));
         });
         QApplication::processEvents();

@@ -252,7 +252,8 @@ private slots:
         plan.apply();
         plan.grid.setRow(8);
         // Moving the row is the window's command; here the model moves it.
-        QObject::connect(&plan.grid, &PlanGrid::rowDragged, &plan.model, &PlanModel::movePlanRow);
+        QObject::connect(&plan.grid, &PlanGrid::rowDragged, &plan.store.document(),
+                         &PlanDocument::moveRow);
         QSignalSpy moved(&plan.grid, &PlanGrid::rowDragged);
         QSignalSpy before(&plan.grid, &PlanGrid::cursorMoved);
         QHeaderView* header = plan.grid.verticalHeader();
@@ -306,7 +307,8 @@ private slots:
         GridFixture plan;
         labelRows(plan.table);
         plan.apply();
-        QObject::connect(&plan.grid, &PlanGrid::rowDragged, &plan.model, &PlanModel::movePlanRow);
+        QObject::connect(&plan.grid, &PlanGrid::rowDragged, &plan.store.document(),
+                         &PlanDocument::moveRow);
         QSignalSpy moved(&plan.grid, &PlanGrid::rowDragged);
         QWidget* viewport = plan.grid.verticalHeader()->viewport();
         const QRect row = plan.grid.cellRect(0, 4);

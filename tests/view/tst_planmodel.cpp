@@ -4,6 +4,7 @@
 #include "planmodel.h"
 #include "planstore.h"
 #include "plantable.h"
+#include "writablestore.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -37,10 +38,11 @@ const QDate Base(2021, 3, 1);
 struct Shown {
     explicit Shown(const PlanTable& table)
         : store(dir.path(), QLocale(QLocale::German, QLocale::Germany))
-        , model(store) {
-        model.restore(table, Base);
+        , model(store.document()) {
+        test::showPlan(plan(), table, Base);
     }
     const PlanTable& table() const { return model.table(); }
+    PlanDocument& plan() { return store.document(); }
     QTemporaryDir dir;
     PlanStore store;
     PlanModel model;
@@ -74,7 +76,7 @@ private Q_SLOTS:
         QAbstractItemModelTester tester(&model,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         Signals spy(model);
-        model.changeRow(2, [](PlanTable& t) { t.setCell(0, 2, "neu"); });
+        shown.plan().changeRow(2, [](PlanTable& t) { t.setCell(0, 2, "neu"); });
         QCOMPARE(table.cell(0, 2), QByteArray("neu"));
         QCOMPARE(spy.changed.size(), 1);
         QCOMPARE(spy.changed.first().at(0).toModelIndex().row(), 1);
@@ -89,7 +91,7 @@ private Q_SLOTS:
         Shown shown(labelledTable(3));
         PlanModel& model = shown.model;
         Signals spy(model);
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, model.changeRow(2, [](PlanTable& t) {
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, shown.plan().changeRow(2, [](PlanTable& t) {
             t.setCell(0, 2, "halb");
             throw std::runtime_error("x");
         }));
@@ -104,7 +106,7 @@ private Q_SLOTS:
         QAbstractItemModelTester tester(&model,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         Signals spy(model);
-        model.changeRow(table.rowCount(), [](PlanTable&) {});
+        shown.plan().changeRow(table.rowCount(), [](PlanTable&) {});
         QCOMPARE(spy.changed.size() + spy.headers.size(), 0);
     }
 
@@ -127,7 +129,7 @@ private Q_SLOTS:
         expected.removeAt(row - 1);
         expected << QByteArray();
         Signals spy(model);
-        model.removeOrderRow(row);
+        shown.plan().removeOrderRow(row);
         QCOMPARE(labels(table), expected);
         QCOMPARE(table.rowCount(), 8);
         QCOMPARE(model.rowCount(), 7);
@@ -146,7 +148,7 @@ private Q_SLOTS:
         const PlanTable& table = shown.table();
         QAbstractItemModelTester tester(&model,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
-        model.removeOrderRow(1);
+        shown.plan().removeOrderRow(1);
         QVERIFY(table.isFreeRow(1));
         QCOMPARE(table.rowCount(), 3);
         QCOMPARE(model.rowCount(), 2);
@@ -169,7 +171,7 @@ private Q_SLOTS:
         QAbstractItemModelTester tester(&model,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         Signals spy(model);
-        model.movePlanRow(from, to);
+        shown.plan().moveRow(from, to);
         QCOMPARE(labels(table).mid(0, 4), expected);
         QCOMPARE(spy.moved.size(), 1);
         QCOMPARE(spy.changed.size() + spy.reset.size(), 0);
@@ -182,7 +184,12 @@ private Q_SLOTS:
         QAbstractItemModelTester tester(&model,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         Signals spy(model);
-        model.rearrangeRows([](PlanTable& t) { t.moveRow(4, 1); });
+        std::vector<int> order{4};
+        for (int row = 1; row < table.rowCount(); ++row) {
+            if (row != 4)
+                order.push_back(row);
+        }
+        shown.plan().rearrangeRows(order);
         QCOMPARE(labels(table).first(), QByteArray("L4"));
         QCOMPARE(spy.layout.size(), 1);
         QCOMPARE(spy.changed.size() + spy.reset.size() + spy.moved.size(), 0);
@@ -202,7 +209,7 @@ private Q_SLOTS:
         QAbstractItemModelTester tester(&shown.model,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         Signals spy(shown.model);
-        const Outcome outcome = shown.model.loadOrders();
+        const Outcome outcome = shown.store.loadOrders().outcome;
         QVERIFY2(outcome.errors().isEmpty(), qPrintable(outcome.errors().join(u'\n')));
         QCOMPARE(spy.reset.size(), 1);
         QCOMPARE(spy.changed.size(), 0);
@@ -229,7 +236,7 @@ private Q_SLOTS:
         QAbstractItemModelTester tester(&shown.model,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         Signals spy(shown.model);
-        const PlanModel::Roll roll = shown.model.roll(Base.addDays(50));
+        const PlanStore::Roll roll = shown.store.rollStartDate(Base.addDays(50));
         QVERIFY(roll.outcome.isEmpty());
         QCOMPARE(roll.days, days);
         QCOMPARE(shown.store.baseDate(), Base.addDays(days));
@@ -247,11 +254,11 @@ private Q_SLOTS:
     void setDayWidthIsTold() {
         Shown shown(labelledTable(2));
         Signals spy(shown.model);
-        shown.model.setDayWidth(13);
+        shown.plan().setDayWidth(13);
         QCOMPARE(shown.store.cellWidth(), 13);
         QCOMPARE(spy.dayWidth.size(), 1);
         QCOMPARE(spy.dayWidth.first().at(0).toInt(), 13);
-        shown.model.setDayWidth(13);
+        shown.plan().setDayWidth(13);
         QCOMPARE(spy.dayWidth.size(), 1);
         QCOMPARE(spy.changed.size() + spy.reset.size(), 0);
     }
@@ -266,7 +273,7 @@ private Q_SLOTS:
         earlier.setCell(0, 2, "alt 2");
         earlier.setCell(0, 4, "alt 4");
         Signals spy(model);
-        model.restore(earlier, Base);
+        test::showPlan(shown.plan(), earlier, Base);
         QCOMPARE(labels(table), labels(earlier));
         QCOMPARE(spy.changed.size(), 1);
         QCOMPARE(spy.changed.first().at(0).toModelIndex().row(), 1);
@@ -275,11 +282,11 @@ private Q_SLOTS:
         QCOMPARE(spy.baseDate.size(), 0);
 
         spy.changed.clear();
-        model.restore(earlier, Base);
+        test::showPlan(shown.plan(), earlier, Base);
         QCOMPARE(spy.changed.size(), 0);
 
         // An earlier base date comes back with its cells.
-        model.restore(earlier, Base.addDays(-3));
+        test::showPlan(shown.plan(), earlier, Base.addDays(-3));
         QCOMPARE(shown.store.baseDate(), Base.addDays(-3));
         QCOMPARE(spy.baseDate.size(), 1);
         QCOMPARE(spy.changed.size(), 0);
@@ -291,7 +298,7 @@ private Q_SLOTS:
         QAbstractItemModelTester tester(&shown.model,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         Signals spy(shown.model);
-        shown.model.restore(PlanTable(20, 8), Base);
+        test::showPlan(shown.plan(), PlanTable(20, 8), Base);
         QCOMPARE(spy.reset.size(), 1);
         QCOMPARE(shown.model.columnCount(), 19);
     }

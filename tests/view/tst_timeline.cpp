@@ -207,8 +207,8 @@ private slots:
 
     void gridOpensWithTodayInView() {
         PlanStore store{QString()};
-        PlanModel model(store);
-        model.restore(PlanTable(400, 12), QDate(2021, 3, 1));
+        PlanModel model(store.document());
+        test::showPlan(store.document(), PlanTable(400, 12), QDate(2021, 3, 1));
         PlanGrid grid;
         grid.setPlanModel(&model);
         store.setClock([] { return QDate(2021, 3, 1).addDays(300); });

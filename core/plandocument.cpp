@@ -1,0 +1,305 @@
+#include "plandocument.h"
+
+#include "orderlabel.h"
+#include "roll.h"
+
+#include <QScopeGuard>
+#include <QSet>
+
+#include <algorithm>
+
+namespace korvelund {
+
+PlanChanges& PlanChanges::operator|=(const PlanChanges& other) {
+    orders = orders || other.orders;
+    orderInfo = orderInfo || other.orderInfo;
+    baseDate = baseDate || other.baseDate;
+    dayWidth = dayWidth || other.dayWidth;
+    calendar = calendar || other.calendar;
+    daysRolled += other.daysRolled;
+    return *this;
+}
+
+namespace {
+
+bool sameGroupAndName(const QByteArray& label, const QByteArray& other) {
+    return labelGroup(label) == labelGroup(other) && labelName(label) == labelName(other);
+}
+
+} // namespace
+
+PlanDocument::PlanDocument(const QLocale& locale, QObject* parent)
+    : QObject(parent)
+    , m_dates(locale) {}
+
+PlanSnapshot PlanDocument::snapshot() const {
+    PlanSnapshot plan;
+    plan.table = m_table; // the rows shared, not copied
+    plan.baseDate = baseDate();
+    plan.dayWidth = m_dayWidth;
+    plan.nextOrderId = m_nextOrderId;
+    plan.attributes = m_attributes;
+    plan.calendar = m_calendar;
+    return plan;
+}
+
+void PlanDocument::keepOrderNumber(int row) {
+    if (row < 1 || row >= m_table.rowCount())
+        return;
+    const OrderId id = m_table.orderId(row);
+    if (m_table.isFreeRow(row)) {
+        if (id != 0) {
+            m_table.setOrderId(row, 0);
+            m_attributes.remove(id);
+            m_unsaved.orderInfo = true;
+        }
+    } else if (id == 0) {
+        m_table.setOrderId(row, m_nextOrderId++);
+        m_unsaved.orderInfo = true;
+    }
+}
+
+void PlanDocument::numberEveryOrder() {
+    QSet<OrderId> seen;
+    for (int row = 1; row < m_table.rowCount(); ++row) {
+        const OrderId id = m_table.orderId(row);
+        if (id > 0 && !m_table.isFreeRow(row))
+            m_nextOrderId = std::max(m_nextOrderId, id + 1);
+    }
+    for (int row = 0; row < m_table.rowCount(); ++row) {
+        const OrderId id = m_table.orderId(row);
+        if (row == 0 || m_table.isFreeRow(row)) {
+            m_table.setOrderId(row, 0);
+        } else if (id <= 0 || seen.contains(id)) {
+            m_table.setOrderId(row, m_nextOrderId++);
+            m_unsaved.orderInfo = true;
+        }
+        seen.insert(m_table.orderId(row));
+    }
+    dropAttributesOfMissingOrders();
+}
+
+void PlanDocument::dropAttributesOfMissingOrders() {
+    for (auto it = m_attributes.begin(); it != m_attributes.end();) {
+        if (it->isEmpty() || m_table.rowOfOrder(it.key()) < 1)
+            it = m_attributes.erase(it);
+        else
+            ++it;
+    }
+}
+
+void PlanDocument::changeRow(int row, const TableChange& change) {
+    const auto tell = qScopeGuard([&] {
+        keepOrderNumber(row);
+        m_unsaved.orders = true;
+        if (row >= 1 && row < m_table.rowCount())
+            Q_EMIT rowsChanged(row, row);
+    });
+    change(m_table);
+}
+
+void PlanDocument::setRowCells(int row, std::vector<QByteArray> cells) {
+    changeRow(row, [&](PlanTable& table) {
+        const QByteArray& before = table.cell(0, row);
+        const QByteArray label = cells.empty() ? QByteArray() : cells.front();
+        // Another group or name is another order: it gets a number of its own.
+        if (!sameGroupAndName(before, label)) {
+            if (const OrderId id = table.orderId(row); id != 0) {
+                m_attributes.remove(id);
+                table.setOrderId(row, 0);
+                m_unsaved.orderInfo = true;
+            }
+        }
+        table.setRowCells(row, std::move(cells));
+    });
+}
+
+void PlanDocument::removeOrderRow(int row) {
+    if (row < 1 || row >= m_table.rowCount())
+        return;
+    if (const OrderId id = m_table.orderId(row); m_attributes.remove(id) > 0 || id != 0)
+        m_unsaved.orderInfo = true;
+    m_unsaved.orders = true;
+    if (m_table.rowCount() <= 2) {
+        m_table.clearRow(1);
+        Q_EMIT rowsChanged(1, 1);
+    } else {
+        Q_EMIT rowAboutToBeRemoved(row);
+        m_table.moveRow(row, m_table.rowCount() - 1);
+        m_table.setRowCount(m_table.rowCount() - 1);
+        Q_EMIT rowRemoved(row);
+    }
+    Q_EMIT rowAboutToBeAppended();
+    m_table.setRowCount(m_table.rowCount() + 1);
+    Q_EMIT rowAppended();
+}
+
+void PlanDocument::moveRow(int from, int to) {
+    if (from == to)
+        return;
+    Q_EMIT rowAboutToBeMoved(from, to);
+    m_table.moveRow(from, to);
+    m_unsaved.orders = true;
+    Q_EMIT rowMoved(from, to);
+}
+
+void PlanDocument::rearrangeRows(const std::vector<int>& order) {
+    Q_EMIT rowsAboutToBeRearranged();
+    const auto tell = qScopeGuard([&] {
+        m_unsaved.orders = true;
+        Q_EMIT rowsRearranged();
+    });
+    m_table.packRows(order);
+}
+
+void PlanDocument::setAttributes(OrderId id, const OrderAttributes& attributes) {
+    const int row = m_table.rowOfOrder(id);
+    if (row < 1 || m_attributes.value(id) == attributes)
+        return;
+    if (attributes.isEmpty())
+        m_attributes.remove(id);
+    else
+        m_attributes.insert(id, attributes);
+    m_unsaved.orderInfo = true;
+    Q_EMIT attributesChanged(id);
+    Q_EMIT rowsChanged(row, row);
+}
+
+void PlanDocument::changeBaseDate(QDate date) {
+    if (date == baseDate())
+        return;
+    m_timeline.setBaseDate(date);
+    m_unsaved.baseDate = true;
+    Q_EMIT baseDateChanged();
+}
+
+void PlanDocument::roll(int days) {
+    if (days <= 0)
+        return;
+    shiftDayCells(m_table, days);
+    m_unsaved.orders = true;
+    m_unsaved.daysRolled += days;
+    if (m_table.rowCount() > 1)
+        Q_EMIT rowsChanged(1, m_table.rowCount() - 1);
+    changeBaseDate(baseDate().addDays(days));
+}
+
+void PlanDocument::setBaseDate(QDate date) {
+    changeBaseDate(date);
+}
+
+void PlanDocument::setDayWidth(int width) {
+    if (width == m_dayWidth)
+        return;
+    m_dayWidth = width;
+    m_unsaved.dayWidth = true;
+    Q_EMIT dayWidthChanged(width);
+}
+
+void PlanDocument::setCalendar(const CalendarSettings& calendar) {
+    if (calendar == m_calendar)
+        return;
+    m_calendar = calendar;
+    m_unsaved.calendar = true;
+    Q_EMIT calendarChanged();
+}
+
+void PlanDocument::restore(const PlanSnapshot& plan, const QList<int>* rows) {
+    // An order number once given is never given again, not even after an
+    // undo took its order away.
+    const OrderId next = std::max(plan.nextOrderId, m_nextOrderId);
+    if (next != m_nextOrderId || plan.attributes != m_attributes) {
+        m_nextOrderId = next;
+        const QMap<OrderId, OrderAttributes> before = std::exchange(m_attributes, plan.attributes);
+        m_unsaved.orderInfo = true;
+        for (auto it = plan.attributes.begin(); it != plan.attributes.end(); ++it) {
+            if (before.value(it.key()) != *it)
+                Q_EMIT attributesChanged(it.key());
+        }
+        for (auto it = before.begin(); it != before.end(); ++it) {
+            if (!plan.attributes.contains(it.key()))
+                Q_EMIT attributesChanged(it.key());
+        }
+    }
+    const QDate baseBefore = baseDate();
+    if (plan.table.rowCount() != m_table.rowCount() ||
+        plan.table.colCount() != m_table.colCount()) {
+        Q_EMIT aboutToReset();
+        m_table = plan.table;
+        m_timeline.setBaseDate(plan.baseDate);
+        numberEveryOrder();
+        m_unsaved.orders = true;
+        m_unsaved.orderInfo = true;
+        Q_EMIT wasReset();
+    } else {
+        int first = 0;
+        int last = -1;
+        const auto follow = [&](int row) {
+            if (row < 0 || row >= plan.table.rowCount() || m_table.sameRow(row, plan.table, row))
+                return;
+            // A row without a number (from a place that keeps none) holds
+            // the same order as long as its group and name stay.
+            const OrderId kept = m_table.orderId(row);
+            const bool unnumbered = plan.table.orderId(row) == 0;
+            if (unnumbered && m_table.sameCells(row, plan.table, row))
+                return;
+            const bool sameOrder =
+                unnumbered && sameGroupAndName(m_table.cell(0, row), plan.table.cell(0, row));
+            m_table.shareRow(row, plan.table, row);
+            if (sameOrder)
+                m_table.setOrderId(row, kept);
+            if (m_table.orderId(row) != kept)
+                m_unsaved.orderInfo = true;
+            m_unsaved.orders = true;
+            first = first == 0 ? row : std::min(first, row);
+            last = std::max(last, row);
+        };
+        if (rows) {
+            for (int row : *rows)
+                follow(row);
+        } else {
+            for (int row = 0; row < plan.table.rowCount(); ++row)
+                follow(row);
+        }
+        m_timeline.setBaseDate(plan.baseDate);
+        // A plan from elsewhere may hold orders without numbers.
+        numberEveryOrder();
+        if (std::max(first, 1) <= last)
+            Q_EMIT rowsChanged(std::max(first, 1), last);
+    }
+    if (baseDate() != baseBefore) {
+        m_unsaved.baseDate = true;
+        Q_EMIT baseDateChanged();
+    }
+}
+
+void PlanDocument::resetOrders(const PlanSnapshot& plan) {
+    const QDate baseBefore = baseDate();
+    Q_EMIT aboutToReset();
+    const auto tell = qScopeGuard([&] {
+        m_unsaved.orders = true;
+        m_unsaved.orderInfo = true;
+        Q_EMIT wasReset();
+        if (baseDate() != baseBefore) {
+            m_unsaved.baseDate = true;
+            Q_EMIT baseDateChanged();
+        }
+    });
+    m_table = plan.table;
+    m_timeline.setBaseDate(plan.baseDate);
+    m_nextOrderId = std::max<OrderId>(plan.nextOrderId, 1);
+    m_attributes = plan.attributes;
+    numberEveryOrder();
+}
+
+PlanChanges PlanDocument::takeChanges() {
+    return std::exchange(m_unsaved, PlanChanges());
+}
+
+void PlanDocument::takeAsSaved(const std::function<void()>& read) {
+    const PlanChanges before = m_unsaved;
+    const auto keep = qScopeGuard([&] { m_unsaved = before; });
+    read();
+}
+
+} // namespace korvelund
