@@ -28,7 +28,10 @@ struct OrdersRead {
     bool readable = true; // false: nothing of it was taken (unreadable, no plan)
     QString backupPath;   // where the untouched original was copied when not complete
     QByteArray content;   // the bytes read
-    Outcome outcome;      // what the user must be told
+    // Order numbers were given anew (ORDERS.TXT was changed elsewhere): they
+    // are to be kept at once, so that this is told only once.
+    bool numbersGivenAnew = false;
+    Outcome outcome; // what the user must be told
 };
 
 // What the daily roll did.

@@ -5,6 +5,7 @@
 #include "dailycopies.h"
 #include "fileread.h"
 #include "filesafety.h"
+#include "orderinfofile.h"
 #include "ordersfile.h"
 #include "ordersload.h"
 #include "planerror.h"
@@ -78,6 +79,10 @@ FilePersistence::FilePersistence(QString configFolder, const DateText& dates, Cl
 
 QString FilePersistence::ordersFilePath() const {
     return korvelund::ordersFilePath(m_configFolder);
+}
+
+QString FilePersistence::orderInfoFilePath() const {
+    return QDir(m_configFolder).filePath(OrderInfo::fileName());
 }
 
 QString FilePersistence::settingsFilePath() const {
@@ -361,6 +366,7 @@ OrdersRead FilePersistence::loadOrders(const PlanTable& shape) {
         if (result.backupPath.isEmpty())
             setReadOnly(true);
     }
+    readOrderInfo(result);
     const QString baseDateNote = reconcileBaseDate(table, baseDate);
     QStringList offRows;
     if (!m_rollBlocked) {
@@ -467,6 +473,127 @@ bool FilePersistence::writeOrders(const PlanTable& table) {
     return true;
 }
 
+void FilePersistence::readOrderInfo(OrdersRead& result) {
+    const QString path = orderInfoFilePath();
+    const FileRead read = readFile(path, OrderInfo::MaxBytes);
+    if (!read.isRead()) {
+        // Without the file the orders are numbered top down, as they stand.
+        if (read.exists()) {
+            m_orderInfoWritable = false;
+            m_report.addError(
+                QStringLiteral("%1 Die Aufträge bekommen neue Nummern; was der Plan sonst über "
+                               "sie weiß, fehlt in dieser Sitzung.")
+                    .arg(planfilemessages::unreadable(
+                        QStringLiteral("Die Datei der Auftragsnummern"), path, read)));
+        }
+        return;
+    }
+    QStringList problems;
+    if (read.bytes.size() > OrderInfo::MaxBytes)
+        problems << QStringLiteral("Die Datei ist größer als %1 Bytes.").arg(OrderInfo::MaxBytes);
+    const OrderInfo info =
+        OrderInfo::read(QByteArrayView(read.bytes)
+                            .first(std::min<qsizetype>(read.bytes.size(), OrderInfo::MaxBytes)),
+                        &problems);
+    m_orderInfoStamp = FileStamp::read(path, read.bytes);
+    if (!problems.isEmpty() && !m_readOnly) {
+        QString copyError;
+        const QString kept = preserveOriginal(path, &copyError);
+        m_report.addNotice(
+            QStringLiteral("Die Datei %1 war nicht ganz lesbar; was nicht gelesen werden konnte, "
+                           "fehlt den Aufträgen.%2\n\n%3")
+                .arg(QDir::toNativeSeparators(path),
+                     kept.isEmpty() ? QString()
+                                    : QStringLiteral(" Die Datei ist unverändert unter %1 "
+                                                     "aufbewahrt.")
+                                          .arg(QDir::toNativeSeparators(kept)),
+                     problems.join(u'\n')));
+    }
+    OrderNumbering numbering = numberOrders(result.plan.table, info);
+    result.plan.nextOrderId = numbering.nextOrderId;
+    result.plan.attributes = std::move(numbering.attributes);
+    if (numbering.unrecognised.isEmpty())
+        return;
+    result.numbersGivenAnew = true;
+    QStringList labels;
+    for (const QByteArray& label :
+         std::as_const(numbering.unrecognised)
+             .first(std::min<qsizetype>(numbering.unrecognised.size(), 10)))
+        labels << QStringLiteral("„%1“").arg(QString::fromUtf8(label));
+    if (numbering.unrecognised.size() > labels.size())
+        labels << QStringLiteral("…");
+    const QString changed = QStringLiteral("%1 wurde außerhalb von Korvelund geändert. ")
+                                .arg(QDir::toNativeSeparators(ordersFilePath()));
+    m_report.addNotice(
+        changed +
+        (numbering.unrecognised.size() == 1
+             ? QStringLiteral("Dieser Auftrag wurde nicht wiedererkannt und bekommt eine neue "
+                              "Nummer: %1")
+                   .arg(labels.join(QStringLiteral(", ")))
+             : QStringLiteral("Diese %1 Aufträge wurden nicht wiedererkannt und bekommen neue "
+                              "Nummern: %2")
+                   .arg(numbering.unrecognised.size())
+                   .arg(labels.join(QStringLiteral(", ")))));
+}
+
+std::optional<QByteArray> FilePersistence::orderInfoToWrite(const PlanDocument& plan) const {
+    const QString path = orderInfoFilePath();
+    if (!m_orderInfoWritable || m_readOnly)
+        return std::nullopt;
+    struct stat found {};
+    const bool there = ::lstat(QFile::encodeName(path).constData(), &found) == 0;
+    // Numbers that a read of ORDERS.TXT alone gives need no file.
+    if (!there && OrderInfo::isPlain(plan.table(), plan.nextOrderId(), plan.allAttributes()))
+        return std::nullopt;
+    QByteArray content = OrderInfo::content(plan.table(), plan.nextOrderId(), plan.allAttributes());
+    if (there && m_orderInfoStamp.exists && m_orderInfoStamp.bytes == content &&
+        !m_orderInfoStamp.changedOnDisk(path))
+        return std::nullopt;
+    return content;
+}
+
+bool FilePersistence::writeOrderInfo(const QByteArray& content) {
+    const QString path = orderInfoFilePath();
+    try {
+        keepOutsideEdit(path, m_orderInfoStamp);
+        writeFileAtomically(path, content);
+        m_orderInfoStamp = FileStamp::written(path, content);
+    } catch (const NotDurableError& error) {
+        m_orderInfoStamp = FileStamp::written(path, content);
+        reportFailure(error);
+    } catch (const PlanError& error) {
+        reportFailure(error);
+        return false;
+    }
+    return true;
+}
+
+bool FilePersistence::writeOrdersWithInfo(const PlanTable& table, const QByteArray& info) {
+    const QByteArray orders = ordersFileContent(table);
+    keepDailyCopy();
+    std::optional<NotDurableError> notDurable;
+    try {
+        keepOutsideEdit(ordersFilePath(), m_ordersStamp);
+        keepOutsideEdit(orderInfoFilePath(), m_orderInfoStamp);
+        try {
+            RollJournal(m_configFolder)
+                .replaceAll({{QFileInfo(ordersFilePath()).fileName(), orders},
+                             {OrderInfo::fileName(), info}});
+        } catch (const NotDurableError& error) {
+            notDurable = error; // written, but told
+        }
+        m_ordersStamp = FileStamp::written(ordersFilePath(), orders);
+        m_orderInfoStamp = FileStamp::written(orderInfoFilePath(), info);
+        m_nextOrdersBuffer.clear();
+    } catch (const PlanError& error) {
+        reportFailure(error);
+        return false;
+    }
+    if (notDurable)
+        reportFailure(*notDurable);
+    return true;
+}
+
 Outcome FilePersistence::save(const PlanDocument& plan, const PlanChanges& changes) {
     if (m_readOnly)
         return {};
@@ -475,8 +602,16 @@ Outcome FilePersistence::save(const PlanDocument& plan, const PlanChanges& chang
     // older one.
     if (changes.baseDate)
         saved = writeBaseDate(plan.baseDate()) && saved;
-    if (changes.orders)
+    // The numbers of the orders change with the rows they stand in: both
+    // files are replaced as one step then.
+    const std::optional<QByteArray> info =
+        changes.orders || changes.orderInfo ? orderInfoToWrite(plan) : std::nullopt;
+    if (changes.orders && info)
+        saved = writeOrdersWithInfo(plan.table(), *info) && saved;
+    else if (changes.orders)
         saved = writeOrders(plan.table()) && saved;
+    else if (info)
+        saved = writeOrderInfo(*info) && saved;
     if (changes.dayWidth)
         saved = writeDayWidth(plan.dayWidth(), plan.baseDate()) && saved;
     return takeReport(saved);

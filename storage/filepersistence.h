@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace korvelund {
 
@@ -32,6 +33,7 @@ public:
     QString configFolder() const { return m_configFolder; }
     QString ordersFilePath() const;
     QString settingsFilePath() const;
+    QString orderInfoFilePath() const;
 
     // A read-only place writes nothing: a second window on a plan that
     // another window edits. It neither finishes an interrupted roll nor cleans up.
@@ -64,6 +66,13 @@ private:
     bool writeBaseDate(QDate date);
     bool writeDayWidth(int width, QDate baseDate);
     bool writeOrders(const PlanTable& table);
+    // AUFTRAEGE.INI as `plan` would have it, when that is to be written.
+    std::optional<QByteArray> orderInfoToWrite(const PlanDocument& plan) const;
+    bool writeOrderInfo(const QByteArray& content);
+    // ORDERS.TXT and AUFTRAEGE.INI replaced as one step (RollJournal).
+    bool writeOrdersWithInfo(const PlanTable& table, const QByteArray& info);
+    // The numbers of the orders just read from ORDERS.TXT, from AUFTRAEGE.INI.
+    void readOrderInfo(OrdersRead& result);
     // Takes the base date the orders agree on; returns what to tell about it.
     QString reconcileBaseDate(const PlanTable& table, QDate& baseDate);
     void showBaseDateFinding(const QString& note);
@@ -95,7 +104,9 @@ private:
     FileStamp m_ordersStamp;
     QByteArray m_nextOrdersBuffer; // the bytes of the save before last, to build the next in
     FileStamp m_settingsStamp;
-    bool m_settingsDurable = false; // the stamped bytes were read, or written and synced
+    FileStamp m_orderInfoStamp;
+    bool m_orderInfoWritable = true; // false: a file there that could not be read
+    bool m_settingsDurable = false;  // the stamped bytes were read, or written and synced
 };
 
 } // namespace korvelund

@@ -36,6 +36,10 @@ LoadResult PlanStore::loadOrders() {
 LoadResult PlanStore::loadOrders(const PlanTable& shape) {
     OrdersRead read = m_persistence->loadOrders(shape);
     m_document.takeAsSaved([&] { m_document.resetOrders(read.plan); });
+    if (read.numbersGivenAnew) {
+        m_document.markUnsaved({.orderInfo = true});
+        read.outcome += save();
+    }
     LoadResult result;
     result.complete = read.complete;
     result.readable = read.readable;

@@ -48,8 +48,9 @@ struct Plan {
         showPlan(store.document(), tableOf({"C|Drei@9-12:32768", "A|Eins@3-5", "B|Zwei@1-2:0"}, 40),
                  Base);
         store.document().markUnsaved({.orders = true, .dayWidth = true});
-        if (!store.save().isEmpty())
-            qFatal("the plan could not be saved");
+        if (const Outcome saved = store.save(); !saved.isEmpty())
+            qFatal("the plan could not be saved: %s",
+                   qPrintable((saved.errors() + saved.notices()).join(u'\n')));
     }
     QByteArray orders() const { return readBytes(store.ordersFilePath()); }
     QByteArray settings() const { return readBytes(store.settingsFilePath()); }
@@ -82,6 +83,7 @@ private Q_SLOTS:
         QVERIFY(m_dir.isValid());
         QFile::remove(m_dir.filePath(QStringLiteral("ORDERS.TXT")));
         QFile::remove(m_dir.filePath(QStringLiteral("INIFILE.INI")));
+        QFile::remove(m_dir.filePath(QStringLiteral("AUFTRAEGE.INI")));
         m_plan = std::make_unique<Plan>(m_dir.path());
     }
     void cleanup() { m_plan.reset(); }

@@ -161,7 +161,10 @@ void TestKillSafety::killedWriterLosesNothing() {
                 ++rolledAcross;
             lastBase = store.baseDate();
         }
-        const QStringList left = entriesBesideSpare(dir.path());
+        // The plan's files and nothing else; the order numbers are kept once
+        // rows were deleted.
+        QStringList left = entriesBesideSpare(dir.path());
+        left.removeOne(QStringLiteral("AUFTRAEGE.INI"));
         QVERIFY2(left == (QStringList{QStringLiteral("INIFILE.INI"), QStringLiteral("ORDERS.TXT")}),
                  qPrintable(left.join(u' ')));
     }
