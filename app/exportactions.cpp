@@ -2,9 +2,9 @@
 
 #include "exporterror.h"
 #include "exportpicture.h"
-#include "ondemandparts.h"
 #include "planexport.h"
 #include "planpersistence.h"
+#include "planprinting.h"
 #include "planstore.h"
 #include "usermessages.h"
 
@@ -104,16 +104,6 @@ void exportOrders(QWidget& window, const PlanStore& store, UserMessages& message
     } catch (const PlanError& error) {
         messages.showError(error.message());
     }
-}
-
-// Printing lives in the module loaded on demand, with Qt's printing library.
-void printPlan(QWidget& window, const PlanStore& store, UserMessages& messages,
-               const WorkCalendar* calendar) {
-    QString failure;
-    if (OnDemandParts* parts = onDemandParts(&failure))
-        parts->printPlan(window, store, messages, calendar);
-    else
-        messages.showError(failure);
 }
 
 QAction* action(QWidget& window, const QString& text, const char* name,

@@ -2,12 +2,15 @@
 #include "commandrunner.h"
 #include "configfolder.h"
 #include "mainwindow.h"
-#include "ondemandparts.h"
+#include "passwordstore.h"
 #include "planlock.h"
 #include "planstore.h"
 #include "qtmessageboxes.h"
 #include "readonlyview.h"
 #include "serverchoice.h"
+#include "serverpassword.h"
+#include "serverplanstore.h"
+#include "sharedplan.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -15,7 +18,6 @@
 #include <QScreen>
 #include <QTranslator>
 
-#include <cstdio>
 #include <memory>
 
 #ifdef KORVELUND_WITH_PROBES
@@ -35,27 +37,13 @@ static void installGermanQtTexts(QApplication& app) {
         QApplication::installTranslator(translator);
 }
 
-// --export, --history and --import-csv work in the module loaded on demand;
-// the help, the version and a wrong call are answered without it.
-static int runWithoutWindow(const korvelund::CommandLine& command, int& argc, char** argv) {
-    if (const std::optional<int> answered = korvelund::answerWithoutPlan(command))
-        return *answered;
-    QString failure;
-    korvelund::OnDemandParts* parts = korvelund::onDemandParts(&failure);
-    if (!parts) {
-        std::fprintf(stderr, "korvelund: %s\n", failure.toLocal8Bit().constData());
-        return korvelund::ExitMissingPart;
-    }
-    return parts->runCommandLine(command, argc, argv);
-}
-
 int main(int argc, char* argv[]) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     const korvelund::CommandLine command = korvelund::parseCommandLine(arguments);
     if (command.mode != korvelund::CommandLine::Mode::Window)
-        return runWithoutWindow(command, argc, argv);
+        return korvelund::runCommandLine(command, argc, argv);
 
     QApplication app(argc, argv);
     korvelund::QtMessageBoxes messages;
@@ -72,24 +60,29 @@ int main(int argc, char* argv[]) {
         if (!failure.isEmpty())
             messages.showError(failure);
     }
-    std::unique_ptr<korvelund::ServerPlanSession> server;
+    korvelund::PasswordStore passwords;
+    std::unique_ptr<korvelund::ServerPlanStore> server;
+    std::unique_ptr<korvelund::SharedPlan> shared;
     if (choice.isSet()) {
-        QString failure;
-        if (korvelund::OnDemandParts* parts = korvelund::onDemandParts(&failure))
-            server = parts->openServerPlan(choice, folder, command.importFiles, messages);
-        else
-            messages.showError(failure);
-        if (server && server->persistence()) {
-            store.setPersistence(server->persistence());
+        korvelund::ServerOptions options;
+        options.connection = choice.connection;
+        options.planName = choice.planName;
+        options.offlineFolder = korvelund::offlineCopyFolder(folder, choice);
+        server = std::make_unique<korvelund::ServerPlanStore>(options);
+        const korvelund::PasswordAsking asking{
+            passwords, [](const auto& login, const QString& why) {
+                return korvelund::askPasswordInDialog(nullptr, login, why);
+            }};
+        if (korvelund::openServerPlan(*server, folder, command.importFiles, messages, &asking)) {
+            shared = std::make_unique<korvelund::SharedPlan>(*server, messages);
+            store.setPersistence(shared.get());
         } else if (!command.server.isEmpty()) {
             // Asked for on the command line: the user is there to read why.
-            if (server)
-                messages.showError(QStringLiteral("Der Plan „%1“ kann nicht geöffnet werden: %2")
-                                       .arg(choice.planName, server->lastError()));
+            messages.showError(QStringLiteral("Der Plan „%1“ kann nicht geöffnet werden: %2")
+                                   .arg(choice.planName, server->lastError()));
             return 2;
         }
     }
-    const bool shared = server && server->persistence();
     std::unique_ptr<korvelund::PlanLock> lock;
     if (!shared) {
         // The local plan's files keep a copy per day for "Verlauf…".
@@ -100,12 +93,14 @@ int main(int argc, char* argv[]) {
             return 0;
     }
     korvelund::MainWindow window(store, messages);
-    if (!shared)
+    if (shared)
+        shared->attach(window, folder);
+    else
         korvelund::followAsReadOnly(window, store);
-    // The shared plan follows the window; a server that could not be opened
-    // leaves the local plan shown, with the reason in the window.
-    if (server)
-        server->attach(window, folder, messages);
+    // A server that could not be opened leaves the local plan shown, with the
+    // reason in the window.
+    if (server && !shared)
+        korvelund::showLocalPlanInstead(window, *server, folder, messages);
     // Without a window manager "maximized" means nothing; start screen-sized.
     if (const QScreen* screen = QApplication::primaryScreen())
         window.setGeometry(screen->availableGeometry());

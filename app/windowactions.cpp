@@ -2,14 +2,16 @@
 
 #include "deleteordercommand.h"
 #include "exportactions.h"
+#include "historywindow.h"
 #include "importaction.h"
 #include "mainwindow.h"
 #include "neworder.h"
-#include "ondemandparts.h"
 #include "plangrid.h"
 #include "planhistory.h"
 #include "plannerkeys.h"
 #include "planstore.h"
+#include "serverchoicedialog.h"
+#include "sharedplan.h"
 #include "usermessages.h"
 #include "windowcalendar.h"
 
@@ -79,10 +81,8 @@ WindowActions::WindowActions(QWidget& window, PlanGrid& grid, PlanHistory& histo
     connect(m_historyWindow, &QAction::triggered, this, &WindowActions::openHistory);
     m_sharedPlan->setObjectName(QStringLiteral("actSharedPlan"));
     const QString folder = store.configFolder();
-    connect(m_sharedPlan, &QAction::triggered, this, [this, folder, &messages] {
-        if (OnDemandParts* parts = loadedParts())
-            parts->openServerChoice(m_window, folder, messages);
-    });
+    connect(m_sharedPlan, &QAction::triggered, this,
+            [this, folder, &messages] { openServerChoiceDialog(&m_window, folder, messages); });
 
     // The calendar is read once the start-up has settled the store (read-only
     // beside another window, or the server's plan).
@@ -137,16 +137,19 @@ void WindowActions::showGridMenu(const QPoint& position) {
 }
 
 void WindowActions::openHistory() {
-    if (OnDemandParts* parts = loadedParts())
-        parts->openHistory(m_window, m_store, m_history, m_messages);
-}
-
-OnDemandParts* WindowActions::loadedParts() {
-    QString failure;
-    OnDemandParts* parts = onDemandParts(&failure);
-    if (!parts)
-        m_messages.showError(failure);
-    return parts;
+    // A restore is one step of the window's history; the fields then show
+    // the plan as after an undo.
+    const auto run = [this](PlanCommand& command) {
+        m_messages.show(m_history.run(command));
+        Q_EMIT m_history.restored();
+    };
+    HistoryWindow* window = nullptr;
+    if (const auto* shared = dynamic_cast<const SharedPlan*>(&m_store.persistence()))
+        window = new HistoryWindow(shared->server(), run, m_messages, &m_window);
+    else
+        window = new HistoryWindow(m_store, run, m_messages, &m_window);
+    window->setWindowModality(Qt::WindowModal);
+    window->open();
 }
 
 } // namespace korvelund

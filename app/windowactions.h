@@ -11,7 +11,6 @@ class QWidget;
 
 namespace korvelund {
 
-class OnDemandParts;
 class PlanGrid;
 class PlanHistory;
 class PlanStore;
@@ -53,8 +52,6 @@ private:
     void showGridMenu(const QPoint& position);
     // "Verlauf…": the server's record for a shared plan, else the daily copies.
     void openHistory();
-    // The parts loaded on demand; null after saying why they are missing.
-    OnDemandParts* loadedParts();
 
     QWidget& m_window;
     PlanGrid& m_grid;

@@ -3,11 +3,13 @@
 // window with a table of the same cell count, run in the same process.
 #include "mainwindow.h"
 #include "paintcounter.h"
+#include "pairedsummary.h"
 #include "planfolder.h"
 #include "plangrid.h"
 #include "planstore.h"
 #include "plantable.h"
 #include "recordingmessages.h"
+#include "watchedprocess.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,6 +22,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStandardItemModel>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,6 +30,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
 
 using namespace korvelund;
@@ -282,7 +286,7 @@ public:
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                   QFileDevice::ExeOwner);
     }
-    double cpuMilliseconds(const QString& program, const QString& configHome) const {
+    QProcessEnvironment environment(const QString& configHome) const {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
                            QStringLiteral("offscreen:configfile=") + m_dir.path() +
@@ -292,8 +296,13 @@ public:
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"),
                            m_dir.path() + QStringLiteral("/runtime"));
+        return environment;
+    }
+    // A file of its own for the program's output.
+    QString logFile() const { return m_dir.path() + QStringLiteral("/output.log"); }
+    double cpuMilliseconds(const QString& program, const QString& configHome) const {
         QProcess process;
-        process.setProcessEnvironment(environment);
+        process.setProcessEnvironment(environment(configHome));
         process.start(program, {});
         if (!process.waitForFinished(30000) || process.exitCode() != 0)
             qFatal("%s did not start up and quit (exit code %d): %s", qPrintable(program),
@@ -327,6 +336,113 @@ void BM_ProcessStartUpBesideBareWindow(benchmark::State& state) {
     }
     state.counters["bare_ms"] = benchmark::Counter(bare, benchmark::Counter::kAvgIterations);
     state.counters["ratio"] = program / bare;
+}
+
+// --- This build's program beside another build of it ---
+
+// One start to the idle window (where the probe quits), accounted from
+// outside: the kernel's account of the process at its exit.
+struct StartUpAccount {
+    double idleCpuMs = 0; // the probe's CPU time when the window was idle
+    double cpuMs = 0;     // user + system until the exit
+    double wallMs = 0;    // from the spawn to the exit
+    double peakMiB = 0;
+    double minorFaults = 0;
+};
+
+// The probe's line among what Qt says on stderr (the same file).
+double probeOutput(const QString& logFile, const QString& program) {
+    QFile log(logFile);
+    if (log.open(QIODevice::ReadOnly)) {
+        while (!log.atEnd()) {
+            bool ok = false;
+            const double milliseconds = log.readLine().trimmed().toDouble(&ok);
+            if (ok)
+                return milliseconds;
+        }
+    }
+    qFatal("%s reported no CPU time", qPrintable(program));
+}
+
+StartUpAccount accountedStartUp(const StartUpRun& run, const QString& program,
+                                const QString& configHome) {
+    QFile::remove(run.logFile());
+    const auto start = bench::WatchedProcess::Clock::now();
+    bench::WatchedProcess process(program, {}, run.environment(configHome), run.logFile());
+    const bench::WatchedProcess::Ended ended = process.waitForExit(30000);
+    const auto end = bench::WatchedProcess::Clock::now();
+    if (!ended.exited || ended.status != 0)
+        qFatal("%s did not start up and quit (exit code %d)", qPrintable(program), ended.status);
+    StartUpAccount account;
+    account.idleCpuMs = probeOutput(run.logFile(), program);
+    account.cpuMs = ended.cpuMilliseconds;
+    account.wallMs = std::chrono::duration<double, std::milli>(end - start).count();
+    account.peakMiB = ended.peakResidentKiB / 1024.0;
+    account.minorFaults = double(ended.minorFaults);
+    return account;
+}
+
+// The instructions of one start, counted by valgrind's callgrind: the same
+// count for the same binary, plan and environment, whatever else the
+// machine is doing. Its output file's "summary:" line holds the total.
+double startUpInstructions(const StartUpRun& run, const QString& program,
+                           const QString& configHome) {
+    const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
+    if (valgrind.isEmpty())
+        qFatal("KORVELUND_BENCH_CALLGRIND needs valgrind");
+    const QString counts = QFileInfo(run.logFile()).path() + QStringLiteral("/callgrind.out");
+    QFile::remove(counts);
+    QFile::remove(run.logFile());
+    bench::WatchedProcess process(valgrind,
+                                  {QStringLiteral("--tool=callgrind"),
+                                   QStringLiteral("--callgrind-out-file=") + counts, program},
+                                  run.environment(configHome), run.logFile());
+    const bench::WatchedProcess::Ended ended = process.waitForExit(600000);
+    if (!ended.exited || ended.status != 0)
+        qFatal("%s did not start up and quit under callgrind", qPrintable(program));
+    QFile file(counts);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("callgrind wrote no counts for %s", qPrintable(program));
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().trimmed();
+        if (line.startsWith("summary:"))
+            return line.mid(8).trimmed().toDouble();
+    }
+    qFatal("no summary in the callgrind counts of %s", qPrintable(program));
+}
+
+bench::PairedSummary& pairedStartUps() {
+    static bench::PairedSummary summary;
+    return summary;
+}
+
+// This build's program beside another build of it (`other`, from
+// KORVELUND_BENCH_OTHER_PROGRAM: the program before a change, say), started
+// in turn, this one first, on the same full plan, one pair per iteration;
+// the time shown is this build's CPU time until idle. The table at the end
+// gives each figure per pair. With KORVELUND_BENCH_CALLGRIND=n both are then
+// counted n times each under callgrind, in turn.
+void BM_ProcessStartUpBesideOtherBuild(benchmark::State& state, const QString& other) {
+    PlanFolder folder;
+    StartUpRun run;
+    const QString configHome = QFileInfo(folder.path()).path();
+    const QString ours = QStringLiteral(KORVELUND_PROGRAM);
+    bench::PairedSummary& summary = pairedStartUps();
+    for (auto _ : state) {
+        const StartUpAccount a = accountedStartUp(run, ours, configHome);
+        const StartUpAccount b = accountedStartUp(run, other, configHome);
+        state.SetIterationTime(a.idleCpuMs / 1000);
+        summary.add(QStringLiteral("CPU ms until idle (probe)"), a.idleCpuMs, b.idleCpuMs);
+        summary.add(QStringLiteral("CPU ms until exit"), a.cpuMs, b.cpuMs);
+        summary.add(QStringLiteral("wall ms until exit"), a.wallMs, b.wallMs);
+        summary.add(QStringLiteral("peak resident MiB"), a.peakMiB, b.peakMiB);
+        summary.add(QStringLiteral("minor page faults"), a.minorFaults, b.minorFaults);
+    }
+    const int counted = qEnvironmentVariableIntValue("KORVELUND_BENCH_CALLGRIND");
+    for (int round = 0; round < counted; ++round)
+        summary.add(QStringLiteral("instructions, millions (callgrind)"),
+                    startUpInstructions(run, ours, configHome) / 1e6,
+                    startUpInstructions(run, other, configHome) / 1e6);
 }
 
 // --- Dragging a bar (day width in state.range(0)) ---
@@ -491,8 +607,26 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    // Another build to pair this one's start-up with; KORVELUND_BENCH_ROUNDS
+    // pairs (21 unless set).
+    const QString other = qEnvironmentVariable("KORVELUND_BENCH_OTHER_PROGRAM");
+    if (!other.isEmpty()) {
+        const int rounds = qEnvironmentVariableIntValue("KORVELUND_BENCH_ROUNDS");
+        benchmark::RegisterBenchmark(
+            "BM_ProcessStartUpBesideOtherBuild",
+            [other](benchmark::State& state) { BM_ProcessStartUpBesideOtherBuild(state, other); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(rounds > 0 ? rounds : 21);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (!pairedStartUps().isEmpty())
+        std::printf("\nStart-up to idle, %s beside %s, per pair: median (10th to 90th "
+                    "percentile)\n\n%s",
+                    KORVELUND_PROGRAM, qPrintable(other),
+                    qPrintable(pairedStartUps().table(QStringLiteral("this build"),
+                                                      QStringLiteral("other build"))));
     return 0;
 }

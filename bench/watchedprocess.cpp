@@ -188,6 +188,7 @@ WatchedProcess::Ended WatchedProcess::waitForExit(int timeoutMs) {
     ended.cpuMilliseconds = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
                             (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
     ended.peakResidentKiB = usage.ru_maxrss;
+    ended.minorFaults = usage.ru_minflt;
     return ended;
 }
 

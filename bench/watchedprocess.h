@@ -59,6 +59,7 @@ public:
         int status = -1;
         double cpuMilliseconds = 0; // user + system, from the kernel's account
         qint64 peakResidentKiB = 0;
+        qint64 minorFaults = 0; // pages first touched or mapped in, no disk read
     };
     // Waits for the end (at most `timeoutMs`) and collects its account.
     Ended waitForExit(int timeoutMs);

@@ -42,9 +42,6 @@ constexpr int ExitUsage = 1;
 // The server could not be reached: the export was written from the copy of
 // the plan last seen, which may be out of date.
 constexpr int ExitExportedFromCopy = 4;
-// A part of the installation is missing: the module with the server, the
-// export and the import (see app/ondemandparts.h) could not be loaded.
-constexpr int ExitMissingPart = 6;
 // --limit of --history at most.
 constexpr int MaxHistoryLimit = 100000;
 

@@ -14,16 +14,20 @@ id=example.korvelund.Korvelund
 share=$prefix/share
 
 [ -x "$prefix/bin/korvelund" ] || fail "no program in $prefix/bin"
+# The program and its desktop files, nothing besides (the README's list).
+stray=$(find "$prefix" -type f ! -path "$prefix/bin/korvelund" ! -path "$prefix/share/*")
+[ -z "$stray" ] || fail "installed besides the program and share/: $stray"
 
-# The part loaded on demand is installed, and the installed program finds it:
-# a spreadsheet imported into a new plan and exported again.
-[ -n "$(find "$prefix" -name korvelund-parts.so)" ] || fail "no korvelund-parts.so"
+# The installed program runs on its own: its version, and a spreadsheet
+# imported into a new plan and exported again.
+version=$(env -u DISPLAY "$prefix/bin/korvelund" --version) || fail "--version failed"
+[[ "$version" == "korvelund "[0-9]* ]] || fail "--version printed: $version"
 plan=$prefix/plan
 mkdir -p "$plan"
 printf 'Gruppe;Auftrag;Erster Tag;Letzter Tag;Dauer;Farbe\r\nHalle 1;Prüfstand;01.03.2027;;3;clRed\r\n' \
     >"$plan/in.csv"
 env -u DISPLAY "$prefix/bin/korvelund" --import-csv "$plan/in.csv" --config-dir "$plan/k" \
-    >/dev/null || fail "the installed program could not import (its module not found?)"
+    >/dev/null || fail "the installed program could not import"
 env -u DISPLAY "$prefix/bin/korvelund" --export "$plan/out.csv" --config-dir "$plan/k" ||
     fail "the installed program could not export"
 grep -q 'Halle 1;Prüfstand;01.03.2027;03.03.2027;3;' "$plan/out.csv" ||
