@@ -52,18 +52,18 @@ void FindBar::findNext() {
         return;
     }
     const PlanTable& table = m_store.table();
-    const int row = findOrderRow(table, m_field->text(), m_grid.row());
+    const int row = findOrderRow(table, m_field->text(), m_grid.currentCell().y());
     if (row < 0) {
         m_status->setText(QStringLiteral("Kein Auftrag gefunden"));
         place();
         return;
     }
     m_status->clear();
-    m_grid.setRow(row);
+    m_grid.setCurrentCell(m_grid.currentCell().x(), row);
     // The order's first day comes into view.
     for (int col = 1; col < table.colCount(); ++col) {
         if (!table.cell(col, row).isEmpty()) {
-            m_grid.setCol(col);
+            m_grid.setCurrentCell(col, m_grid.currentCell().y());
             break;
         }
     }

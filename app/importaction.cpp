@@ -30,12 +30,11 @@ QString readOnlyText() {
 // The cursor onto the order, so that the fields show it, also when it stands there already.
 void showOrder(PlanGrid& grid, const PlanOrder& order, QDate baseDate) {
     const int column = std::clamp(dayColumn(baseDate, order.firstDay), 1, grid.colCount() - 1);
-    if (grid.col() == column && grid.row() == order.row) {
+    if (grid.currentCell().x() == column && grid.currentCell().y() == order.row) {
         Q_EMIT grid.cursorMoved(column, order.row);
         return;
     }
-    grid.setCol(column);
-    grid.setRow(order.row);
+    grid.setCurrentCell(column, order.row);
 }
 
 } // namespace

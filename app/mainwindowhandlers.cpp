@@ -51,8 +51,7 @@ void MainWindow::btnNewOrderClick() {
     AddOrderCommand add(pnlButton->fields());
     const Outcome outcome = m_history->run(add);
     if (add.added()) {
-        stgClient->setCol(add.added()->startColumn);
-        stgClient->setRow(add.added()->row);
+        stgClient->setCurrentCell(add.added()->startColumn, add.added()->row);
         pnlButton->startField()->setFocus();
     }
     // An empty name became "?", also when nothing was added.
@@ -61,7 +60,8 @@ void MainWindow::btnNewOrderClick() {
 }
 
 void MainWindow::edtChangeOrderNameClick() {
-    ApplyOrderFieldsCommand apply(stgClient->row(), pnlButton->fields(), pnlButton->shownFields());
+    ApplyOrderFieldsCommand apply(stgClient->currentCell().y(), pnlButton->fields(),
+                                  pnlButton->shownFields());
     const Outcome outcome = m_history->run(apply);
     // The group and the name as cut, also when nothing was applied.
     pnlButton->showGroupAndName(apply.fields());
@@ -95,7 +95,7 @@ void MainWindow::cbxOrderColorExit() {
 }
 
 void MainWindow::btnDelOrderClick() {
-    DeleteOrderCommand remove(stgClient->row(), m_store.timeline().today());
+    DeleteOrderCommand remove(stgClient->currentCell().y(), m_store.timeline().today());
     const Outcome outcome = m_history->run(remove);
     showCursorOrder();
     stgClient->setFocus();
@@ -153,12 +153,12 @@ void MainWindow::leaveOrderField(QWidget* field) {
 }
 
 void MainWindow::restoreOrderField(QWidget* field) {
-    m_messages.show(
-        pnlButton->restoreField(field, m_store.table(), stgClient->row(), m_store.baseDate()));
+    m_messages.show(pnlButton->restoreField(field, m_store.table(), stgClient->currentCell().y(),
+                                            m_store.baseDate()));
 }
 
 void MainWindow::showCursorOrder() {
-    showOrderAt(stgClient->col(), stgClient->row());
+    showOrderAt(stgClient->currentCell().x(), stgClient->currentCell().y());
 }
 
 void MainWindow::showOrderAt(int column, int row) {
@@ -182,7 +182,7 @@ void MainWindow::reloadPlan() {
 }
 
 void MainWindow::followPlan(const PlanTable& table, QDate base, int width, const QList<int>* rows) {
-    const int row = stgClient->row();
+    const int row = stgClient->currentCell().y();
     const bool cursorRowChanged = base != m_store.baseDate() || row >= table.rowCount() ||
                                   table.rowCells(row) != m_store.table().rowCells(row);
     PlanDocument& plan = m_store.document();
@@ -200,7 +200,7 @@ void MainWindow::followPlan(const PlanTable& table, QDate base, int width, const
     if (cursorRowChanged && !pnlButton->isEditing())
         showCursorOrder();
     else
-        pnlTop->showCursorDay(dayInfo(m_store, stgClient->col(), row));
+        pnlTop->showCursorDay(dayInfo(m_store, stgClient->currentCell().x(), row));
     stgClient->fitLabelColumn(24);
 }
 

@@ -31,8 +31,7 @@ void NewOrderStarter::start() {
         NewOrder::prepare(m_store.table(), m_store.baseDate(), m_store.timeline().today(),
                           m_panel.fields(), row, fields);
     if (outcome.succeeded()) {
-        m_grid.setRow(row);
-        m_grid.setCol(dayColumn(m_store.baseDate(), fields.start));
+        m_grid.setCurrentCell(dayColumn(m_store.baseDate(), fields.start), row);
         m_panel.showNewOrder(fields);
         m_panel.nameField()->setFocus(Qt::ShortcutFocusReason);
     }

@@ -59,7 +59,7 @@ QAction* OrderSpanActions::addKey(const QString& text, const char* objectName, Q
 
 void OrderSpanActions::changeCursorOrder(SpanChange change, int days) {
     const PlanTable* table = m_window.grid.picture().table();
-    const int row = m_window.grid.row();
+    const int row = m_window.grid.currentCell().y();
     if (!table || row >= table->rowCount() || table->isFreeRow(row))
         return;
     const DaySpan span = orderDaySpan(*table, row);
@@ -82,8 +82,7 @@ void OrderSpanActions::draw(int row, DaySpan span) {
     DrawOrderCommand command(row, span, m_drawFields);
     const Outcome outcome = m_window.history.run(command);
     if (command.drawn()) {
-        m_window.grid.setRow(row);
-        m_window.grid.setCol(span.first);
+        m_window.grid.setCurrentCell(span.first, row);
         m_window.showCursorOrder();
         m_window.grid.fitLabelColumn(24);
         // Typing renames the new order at once.

@@ -39,8 +39,7 @@ void StartUp::run() {
         markReadOnly(window);
     showCursorOrder();
     grid.fitLabelColumn(grid.labelColumnWidth());
-    grid.setRow(1);
-    grid.setCol(1);
+    grid.setCurrentCell(1, 1);
     // The cursor stays on the first day; the view opens on today.
     grid.scrollToToday();
     grid.setFocus();

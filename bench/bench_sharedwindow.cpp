@@ -87,7 +87,7 @@ void BM_WindowToWindowRoundTrip(benchmark::State& state) {
     PaintCounter counter;
     counter.watchWindow(b.window.get());
     auto* name = a.window->findChild<QLineEdit*>(QStringLiteral("edtOrderName"));
-    a.grid()->setRow(1);
+    a.grid()->setCurrentCell(a.grid()->currentCell().x(), 1);
     int round = 0;
     for (auto _ : state) {
         const QString text = QStringLiteral("Runde %1").arg(++round);

@@ -91,8 +91,7 @@ struct Plan {
         grid.show();
         if (!QTest::qWaitForWindowExposed(&grid))
             qFatal("grid not exposed");
-        grid.setRow(10);
-        grid.setCol(5);
+        grid.setCurrentCell(5, 10);
         QApplication::processEvents();
     }
     void setCalendar(bool shown) { grid.setCalendarShown(shown); }

@@ -126,7 +126,7 @@ void BM_WindowDeleteClick(benchmark::State& state) {
     int paints = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        window.grid()->setRow(2);
+        window.grid()->setCurrentCell(window.grid()->currentCell().x(), 2);
         settle();
         const int before = counter.fullPaints;
         state.ResumeTiming();

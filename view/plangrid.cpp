@@ -169,32 +169,19 @@ int PlanGrid::rowCount() const {
     return m_model ? m_model->rowCount() + 1 : 1;
 }
 
-int PlanGrid::col() const {
+QPoint PlanGrid::currentCell() const {
+    // Plan cell (c, r) is model index (r - 1, c - 1).
     const QModelIndex current = currentIndex();
-    return current.isValid() ? current.column() + 1 : 1;
+    return current.isValid() ? QPoint(current.column() + 1, current.row() + 1) : QPoint(1, 1);
 }
 
-int PlanGrid::row() const {
-    const QModelIndex current = currentIndex();
-    return current.isValid() ? current.row() + 1 : 1;
-}
-
-void PlanGrid::setCol(int col) {
+void PlanGrid::setCurrentCell(int col, int row) {
     if (!m_model || colCount() < 2 || rowCount() < 2)
         return;
-    col = std::clamp(col, 1, colCount() - 1);
-    if (currentIndex().isValid() && col == this->col())
+    const QPoint cell(std::clamp(col, 1, colCount() - 1), std::clamp(row, 1, rowCount() - 1));
+    if (currentIndex().isValid() && cell == currentCell())
         return;
-    setCurrentIndex(m_model->index(row() - 1, col - 1));
-}
-
-void PlanGrid::setRow(int row) {
-    if (!m_model || colCount() < 2 || rowCount() < 2)
-        return;
-    row = std::clamp(row, 1, rowCount() - 1);
-    if (currentIndex().isValid() && row == this->row())
-        return;
-    setCurrentIndex(m_model->index(row - 1, col() - 1));
+    setCurrentIndex(m_model->index(cell.y() - 1, cell.x() - 1));
 }
 
 void PlanGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
@@ -410,7 +397,7 @@ void PlanGrid::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     const PlanLook look = [&] {
         PlanLook value = PlanLook::fromPalette(palette());
-        value.cursorColumn = currentIndex().isValid() ? col() : -1;
+        value.cursorColumn = currentIndex().isValid() ? currentCell().x() : -1;
         value.calendar = m_picture.calendar();
         return value;
     }();
@@ -439,7 +426,7 @@ void PlanGrid::paintEvent(QPaintEvent* event) {
     settings.today = today(); // once for the whole paint
     settings.dayWidth = dayColumnWidth();
     settings.rowHeight = RowHeight;
-    settings.currentRow = currentIndex().isValid() ? row() : -1;
+    settings.currentRow = currentIndex().isValid() ? currentCell().y() : -1;
     settings.font = font();
     settings.workCalendar = m_picture.workCalendar();
     const CellBlock block{

@@ -32,12 +32,11 @@ public:
 
     int colCount() const; // plan columns, label column included
     int rowCount() const; // plan rows, fixed row included
-    int col() const;      // the cursor, 1 when none is set yet
-    int row() const;
-    // Move the cursor; the target is clamped to the day cells. A real move
+    // The cursor's plan cell (column, row); (1, 1) when none is set yet.
+    QPoint currentCell() const;
+    // Moves the cursor; the target is clamped to the day cells. A real move
     // emits cursorMoved with the new cell.
-    void setCol(int col);
-    void setRow(int row);
+    void setCurrentCell(int col, int row);
 
     int dayColumnWidth() const;
     void setDayColumnWidth(int width);

@@ -110,7 +110,7 @@ private Q_SLOTS:
                  qPrintable(f.messages.notices.first()));
         QVERIFY(f.messages.notices.first().contains(QStringLiteral("in Planzeile 8")));
         // The window stands on the first order added, and its fields show it.
-        QCOMPARE(f.grid().row(), 7);
+        QCOMPARE(f.grid().currentCell().y(), 7);
         QCOMPARE(w.edtOrderName->text(), QStringLiteral("Prüfen; \"eilig\""));
         QCOMPARE(w.edtOrderKind->text(), QStringLiteral("Halle Süd"));
         QCOMPARE(f.ordersBytes(), f.expectedOrders());

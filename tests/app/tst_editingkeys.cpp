@@ -159,12 +159,12 @@ private Q_SLOTS:
         WindowFixture f;
         WindowControls& w = f.start();
         const QByteArray third = f.table().cell(0, 3);
-        f.grid().setRow(2);
+        f.grid().setCurrentCell(f.grid().currentCell().x(), 2);
         f.grid().setFocus();
         QTRY_VERIFY(f.grid().hasFocus());
         QTest::keyClick(&f.grid(), Qt::Key_Delete);
         QCOMPARE(f.table().cell(0, 2), third);
-        QCOMPARE(f.grid().row(), 2);
+        QCOMPARE(f.grid().currentCell().y(), 2);
         QCOMPARE(w.edtOrderName->text(), QString::fromUtf8(labelName(third)));
         QCOMPARE(f.ordersBytes(), f.expectedOrders());
         QVERIFY(f.grid().hasFocus());

@@ -47,10 +47,10 @@ QStringList rowLabels(const PlanTable& table) {
 void tabThroughTheFields(WindowControls& w, WindowFixture& f, int row) {
     f.grid().setFocus();
     QTRY_VERIFY(f.grid().hasFocus());
-    QTest::mouseClick(
-        f.grid().viewport(), Qt::LeftButton, {},
-        f.grid().viewport()->mapFrom(&f.grid(), f.grid().cellRect(f.grid().col(), row).center()));
-    QCOMPARE(f.grid().row(), row);
+    QTest::mouseClick(f.grid().viewport(), Qt::LeftButton, {},
+                      f.grid().viewport()->mapFrom(
+                          &f.grid(), f.grid().cellRect(f.grid().currentCell().x(), row).center()));
+    QCOMPARE(f.grid().currentCell().y(), row);
     w.dtpOrderStart->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(w.dtpOrderStart->hasFocus());
     for (int i = 0; i < 6; ++i)
@@ -79,7 +79,7 @@ private Q_SLOTS:
         const QByteArray before = f.ordersBytes();
         const QStringList labels = rowLabels(f.table());
         if (way == QLatin1String("escape")) {
-            f.grid().setRow(FirstFreeRow);
+            f.grid().setCurrentCell(f.grid().currentCell().x(), FirstFreeRow);
             const QDate shown = w.dtpOrderStart->date();
             typeInto(w.dtpOrderStart, f.today().addDays(40).toString(QStringLiteral("dd.MM.yyyy")));
             QTest::keyClick(w.dtpOrderStart, Qt::Key_Escape);
@@ -103,7 +103,7 @@ private Q_SLOTS:
     void typingOnAFreeRowWritesTheOrder() {
         WindowFixture f;
         WindowControls& w = f.start();
-        f.grid().setRow(FirstFreeRow);
+        f.grid().setCurrentCell(f.grid().currentCell().x(), FirstFreeRow);
         typeInto(w.edtOrderName, QStringLiteral("Kolben"));
         QTest::keyClick(w.edtOrderName, Qt::Key_Tab);
         QCOMPARE(labelName(f.table().cell(0, FirstFreeRow)), QByteArray("Kolben"));
@@ -122,7 +122,7 @@ private Q_SLOTS:
         QFETCH(int, key);
         WindowFixture f;
         WindowControls& w = f.start();
-        f.grid().setRow(2);
+        f.grid().setCurrentCell(f.grid().currentCell().x(), 2);
         const QString stored = w.edtOrderDuration->text();
         QCOMPARE(stored, QStringLiteral("12"));
         typeInto(w.edtOrderDuration, QStringLiteral("1500"));
@@ -141,11 +141,11 @@ private Q_SLOTS:
     void newOrderStartsOnTheFirstFreeRow() {
         WindowFixture f;
         WindowControls& w = f.start();
-        f.grid().setRow(2);
+        f.grid().setCurrentCell(f.grid().currentCell().x(), 2);
         const QStringList labels = rowLabels(f.table());
         const QByteArray before = f.ordersBytes();
         pressIn(&f.grid(), Qt::Key_N, Qt::ControlModifier);
-        QCOMPARE(f.grid().row(), FirstFreeRow);
+        QCOMPARE(f.grid().currentCell().y(), FirstFreeRow);
         QVERIFY(w.edtOrderName->text().isEmpty());
         QVERIFY(w.edtOrderKind->text().isEmpty());
         QCOMPARE(w.dtpOrderStart->date(), f.today());
@@ -165,7 +165,7 @@ private Q_SLOTS:
         QFETCH(int, key);
         WindowFixture f;
         WindowControls& w = f.start();
-        f.grid().setRow(1);
+        f.grid().setCurrentCell(f.grid().currentCell().x(), 1);
         const QStringList labels = rowLabels(f.table());
         pressIn(&f.grid(), Qt::Key_N, Qt::ControlModifier);
         QTRY_VERIFY(w.edtOrderName->hasFocus());
@@ -194,19 +194,19 @@ private Q_SLOTS:
         WindowFixture f;
         WindowControls& w = f.start();
         for (int row = FirstFreeRow; row < f.table().rowCount(); ++row) {
-            f.grid().setRow(row);
+            f.grid().setCurrentCell(f.grid().currentCell().x(), row);
             typeInto(w.edtOrderName, QStringLiteral("A%1").arg(row));
             QTest::keyClick(w.edtOrderName, Qt::Key_Return);
         }
         QVERIFY(!f.table().isFreeRow(f.table().rowCount() - 1));
         const QByteArray before = f.ordersBytes();
-        f.grid().setRow(3);
+        f.grid().setCurrentCell(f.grid().currentCell().x(), 3);
         const QString name = w.edtOrderName->text();
         pressIn(&f.grid(), Qt::Key_N, Qt::ControlModifier);
         QCOMPARE(f.messages.errors.size(), 1);
         QVERIFY2(f.messages.errors.first().contains(QStringLiteral("Der Plan ist voll")),
                  qPrintable(f.messages.errors.first()));
-        QCOMPARE(f.grid().row(), 3);
+        QCOMPARE(f.grid().currentCell().y(), 3);
         QCOMPARE(w.edtOrderName->text(), name);
         QCOMPARE(f.ordersBytes(), before);
     }
@@ -268,21 +268,21 @@ private Q_SLOTS:
         QFETCH(QList<int>, rows);
         WindowFixture f;
         WindowControls& w = f.start();
-        f.grid().setRow(1);
+        f.grid().setCurrentCell(f.grid().currentCell().x(), 1);
         pressIn(&f.grid(), Qt::Key_F, Qt::ControlModifier);
         auto* field = f.window->findChild<QLineEdit*>(QStringLiteral("edtFind"));
         QVERIFY(field);
         QTRY_VERIFY(field->hasFocus());
         QTest::keyClicks(field, text);
         QTest::keyClick(field, Qt::Key_Return);
-        QCOMPARE(f.grid().row(), rows.first());
+        QCOMPARE(f.grid().currentCell().y(), rows.first());
         QCOMPARE(w.edtOrderName->text(),
                  QString::fromUtf8(labelName(f.table().cell(0, rows.first()))));
         QVERIFY(field->hasFocus());
         // F3 goes on from anywhere, the grid included.
         for (qsizetype i = 1; i < rows.size(); ++i) {
             pressIn(i % 2 ? &f.grid() : static_cast<QWidget*>(field), Qt::Key_F3);
-            QCOMPARE(f.grid().row(), rows[i]);
+            QCOMPARE(f.grid().currentCell().y(), rows[i]);
         }
         QVERIFY(f.messages.isEmpty());
     }
@@ -290,13 +290,13 @@ private Q_SLOTS:
     void findWithoutAMatchSaysSoInTheBar() {
         WindowFixture f;
         f.start();
-        f.grid().setRow(2);
+        f.grid().setCurrentCell(f.grid().currentCell().x(), 2);
         pressIn(&f.grid(), Qt::Key_F, Qt::ControlModifier);
         auto* field = f.window->findChild<QLineEdit*>(QStringLiteral("edtFind"));
         QTRY_VERIFY(field->hasFocus());
         QTest::keyClicks(field, QStringLiteral("Zahnrad"));
         QTest::keyClick(field, Qt::Key_Return);
-        QCOMPARE(f.grid().row(), 2);
+        QCOMPARE(f.grid().currentCell().y(), 2);
         auto* status = f.window->findChild<QLabel*>(QStringLiteral("lblFindStatus"));
         QCOMPARE(status->text(), QStringLiteral("Kein Auftrag gefunden"));
         QVERIFY(f.messages.isEmpty());

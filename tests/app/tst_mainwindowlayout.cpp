@@ -148,7 +148,7 @@ private Q_SLOTS:
         WindowControls& c = f.start();
         c.find<QPushButton>(qPrintable(before))->click();
         auto* pushed = c.find<QPushButton>(qPrintable(button));
-        c.stgClient->setRow(2);
+        c.stgClient->setCurrentCell(c.stgClient->currentCell().x(), 2);
         pushed->click();
         QAction* undo = f.window->findChild<QAction*>(QStringLiteral("actUndo"));
         QVERIFY(undo->isEnabled());

@@ -65,7 +65,7 @@ private Q_SLOTS:
         typeInto(w.edtOrderName, QStringLiteral("Neuer Name"));
         clickCell(f.grid(), 30, 3);
         QVERIFY(f.table().cell(0, 1).startsWith("Maschine 1|Neuer Name ("));
-        QCOMPARE(f.grid().row(), 3);
+        QCOMPARE(f.grid().currentCell().y(), 3);
         QCOMPARE(w.edtOrderName->text(), QStringLiteral("Schlumpfbeine"));
         QCOMPARE(f.ordersBytes(), f.expectedOrders());
     }
@@ -242,7 +242,7 @@ private Q_SLOTS:
         clickCell(f.grid(), 30, 3);
         QVERIFY2(f.table().cell(0, 1).startsWith("Maschine 1|Neu ("),
                  f.table().cell(0, 1).constData());
-        QCOMPARE(f.grid().row(), 3);
+        QCOMPARE(f.grid().currentCell().y(), 3);
         QCOMPARE(f.ordersBytes(), f.expectedOrders());
     }
 
@@ -250,11 +250,11 @@ private Q_SLOTS:
         // The cells hold colour codes; typed digits must not jump to a row.
         WindowFixture f;
         WindowControls& w = f.start();
-        f.grid().setCol(5);
+        f.grid().setCurrentCell(5, f.grid().currentCell().y());
         f.grid().setFocus();
         QTRY_VERIFY(f.grid().hasFocus());
         QTest::keyClicks(&f.grid(), QStringLiteral("83"));
-        QCOMPARE(f.grid().row(), 1);
+        QCOMPARE(f.grid().currentCell().y(), 1);
         QCOMPARE(w.edtOrderName->text(), QStringLiteral("Schlumpfrümpfe"));
     }
 
@@ -274,8 +274,8 @@ private Q_SLOTS:
         WindowControls& w = f.start();
         QTest::mouseClick(w.btnNewOrder, Qt::LeftButton);
         QCOMPARE(f.table().rowCells(7), f.table().rowCells(1));
-        QCOMPARE(f.grid().row(), 7);
-        QCOMPARE(f.grid().col(), 12);
+        QCOMPARE(f.grid().currentCell().y(), 7);
+        QCOMPARE(f.grid().currentCell().x(), 12);
         QTRY_VERIFY(w.dtpOrderStart->hasFocus());
         QCOMPARE(f.ordersBytes(), f.expectedOrders());
         QVERIFY(f.messages.isEmpty());
@@ -292,7 +292,7 @@ private Q_SLOTS:
             QCOMPARE(f.table().cell(col, 2), f.table().cell(col, 1));
         QCOMPARE(labelName(f.table().cell(0, 3)), QByteArray("Drei"));
         QVERIFY(f.table().isFreeRow(4));
-        QCOMPARE(f.grid().row(), 2);
+        QCOMPARE(f.grid().currentCell().y(), 2);
     }
 
     void addFailuresWriteNothing_data() {
@@ -313,13 +313,13 @@ private Q_SLOTS:
         WindowControls& w = f.start();
         w.edtOrderDuration->setText(duration);
         const QByteArray before = f.ordersBytes();
-        const int row = f.grid().row();
+        const int row = f.grid().currentCell().y();
         QTest::mouseClick(w.btnNewOrder, Qt::LeftButton);
         QCOMPARE(f.messages.errors.size(), 1);
         QVERIFY2(f.messages.errors.first().contains(message),
                  qPrintable(f.messages.errors.first()));
         QCOMPARE(f.ordersBytes(), before);
-        QCOMPARE(f.grid().row(), row);
+        QCOMPARE(f.grid().currentCell().y(), row);
     }
 
     void deleteClosesTheGap_data() {
@@ -344,14 +344,13 @@ private Q_SLOTS:
         expected.removeAt(row - 1);
         expected << QByteArray();
 
-        f.grid().setRow(row);
-        f.grid().setCol(25);
+        f.grid().setCurrentCell(25, row);
         QTest::mouseClick(w.btnDelOrder, Qt::LeftButton);
 
         QCOMPARE(f.table().rowCount(), 50);
         for (int r = 1; r <= 49; ++r)
             QCOMPARE(f.table().cell(0, r), expected[r - 1]);
-        QCOMPARE(f.grid().row(), cursorAfter);
+        QCOMPARE(f.grid().currentCell().y(), cursorAfter);
         QCOMPARE(f.ordersBytes(), f.expectedOrders());
         QCOMPARE(f.ordersBytes().count("\r\n"), 49);
         QCOMPARE(w.edtOrderName->text(),
@@ -363,7 +362,7 @@ private Q_SLOTS:
         // is gone the plan rolls until the next order reaches column 2.
         WindowFixture f;
         WindowControls& w = f.start();
-        f.grid().setRow(6);
+        f.grid().setCurrentCell(f.grid().currentCell().x(), 6);
         QTest::mouseClick(w.btnDelOrder, Qt::LeftButton);
         QCOMPARE(f.store->baseDate(), f.today().addDays(-6));
         QCOMPARE(f.table().cell(2, 1), QByteArray("0"));

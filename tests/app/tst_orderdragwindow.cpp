@@ -82,7 +82,7 @@ void dragPixels(PlanGrid& grid, QPoint from, QPoint to) {
 void placeOrder(WindowFixture& f, WindowControls& w, int first) {
     f.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
-    f.grid().setRow(Row);
+    f.grid().setCurrentCell(f.grid().currentCell().x(), Row);
     w.dtpOrderStart->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(w.dtpOrderStart->hasFocus());
     w.dtpOrderStart->setDate(dateOfColumn(f.store->baseDate(), first));
@@ -143,8 +143,7 @@ private Q_SLOTS:
 
         typed.window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(typed.window.get()));
-        typed.grid().setRow(Row);
-        typed.grid().setCol(before.first);
+        typed.grid().setCurrentCell(before.first, Row);
         t.dtpOrderStart->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(t.dtpOrderStart->hasFocus());
         QTest::keyClick(t.dtpOrderStart, Qt::Key_A, Qt::ControlModifier);
@@ -367,7 +366,7 @@ private Q_SLOTS:
         WindowFixture f;
         startAt(f, 8);
         PlanGrid& grid = f.grid();
-        grid.setRow(Row);
+        grid.setCurrentCell(grid.currentCell().x(), Row);
         const DaySpan before = orderDaySpan(f.table(), Row);
         grid.setFocus();
         QTRY_VERIFY(grid.hasFocus());
@@ -381,7 +380,7 @@ private Q_SLOTS:
         }
         QCOMPARE(f.ordersBytes(), f.expectedOrders());
         // The cursor stays on its row; the fields follow the order.
-        QCOMPARE(grid.row(), Row);
+        QCOMPARE(grid.currentCell().y(), Row);
         QCOMPARE(f.controls->edtOrderDuration->text(),
                  QString::number(orderDaySpan(f.table(), Row).days()));
 
@@ -404,7 +403,7 @@ private Q_SLOTS:
         WindowFixture f;
         startAt(f, 8);
         PlanGrid& grid = f.grid();
-        grid.setRow(Row);
+        grid.setCurrentCell(grid.currentCell().x(), Row);
         grid.setFocus();
         QTRY_VERIFY(grid.hasFocus());
         const DaySpan before = orderDaySpan(f.table(), Row);
@@ -427,7 +426,7 @@ private Q_SLOTS:
         WindowFixture f;
         WindowControls& w = startAt(f, dayWidth);
         PlanGrid& grid = f.grid();
-        grid.setRow(Row);
+        grid.setCurrentCell(grid.currentCell().x(), Row);
         const QString group = w.edtOrderKind->text();
         const int colour = w.cbxOrderColor->currentIndex();
         const QByteArray code = f.table().cell(orderDaySpan(f.table(), Row).first, Row);
@@ -445,7 +444,7 @@ private Q_SLOTS:
         QCOMPARE(f.table().cell(from, freeRow), code);
         QCOMPARE(w.cbxOrderColor->currentIndex(), colour);
         QCOMPARE(steps(f).undoText(), QStringLiteral("Auftrag zeichnen"));
-        QCOMPARE(grid.row(), freeRow);
+        QCOMPARE(grid.currentCell().y(), freeRow);
         QTRY_VERIFY(w.edtOrderName->hasFocus());
         QCOMPARE(w.edtOrderName->selectedText(), QStringLiteral("Neuer Auftrag"));
 

@@ -55,8 +55,7 @@ private Q_SLOTS:
         QFETCH(QByteArrayList, order);
         WindowFixture f;
         WindowControls& w = f.start();
-        f.grid().setRow(2);
-        f.grid().setCol(40);
+        f.grid().setCurrentCell(40, 2);
         auto* sortButton = w.findChild<QPushButton*>(button);
         QVERIFY(sortButton);
         QTest::mouseClick(sortButton, Qt::LeftButton);
@@ -64,8 +63,8 @@ private Q_SLOTS:
         QCOMPARE(names(f.table(), 6), order);
         QVERIFY(f.table().isFreeRow(7));
         QCOMPARE(f.ordersBytes(), f.expectedOrders());
-        QCOMPARE(f.grid().row(), 2);
-        QCOMPARE(f.grid().col(), 40);
+        QCOMPARE(f.grid().currentCell().y(), 2);
+        QCOMPARE(f.grid().currentCell().x(), 40);
         QCOMPARE(w.edtOrderName->text(), QString::fromUtf8(order[1]));
         QTRY_VERIFY(f.grid().hasFocus());
         QVERIFY(f.messages.isEmpty());

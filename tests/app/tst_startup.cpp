@@ -58,8 +58,8 @@ class TestStartUp : public QObject {
 
     void verifyCursorOnFirstOrder(WindowFixture& f) {
         WindowControls& w = *f.controls;
-        QCOMPARE(f.grid().col(), 1);
-        QCOMPARE(f.grid().row(), 1);
+        QCOMPARE(f.grid().currentCell().x(), 1);
+        QCOMPARE(f.grid().currentCell().y(), 1);
         QCOMPARE(w.edtOrderKind->text(), QStringLiteral("Maschine 1"));
         QCOMPARE(w.edtOrderName->text(), QStringLiteral("Schlumpfrümpfe"));
         QCOMPARE(w.dtpOrderStart->date(), f.today().addDays(-4));
@@ -130,8 +130,8 @@ private Q_SLOTS:
         QVERIFY(!f.store->isReadOnly());
         for (int row = 1; row < f.table().rowCount(); ++row)
             QVERIFY(f.table().rowCells(row) == std::vector<QByteArray>(730));
-        QCOMPARE(f.grid().col(), 1);
-        QCOMPARE(f.grid().row(), 1);
+        QCOMPARE(f.grid().currentCell().x(), 1);
+        QCOMPARE(f.grid().currentCell().y(), 1);
     }
 
     void savedOrdersAreLoadedAndRolled() {
@@ -207,7 +207,7 @@ private Q_SLOTS:
         f.start();
         QCOMPARE(f.store->baseDate(), base);
         QCOMPARE(f.grid().dayColumnWidth(), width);
-        QCOMPARE(f.grid().col(), 1);
+        QCOMPARE(f.grid().currentCell().x(), 1);
         QVERIFY(f.grid().horizontalScrollBar()->value() > 0);
         QVERIFY(f.grid().isTodayVisible());
     }

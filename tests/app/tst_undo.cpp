@@ -81,7 +81,7 @@ void change(WindowFixture& f, WindowControls& w, const QString& kind) {
     } else if (kind == QLatin1String("add")) {
         QTest::mouseClick(w.btnNewOrder, Qt::LeftButton);
     } else if (kind == QLatin1String("delete")) {
-        f.grid().setRow(2);
+        f.grid().setCurrentCell(f.grid().currentCell().x(), 2);
         QTest::mouseClick(w.btnDelOrder, Qt::LeftButton);
     } else if (kind == QLatin1String("sort")) {
         QTest::mouseClick(w.btnSortByStart, Qt::LeftButton);
@@ -161,7 +161,7 @@ private Q_SLOTS:
         QCOMPARE(action(w, "actRedo")->text(), QStringLiteral("Wiederholen: ") + stepText);
         // The fields show the order under the cursor as it is now.
         QCOMPARE(w.edtOrderName->text(),
-                 QString::fromUtf8(labelName(f.table().cell(0, f.grid().row()))));
+                 QString::fromUtf8(labelName(f.table().cell(0, f.grid().currentCell().y()))));
 
         pressInGrid(f, Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(files(f), after);
@@ -197,7 +197,7 @@ private Q_SLOTS:
         change(f, w, QStringLiteral("apply"));
         const auto datesAfterApply = orderDates(f);
         const Files filesAfterApply = files(f);
-        f.grid().setRow(6);
+        f.grid().setCurrentCell(f.grid().currentCell().x(), 6);
         QTest::mouseClick(w.btnDelOrder, Qt::LeftButton);
         QCOMPARE(f.store->baseDate(), f.today().addDays(-6));
         const auto datesAfterDelete = orderDates(f);
@@ -226,7 +226,7 @@ private Q_SLOTS:
     void gridMenuOffersUndoAndRedo() {
         WindowFixture f;
         WindowControls& w = f.start();
-        f.grid().setRow(3);
+        f.grid().setCurrentCell(f.grid().currentCell().x(), 3);
         QTest::mouseClick(w.btnDelOrder, Qt::LeftButton);
         const QPoint inside = f.grid().viewport()->rect().center();
         QContextMenuEvent event(QContextMenuEvent::Mouse, inside,
@@ -268,7 +268,7 @@ private Q_SLOTS:
         } else if (kind == QLatin1String("add")) {
             command = [&] { w.btnNewOrder->click(); };
         } else if (kind == QLatin1String("delete")) {
-            f.grid().setRow(2);
+            f.grid().setCurrentCell(f.grid().currentCell().x(), 2);
             command = [&] { w.btnDelOrder->click(); };
         } else if (kind == QLatin1String("sort")) {
             command = [&] { w.btnSortByStart->click(); };
@@ -277,7 +277,7 @@ private Q_SLOTS:
         } else if (kind == QLatin1String("add by mouse")) {
             command = [&] { QTest::mouseClick(w.btnNewOrder, Qt::LeftButton); };
         } else if (kind == QLatin1String("delete by mouse")) {
-            f.grid().setRow(2);
+            f.grid().setCurrentCell(f.grid().currentCell().x(), 2);
             command = [&] { QTest::mouseClick(w.btnDelOrder, Qt::LeftButton); };
         } else if (kind == QLatin1String("sort by mouse")) {
             command = [&] { QTest::mouseClick(w.btnSortByStart, Qt::LeftButton); };

@@ -55,7 +55,8 @@ bool showAndStart(Client& client) {
 }
 
 void renameOrder(Client& client, int row, const QString& name) {
-    client.find<PlanGrid>("stgClient")->setRow(row);
+    PlanGrid* grid = client.find<PlanGrid>("stgClient");
+    grid->setCurrentCell(grid->currentCell().x(), row);
     auto* field = client.find<QLineEdit>("edtOrderName");
     field->setText(name);
     QTest::keyClick(field, Qt::Key_Return);

@@ -212,7 +212,7 @@ std::unique_ptr<Client> TestSharedPlanWindow::openClient(const QString& plan, bo
 void TestSharedPlanWindow::renameOrder(Client& client, int row, const QString& name) {
     client.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(client.window.get()));
-    client.grid()->setRow(row);
+    client.grid()->setCurrentCell(client.grid()->currentCell().x(), row);
     auto* field = client.find<QLineEdit>("edtOrderName");
     typeInto(field, name);
     QTest::keyClick(field, Qt::Key_Return);
@@ -221,7 +221,7 @@ void TestSharedPlanWindow::renameOrder(Client& client, int row, const QString& n
 // As renameOrder, but at once, without running the event loop: the window
 // has not heard of other windows' changes yet.
 void renameOrderAtOnce(Client& client, int row, const QString& name) {
-    client.grid()->setRow(row);
+    client.grid()->setCurrentCell(client.grid()->currentCell().x(), row);
     auto* field = client.find<QLineEdit>("edtOrderName");
     field->setText(name);
     QTest::keyClick(field, Qt::Key_Return);
@@ -306,8 +306,7 @@ void TestSharedPlanWindow::aChangeAppearsInTheOtherWindowWithinASecond() {
     // B's user stands on row 5 and is typing a name.
     b->window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(b->window.get()));
-    b->grid()->setRow(5);
-    b->grid()->setCol(7);
+    b->grid()->setCurrentCell(7, 5);
     auto* typing = b->find<QLineEdit>("edtOrderName");
     typeInto(typing, QStringLiteral("halb getippt"));
 
@@ -331,8 +330,8 @@ void TestSharedPlanWindow::aChangeAppearsInTheOtherWindowWithinASecond() {
         QCOMPARE(signal.at(1).toModelIndex().row(), 3 - 1);
     }
     QCOMPARE(reset.size(), 0);
-    QCOMPARE(b->grid()->row(), 5);
-    QCOMPARE(b->grid()->col(), 7);
+    QCOMPARE(b->grid()->currentCell().y(), 5);
+    QCOMPARE(b->grid()->currentCell().x(), 7);
     QCOMPARE(typing->text(), QStringLiteral("halb getippt"));
     QVERIFY(typing->hasFocus());
     // And the other window shows it: row 3, its new name in the label column.
@@ -409,11 +408,11 @@ void TestSharedPlanWindow::aConflictOnTheSameRowIsToldAndNothingIsLost() {
 void TestSharedPlanWindow::theCursorRowChangedElsewhereIsRepainted() {
     const auto a = startClient(QStringLiteral("Cursorzeile"));
     const auto b = startClient(QStringLiteral("Cursorzeile"));
-    b->grid()->setRow(1);
+    b->grid()->setCurrentCell(b->grid()->currentCell().x(), 1);
     QTest::qWait(50);
     PaintCounter paints(b->grid()->viewport());
     const QByteArray before = b->table().cell(0, 1);
-    a->grid()->setRow(1);
+    a->grid()->setCurrentCell(a->grid()->currentCell().x(), 1);
     auto* duration = a->find<QLineEdit>("edtOrderDuration");
     duration->setText(QString::number(a->find<QLineEdit>("edtOrderDuration")->text().toInt() + 3));
     QTest::keyClick(duration, Qt::Key_Return);
@@ -431,7 +430,7 @@ void TestSharedPlanWindow::theCursorRowChangedElsewhereIsRepainted() {
 void TestSharedPlanWindow::aRowChangedElsewhereRepaintsOnlyThatRow() {
     const auto a = startClient(QStringLiteral("Eine Zeile"));
     const auto b = startClient(QStringLiteral("Eine Zeile"));
-    b->grid()->setRow(5);
+    b->grid()->setCurrentCell(b->grid()->currentCell().x(), 5);
     // Whatever the start-up left to paint is painted.
     QTest::qWait(200);
     QWidget* cells = b->grid()->viewport();
@@ -720,7 +719,7 @@ void TestSharedPlanWindow::theServerDiesMidSessionAndComesBack() {
     // B's user stands in a field of an order and changes nothing there.
     b->window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(b->window.get()));
-    b->grid()->setRow(3);
+    b->grid()->setCurrentCell(b->grid()->currentCell().x(), 3);
     b->find<QLineEdit>("edtOrderName")->setFocus();
     QTRY_VERIFY(b->find<QLineEdit>("edtOrderName")->hasFocus());
 

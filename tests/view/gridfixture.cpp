@@ -18,8 +18,7 @@ GridFixture::GridFixture(int dayWidth, int cols)
     grid.show();
     if (!QTest::qWaitForWindowExposed(&grid))
         qWarning("grid window not exposed");
-    grid.setRow(1);
-    grid.setCol(1);
+    grid.setCurrentCell(1, 1);
 }
 
 void GridFixture::setTodayColumn(int column) {

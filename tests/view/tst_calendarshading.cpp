@@ -44,8 +44,7 @@ struct CalendarPlan : GridFixture {
         apply();
         grid.setCalendarShown(true);
         grid.setWorkCalendar(&calendar);
-        grid.setRow(9);
-        grid.setCol(15);
+        grid.setCurrentCell(15, 9);
         todayColumn = 35;
         QApplication::processEvents();
     }
@@ -202,8 +201,7 @@ private slots:
         QFETCH(QPoint, cursor);
         CalendarPlan plan(width);
         plan.todayColumn = HolidayColumn;
-        plan.grid.setRow(cursor.y());
-        plan.grid.setCol(cursor.x());
+        plan.grid.setCurrentCell(cursor.x(), cursor.y());
         QApplication::processEvents();
         const QImage runs = plan.grab();
         plan.grid.setCellByCellPainting(true);

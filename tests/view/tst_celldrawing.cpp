@@ -219,8 +219,7 @@ private slots:
         QFETCH(QString, expected);
         GridFixture plan;
         plan.setTodayColumn(15);
-        plan.grid.setRow(cursor.y());
-        plan.grid.setCol(cursor.x());
+        plan.grid.setCurrentCell(cursor.x(), cursor.y());
         const QPalette palette = plan.grid.palette();
         const QColor base = palette.color(QPalette::Base);
         const QColor color = expected == "cream"      ? Cream

@@ -70,7 +70,8 @@ private Q_SLOTS:
         for (int col = 7; col <= 12; ++col)
             plan.table.setCell(col, 5, QByteArray::number(orderColors()[7].code()));
         plan.apply();
-        plan.grid.setRow(9); // the cursor row's highlight stays away
+        plan.grid.setCurrentCell(plan.grid.currentCell().x(),
+                                 9); // the cursor row's highlight stays away
         const QImage image = plan.grab();
 
         const QRect first = plan.grid.cellRect(7, 2);
@@ -115,7 +116,7 @@ private Q_SLOTS:
         order(5, "Maschine 1|Deckel (x)", fifthFirst);
         order(8, "Maschine 2|Boden (x)", 14);
         plan.apply();
-        plan.grid.setRow(10);
+        plan.grid.setCurrentCell(plan.grid.currentCell().x(), 10);
         plan.grab(); // everything painted, the clashes found
         QWidget* cells = plan.grid.viewport();
         QWidget* labels = plan.grid.verticalHeader()->viewport();

@@ -66,7 +66,7 @@ private Q_SLOTS:
         f.setTodayColumn(-100);
         f.grid.setCalendarShown(true);
         f.grid.horizontalScrollBar()->setValue(0);
-        f.grid.setCol(fromColumn);
+        f.grid.setCurrentCell(fromColumn, f.grid.currentCell().y());
         QApplication::processEvents();
         f.grid.update();
         f.grid.horizontalHeader()->viewport()->update();
@@ -82,7 +82,7 @@ private Q_SLOTS:
             else
                 QTest::keyClick(&f.grid, step > 0 ? Qt::Key_Right : Qt::Key_Left);
             QApplication::processEvents();
-            QCOMPARE(f.grid.col(), col);
+            QCOMPARE(f.grid.currentCell().x(), col);
             const QImage shown = dateRowOnScreen(f.grid);
             QVERIFY(!shown.isNull());
             QCOMPARE(differingPixels(shown, dateRowRepainted(f.grid)), 0);

@@ -99,7 +99,7 @@ private Q_SLOTS:
         plan.apply();
         plan.grid.resize(700, 400);
         plan.grid.fitLabelColumn(24);
-        plan.grid.setRow(5);
+        plan.grid.setCurrentCell(plan.grid.currentCell().x(), 5);
         const QImage image = plan.grab();
         const QRect cell = plan.grid.cellRect(0, 2);
         const LabelRows rows(cell, plan.grid.verticalHeader()->font());
@@ -129,7 +129,7 @@ private Q_SLOTS:
         plan.apply();
         plan.grid.resize(1600, 400);
         plan.grid.fitLabelColumn(24);
-        plan.grid.setRow(9);
+        plan.grid.setCurrentCell(plan.grid.currentCell().x(), 9);
         const QImage image = plan.grab();
         const QRect cell = plan.grid.cellRect(0, 2);
         const QFont font = plan.grid.verticalHeader()->font();

@@ -238,7 +238,7 @@ private Q_SLOTS:
             QTest::mouseMove(viewport, at + QPoint(2, 0));
             QTest::mouseRelease(viewport, Qt::LeftButton, {}, at + QPoint(2, 0));
             // The click still moved the cursor.
-            QCOMPARE(plan.grid.row(), row);
+            QCOMPARE(plan.grid.currentCell().y(), row);
         }
         QCOMPARE(moved.size(), 0);
         QCOMPARE(drawn.size(), 0);

@@ -168,19 +168,19 @@ private slots:
         GridFixture plan;
         QSignalSpy before(&plan.grid, &PlanGrid::cursorMoved);
         if (axis == "col")
-            plan.grid.setCol(target);
+            plan.grid.setCurrentCell(target, plan.grid.currentCell().y());
         else
-            plan.grid.setRow(target);
-        QCOMPARE(QPoint(plan.grid.col(), plan.grid.row()), cursor);
+            plan.grid.setCurrentCell(plan.grid.currentCell().x(), target);
+        QCOMPARE(QPoint(plan.grid.currentCell().x(), plan.grid.currentCell().y()), cursor);
         QCOMPARE(cellsOf(before), reported);
     }
 
     void cursorKeepsTheOtherCoordinate() {
         GridFixture plan;
         QSignalSpy before(&plan.grid, &PlanGrid::cursorMoved);
-        plan.grid.setRow(4);
-        plan.grid.setCol(7);
-        plan.grid.setRow(9);
+        plan.grid.setCurrentCell(plan.grid.currentCell().x(), 4);
+        plan.grid.setCurrentCell(7, plan.grid.currentCell().y());
+        plan.grid.setCurrentCell(plan.grid.currentCell().x(), 9);
         QCOMPARE(cellsOf(before), (QList<QPoint>{{1, 4}, {7, 4}, {7, 9}}));
     }
 
@@ -190,7 +190,7 @@ private slots:
         QWidget* viewport = plan.grid.viewport();
         const QPoint point = viewport->mapFrom(&plan.grid, plan.grid.cellRect(8, 6).center());
         QTest::mouseClick(viewport, Qt::LeftButton, {}, point);
-        QCOMPARE(QPoint(plan.grid.col(), plan.grid.row()), QPoint(8, 6));
+        QCOMPARE(QPoint(plan.grid.currentCell().x(), plan.grid.currentCell().y()), QPoint(8, 6));
         QCOMPARE(cellsOf(before), QList<QPoint>{QPoint(8, 6)});
         // A second click on the cursor cell is no move.
         QTest::mouseClick(viewport, Qt::LeftButton, {}, point);
@@ -207,15 +207,14 @@ private slots:
     void clickOnAFixedCellLeavesTheCursor() {
         QFETCH(QPoint, cell);
         GridFixture plan;
-        plan.grid.setRow(3);
-        plan.grid.setCol(4);
+        plan.grid.setCurrentCell(4, 3);
         QSignalSpy before(&plan.grid, &PlanGrid::cursorMoved);
         QWidget* header = cell.x() == 0 ? plan.grid.verticalHeader()->viewport()
                                         : plan.grid.horizontalHeader()->viewport();
         const QPoint point =
             header->mapFrom(&plan.grid, plan.grid.cellRect(cell.x(), cell.y()).center());
         QTest::mouseClick(header, Qt::LeftButton, {}, point);
-        QCOMPARE(QPoint(plan.grid.col(), plan.grid.row()), QPoint(4, 3));
+        QCOMPARE(QPoint(plan.grid.currentCell().x(), plan.grid.currentCell().y()), QPoint(4, 3));
         QCOMPARE(before.count(), 0);
     }
 
@@ -250,7 +249,7 @@ private slots:
         GridFixture plan;
         labelRows(plan.table);
         plan.apply();
-        plan.grid.setRow(8);
+        plan.grid.setCurrentCell(plan.grid.currentCell().x(), 8);
         // Moving the row is the window's command; here the model moves it.
         QObject::connect(&plan.grid, &PlanGrid::rowDragged, &plan.store.document(),
                          &PlanDocument::moveRow);

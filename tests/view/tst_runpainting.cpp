@@ -96,8 +96,7 @@ private slots:
         plan.grid.setCalendarShown(calendar);
         plan.setTodayColumn(today);
         fillPlan(plan);
-        plan.grid.setRow(3);
-        plan.grid.setCol(15);
+        plan.grid.setCurrentCell(15, 3);
         QApplication::processEvents();
         plan.grid.horizontalScrollBar()->setValue(scroll);
 
@@ -164,13 +163,11 @@ private slots:
         QFETCH(QPoint, to);
         QFETCH(QList<int>, repainted);
         GridFixture plan(8, Cols);
-        plan.grid.setRow(from.y());
-        plan.grid.setCol(from.x());
+        plan.grid.setCurrentCell(from.x(), from.y());
         QApplication::processEvents();
 
         PaintCounter spy(plan.grid.viewport());
-        plan.grid.setRow(to.y());
-        plan.grid.setCol(to.x());
+        plan.grid.setCurrentCell(to.x(), to.y());
         QApplication::processEvents();
         spy.stop();
 
