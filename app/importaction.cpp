@@ -55,7 +55,7 @@ void importOrdersFile(const QString& path, PlanGrid& grid, PlanHistory& history,
     const Outcome outcome = history.run(import);
     if (!import.added().isEmpty()) {
         showOrder(grid, import.added().constFirst(), store.baseDate());
-        grid.fitLabelColumn(24);
+        grid.fitLabelColumn();
         grid.setFocus();
     }
     messages.show(outcome);

@@ -29,9 +29,9 @@ constexpr int MinimumGridHeight = 120;
 
 MainWindow::MainWindow(PlanStore& store, UserMessages& messages, QWidget* parent)
     : QWidget(parent)
-    , pnlTop(new SummaryPanel)
-    , stgClient(new PlanGrid)
-    , pnlButton(new OrderPanel(store.dates().format()))
+    , m_summaryPanel(new SummaryPanel)
+    , m_grid(new PlanGrid)
+    , m_orderPanel(new OrderPanel(store.dates().format()))
     , m_store(store)
     , m_messages(messages)
     , m_model(new PlanModel(store.document(), this))
@@ -41,31 +41,31 @@ MainWindow::MainWindow(PlanStore& store, UserMessages& messages, QWidget* parent
     // The same icon as the desktop entry's, for task bars and window lists.
     setWindowIcon(programIcon());
 
-    stgClient->setObjectName(QStringLiteral("stgClient"));
-    stgClient->setAccessibleName(QStringLiteral("Plan"));
-    stgClient->setMinimumHeight(MinimumGridHeight);
-    stgClient->setPlanModel(m_model);
-    stgClient->setCalendarShown(true);
+    m_grid->setObjectName(QStringLiteral("stgClient"));
+    m_grid->setAccessibleName(QStringLiteral("Plan"));
+    m_grid->setMinimumHeight(MinimumGridHeight);
+    m_grid->setPlanModel(m_model);
+    m_grid->setCalendarShown(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(pnlTop);
-    layout->addWidget(stgClient, 1);
-    layout->addWidget(pnlButton);
+    layout->addWidget(m_summaryPanel);
+    layout->addWidget(m_grid, 1);
+    layout->addWidget(m_orderPanel);
     resize(DesignSize);
 
     const QList<QWidget*> tabOrder =
-        QList<QWidget*>{stgClient} + pnlTop->tabOrder() + pnlButton->tabOrder();
+        QList<QWidget*>{m_grid} + m_summaryPanel->tabOrder() + m_orderPanel->tabOrder();
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
-    m_actions = new WindowActions(*this, *stgClient, *m_history, store, messages);
-    new OrderSpanActions({*this, *stgClient, *m_history, *pnlButton, messages, *m_actions,
+    m_actions = new WindowActions(*this, *m_grid, *m_history, store, messages);
+    new OrderSpanActions({*this, *m_grid, *m_history, *m_orderPanel, messages, *m_actions,
                           [this] { showCursorOrder(); }});
-    m_startUp = new StartUp(
-        {*this, store, messages, *stgClient, *pnlTop, *pnlButton, [this] { showCursorOrder(); }});
-    connectHandlers();
+    m_startUp = new StartUp({*this, store, messages, *m_grid, *m_summaryPanel, *m_orderPanel,
+                             [this] { showCursorOrder(); }});
+    connectControls();
 }
 
 MainWindow::~MainWindow() {
@@ -75,35 +75,51 @@ MainWindow::~MainWindow() {
     delete m_startUp;
 }
 
-void MainWindow::connectHandlers() {
-    const QList<std::pair<QPushButton*, void (MainWindow::*)()>> buttons{
-        {pnlButton->addButton(), &MainWindow::btnNewOrderClick},
-        {pnlButton->deleteButton(), &MainWindow::btnDelOrderClick},
-        {pnlButton->infoButton(), &MainWindow::btnViewInfoClick},
-        {pnlTop->sortButton(SortKey::Start), &MainWindow::btnSortByStartClick},
-        {pnlTop->sortButton(SortKey::End), &MainWindow::btnSortByEndClick},
-        {pnlTop->sortButton(SortKey::Duration), &MainWindow::btnSortByDurationClick},
-        {pnlTop->sortButton(SortKey::Group), &MainWindow::btnSortByNameClick},
+void MainWindow::connectControls() {
+    const QList<std::pair<QPushButton*, std::function<void()>>> buttons{
+        {m_orderPanel->addButton(), [this] { addOrder(); }},
+        {m_orderPanel->deleteButton(), [this] { deleteOrder(); }},
+        {m_orderPanel->infoButton(), [this] { showAbout(); }},
+        {m_summaryPanel->sortButton(SortKey::Start), [this] { sortBy(SortKey::Start); }},
+        {m_summaryPanel->sortButton(SortKey::End), [this] { sortBy(SortKey::End); }},
+        {m_summaryPanel->sortButton(SortKey::Duration), [this] { sortBy(SortKey::Duration); }},
+        {m_summaryPanel->sortButton(SortKey::Group), [this] { sortBy(SortKey::Group); }},
     };
-    QList<QWidget*> pressTargets{stgClient->viewport(), stgClient->horizontalHeader()->viewport(),
-                                 stgClient->verticalHeader()->viewport()};
-    for (const auto& [button, handler] : buttons) {
-        connect(button, &QPushButton::clicked, this, handler);
+    QList<QWidget*> pressTargets{m_grid->viewport(), m_grid->horizontalHeader()->viewport(),
+                                 m_grid->verticalHeader()->viewport()};
+    for (const auto& [button, slot] : buttons) {
+        connect(button, &QPushButton::clicked, this, slot);
         pressTargets.append(button);
     }
-    connect(pnlTop->dayWidthField(), &QLineEdit::textChanged, this, &MainWindow::edtGridSizeChange);
-    connect(stgClient, &PlanGrid::cursorMoved, this, &MainWindow::stgClientBeforeSelection);
-    connect(stgClient, &PlanGrid::pointerMoved, this, &MainWindow::stgClientMouseMove);
-    connect(stgClient, &PlanGrid::rowDragged, this, &MainWindow::stgClientColRowMoved);
-    connect(m_actions, &WindowActions::undoRequested, this, &MainWindow::undoClick);
-    connect(m_actions, &WindowActions::redoRequested, this, &MainWindow::redoClick);
-    connect(m_actions, &WindowActions::deleteRequested, this, &MainWindow::btnDelOrderClick);
-    new NewOrderStarter(*m_actions, *stgClient, *pnlButton, m_store, m_messages);
+    connect(m_summaryPanel->dayWidthField(), &QLineEdit::textChanged, this,
+            &MainWindow::setDayWidth);
+    connect(m_grid, &PlanGrid::cursorMoved, this, &MainWindow::showOrderAt);
+    connect(m_grid, &PlanGrid::pointerMoved, this, &MainWindow::showPointerDay);
+    connect(m_grid, &PlanGrid::rowDragged, this, &MainWindow::moveRow);
+    connect(m_actions, &WindowActions::undoRequested, this, &MainWindow::undo);
+    connect(m_actions, &WindowActions::redoRequested, this, &MainWindow::redo);
+    connect(m_actions, &WindowActions::deleteRequested, this, &MainWindow::deleteOrder);
+    new NewOrderStarter(*m_actions, *m_grid, *m_orderPanel, m_store, m_messages);
     connect(m_history, &PlanHistory::restored, this, &MainWindow::showRestoredPlan);
 
-    // Leaving an order field applies it; Enter applies it and stays, Escape
-    // puts the stored value back.
-    m_fieldWatcher = new FieldExitWatcher(pnlButton->fieldWidgets(), pressTargets, this);
+    // Leaving an order field applies it (group and name cleaned first);
+    // Enter applies it and stays, Escape puts the stored value back.
+    m_fieldExits = {
+        {m_orderPanel->groupField(),
+         [this] {
+             m_orderPanel->cleanGroupField();
+             applyOrderFields();
+         }},
+        {m_orderPanel->nameField(),
+         [this] {
+             m_orderPanel->cleanNameField();
+             applyOrderFields();
+         }},
+        {m_orderPanel->durationField(), [this] { applyOrderFields(); }},
+        {m_orderPanel->startField(), [this] { applyOrderFields(); }},
+        {m_orderPanel->colorField(), [this] { applyOrderFields(); }},
+    };
+    m_fieldWatcher = new FieldExitWatcher(m_orderPanel->fieldWidgets(), pressTargets, this);
     connect(m_fieldWatcher, &FieldExitWatcher::fieldLeft, this, &MainWindow::leaveOrderField);
     connect(m_fieldWatcher, &FieldExitWatcher::enterPressed, this, &MainWindow::leaveOrderField);
     connect(m_fieldWatcher, &FieldExitWatcher::escapePressed, this, &MainWindow::restoreOrderField);
@@ -111,18 +127,18 @@ void MainWindow::connectHandlers() {
 
 void MainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    FormPaint();
+    startUpOnce();
 }
 
 void MainWindow::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
-    FormPaint();
+    startUpOnce();
 }
 
-void MainWindow::FormPaint() {
-    if (!FirstPaint)
+void MainWindow::startUpOnce() {
+    if (!m_firstPaint)
         return;
-    FirstPaint = false;
+    m_firstPaint = false;
     // Posted, so that it normally runs before the first paint is handled
     // (the first frame shows the loaded plan, and the grid is painted once)
     // and outside any show or paint event, because it may open message boxes.

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "ordersorting.h"
 #include "planscreen.h"
 
+#include <QHash>
 #include <QWidget>
+
+#include <functional>
 
 namespace korvelund {
 
@@ -20,9 +24,9 @@ class WindowActions;
 
 // The main window: the plan grid between a panel of day summaries, day width
 // and sorts above and the order's fields and commands below. It wires the
-// controls to handlers; each handler builds the command that does the work,
-// runs it as one step of the undo history and shows its outcome. Its
-// controls carry their layout names as object names.
+// controls to slots; each slot builds the command that does the work, runs
+// it as one step of the undo history and shows its outcome. Its controls
+// carry their layout names as object names.
 class MainWindow : public QWidget, public PlanScreen {
     Q_OBJECT
 public:
@@ -45,44 +49,34 @@ protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
-    // The handlers, named after their control and event.
 private Q_SLOTS:
-    void FormPaint();
-    void stgClientBeforeSelection(int column, int row);
-    void stgClientMouseMove(const QPoint& position);
-    void stgClientColRowMoved(int fromRow, int toRow);
-    void edtGridSizeChange();
-    void btnNewOrderClick();
-    void edtChangeOrderNameClick();
-    void edtOrderKindExit();
-    void edtOrderNameExit();
-    void edtOrderDurationExit();
-    void dtpOrderStartExit();
-    void cbxOrderColorExit();
-    void btnDelOrderClick();
-    void btnSortByStartClick();
-    void btnSortByEndClick();
-    void btnSortByDurationClick();
-    void btnSortByNameClick();
-    void btnViewInfoClick();
-    void undoClick();
-    void redoClick();
+    void showOrderAt(int column, int row);
+    void showPointerDay(const QPoint& position);
+    void moveRow(int fromRow, int toRow);
+    void setDayWidth();
+    void addOrder();
+    void applyOrderFields();
+    void deleteOrder();
+    void sortBy(SortKey key);
+    void showAbout();
+    void undo();
+    void redo();
 
 private:
-    void connectHandlers();
-    void sortOrders(PlanCommand&& sort);
+    void connectControls();
+    // Runs the start-up sequence once, when the window is first shown or painted.
+    void startUpOnce();
     void leaveOrderField(QWidget* field);
     void restoreOrderField(QWidget* field);
     // The fields and the cursor summary show the order and day at the cursor.
     void showCursorOrder();
-    void showOrderAt(int column, int row);
     // After an undo, a redo or a reload: the fields, the width field and the
     // label column show the plan as it is now.
     void showRestoredPlan();
 
-    SummaryPanel* pnlTop;
-    PlanGrid* stgClient;
-    OrderPanel* pnlButton;
+    SummaryPanel* m_summaryPanel;
+    PlanGrid* m_grid;
+    OrderPanel* m_orderPanel;
 
     PlanStore& m_store;
     UserMessages& m_messages;
@@ -90,8 +84,10 @@ private:
     PlanHistory* m_history;
     WindowActions* m_actions = nullptr;
     FieldExitWatcher* m_fieldWatcher = nullptr;
+    // What leaving each order field does.
+    QHash<QWidget*, std::function<void()>> m_fieldExits;
     StartUp* m_startUp = nullptr;
-    bool FirstPaint = true;
+    bool m_firstPaint = true;
 };
 
 } // namespace korvelund

@@ -1,5 +1,5 @@
-// The main window's handlers: each builds the command that does the work,
-// runs it and shows what follows from it on screen.
+// The main window's slots: each builds the command that does the work, runs
+// it and shows what follows from it on screen.
 #include "mainwindow.h"
 
 #include "aboutwindow.h"
@@ -25,153 +25,107 @@
 
 namespace korvelund {
 
-void MainWindow::stgClientBeforeSelection(int column, int row) {
-    showOrderAt(column, row);
+void MainWindow::showPointerDay(const QPoint& position) {
+    const QPoint cell = m_grid->cellAt(position);
+    m_summaryPanel->showPointerDay(dayInfo(m_store, cell.x(), cell.y()));
 }
 
-void MainWindow::stgClientMouseMove(const QPoint& position) {
-    const QPoint cell = stgClient->cellAt(position);
-    pnlTop->showPointerDay(dayInfo(m_store, cell.x(), cell.y()));
-}
-
-void MainWindow::stgClientColRowMoved(int fromRow, int toRow) {
+void MainWindow::moveRow(int fromRow, int toRow) {
     MoveRowCommand move(fromRow, toRow);
     m_messages.show(m_history->run(move));
 }
 
-void MainWindow::edtGridSizeChange() {
-    DayWidthCommand width(pnlTop->dayWidthField()->text());
+void MainWindow::setDayWidth() {
+    DayWidthCommand width(m_summaryPanel->dayWidthField()->text());
     const Outcome outcome = m_history->run(width);
     if (width.width() > 0)
-        pnlTop->showDayWidth(width.width());
+        m_summaryPanel->showDayWidth(width.width());
     m_messages.show(outcome);
 }
 
-void MainWindow::btnNewOrderClick() {
-    AddOrderCommand add(pnlButton->fields());
+void MainWindow::addOrder() {
+    AddOrderCommand add(m_orderPanel->fields());
     const Outcome outcome = m_history->run(add);
     if (add.added()) {
-        stgClient->setCurrentCell(add.added()->startColumn, add.added()->row);
-        pnlButton->startField()->setFocus();
+        m_grid->setCurrentCell(add.added()->startColumn, add.added()->row);
+        m_orderPanel->startField()->setFocus();
     }
     // An empty name became "?", also when nothing was added.
-    pnlButton->showName(add.fields().name);
+    m_orderPanel->showName(add.fields().name);
     m_messages.show(outcome);
 }
 
-void MainWindow::edtChangeOrderNameClick() {
-    ApplyOrderFieldsCommand apply(stgClient->currentCell().y(), pnlButton->fields(),
-                                  pnlButton->shownFields());
+void MainWindow::applyOrderFields() {
+    ApplyOrderFieldsCommand apply(m_grid->currentCell().y(), m_orderPanel->fields(),
+                                  m_orderPanel->shownFields());
     const Outcome outcome = m_history->run(apply);
     // The group and the name as cut, also when nothing was applied.
-    pnlButton->showGroupAndName(apply.fields());
+    m_orderPanel->showGroupAndName(apply.fields());
     if (apply.applied())
-        stgClient->fitLabelColumn(24);
+        m_grid->fitLabelColumn();
     else // a refused duration does not stay in its field
-        restoreOrderField(pnlButton->durationField());
+        restoreOrderField(m_orderPanel->durationField());
     m_messages.show(outcome);
 }
 
-void MainWindow::edtOrderKindExit() {
-    pnlButton->cleanGroupField();
-    edtChangeOrderNameClick();
-}
-
-void MainWindow::edtOrderNameExit() {
-    pnlButton->cleanNameField();
-    edtChangeOrderNameClick();
-}
-
-void MainWindow::edtOrderDurationExit() {
-    edtChangeOrderNameClick();
-}
-
-void MainWindow::dtpOrderStartExit() {
-    edtChangeOrderNameClick();
-}
-
-void MainWindow::cbxOrderColorExit() {
-    edtChangeOrderNameClick();
-}
-
-void MainWindow::btnDelOrderClick() {
-    DeleteOrderCommand remove(stgClient->currentCell().y(), m_store.timeline().today());
+void MainWindow::deleteOrder() {
+    DeleteOrderCommand remove(m_grid->currentCell().y(), m_store.timeline().today());
     const Outcome outcome = m_history->run(remove);
     showCursorOrder();
-    stgClient->setFocus();
+    m_grid->setFocus();
     m_messages.show(outcome);
 }
 
-void MainWindow::btnSortByStartClick() {
-    sortOrders(SortOrdersCommand(SortKey::Start));
-}
-
-void MainWindow::btnSortByEndClick() {
-    sortOrders(SortOrdersCommand(SortKey::End));
-}
-
-void MainWindow::btnSortByDurationClick() {
-    sortOrders(SortOrdersCommand(SortKey::Duration));
-}
-
-void MainWindow::btnSortByNameClick() {
-    sortOrders(SortOrdersCommand(SortKey::Group));
-}
-
-void MainWindow::btnViewInfoClick() {
+void MainWindow::showAbout() {
     AboutWindow::showModal(this);
 }
 
-void MainWindow::undoClick() {
+void MainWindow::undo() {
     m_messages.show(m_history->undo());
 }
 
-void MainWindow::redoClick() {
+void MainWindow::redo() {
     m_messages.show(m_history->redo());
 }
 
-void MainWindow::sortOrders(PlanCommand&& sort) {
+void MainWindow::sortBy(SortKey key) {
+    SortOrdersCommand sort(key);
     const Outcome outcome = m_history->run(sort);
     // The cursor stays; the fields show whatever order now stands under it.
     showCursorOrder();
-    stgClient->setFocus();
+    m_grid->setFocus();
     m_messages.show(outcome);
 }
 
 void MainWindow::leaveOrderField(QWidget* field) {
-    const QList<QWidget*> fields = pnlButton->fieldWidgets();
-    const QList<void (MainWindow::*)()> exits{
-        &MainWindow::edtOrderKindExit, &MainWindow::edtOrderNameExit,
-        &MainWindow::edtOrderDurationExit, &MainWindow::dtpOrderStartExit,
-        &MainWindow::cbxOrderColorExit};
     // A date typed only in part ("1" for the day) is taken over only when the
     // field handles its own focus-out, which comes after this.
     if (auto* date = qobject_cast<OrderDateEdit*>(field))
         date->finishTyping();
-    if (const qsizetype index = fields.indexOf(field); index >= 0)
-        (this->*exits[index])();
+    if (const auto exit = m_fieldExits.constFind(field); exit != m_fieldExits.constEnd())
+        (*exit)();
 }
 
 void MainWindow::restoreOrderField(QWidget* field) {
-    m_messages.show(pnlButton->restoreField(field, m_store.table(), stgClient->currentCell().y(),
-                                            m_store.baseDate()));
+    m_messages.show(m_orderPanel->restoreField(field, m_store.table(), m_grid->currentCell().y(),
+                                               m_store.baseDate()));
 }
 
 void MainWindow::showCursorOrder() {
-    showOrderAt(stgClient->currentCell().x(), stgClient->currentCell().y());
+    showOrderAt(m_grid->currentCell().x(), m_grid->currentCell().y());
 }
 
 void MainWindow::showOrderAt(int column, int row) {
-    const Outcome outcome = pnlButton->showOrder(m_store.table(), row, m_store.baseDate());
+    const Outcome outcome = m_orderPanel->showOrder(m_store.table(), row, m_store.baseDate());
     if (outcome.succeeded())
-        pnlTop->showCursorDay(dayInfo(m_store, column, row));
+        m_summaryPanel->showCursorDay(dayInfo(m_store, column, row));
     m_messages.show(outcome);
 }
 
 void MainWindow::showRestoredPlan() {
-    pnlTop->showDayWidth(m_store.cellWidth());
+    m_summaryPanel->showDayWidth(m_store.cellWidth());
     showCursorOrder();
-    stgClient->fitLabelColumn(24);
+    m_grid->fitLabelColumn();
 }
 
 void MainWindow::reloadPlan() {
@@ -182,7 +136,7 @@ void MainWindow::reloadPlan() {
 }
 
 void MainWindow::followPlan(const PlanTable& table, QDate base, int width, const QList<int>* rows) {
-    const int row = stgClient->currentCell().y();
+    const int row = m_grid->currentCell().y();
     const bool cursorRowChanged = base != m_store.baseDate() || row >= table.rowCount() ||
                                   table.rowCells(row) != m_store.table().rowCells(row);
     PlanDocument& plan = m_store.document();
@@ -194,20 +148,20 @@ void MainWindow::followPlan(const PlanTable& table, QDate base, int width, const
         plan.restore(followed, rows);
         plan.setDayWidth(width);
     });
-    pnlTop->showDayWidth(width);
+    m_summaryPanel->showDayWidth(width);
     // The fields show the order under the cursor; they change only when that
     // order did, and never while the user types in one of them.
-    if (cursorRowChanged && !pnlButton->isEditing())
+    if (cursorRowChanged && !m_orderPanel->isEditing())
         showCursorOrder();
     else
-        pnlTop->showCursorDay(dayInfo(m_store, stgClient->currentCell().x(), row));
-    stgClient->fitLabelColumn(24);
+        m_summaryPanel->showCursorDay(dayInfo(m_store, m_grid->currentCell().x(), row));
+    m_grid->fitLabelColumn();
 }
 
 void MainWindow::setEditingEnabled(bool enabled) {
-    pnlTop->setEditingEnabled(enabled);
-    pnlButton->setEditingEnabled(enabled);
-    stgClient->verticalHeader()->setSectionsMovable(enabled);
+    m_summaryPanel->setEditingEnabled(enabled);
+    m_orderPanel->setEditingEnabled(enabled);
+    m_grid->verticalHeader()->setSectionsMovable(enabled);
     m_actions->setEditingEnabled(enabled);
 }
 

@@ -4,8 +4,8 @@
 #include "deleteordercommand.h"
 #include "digitsvalidator.h"
 #include "ordercolorbox.h"
-#include "orderrules.h"
 #include "orderdateedit.h"
+#include "orderrules.h"
 #include "typedlengthlimit.h"
 #include "updownbuttons.h"
 #include "wrappingbutton.h"
@@ -196,6 +196,14 @@ void OrderPanel::setStartDate(QDate date) {
 
 QList<QWidget*> OrderPanel::fieldWidgets() const {
     return {edtOrderKind, edtOrderName, edtOrderDuration, dtpOrderStart, cbxOrderColor};
+}
+
+QWidget* OrderPanel::groupField() const {
+    return edtOrderKind;
+}
+
+QWidget* OrderPanel::colorField() const {
+    return cbxOrderColor;
 }
 
 QWidget* OrderPanel::startField() const {

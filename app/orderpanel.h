@@ -49,9 +49,11 @@ public:
 
     // The five fields, each a widget the user leaves.
     QList<QWidget*> fieldWidgets() const;
-    QWidget* startField() const;
+    QWidget* groupField() const;
     QWidget* nameField() const;
+    QWidget* startField() const;
     QWidget* durationField() const;
+    QWidget* colorField() const;
     // True while one of the fields has this window's focus (also while
     // another window is active).
     bool isEditing() const;

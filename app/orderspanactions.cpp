@@ -74,7 +74,7 @@ void OrderSpanActions::reschedule(SpanChange change, int row, DaySpan span) {
     RescheduleOrderCommand command(change, row, span);
     const Outcome outcome = m_window.history.run(command);
     m_window.showCursorOrder();
-    m_window.grid.fitLabelColumn(24);
+    m_window.grid.fitLabelColumn();
     m_window.messages.show(outcome);
 }
 
@@ -84,7 +84,7 @@ void OrderSpanActions::draw(int row, DaySpan span) {
     if (command.drawn()) {
         m_window.grid.setCurrentCell(span.first, row);
         m_window.showCursorOrder();
-        m_window.grid.fitLabelColumn(24);
+        m_window.grid.fitLabelColumn();
         // Typing renames the new order at once.
         if (auto* name = m_window.order.findChild<QLineEdit*>(QStringLiteral("edtOrderName"))) {
             name->setFocus(Qt::OtherFocusReason);

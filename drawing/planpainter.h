@@ -17,14 +17,18 @@ class PlanClashes;
 class WorkCalendar;
 
 // What a picture of the plan depends on besides the table.
+// The height of a plan row (and of the date row's first line), in pixels, on
+// screen and in every picture.
+constexpr int PlanRowHeight = 18;
+
 struct PlanPaintSettings {
-    QDate baseDate;        // date of day column 0
-    QDate today;           // read once per paint by the caller
-    int dayWidth = 8;      // px per day column
-    int rowHeight = 18;    // px per plan row
-    int headerHeight = 18; // px of the fixed row (the date header)
-    int labelWidth = 200;  // px of the label column
-    int currentRow = -1;   // plan row drawn as the current row; -1: none
+    QDate baseDate;                // date of day column 0
+    QDate today;                   // read once per paint by the caller
+    int dayWidth = 8;              // px per day column
+    int rowHeight = PlanRowHeight; // px per plan row
+    int headerHeight = 18;         // px of the fixed row (the date header)
+    int labelWidth = 200;          // px of the label column
+    int currentRow = -1;           // plan row drawn as the current row; -1: none
     QFont font;
     // Holidays and closures besides the weekends; null: weekends only. Not owned.
     const WorkCalendar* workCalendar = nullptr;
@@ -97,7 +101,7 @@ struct HeaderLines {
     bool weekdayLetters = false;
 };
 HeaderLines headerLines(const QFont& font, int dayWidth);
-int headerHeight(const QFont& font, int dayWidth, bool calendar, int rowHeight = 18);
+int headerHeight(const QFont& font, int dayWidth, bool calendar, int rowHeight = PlanRowHeight);
 // The font of the fixed row's captions.
 QFont captionFont(const QFont& font);
 

@@ -27,14 +27,22 @@ Outcome ApplyOrderFieldsCommand::perform(PlanDocument& plan) {
         m_fields = *m_shown;
         return {};
     }
+    Outcome written = writeOrderFields(plan, m_row, m_fields);
+    m_applied = written.succeeded();
+    return written;
+}
+
+Outcome writeOrderFields(PlanDocument& plan, int row, OrderFields& fields,
+                         const PlanDocument::TableChange& alsoWrite) {
     try {
-        plan.changeRow(m_row, [&](PlanTable& table) {
-            applyOrderFields(table, m_row, m_fields, plan.baseDate(), plan.dates());
+        plan.changeRow(row, [&](PlanTable& table) {
+            applyOrderFields(table, row, fields, plan.baseDate(), plan.dates());
+            if (alsoWrite)
+                alsoWrite(table);
         });
     } catch (const PlanError& error) {
         return Outcome::failure(error.message());
     }
-    m_applied = true;
     return {};
 }
 

@@ -2,6 +2,7 @@
 
 #include "orderfields.h"
 #include "plancommand.h"
+#include "plandocument.h"
 
 #include <optional>
 
@@ -41,5 +42,11 @@ private:
     bool m_applied = false;
     bool m_newOrder = false;
 };
+
+// Rewrites `row` of `plan` from `fields` as "Auftrag ändern" does (group and
+// name cut in `fields`), then runs `alsoWrite` on the table; a bad field
+// refuses it with its message and the row stays.
+Outcome writeOrderFields(PlanDocument& plan, int row, OrderFields& fields,
+                         const PlanDocument::TableChange& alsoWrite = {});
 
 } // namespace korvelund

@@ -1,5 +1,6 @@
 #include "drawordercommand.h"
 
+#include "applyorderfieldscommand.h"
 #include "orderrules.h"
 #include "plandocument.h"
 #include "planerror.h"
@@ -22,15 +23,9 @@ Outcome DrawOrderCommand::perform(PlanDocument& plan) {
     m_fields.name = newOrderName();
     m_fields.start = dateOfColumn(plan.baseDate(), m_span.first);
     m_fields.duration = QString::number(m_span.days());
-    try {
-        plan.changeRow(m_row, [&](PlanTable& table) {
-            applyOrderFields(table, m_row, m_fields, plan.baseDate(), plan.dates());
-        });
-    } catch (const PlanError& error) {
-        return Outcome::failure(error.message());
-    }
-    m_drawn = true;
-    return {};
+    Outcome written = writeOrderFields(plan, m_row, m_fields);
+    m_drawn = written.succeeded();
+    return written;
 }
 
 } // namespace korvelund

@@ -1,22 +1,10 @@
 #include "importorderscommand.h"
 
+#include "countedtext.h"
 #include "orderrules.h"
 #include "plandocument.h"
 
 namespace korvelund {
-
-namespace {
-
-QString ordersText(qsizetype count) {
-    return count == 1 ? QStringLiteral("1 Auftrag") : QStringLiteral("%1 Aufträge").arg(count);
-}
-
-QString freeRowsText(int count) {
-    return count == 1 ? QStringLiteral("1 freie Zeile")
-                      : QStringLiteral("%1 freie Zeilen").arg(count);
-}
-
-} // namespace
 
 ImportOrdersCommand::ImportOrdersCommand(QList<PlanOrder> orders)
     : m_orders(std::move(orders)) {}

@@ -1,5 +1,6 @@
 #include "rescheduleordercommand.h"
 
+#include "applyorderfieldscommand.h"
 #include "ordercolors.h"
 #include "orderrules.h"
 #include "plandocument.h"
@@ -38,18 +39,12 @@ Outcome RescheduleOrderCommand::perform(PlanDocument& plan) {
         fields.colorIndex = 0;
     fields.start = dateOfColumn(plan.baseDate(), m_span.first);
     fields.duration = QString::number(m_span.days());
-    try {
-        plan.changeRow(m_row, [&](PlanTable& table) {
-            applyOrderFields(table, m_row, fields, plan.baseDate(), plan.dates());
-            if (ownColour) {
-                for (int col = m_span.first; col <= m_span.last; ++col)
-                    table.setCell(col, m_row, code);
-            }
-        });
-    } catch (const PlanError& error) {
-        return Outcome::failure(error.message());
-    }
-    return {};
+    return writeOrderFields(plan, m_row, fields, [&](PlanTable& table) {
+        if (ownColour) {
+            for (int col = m_span.first; col <= m_span.last; ++col)
+                table.setCell(col, m_row, code);
+        }
+    });
 }
 
 } // namespace korvelund

@@ -38,10 +38,10 @@ public:
     static constexpr int FontPixelSize = 11;
     static constexpr int CaptionHeight = 22;
     // The line of month names above the day numbers.
-    static constexpr int MonthLineHeight = 18;
+    static constexpr int MonthLineHeight = PlanRowHeight;
     // The picture at its natural size (the PNG) and the smallest row on paper.
     static constexpr int DayWidth = 16;
-    static constexpr int RowHeight = 18;
+    static constexpr int RowHeight = PlanRowHeight;
     static constexpr int MinLabelWidth = 120;
     static constexpr int MaxLabelWidth = 420;
 

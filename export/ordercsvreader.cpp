@@ -1,14 +1,15 @@
 #include "ordercsvreader.h"
 
 #include "colornames.h"
+#include "countedtext.h"
 #include "csvrecords.h"
 #include "datetext.h"
 #include "decimaltext.h"
 #include "fileread.h"
 #include "ordercolors.h"
-#include "orderrules.h"
 #include "ordercsv.h"
 #include "orderlabel.h"
+#include "orderrules.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -187,15 +188,6 @@ private:
     const HeaderColumns& m_header;
     QStringList* m_faults = nullptr;
 };
-
-QString ordersText(qsizetype count) {
-    return count == 1 ? QStringLiteral("1 Auftrag") : QStringLiteral("%1 Aufträge").arg(count);
-}
-
-QString freeRowsText(int count) {
-    return count == 1 ? QStringLiteral("1 freie Zeile")
-                      : QStringLiteral("%1 freie Zeilen").arg(count);
-}
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "historywindow.h"
 
+#include "plantable.h"
+
 #include "historytext.h"
 #include "planstore.h"
 #include "restorerowscommand.h"
@@ -66,7 +68,7 @@ void HistoryWindow::build(const QString& rowSpecial, bool userFilter) {
     m_row = new QSpinBox;
     m_row->setObjectName(QStringLiteral("spnHistoryRow"));
     m_row->setAccessibleName(QStringLiteral("Zeile"));
-    m_row->setRange(0, 49);
+    m_row->setRange(0, PlanTable::DefaultRowCount - 1);
     m_row->setSpecialValueText(rowSpecial);
     auto* rowLabel = new QLabel(QStringLiteral("&Zeile:"));
     rowLabel->setBuddy(m_row);

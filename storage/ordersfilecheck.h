@@ -1,5 +1,7 @@
 #pragma once
 
+#include "plantable.h"
+
 #include <QByteArrayView>
 #include <QList>
 #include <QStringList>
@@ -26,9 +28,10 @@ struct OrdersFileCheck {
 
 // `text`: the file up to a Ctrl-Z. `cut`: the reader already told that the
 // text stops short (Ctrl-Z, size limit), so a short end is not told again.
-OrdersFileCheck checkOrdersFile(QByteArrayView text, bool cut, int orderRows = 49);
+OrdersFileCheck checkOrdersFile(QByteArrayView text, bool cut,
+                                int orderRows = PlanTable::DefaultRowCount - 1);
 
-// The fewest tabs of a row as the program writes it (730 cells).
-constexpr int DayCellTabs = 729;
+// The fewest tabs of a row as the program writes it (a tab between each two cells).
+constexpr int DayCellTabs = PlanTable::DefaultColCount - 1;
 
 } // namespace korvelund

@@ -23,7 +23,7 @@ class PlanModel;
 class PlanGrid : public QTableView {
     Q_OBJECT
 public:
-    static constexpr int RowHeight = 18;
+    static constexpr int RowHeight = PlanRowHeight;
 
     explicit PlanGrid(QWidget* parent = nullptr);
 
@@ -48,7 +48,8 @@ public:
     // `minimumWidth` when that is wider; at most MaxLabelShare of the grid's
     // width (a longer label ends in "…", its tooltip shows it whole). It
     // follows the grid's width until the width is set by hand.
-    void fitLabelColumn(int minimumWidth);
+    void fitLabelColumn(int minimumWidth = MinimumLabelColumnWidth);
+    static constexpr int MinimumLabelColumnWidth = 24;
     static constexpr double MaxLabelShare = 0.4;
     static constexpr int MeasuredLabelCharacters = 200;
 

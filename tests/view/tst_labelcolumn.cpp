@@ -69,7 +69,7 @@ private Q_SLOTS:
         plan.table.setCell(0, 2, label);
         plan.apply();
         plan.grid.resize(gridWidth, 400);
-        plan.grid.fitLabelColumn(24);
+        plan.grid.fitLabelColumn();
         QApplication::processEvents();
         const int wanted = plan.grid.textWidth(label) + 8;
         const int cap = int(gridWidth * PlanGrid::MaxLabelShare);
@@ -82,7 +82,7 @@ private Q_SLOTS:
         plan.table.setCell(0, 2, LongLabel);
         plan.apply();
         plan.grid.resize(700, 400);
-        plan.grid.fitLabelColumn(24);
+        plan.grid.fitLabelColumn();
         QApplication::processEvents();
         QCOMPARE(plan.grid.labelColumnWidth(), 280);
         plan.grid.resize(2400, 400);
@@ -98,7 +98,7 @@ private Q_SLOTS:
         plan.table.setCell(0, 2, LongLabel);
         plan.apply();
         plan.grid.resize(700, 400);
-        plan.grid.fitLabelColumn(24);
+        plan.grid.fitLabelColumn();
         plan.grid.setCurrentCell(plan.grid.currentCell().x(), 5);
         const QImage image = plan.grab();
         const QRect cell = plan.grid.cellRect(0, 2);
@@ -128,7 +128,7 @@ private Q_SLOTS:
             plan.table.setCell(col, 5, bar);
         plan.apply();
         plan.grid.resize(1600, 400);
-        plan.grid.fitLabelColumn(24);
+        plan.grid.fitLabelColumn();
         plan.grid.setCurrentCell(plan.grid.currentCell().x(), 9);
         const QImage image = plan.grab();
         const QRect cell = plan.grid.cellRect(0, 2);
