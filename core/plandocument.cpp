@@ -89,7 +89,13 @@ void PlanDocument::dropAttributesOfMissingOrders() {
 }
 
 void PlanDocument::changeRow(int row, const TableChange& change) {
+    // The row's order is edited, not replaced: a change that empties the row
+    // on the way (PlanTable::clearRow) keeps its number.
+    const OrderId before = row >= 1 && row < m_table.rowCount() ? m_table.orderId(row) : 0;
     const auto tell = qScopeGuard([&] {
+        if (before != 0 && row < m_table.rowCount() && m_table.orderId(row) == 0 &&
+            !m_table.isFreeRow(row))
+            m_table.setOrderId(row, before);
         keepOrderNumber(row);
         m_unsaved.orders = true;
         if (row >= 1 && row < m_table.rowCount())
@@ -99,19 +105,21 @@ void PlanDocument::changeRow(int row, const TableChange& change) {
 }
 
 void PlanDocument::setRowCells(int row, std::vector<QByteArray> cells) {
-    changeRow(row, [&](PlanTable& table) {
-        const QByteArray& before = table.cell(0, row);
-        const QByteArray label = cells.empty() ? QByteArray() : cells.front();
-        // Another group or name is another order: it gets a number of its own.
-        if (!sameGroupAndName(before, label)) {
-            if (const OrderId id = table.orderId(row); id != 0) {
-                m_attributes.remove(id);
-                table.setOrderId(row, 0);
-                m_unsaved.orderInfo = true;
-            }
-        }
-        table.setRowCells(row, std::move(cells));
-    });
+    if (row < 1 || row >= m_table.rowCount())
+        return;
+    const QByteArray label = cells.empty() ? QByteArray() : cells.front();
+    const bool sameOrder = sameGroupAndName(m_table.cell(0, row), label);
+    const OrderId id = m_table.orderId(row);
+    m_table.setRowCells(row, std::move(cells));
+    // Another group or name is another order: it gets a number of its own.
+    if (!sameOrder && id != 0) {
+        m_attributes.remove(id);
+        m_table.setOrderId(row, 0);
+        m_unsaved.orderInfo = true;
+    }
+    keepOrderNumber(row);
+    m_unsaved.orders = true;
+    Q_EMIT rowsChanged(row, row);
 }
 
 void PlanDocument::removeOrderRow(int row) {

@@ -86,6 +86,35 @@ private Q_SLOTS:
         QCOMPARE(w.edtOrderName->text(), shown);
     }
 
+    // Each order keeps its number through every sort and a row drag, and
+    // after a restart.
+    void ordersKeepTheirNumbers() {
+        WindowFixture f;
+        WindowControls& w = f.start();
+        const auto numbers = [&f] {
+            QMap<QByteArray, OrderId> result;
+            for (int row = 1; row <= 6; ++row)
+                result.insert(labelName(f.table().cell(0, row)), f.table().orderId(row));
+            return result;
+        };
+        const QMap<QByteArray, OrderId> before = numbers();
+        QCOMPARE(QSet<OrderId>(before.cbegin(), before.cend()).size(), 6);
+        for (const char* button :
+             {"btnSortByStart", "btnSortByEnd", "btnSortByDuration", "btnSortByName"}) {
+            QTest::mouseClick(w.findChild<QPushButton*>(QString::fromLatin1(button)),
+                              Qt::LeftButton);
+            QCOMPARE(numbers(), before);
+        }
+        f.grid().verticalHeader()->moveSection(4, 1);
+        QCOMPARE(numbers(), before);
+        f.controls.reset();
+        f.modelTester.reset();
+        f.window.reset();
+        f.store.reset();
+        f.start();
+        QCOMPARE(numbers(), before);
+    }
+
     void aboutWindowOpensModally() {
         WindowFixture f;
         WindowControls& w = f.start();
