@@ -1,6 +1,7 @@
 // The real main window offscreen: a command from the click until the screen
 // is quiet (file writes included), and start-up to idle beside a bare Qt
 // window with a table of the same cell count, run in the same process.
+#include "findcontrol.h"
 #include "mainwindow.h"
 #include "paintcounter.h"
 #include "planfolder.h"
@@ -8,6 +9,7 @@
 #include "planstore.h"
 #include "plantable.h"
 #include "recordingmessages.h"
+#include "testfiles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -76,18 +78,13 @@ struct Window {
     int paintsBeforeStartUp = 0;
     int paintsAfterStartUp = 0;
     template <typename T> T* control(const char* name) {
-        T* found = form.findChild<T*>(QString::fromLatin1(name));
+        T* found = test::findControl<T>(form, name);
         if (!found)
             qFatal("no control %s", name);
         return found;
     }
     PlanGrid* grid() { return control<PlanGrid>("stgClient"); }
 };
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Full paints of the grid per timed command.
 void reportPaints(benchmark::State& state, int paints) {
@@ -188,14 +185,14 @@ void undoOrRedo(benchmark::State& state, bool redo) {
             QTest::keyClick(window.grid(), Qt::Key_Z, Qt::ControlModifier);
             settle();
         }
-        const QByteArray before = checked ? QByteArray() : readFile(folder.ordersFile());
+        const QByteArray before = checked ? QByteArray() : test::readBytes(folder.ordersFile());
         const int paintsBefore = counter.fullPaints;
         state.ResumeTiming();
         QTest::keyClick(window.grid(), redo ? Qt::Key_Y : Qt::Key_Z, Qt::ControlModifier);
         settle();
         state.PauseTiming();
         paints += counter.fullPaints - paintsBefore;
-        if (!checked && readFile(folder.ordersFile()) == before) {
+        if (!checked && test::readBytes(folder.ordersFile()) == before) {
             state.SkipWithError("the key changed nothing");
             break;
         }
@@ -272,11 +269,10 @@ void BM_BareTableViewWindowStartUp(benchmark::State& state) {
 class StartUpRun {
 public:
     StartUpRun() {
-        QFile screens(m_dir.path() + QStringLiteral("/screen.json"));
-        if (!screens.open(QIODevice::WriteOnly))
+        if (!test::writeBytes(m_dir.path() + QStringLiteral("/screen.json"),
+                              R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1920,
+                    "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})"))
             qFatal("cannot write the screen file");
-        screens.write(R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1920,
-                          "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
         QDir().mkpath(m_dir.path() + QStringLiteral("/runtime"));
         QFile::setPermissions(m_dir.path() + QStringLiteral("/runtime"),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner |

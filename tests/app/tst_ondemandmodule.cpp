@@ -5,6 +5,8 @@
 // is missing says so in German and ends.
 #include "commandline.h"
 #include "serverplanstore.h"
+#include "sqlhelpers.h"
+#include "testfiles.h"
 #include "testpostgres.h"
 
 #include <QDir>
@@ -74,12 +76,6 @@ QString describe(const Run& run) {
         .arg(run.err, run.loaded.join(u' '));
 }
 
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
 const QByteArray OneOrder = "Gruppe;Auftrag;Erster Tag;Letzter Tag;Dauer;Farbe\r\n"
                             "Halle 1;Prüfstand;01.03.2027;;3;clRed\r\n";
 
@@ -122,7 +118,7 @@ private slots:
     void commandLineLoadsTheModule() {
         const QString plan = folder(QStringLiteral("cli"));
         const QString csv = m_home.filePath(QStringLiteral("in.csv"));
-        writeAll(csv, OneOrder);
+        QVERIFY(writeBytes(csv, OneOrder));
         const Run imported =
             runProgram(QStringLiteral(KORVELUND_BINARY),
                        {QStringLiteral("--import-csv"), csv, QStringLiteral("--config-dir"), plan},
@@ -136,19 +132,15 @@ private slots:
             QStringLiteral(KORVELUND_BINARY),
             {QStringLiteral("--export"), out, QStringLiteral("--config-dir"), plan}, m_home.path());
         QVERIFY2(exported.exitCode == 0, qPrintable(describe(exported)));
-        QFile written(out);
-        QVERIFY(written.open(QIODevice::ReadOnly));
-        QVERIFY(written.readAll().contains("Halle 1;Prüfstand;01.03.2027;03.03.2027;3;"));
+        QVERIFY(readBytes(out).contains("Halle 1;Prüfstand;01.03.2027;03.03.2027;3;"));
     }
 
     // A window on a server plan opens it through the module: the first start
     // writes the sample plan onto the server.
     void serverPlanOpensThroughTheModule() {
-        if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
-            QSKIP("Qt's PostgreSQL driver is missing (libqt6sql6-psql)");
         TestPostgres postgres;
         QString whyNot;
-        if (!postgres.start(&whyNot))
+        if (!startForQtDriver(postgres, &whyNot))
             QSKIP(qPrintable(whyNot));
         const Run run =
             runProgram(QStringLiteral(KORVELUND_BINARY),
@@ -185,8 +177,8 @@ private slots:
         const QString program = alone.filePath(QStringLiteral("korvelund"));
         QVERIFY(QFile::copy(QStringLiteral(KORVELUND_BINARY), program));
         const QString plan = folder(QStringLiteral("untouched"));
-        writeAll(plan + QStringLiteral("/ORDERS.TXT"), "\r\n");
-        writeAll(m_home.filePath(QStringLiteral("in.csv")), OneOrder);
+        QVERIFY(writeBytes(plan + QStringLiteral("/ORDERS.TXT"), "\r\n"));
+        QVERIFY(writeBytes(m_home.filePath(QStringLiteral("in.csv")), OneOrder));
         const Run run =
             runProgram(program, arguments << QStringLiteral("--config-dir") << plan, m_home.path());
         QVERIFY2(run.exitCode == ExitMissingPart, qPrintable(describe(run)));
@@ -196,9 +188,7 @@ private slots:
                  qPrintable(describe(run)));
         QVERIFY(!loadedAny(run, QStringLiteral("libQt6Sql")));
         QVERIFY(!QFileInfo::exists(m_home.filePath(QStringLiteral("nothing.pdf"))));
-        QFile orders(plan + QStringLiteral("/ORDERS.TXT"));
-        QVERIFY(orders.open(QIODevice::ReadOnly));
-        QCOMPARE(orders.readAll(), QByteArray("\r\n"));
+        QCOMPARE(readBytes(plan + QStringLiteral("/ORDERS.TXT")), QByteArray("\r\n"));
     }
 };
 

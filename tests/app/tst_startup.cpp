@@ -12,8 +12,6 @@
 #include <QLineEdit>
 #include <QScrollBar>
 
-#include <sys/stat.h>
-
 using namespace korvelund;
 using namespace korvelund::test;
 
@@ -120,8 +118,7 @@ private Q_SLOTS:
         f.writeFile(f.ordersPath(), QByteArray());
         f.start();
         QCOMPARE(f.messages.errors.size(), 1);
-        const QStringList copies =
-            QDir(f.folder()).entryList({QStringLiteral("ORDERS.TXT.bak-*")}, QDir::Files);
+        const QStringList copies = keptCopiesOf(f.folder(), QStringLiteral("ORDERS.TXT"));
         QCOMPARE(copies.size(), 1);
         QVERIFY2(f.messages.errors.first().contains(QStringLiteral("Die Datei ist leer.")),
                  qPrintable(f.messages.errors.first()));
@@ -291,17 +288,16 @@ private Q_SLOTS:
         saved.setCell(0, 1, "Presse|Rahmen (x)");
         saved.setCell(20, 1, "255");
         if (damage == u"orders fifo")
-            QCOMPARE(::mkfifo(QFile::encodeName(f.ordersPath()).constData(), 0600), 0);
+            QVERIFY(makeFifo(f.ordersPath()));
         else if (damage == u"no plan")
             f.writeFile(f.ordersPath(), "root:x:0:0:root:/root:/bin/bash\n");
         else
             f.writeFile(f.ordersPath(), ordersFileContent(saved));
         if (damage == u"settings fifo")
-            QCOMPARE(::mkfifo(QFile::encodeName(f.settingsPath()).constData(), 0600), 0);
+            QVERIFY(makeFifo(f.settingsPath()));
         else
             f.writeFile(f.settingsPath(), "[StartDateSTR]\nValue=01.01.2020\n");
-        const QStringList listing =
-            QDir(f.folder()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        const QStringList listing = entriesOf(f.folder());
         const QByteArray ordersBefore = damage == u"orders fifo" ? QByteArray() : f.ordersBytes();
 
         WindowControls& w = f.start();
@@ -316,8 +312,7 @@ private Q_SLOTS:
             QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
         // No samples, no roll, nothing written.
         QVERIFY(!f.table().cell(0, 1).contains("Schlumpf"));
-        QCOMPARE(QDir(f.folder()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
-                 listing);
+        QCOMPARE(entriesOf(f.folder()), listing);
         if (damage != u"orders fifo")
             QCOMPARE(f.ordersBytes(), ordersBefore);
     }
@@ -333,10 +328,9 @@ private Q_SLOTS:
         f.start();
         QCOMPARE(f.messages.errors.size(), 1);
         QCOMPARE(f.table().cell(0, 49), QByteArray("G|Zeile 49"));
-        const QStringList copies =
-            QDir(f.folder()).entryList({QStringLiteral("ORDERS.TXT.bak-*")}, QDir::Files);
+        const QStringList copies = keptCopiesOf(f.folder(), QStringLiteral("ORDERS.TXT"));
         QCOMPARE(copies.size(), 1);
-        QCOMPARE(WindowFixture::readFile(f.folder() + u'/' + copies.first()), content);
+        QCOMPARE(readBytes(f.folder() + u'/' + copies.first()), content);
         QVERIFY(f.messages.errors.first().contains(copies.first()));
     }
 };

@@ -5,8 +5,8 @@
 #include "planmodel.h"
 #include "planstore.h"
 #include "tablefixture.h"
+#include "testfiles.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <QTest>
@@ -34,10 +34,7 @@ struct PlanOnScreen {
         store.setClock([today] { return today; });
         model.restore(table, Base);
     }
-    QByteArray ordersOnDisk() const {
-        QFile file(store.ordersFilePath());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray ordersOnDisk() const { return readBytes(store.ordersFilePath()); }
     QTemporaryDir dir;
     PlanStore store;
     PlanModel model;

@@ -14,6 +14,7 @@
 #include "rescheduleordercommand.h"
 #include "sortorderscommand.h"
 #include "tablefixture.h"
+#include "testfiles.h"
 
 #include <QAbstractItemModelTester>
 #include <QFile>
@@ -30,11 +31,6 @@ namespace {
 
 const QDate Base(2021, 3, 1);
 const QDate Today = Base.addDays(1); // nothing rolls
-
-QByteArray readBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A plan of three orders on screen, saved once, with its history.
 struct Plan {

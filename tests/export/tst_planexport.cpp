@@ -5,6 +5,7 @@
 #include "pdftools.h"
 #include "planexport.h"
 #include "planpages.h"
+#include "testfiles.h"
 
 #include <QImage>
 #include <QPageLayout>
@@ -147,10 +148,8 @@ private slots:
             printer.setPageLayout(planPageLayout(PaperSize::A4));
             paintPages(printer, picture);
         }
-        QFile printed(path);
-        QVERIFY(printed.open(QIODevice::ReadOnly));
         const QByteArray pdf = planPdf(picture, PaperSize::A4);
-        const QByteArray printedPdf = printed.readAll();
+        const QByteArray printedPdf = readBytes(path);
         QVERIFY(pdfPageCount(pdf) > 1);
         QCOMPARE(pdfPageCount(printedPdf), pdfPageCount(pdf));
         for (int page = 1; page <= pdfPageCount(pdf); ++page)

@@ -1,8 +1,8 @@
 // The controls' rectangles written for scripted tests: each visible named
 // control once, in screen coordinates, written anew when the layout changes.
 #include "geometrydump.h"
+#include "testfiles.h"
 
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -14,11 +14,7 @@ namespace {
 
 QMap<QString, QRect> readRectangles(const QString& path) {
     QMap<QString, QRect> result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return result;
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    for (const QByteArray& line : lines) {
+    for (const QByteArray& line : korvelund::test::readBytes(path).split('\n')) {
         const QList<QByteArray> parts = line.split(' ');
         if (parts.size() != 5)
             continue;
