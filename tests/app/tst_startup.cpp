@@ -2,6 +2,7 @@
 #include "windowfixture.h"
 
 #include "paintcounter.h"
+#include "paintsettle.h"
 
 #include "ordercolorbox.h"
 #include "orderlabel.h"
@@ -229,7 +230,7 @@ private Q_SLOTS:
         window.resize(1200, 700);
         window.show();
         QVERIFY(started.wait(2000));
-        QTest::qWait(100);
+        QVERIFY(waitForPaintsToSettle());
         QCOMPARE(firstPaintLabel, label);
         QCOMPARE(paints.fullPaints, 1);
     }
@@ -238,15 +239,14 @@ private Q_SLOTS:
     void aChangedRowIsRepaintedAfterStartUp() {
         WindowFixture f;
         f.start();
-        QTest::qWait(50);
+        QVERIFY(waitForPaintsToSettle());
         auto* model = f.window->findChild<PlanModel*>();
         QVERIFY(model);
         PaintCounter spy(f.grid().viewport());
         model->changeRow(1, [](PlanTable& table) { table.setCell(3, 1, "255"); });
-        QTest::qWait(50);
         const QRect cell = f.grid().cellRect(3, 1);
-        QVERIFY(spy.regionOf(f.grid().viewport())
-                    .contains(f.grid().viewport()->mapFrom(&f.grid(), cell.center())));
+        QTRY_VERIFY(spy.regionOf(f.grid().viewport())
+                        .contains(f.grid().viewport()->mapFrom(&f.grid(), cell.center())));
     }
 
     void laterPaintsRunNothing() {
@@ -256,7 +256,7 @@ private Q_SLOTS:
         const QByteArray settings = f.settingsBytes();
         f.window->resize(f.window->width() + 10, f.window->height());
         f.window->repaint();
-        QTest::qWait(50);
+        QVERIFY(waitForPaintsToSettle());
         QVERIFY(!QFileInfo::exists(f.ordersPath()));
         QCOMPARE(f.settingsBytes(), settings);
     }

@@ -11,6 +11,7 @@
 #include "mainwindow.h"
 #include "ordersfile.h"
 #include "paintcounter.h"
+#include "paintsettle.h"
 #include "plangrid.h"
 #include "planmodel.h"
 #include "planstore.h"
@@ -400,7 +401,7 @@ void TestSharedPlanWindow::theCursorRowChangedElsewhereIsRepainted() {
     const auto a = startClient(QStringLiteral("Cursorzeile"));
     const auto b = startClient(QStringLiteral("Cursorzeile"));
     b->grid()->setRow(1);
-    QTest::qWait(50);
+    QVERIFY(waitForPaintsToSettle());
     PaintCounter paints(b->grid()->viewport());
     const QByteArray before = b->table().cell(0, 1);
     a->grid()->setRow(1);
@@ -423,7 +424,7 @@ void TestSharedPlanWindow::aRowChangedElsewhereRepaintsOnlyThatRow() {
     const auto b = startClient(QStringLiteral("Eine Zeile"));
     b->grid()->setRow(5);
     // Whatever the start-up left to paint is painted.
-    QTest::qWait(200);
+    QVERIFY(waitForPaintsToSettle());
     QWidget* cells = b->grid()->viewport();
     QWidget* labels = b->grid()->verticalHeader()->viewport();
     QWidget* dates = b->grid()->horizontalHeader()->viewport();
@@ -435,7 +436,7 @@ void TestSharedPlanWindow::aRowChangedElsewhereRepaintsOnlyThatRow() {
     QTRY_VERIFY(b->table().cell(0, 3).contains("|Neu ("));
     QTRY_VERIFY(labelRepainted(paints, *b->grid(), 3));
     QTRY_VERIFY(cellsRepainted(paints, *b->grid(), 3));
-    QTest::qWait(100);
+    QVERIFY(waitForPaintsToSettle());
     // Row 3's band across the cells and the label column.
     const QRect row3 = b->grid()->cellRect(1, 3);
     const QRect cellsRow(0, cells->mapFrom(b->grid(), row3.topLeft()).y(), cells->width(),
