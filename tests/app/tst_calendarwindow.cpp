@@ -4,6 +4,7 @@
 // and the grid's shading after a change.
 #include "calendarcommand.h"
 #include "calendartext.h"
+#include "gridcells.h"
 #include "windowfixture.h"
 #include "workcalendar.h"
 
@@ -261,7 +262,8 @@ private Q_SLOTS:
         const QColor after = colourAt(col, row);
         QVERIFY2(after != before, qPrintable(after.name()));
         QCOMPARE(colourAt(working, row), before);
-        QVERIFY(grid.toolTipAt(grid.cellRect(col, row).center()).contains(QStringLiteral("Umzug")));
+        QVERIFY(
+            grid.toolTipAt(cellRect(grid, col, row).center()).contains(QStringLiteral("Umzug")));
 
         f.window->findChild<QAction*>(QStringLiteral("actUndo"))->trigger();
         QApplication::processEvents();

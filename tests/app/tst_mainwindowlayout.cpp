@@ -28,6 +28,18 @@ namespace {
 // The client size the window was designed at.
 constexpr QSize DesignSize(1431, 599);
 
+// Whether a panel's buttons, anchored to its right edge, have moved into a
+// row of their own below its fields.
+bool buttonsBelowFields(const QWidget& window, const char* button, const char* field) {
+    return findControl(window, button)->y() > findControl(window, field)->geometry().bottom();
+}
+bool sortButtonsWrapped(const QWidget& window) {
+    return buttonsBelowFields(window, "btnSortByStart", "edtShowDate");
+}
+bool orderButtonsWrapped(const QWidget& window) {
+    return buttonsBelowFields(window, "btnNewOrder", "edtOrderKind");
+}
+
 // The controls of both panels (not the panels and the grid).
 QList<QWidget*> panelControls(const QWidget& window) {
     QList<QWidget*> result;
@@ -175,7 +187,7 @@ private Q_SLOTS:
         for (int i = 0; i < 16; ++i)
             QCOMPARE(box.itemText(i), QString::fromLatin1(orderColors()[i].identifier));
         box.setCurrentIndex(9);
-        QCOMPARE(box.selectedCode(), 255);
+        QCOMPARE(box.currentData().toInt(), 255);
     }
 
     // At the design size each panel holds a row of captions over a row of
@@ -343,18 +355,16 @@ private Q_SLOTS:
         auto* top = findControl<AnchoredPanel>(w, "pnlTop");
         auto* bottom = findControl<AnchoredPanel>(w, "pnlButton");
         resizeClient(w, QSize(1280, 720));
-        QVERIFY(!top->rightGroupWrapped());
-        QVERIFY(!bottom->rightGroupWrapped());
+        QVERIFY(!sortButtonsWrapped(w));
+        QVERIFY(!orderButtonsWrapped(w));
         QCOMPARE(top->height(), 50);
         QCOMPARE(bottom->height(), 65);
         resizeClient(w, QSize(1024, 768));
-        QVERIFY(bottom->rightGroupWrapped());
-        QVERIFY(bottom->height() > 65);
         // The buttons' row lies below the fields.
-        QVERIFY(findControl(w, "btnNewOrder")->y() >
-                findControl(w, "edtOrderKind")->geometry().bottom());
+        QVERIFY(orderButtonsWrapped(w));
+        QVERIFY(bottom->height() > 65);
         resizeClient(w, QSize(1280, 720));
-        QVERIFY(!bottom->rightGroupWrapped());
+        QVERIFY(!orderButtonsWrapped(w));
         QCOMPARE(bottom->height(), 65);
     }
 
@@ -377,7 +387,7 @@ private Q_SLOTS:
         // Narrow enough that the buttons beside them are as narrow as they
         // get, yet wide enough that they stay beside the fields.
         resizeClient(w, QSize(1200, 720));
-        QVERIFY(!findControl<AnchoredPanel>(w, "pnlTop")->rightGroupWrapped());
+        QVERIFY(!sortButtonsWrapped(w));
         for (const char* name : {"edtShowDate", "edtShowDateCur"}) {
             auto* field = findControl<ElidingLineEdit>(w, name);
             QVERIFY2(field->textElided(), name);

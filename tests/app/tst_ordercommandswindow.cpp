@@ -1,5 +1,6 @@
 // Adding, changing and deleting orders through the real window's fields,
 // buttons and focus changes.
+#include "gridcells.h"
 #include "windowfixture.h"
 
 #include "paintcounter.h"
@@ -38,7 +39,7 @@ QList<QByteArray> numberedLabels(int count) {
 }
 
 void clickCell(PlanGrid& grid, int col, int row) {
-    const QRect cell = grid.cellRect(col, row);
+    const QRect cell = cellRect(grid, col, row);
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
                       grid.viewport()->mapFrom(&grid, cell.center()));
 }

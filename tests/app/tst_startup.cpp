@@ -1,4 +1,5 @@
 // The start-up sequence of the real window, from the files it finds.
+#include "gridcells.h"
 #include "windowfixture.h"
 
 #include "paintcounter.h"
@@ -244,7 +245,7 @@ private Q_SLOTS:
         QVERIFY(model);
         PaintCounter spy(f.grid().viewport());
         model->changeRow(1, [](PlanTable& table) { table.setCell(3, 1, "255"); });
-        const QRect cell = f.grid().cellRect(3, 1);
+        const QRect cell = cellRect(f.grid(), 3, 1);
         QTRY_VERIFY(spy.regionOf(f.grid().viewport())
                         .contains(f.grid().viewport()->mapFrom(&f.grid(), cell.center())));
     }

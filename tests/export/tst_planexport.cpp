@@ -168,7 +168,8 @@ private slots:
         const PlanExtent extent = exportExtent(table, m_base, m_farToday);
         const ExportPicture picture(table, m_base, extent, caption());
         const QImage image = planImage(picture, width);
-        const ChartLayout layout = picture.naturalLayout();
+        const ChartLayout layout =
+            picture.layout(ExportPicture::DayWidth, ExportPicture::RowHeight);
         const int naturalWidth = planImageWidth(picture);
         QVERIFY(naturalWidth >= layout.widthOf(extent.columnCount()));
         const double scale = width > 0 ? double(width) / naturalWidth : 1.0;

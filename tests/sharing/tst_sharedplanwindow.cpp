@@ -8,6 +8,7 @@
 #include "dayspan.h"
 #include "filedialoganswer.h"
 #include "findcontrol.h"
+#include "gridcells.h"
 #include "mainwindow.h"
 #include "ordersfile.h"
 #include "paintcounter.h"
@@ -57,12 +58,13 @@ namespace {
 // column, and its day cells across the middle of the visible days.
 bool labelRepainted(const PaintCounter& paints, PlanGrid& grid, int row) {
     QWidget* labels = grid.verticalHeader()->viewport();
-    return paints.regionOf(labels).contains(labels->mapFrom(&grid, grid.cellRect(0, row).center()));
+    return paints.regionOf(labels).contains(
+        labels->mapFrom(&grid, cellRect(grid, 0, row).center()));
 }
 
 bool cellsRepainted(const PaintCounter& paints, PlanGrid& grid, int row) {
     QWidget* cells = grid.viewport();
-    const int y = cells->mapFrom(&grid, grid.cellRect(1, row).center()).y();
+    const int y = cells->mapFrom(&grid, cellRect(grid, 1, row).center()).y();
     const QRegion painted = paints.regionOf(cells);
     return painted.contains(QPoint(cells->width() / 4, y)) &&
            painted.contains(QPoint(cells->width() * 3 / 4, y));
@@ -438,7 +440,7 @@ void TestSharedPlanWindow::aRowChangedElsewhereRepaintsOnlyThatRow() {
     QTRY_VERIFY(cellsRepainted(paints, *b->grid(), 3));
     QVERIFY(waitForPaintsToSettle());
     // Row 3's band across the cells and the label column.
-    const QRect row3 = b->grid()->cellRect(1, 3);
+    const QRect row3 = cellRect(*b->grid(), 1, 3);
     const QRect cellsRow(0, cells->mapFrom(b->grid(), row3.topLeft()).y(), cells->width(),
                          row3.height());
     const QRect labelRow(0, cellsRow.y(), labels->width(), row3.height());
