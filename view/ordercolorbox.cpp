@@ -28,9 +28,4 @@ OrderColorBox::OrderColorBox(QWidget* parent)
     setCurrentIndex(0);
 }
 
-std::int32_t OrderColorBox::selectedCode() const {
-    const int index = currentIndex();
-    return index < 0 ? 0 : orderColors()[static_cast<size_t>(index)].code();
-}
-
 } // namespace korvelund
