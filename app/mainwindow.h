@@ -35,7 +35,7 @@ public:
 
     // The shared-plan screens' view of the window.
     QWidget& screenWidget() override { return *this; }
-    void followPlan(const PlanTable&, QDate, int cellWidth, const QList<int>* rows) override;
+    void followPlan(const PlanSnapshot& plan, const QList<int>* rows) override;
     void reloadPlan() override;
     void setEditingEnabled(bool enabled) override;
     void setLastStepAside() override;

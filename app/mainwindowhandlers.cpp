@@ -135,14 +135,15 @@ void MainWindow::reloadPlan() {
     m_messages.show(outcome);
 }
 
-void MainWindow::followPlan(const PlanTable& table, QDate base, int width, const QList<int>* rows) {
+void MainWindow::followPlan(const PlanSnapshot& other, const QList<int>* rows) {
+    const PlanTable& table = other.table;
     const int row = m_grid->currentCell().y();
-    const bool cursorRowChanged = base != m_store.baseDate() || row >= table.rowCount() ||
+    const bool cursorRowChanged = other.baseDate != m_store.baseDate() || row >= table.rowCount() ||
                                   table.rowCells(row) != m_store.table().rowCells(row);
     PlanDocument& plan = m_store.document();
-    PlanSnapshot followed = plan.snapshot();
-    followed.table = table;
-    followed.baseDate = base;
+    PlanSnapshot followed = other;
+    followed.calendar = plan.calendar();
+    const int width = other.dayWidth;
     // What another PC saved is where the plan is kept already.
     plan.takeAsSaved([&] {
         plan.restore(followed, rows);

@@ -60,18 +60,21 @@ public:
     bool hasOrders() const override { return !m_server.isNewPlan(); }
     OrdersRead loadOrders(const PlanTable&) override {
         OrdersRead read;
-        read.plan.table = m_server.table();
-        read.plan.baseDate = m_server.baseDate();
+        read.plan = m_server.plan().orders();
         return read;
     }
     Outcome save(const PlanDocument& plan, const PlanChanges& changes) override {
         if (changes.baseDate)
             m_baseDate = plan.baseDate();
-        if (changes.orders)
-            m_written =
-                m_server.isNewPlan()
-                    ? m_server.fillEmptyPlan({plan.table(), m_baseDate, m_server.dayWidth(), 0, {}})
-                    : m_server.writeTable(plan.table());
+        if (!changes.orders && !changes.orderInfo)
+            return {};
+        ServerPlan after = withOrdersOf(m_server.plan(), plan);
+        if (m_server.isNewPlan()) {
+            after.baseDate = m_baseDate;
+            m_written = m_server.fillEmptyPlan(after);
+        } else {
+            m_written = m_server.writeChanges(after);
+        }
         return {};
     }
     RollDone roll(const PlanDocument&, QDate) override { return {}; }

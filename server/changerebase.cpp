@@ -26,6 +26,15 @@ QString describeRow(const PlanTable& before, const PlanTable& after, int row) {
     return QStringLiteral("Zeile %1: Tage von „%2“ geändert").arg(row).arg(now);
 }
 
+QString describeOrder(const ServerPlan& plan, OrderId id) {
+    const int row = plan.table.rowOfOrder(id);
+    if (row < 1)
+        return QStringLiteral("Auftrag Nr. %1: Angaben geändert").arg(id);
+    return QStringLiteral("Auftrag Nr. %1 „%2“: Angaben geändert")
+        .arg(id)
+        .arg(labelText(plan.table, row));
+}
+
 } // namespace
 
 QString describeOtherChanges(const PlanTable& before, const PlanTable& after,
@@ -40,7 +49,6 @@ RebasedChange rebaseChange(const ServerPlan& ours, const ServerPlan& fresh,
                            const PlanChange& change) {
     RebasedChange result;
     const qint64 rolled = ours.baseDate.daysTo(fresh.baseDate);
-
     // Our plan and our change as they read after the other side's roll.
     PlanTable base = ours.table;
     PlanTable mine = ours.table;
@@ -58,14 +66,22 @@ RebasedChange rebaseChange(const ServerPlan& ours, const ServerPlan& fresh,
         result.otherRows = rowsThatDiffer(base, fresh.table);
     }
 
-    // An edit clashes with the other side's changes on its own rows; a sort,
-    // made from the whole plan, with any row the other side changed; the day
-    // width with another width.
+    // An edit clashes with the other side's changes on its own rows and on
+    // what is known of its orders; a sort, made from the whole plan, with
+    // any row the other side changed; the day width with another width.
     QList<int> clashing;
     const bool sort = change.isPlanWide() && !change.rows.empty();
     for (int row : std::as_const(result.otherRows)) {
         if (sort || change.rows.contains(row))
             clashing.append(row);
+    }
+    // New orders (numbers the server will move past the ones it gave
+    // meanwhile) clash with nothing.
+    QList<OrderId> clashingOrders;
+    for (const auto& entry : change.attributes) {
+        if (entry.first < ours.nextOrderId &&
+            fresh.attributeVersion(entry.first) != ours.attributeVersion(entry.first))
+            clashingOrders.append(entry.first);
     }
     const bool widthClash = change.dayWidth && change.rows.empty() &&
                             fresh.dayWidth != ours.dayWidth && fresh.dayWidth != *change.dayWidth;
@@ -77,20 +93,24 @@ RebasedChange rebaseChange(const ServerPlan& ours, const ServerPlan& fresh,
                              .arg(fresh.dayWidth);
         return result;
     }
-    if (clashing.isEmpty()) {
+    if (clashing.isEmpty() && clashingOrders.isEmpty()) {
         result.reapplicable = true;
-        result.change.dayWidth = change.dayWidth;
-        result.change.kind = change.kind;
-        for (int row : change.rowNumbers())
-            result.change.rows.emplace(row, mine.rowCells(row));
+        result.change = change;
+        for (auto& [row, written] : result.change.rows)
+            written.cells = mine.rowCells(row);
         return result;
     }
+    QStringList others;
+    if (!clashing.isEmpty())
+        others << describeOtherChanges(base, fresh.table, clashing);
+    for (OrderId id : std::as_const(clashingOrders))
+        others << describeOrder(fresh, id);
     if (sort) {
         result.message = QStringLiteral("Ein anderer Arbeitsplatz hat den Plan inzwischen "
                                         "geändert:\n%1\n\nDie Sortierung wurde nicht "
                                         "gespeichert, damit nichts überschrieben wird. Angezeigt "
                                         "wird jetzt der aktuelle Plan.")
-                             .arg(describeOtherChanges(base, fresh.table, clashing));
+                             .arg(others.join(u'\n'));
         return result;
     }
 
@@ -98,7 +118,7 @@ RebasedChange rebaseChange(const ServerPlan& ours, const ServerPlan& fresh,
                                     "geändert:\n%1\n\nIhre Änderung wurde nicht gespeichert, damit "
                                     "nichts überschrieben wird. Angezeigt wird jetzt der aktuelle "
                                     "Plan.")
-                         .arg(describeOtherChanges(base, fresh.table, clashing));
+                         .arg(others.join(u'\n'));
     return result;
 }
 

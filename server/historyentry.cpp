@@ -3,6 +3,8 @@
 #include "planrowbytes.h"
 #include "roll.h"
 
+#include <QSet>
+
 namespace korvelund {
 
 namespace {
@@ -51,7 +53,7 @@ std::optional<PlanChange> restoringChange(const HistoryEntry& entry, const Serve
                                      "werden: jeder Auftrag steht weiter auf seinen Tagen."));
     PlanChange change;
     change.kind = ChangeKind::Restore;
-    if (entry.rows.isEmpty()) {
+    if (entry.rows.isEmpty() && entry.attributes.isEmpty()) {
         if (entry.oldDayWidth <= 0 || entry.oldDayWidth == entry.dayWidth)
             return refuse(QStringLiteral("Dieser Eintrag enthält nichts zum Wiederherstellen."));
         change.dayWidth = entry.oldDayWidth;
@@ -69,8 +71,34 @@ std::optional<PlanChange> restoringChange(const HistoryEntry& entry, const Serve
         shiftDayCells(old, static_cast<int>(rolled));
     for (const HistoryRow& row : entry.rows) {
         if (row.row >= 1 && row.row < old.rowCount())
-            change.rows.emplace(row.row, old.rowCells(row.row));
+            change.rows.emplace(row.row, ChangedRow{old.rowCells(row.row),
+                                                    row.oldLabel.isEmpty() ? 0 : row.oldOrderId});
     }
+    // A number stays where it is unique: an order that stands in a row the
+    // restore leaves alone keeps its number there.
+    QSet<OrderId> taken;
+    for (int row = 1; row < current.table.rowCount(); ++row) {
+        if (!change.rows.contains(row) && current.table.orderId(row) != 0)
+            taken.insert(current.table.orderId(row));
+    }
+    OrderId next = current.nextOrderId;
+    for (auto& [row, restored] : change.rows) {
+        if (restored.cells.empty() || restored.cells.front().isEmpty())
+            continue;
+        if (restored.orderId == 0 || taken.contains(restored.orderId))
+            restored.orderId = next++;
+        taken.insert(restored.orderId);
+        next = std::max(next, restored.orderId + 1);
+    }
+    if (next > current.nextOrderId)
+        change.nextOrderId = next;
+    for (const HistoryAttributes& known : entry.attributes) {
+        if (taken.contains(known.orderId) &&
+            current.attributes.value(known.orderId) != known.before)
+            change.attributes.emplace(known.orderId, known.before);
+    }
+    if (change.rows.empty() && change.attributes.empty())
+        return refuse(QStringLiteral("Dieser Eintrag enthält nichts zum Wiederherstellen."));
     return change;
 }
 

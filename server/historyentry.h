@@ -20,9 +20,20 @@ struct HistoryRow {
     QByteArray oldDayCells;
     QByteArray label;
     QByteArray dayCells;
+    // The order numbers the row held before and after (0: a free row, or an
+    // entry recorded before the plan kept numbers).
+    OrderId oldOrderId = 0;
+    OrderId orderId = 0;
 
     std::vector<QByteArray> oldCells() const;
     std::vector<QByteArray> cells() const;
+};
+
+// What a change did to what the plan knows of one order.
+struct HistoryAttributes {
+    OrderId orderId = 0;
+    OrderAttributes before;
+    OrderAttributes after;
 };
 
 // One change of a server plan as the server recorded it, in the change's own
@@ -41,6 +52,7 @@ struct HistoryEntry {
     int oldDayWidth = 0;
     int dayWidth = 0;
     QList<HistoryRow> rows;
+    QList<HistoryAttributes> attributes;
 
     // The PC: the host named in the application name, else the name, with
     // the client's address when there is one.
@@ -57,9 +69,11 @@ struct HistoryQuery {
 };
 
 // The change that puts the entry's old state back onto `current`: its rows'
-// old cells moved from the entry's base date to current's, or its old day
-// width. Nothing, with the German reason, for a roll (it cannot be taken back)
-// or an entry without rows or width.
+// old cells moved from the entry's base date to current's, with the order
+// numbers they held (an order that stands in another row by now, or a row
+// recorded without a number, gets a new one), what was known of the orders
+// before, or its old day width. Nothing, with the German reason, for a roll
+// (it cannot be taken back) or an entry without rows, attributes or width.
 std::optional<PlanChange> restoringChange(const HistoryEntry& entry, const ServerPlan& current,
                                           QString* whyNot = nullptr);
 

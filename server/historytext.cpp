@@ -116,6 +116,35 @@ QString describeRows(const QList<HistoryRow>& rows) {
     return parts.join(QStringLiteral("; "));
 }
 
+QString linksText(const QList<OrderLink>& links) {
+    if (links.isEmpty())
+        return QStringLiteral("keine");
+    QStringList parts;
+    for (const OrderLink& link : links)
+        parts << (link.lagDays == 0
+                      ? QStringLiteral("Nr. %1").arg(link.predecessor)
+                      : QStringLiteral("Nr. %1 + %2 Tage").arg(link.predecessor).arg(link.lagDays));
+    return parts.join(QStringLiteral(", "));
+}
+
+// "Nr. 5: Fertig 40 % → 60 %, Liefertermin 12.01.2027 → keiner".
+QString describeAttributes(const HistoryAttributes& known) {
+    const OrderAttributes& was = known.before;
+    const OrderAttributes& now = known.after;
+    const auto due = [](QDate date) {
+        return date.isValid() ? dateText(date) : QStringLiteral("keiner");
+    };
+    QStringList parts;
+    if (was.progress != now.progress)
+        parts << QStringLiteral("Fertig %1 % → %2 %").arg(was.progress).arg(now.progress);
+    if (was.dueDate != now.dueDate)
+        parts << QStringLiteral("Liefertermin %1 → %2").arg(due(was.dueDate), due(now.dueDate));
+    if (was.predecessors != now.predecessors)
+        parts << QStringLiteral("Vorgänger %1 → %2")
+                     .arg(linksText(was.predecessors), linksText(now.predecessors));
+    return QStringLiteral("Nr. %1: %2").arg(known.orderId).arg(parts.join(QStringLiteral(", ")));
+}
+
 QString oneLine(QString text) {
     for (QChar& ch : text) {
         if (ch.unicode() < 0x20 || ch.unicode() == 0x7f)
@@ -146,9 +175,12 @@ QString describeHistoryEntry(const HistoryEntry& entry) {
     default:
         break;
     }
-    QString text;
+    QStringList parts;
     if (!entry.rows.isEmpty())
-        text = describeRows(entry.rows);
+        parts << describeRows(entry.rows);
+    for (const HistoryAttributes& known : entry.attributes)
+        parts << describeAttributes(known);
+    QString text = parts.join(QStringLiteral("; "));
     if (entry.dayWidth != entry.oldDayWidth) {
         const QString width = QStringLiteral("Breite der Zellen auf %1 Pixel gesetzt (vorher %2)")
                                   .arg(entry.dayWidth)

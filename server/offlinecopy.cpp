@@ -2,6 +2,7 @@
 
 #include "configfolder.h"
 #include "filesafety.h"
+#include "orderinfofile.h"
 #include "ordersfile.h"
 #include "planstore.h"
 
@@ -25,6 +26,14 @@ void OfflineCopy::save(const ServerPlan& plan) const {
     QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     PlanStore store(m_folder);
     writeOrdersFile(plan.table, store.ordersFilePath());
+    // The numbers beside the cells, as the file store keeps them; numbers a
+    // read of ORDERS.TXT alone gives again need no file (an older one goes).
+    const QString numbers = store.files().orderInfoFilePath();
+    if (OrderInfo::isPlain(plan.table, plan.nextOrderId, plan.attributes))
+        QFile::remove(numbers);
+    else
+        writeFileAtomically(numbers,
+                            OrderInfo::content(plan.table, plan.nextOrderId, plan.attributes));
     const std::pair<QDate, int> settings{plan.baseDate, plan.dayWidth};
     if (m_storedSettings == settings)
         return;

@@ -10,8 +10,9 @@
 
 namespace korvelund {
 
-// The last plan seen on the server, kept in a folder of its own as ORDERS.TXT
-// and INIFILE.INI (the file store's formats, written by its writers), so that
+// The last plan seen on the server, kept in a folder of its own as ORDERS.TXT,
+// INIFILE.INI and AUFTRAEGE.INI (the file store's formats, written by its
+// writers; the order numbers and what is known of orders), so that
 // it can be shown while the server cannot be reached. Never the file store's
 // own folder: the copy would overwrite the local plan.
 class OfflineCopy {
@@ -20,7 +21,7 @@ public:
 
     const QString& folder() const { return m_folder; }
     bool exists() const;
-    // Writes both files into the folder, which only its owner may enter
+    // Writes the files into the folder, which only its owner may enter
     // (mode 0700): the plan is the workshop's, not every local user's.
     // Throws FileError.
     void save(const ServerPlan& plan) const;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "orderattributes.h"
 #include "plantable.h"
+#include "serverplan.h"
 
 #include <QList>
 #include <QString>
@@ -19,20 +21,35 @@ enum class ChangeKind { Edit, Move, Sort, DayWidth, Roll, Fill, Restore };
 QString changeKindName(ChangeKind kind);
 ChangeKind changeKindFromName(const QString& name);
 
-// What one command changed in the plan: the new cells of each row it touched
-// and, when it was set, the day width. The server writes only these rows.
+// A plan row as a change leaves it: all its cells and the order it holds.
+struct ChangedRow {
+    std::vector<QByteArray> cells;
+    OrderId orderId = 0;
+    bool operator==(const ChangedRow& other) const = default;
+};
+
+// What one step changed in the plan: each row it touched (cells and order
+// number), what is known of the orders it touched, the next order number
+// when new orders took numbers, and, when it was set, the day width. The
+// server writes only these, as one transaction.
 struct PlanChange {
-    std::map<int, std::vector<QByteArray>> rows; // plan row -> all its cells afterwards
+    std::map<int, ChangedRow> rows; // plan row -> the row afterwards
+    // What is known of an order afterwards; empty attributes: nothing any more.
+    std::map<OrderId, OrderAttributes> attributes;
+    std::optional<OrderId> nextOrderId;
     std::optional<int> dayWidth;
     ChangeKind kind = ChangeKind::Edit;
 
-    bool isEmpty() const { return rows.empty() && !dayWidth; }
+    bool isEmpty() const { return rows.empty() && attributes.empty() && !nextOrderId && !dayWidth; }
     QList<int> rowNumbers() const;
+    // Whether it gives numbers to new orders: numbers at or above `knownNext`
+    // (the next number of the plan it was made on).
+    bool numbersNewOrders(OrderId knownNext) const;
     // A step made from the whole plan (a sort, the day width): it is written
     // only onto the plan it was made from, not onto rows changed meanwhile.
     bool isPlanWide() const {
         return kind == ChangeKind::Sort || kind == ChangeKind::DayWidth ||
-               (rows.empty() && dayWidth.has_value());
+               (rows.empty() && attributes.empty() && dayWidth.has_value());
     }
 };
 
@@ -41,15 +58,34 @@ struct PlanChange {
 // Edit.
 ChangeKind detectKind(const PlanTable& before, const PlanChange& change);
 
-// The rows 1.. whose cells differ between the two tables.
+// The rows 1.. whose cells or order numbers differ between the two tables.
 PlanChange changeBetween(const PlanTable& before, const PlanTable& after);
+// Everything `after` changed of `before`: the rows, what is known of orders,
+// a higher next number, another day width; the kind read from the rows.
+PlanChange changeBetween(const ServerPlan& before, const ServerPlan& after);
 QList<int> rowsThatDiffer(const PlanTable& before, const PlanTable& after);
 // The same among `candidates` only (rows known to be the only ones that can
 // differ), in ascending order.
 QList<int> rowsThatDiffer(const PlanTable& before, const PlanTable& after,
                           const QList<int>& candidates);
 
-// Writes the change's rows into the table, widening it for longer rows.
+// Writes the change's rows with their order numbers into the table, widening
+// it for longer rows.
 void applyChange(PlanTable& table, const PlanChange& change);
+// Writes all of the change into the plan; what it wrote carries `version`.
+void applyChange(ServerPlan& plan, const PlanChange& change, qint64 version);
+
+// The change with the numbers of its new orders (those from `knownNext` on)
+// moved up by `shift`, everywhere: rows, what is known of them, links to
+// them, the next number. The server does that when other clients gave
+// numbers since the change was made.
+PlanChange renumberNewOrders(const PlanChange& change, OrderId knownNext, OrderId shift);
+
+// Labelled rows of `plan` without a number get one: the number of the same
+// order in `before` (a row not yet taken with the same cells, else the same
+// group and name), or else the next one; free rows hold none, and a number
+// held twice stays with its first row. For plans made without numbers (an
+// import, a plan put together by hand).
+void giveMissingNumbers(ServerPlan& plan, const ServerPlan& before);
 
 } // namespace korvelund

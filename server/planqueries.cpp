@@ -1,5 +1,6 @@
 #include "planqueries.h"
 
+#include "attributerows.h"
 #include "planrowbytes.h"
 #include "roll.h"
 #include "servererror.h"
@@ -101,31 +102,54 @@ ServerPlan PlanQueries::loadRows(bool forUpdate) {
 }
 
 ServerPlan PlanQueries::loadSince(const ServerPlan& known, QList<int>* rowsRead) {
-    // One statement, so the rows and the version come from one snapshot.
-    SqlStatement select(m_db, QStringLiteral("SELECT p.base_date, p.day_width, p.version, "
-                                             "r.row_no, r.label, r.day_cells, r.version "
-                                             "FROM korvelund.plans p "
-                                             "LEFT JOIN korvelund.plan_rows r "
-                                             "ON r.plan_id = p.id AND r.version > ? "
-                                             "WHERE p.id = ? ORDER BY r.row_no"));
-    select.bind(known.version).bind(m_planId);
+    // One statement, so the rows, the attributes and the version come from
+    // one snapshot.
+    SqlStatement select(
+        m_db, QStringLiteral("SELECT 0, p.base_date, p.day_width, p.version, p.next_order_id, "
+                             "r.row_no, r.label, r.day_cells, r.version, r.order_id, "
+                             "NULL::integer, NULL::date, NULL::text, NULL::text "
+                             "FROM korvelund.plans p "
+                             "LEFT JOIN korvelund.plan_rows r "
+                             "ON r.plan_id = p.id AND r.version > ? WHERE p.id = ? "
+                             "UNION ALL "
+                             "SELECT 1, NULL, NULL, NULL, NULL, NULL, NULL, NULL, a.version, "
+                             "a.order_id, a.progress, a.due_date, "
+                             "array_to_string(a.predecessors, ','), "
+                             "array_to_string(a.lag_days, ',') "
+                             "FROM korvelund.order_attributes a "
+                             "WHERE a.plan_id = ? AND a.version > ? ORDER BY 1, 6"));
+    select.bind(known.version).bind(m_planId).bind(m_planId).bind(known.version);
     select.run();
     ServerPlan plan = known;
     bool found = false;
     while (select.next()) {
+        if (select.value(0).toInt() == 1) {
+            const OrderId id = select.value(9).toInt();
+            const OrderAttributes attributes =
+                attributesFromColumns(select.value(10), select.value(11),
+                                      select.value(12).toString(), select.value(13).toString());
+            if (attributes.isEmpty())
+                plan.attributes.remove(id);
+            else
+                plan.attributes.insert(id, attributes);
+            plan.attributeVersions.insert(id, select.value(8).toLongLong());
+            continue;
+        }
         if (!found) {
-            plan.baseDate = select.value(0).toDate();
-            plan.dayWidth = select.value(1).toInt();
-            plan.version = select.value(2).toLongLong();
+            plan.baseDate = select.value(1).toDate();
+            plan.dayWidth = select.value(2).toInt();
+            plan.version = select.value(3).toLongLong();
+            plan.nextOrderId = select.value(4).toInt();
             found = true;
         }
-        if (select.value(3).isNull())
+        if (select.value(5).isNull())
             continue;
-        const int row = select.value(3).toInt();
+        const int row = select.value(5).toInt();
         if (row >= 1 && row < plan.table.rowCount()) {
-            setRowBytes(plan.table, row, select.value(4).toByteArray(),
-                        select.value(5).toByteArray());
-            plan.setRowVersion(row, select.value(6).toLongLong());
+            setRowBytes(plan.table, row, select.value(6).toByteArray(),
+                        select.value(7).toByteArray());
+            plan.table.setOrderId(row, select.value(9).toInt());
+            plan.setRowVersion(row, select.value(8).toLongLong());
             if (rowsRead)
                 rowsRead->append(row);
         }
@@ -140,16 +164,18 @@ void PlanQueries::writeRows(const PlanChange& change, qint64 version) {
         return;
     // One statement for all rows; rows of a plan created with fewer are added.
     QString sql = QStringLiteral("INSERT INTO korvelund.plan_rows (plan_id, row_no, label, "
-                                 "day_cells, version) VALUES ");
+                                 "day_cells, order_id, version) VALUES ");
     for (size_t i = 0; i < change.rows.size(); ++i)
-        sql += i == 0 ? QStringLiteral("(?, ?, ?, ?, ?)") : QStringLiteral(", (?, ?, ?, ?, ?)");
+        sql +=
+            i == 0 ? QStringLiteral("(?, ?, ?, ?, ?, ?)") : QStringLiteral(", (?, ?, ?, ?, ?, ?)");
     sql += QStringLiteral(" ON CONFLICT (plan_id, row_no) DO UPDATE SET label = EXCLUDED.label, "
-                          "day_cells = EXCLUDED.day_cells, version = EXCLUDED.version");
+                          "day_cells = EXCLUDED.day_cells, order_id = EXCLUDED.order_id, "
+                          "version = EXCLUDED.version");
     SqlStatement upsert(m_db, sql);
-    for (const auto& [row, cells] : change.rows) {
-        const RowBytes bytes = rowBytes(cells);
+    for (const auto& [row, written] : change.rows) {
+        const RowBytes bytes = rowBytes(written.cells);
         upsert.bind(m_planId).bind(row).bindBytes(bytes.label).bindBytes(bytes.dayCells);
-        upsert.bind(version);
+        upsert.bind(written.orderId).bind(version);
     }
     upsert.run();
 }
@@ -174,47 +200,80 @@ qint64 PlanQueries::raiseVersion(ChangeKind kind, QDate baseDate, std::optional<
     return update.value(0).toLongLong();
 }
 
-std::optional<qint64> PlanQueries::write(const ServerPlan& ours, const PlanChange& change) {
+namespace {
+
+// "ARRAY[CAST(? AS type), …]" for `count` values, or a NULL array.
+QString arrayOf(const QString& type, size_t count) {
+    if (count == 0)
+        return QStringLiteral("CAST(NULL AS %1[])").arg(type);
+    QStringList items;
+    for (size_t i = 0; i < count; ++i)
+        items << QStringLiteral("CAST(? AS %1)").arg(type);
+    return QStringLiteral("ARRAY[%1]").arg(items.join(QStringLiteral(", ")));
+}
+
+// Binds the rows as four arrays: plan rows, labels, day cells, order numbers.
+void bindRows(SqlStatement& statement, const std::map<int, ChangedRow>& rows) {
+    std::vector<RowBytes> bytes;
+    bytes.reserve(rows.size());
+    for (const auto& entry : rows) {
+        statement.bind(entry.first);
+        bytes.push_back(rowBytes(entry.second.cells));
+    }
+    for (const RowBytes& row : bytes)
+        statement.bindBytes(row.label);
+    for (const RowBytes& row : bytes)
+        statement.bindBytes(row.dayCells);
+    for (const auto& entry : rows)
+        statement.bind(entry.second.orderId);
+}
+
+QString rowArrays(size_t count) {
+    return arrayOf(QStringLiteral("integer"), count) + QStringLiteral(", ") +
+           arrayOf(QStringLiteral("bytea"), count) + QStringLiteral(", ") +
+           arrayOf(QStringLiteral("bytea"), count) + QStringLiteral(", ") +
+           arrayOf(QStringLiteral("integer"), count);
+}
+
+QString attributesOf(const PlanChange& change, const ServerPlan& ours) {
+    std::map<OrderId, AttributeWrite> writes;
+    for (const auto& [id, attributes] : change.attributes)
+        writes.emplace(id, AttributeWrite{attributes, ours.attributeVersion(id)});
+    return attributesJson(writes);
+}
+
+} // namespace
+
+std::optional<PlanQueries::Written> PlanQueries::write(const ServerPlan& ours,
+                                                       const PlanChange& change) {
     // One statement in a transaction of its own: one round trip, and the plan
     // is locked only while the server runs it.
-    QString sql = QStringLiteral("SELECT korvelund.write_change(?, ?, CAST(? AS date), "
-                                 "CAST(? AS bigint), CAST(? AS integer), ");
-    const auto array = [&](const QString& type) {
-        if (change.rows.empty())
-            return QStringLiteral("CAST(NULL AS %1[])").arg(type);
-        QStringList items;
-        for (size_t i = 0; i < change.rows.size(); ++i)
-            items << QStringLiteral("CAST(? AS %1)").arg(type);
-        return QStringLiteral("ARRAY[%1]").arg(items.join(QStringLiteral(", ")));
-    };
     const bool planWide = change.isPlanWide();
-    sql += array(QStringLiteral("integer")) + QStringLiteral(", ") +
-           array(QStringLiteral("bytea")) + QStringLiteral(", ") + array(QStringLiteral("bytea")) +
-           QStringLiteral(", ") +
-           (planWide ? QStringLiteral("CAST(NULL AS bigint[])") : array(QStringLiteral("bigint"))) +
-           QStringLiteral(")");
-    SqlStatement call(m_db, sql);
+    const size_t rows = change.rows.size();
+    SqlStatement call(m_db,
+                      QStringLiteral("SELECT * FROM korvelund.write_change(?, ?, CAST(? AS date), "
+                                     "CAST(? AS bigint), CAST(? AS integer), CAST(? AS integer), "
+                                     "CAST(? AS integer), %1, %2, CAST(? AS jsonb))")
+                          .arg(rowArrays(rows), planWide || rows == 0
+                                                    ? QStringLiteral("CAST(NULL AS bigint[])")
+                                                    : arrayOf(QStringLiteral("bigint"), rows)));
     call.bind(m_planId).bind(changeKindName(change.kind));
     // A plan-wide step checks the whole plan; an edit its rows and the base
-    // date its day cells stand on.
+    // date its day cells stand on. New orders go past the numbers given.
     call.bind(planWide ? QVariant(QMetaType::fromType<QString>())
                        : QVariant(ours.baseDate.toString(Qt::ISODate)));
     call.bind(planWide ? QVariant(ours.version) : QVariant(QMetaType::fromType<qint64>()));
     call.bind(optionalValue(change.dayWidth));
-    for (const auto& entry : change.rows)
-        call.bind(entry.first);
-    std::vector<RowBytes> bytes;
-    bytes.reserve(change.rows.size());
-    for (const auto& entry : change.rows)
-        bytes.push_back(rowBytes(entry.second));
-    for (const RowBytes& row : bytes)
-        call.bindBytes(row.label);
-    for (const RowBytes& row : bytes)
-        call.bindBytes(row.dayCells);
+    call.bind(change.numbersNewOrders(ours.nextOrderId) ? QVariant(ours.nextOrderId)
+                                                        : QVariant(QMetaType::fromType<int>()));
+    call.bind(optionalValue(change.nextOrderId));
+    bindRows(call, change.rows);
     if (!planWide) {
         for (const auto& entry : change.rows)
             call.bind(ours.rowVersion(entry.first));
     }
+    call.bind(change.attributes.empty() ? QVariant(QMetaType::fromType<QString>())
+                                        : QVariant(attributesOf(change, ours)));
     try {
         call.run();
     } catch (const ServerError& error) {
@@ -224,7 +283,7 @@ std::optional<qint64> PlanQueries::write(const ServerPlan& ours, const PlanChang
     }
     if (!call.next() || call.value(0).isNull())
         return std::nullopt;
-    return call.value(0).toLongLong();
+    return Written{call.value(0).toLongLong(), call.value(1).toInt()};
 }
 
 PlanQueries::Rolled PlanQueries::roll(QDate today) {
@@ -252,25 +311,25 @@ PlanQueries::Rolled PlanQueries::roll(QDate today) {
 }
 
 std::optional<ServerPlan> PlanQueries::fillEmpty(const ServerPlan& local) {
-    SqlTransaction transaction(m_db);
-    ServerPlan current = loadRows(true);
-    for (int row = 1; row < current.table.rowCount(); ++row) {
-        for (const QByteArray& cell : current.table.rowCells(row)) {
-            if (!cell.isEmpty())
-                return std::nullopt;
-        }
-    }
-    ServerPlan filled = local;
-    filled.version = raiseVersion(ChangeKind::Fill, local.baseDate, local.dayWidth);
     PlanChange all;
     all.kind = ChangeKind::Fill;
-    for (int row = 1; row < local.table.rowCount(); ++row) {
-        all.rows.emplace(row, local.table.rowCells(row));
-        filled.setRowVersion(row, filled.version);
-    }
-    writeRows(all, filled.version);
-    transaction.commit();
-    return filled;
+    for (int row = 1; row < local.table.rowCount(); ++row)
+        all.rows.emplace(row, ChangedRow{local.table.rowCells(row), local.table.orderId(row)});
+    for (auto it = local.attributes.begin(); it != local.attributes.end(); ++it)
+        all.attributes.emplace(it.key(), *it);
+    // The server checks under the plan's lock that every cell is still empty.
+    SqlStatement call(m_db, QStringLiteral("SELECT korvelund.fill_plan(?, CAST(? AS date), ?, ?, "
+                                           "%1, CAST(? AS jsonb))")
+                                .arg(rowArrays(all.rows.size())));
+    call.bind(m_planId).bind(local.baseDate.toString(Qt::ISODate)).bind(local.dayWidth);
+    call.bind(local.nextOrderId);
+    bindRows(call, all.rows);
+    call.bind(attributesOf(all, ServerPlan{}));
+    call.run();
+    if (!call.next() || call.value(0).isNull())
+        return std::nullopt;
+    // Read back: the server keeps the higher of its next number and ours.
+    return load();
 }
 
 } // namespace korvelund

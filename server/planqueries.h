@@ -10,8 +10,9 @@
 namespace korvelund {
 
 // The statements on one named plan, each a transaction of its own. Every write
-// raises the plan's version, stamps the rows it wrote with the new version and
-// sends the new version on the plan's channel. Throws ServerError.
+// raises the plan's version, stamps the rows and the orders' attributes it
+// wrote with the new version and sends the new version on the plan's channel.
+// Throws ServerError.
 class PlanQueries {
 public:
     PlanQueries(QSqlDatabase& db, int planId);
@@ -30,18 +31,25 @@ public:
 
     int planId() const { return m_planId; }
     ServerPlan load();
-    // `known` brought up to the server's plan: only the rows written after
-    // known.version are read, with the plan's version, base date and width.
+    // `known` brought up to the server's plan: only the rows and attributes
+    // written after known.version are read, with the plan's version, base
+    // date, width and next order number, in one snapshot.
     // `known` must be a plan as the server had it at its version. With
     // `rowsRead`, the rows read are added to it (the only ones that can differ).
     ServerPlan loadSince(const ServerPlan& known, QList<int>* rowsRead = nullptr);
 
     // Writes the change made on `ours`. An edit or a move is written when none
-    // of its rows was written since `ours` read it and the base date is still
-    // `ours`'s; a plan-wide step (a sort, the day width) only when the plan is
-    // still at ours.version. Returns the new version, or nothing when that
-    // check failed; then nothing was written.
-    std::optional<qint64> write(const ServerPlan& ours, const PlanChange& change);
+    // of its rows nor its orders' attributes was written since `ours` read
+    // them and the base date is still `ours`'s; a plan-wide step (a sort, the
+    // day width) only when the plan is still at ours.version; new orders only
+    // Returns the new version and how far the server moved the numbers of
+    // the change's new orders (past those other clients gave since `ours`),
+    // or nothing when a check failed; then nothing was written.
+    struct Written {
+        qint64 version = 0;
+        OrderId numberShift = 0;
+    };
+    std::optional<Written> write(const ServerPlan& ours, const PlanChange& change);
 
     struct Rolled {
         int days = 0;    // 0: the plan was rolled already today, or orders block it
@@ -51,8 +59,9 @@ public:
     // comes first rolls, the others find the base date moved and roll nothing.
     Rolled roll(QDate today);
 
-    // Fills a plan in which every cell is empty with `local`; nothing when the
-    // plan holds anything already.
+    // Fills a plan in which every cell is empty with `local` (its rows with
+    // their numbers, its next number and what it knows of orders); nothing
+    // when the plan holds anything already.
     std::optional<ServerPlan> fillEmpty(const ServerPlan& local);
 
 private:

@@ -1,5 +1,6 @@
 #include "serverhistory.h"
 
+#include "attributerows.h"
 #include "sqlstatement.h"
 
 #include <QHash>
@@ -52,7 +53,8 @@ void ServerHistory::readRows(QList<HistoryEntry>& entries) {
     if (entries.isEmpty())
         return;
     QString sql = QStringLiteral("SELECT version, row_no, old_label, old_day_cells, label, "
-                                 "day_cells FROM korvelund.plan_change_rows WHERE plan_id = ? "
+                                 "day_cells, coalesce(old_order_id, 0), coalesce(order_id, 0) "
+                                 "FROM korvelund.plan_change_rows WHERE plan_id = ? "
                                  "AND version IN (");
     for (qsizetype i = 0; i < entries.size(); ++i)
         sql += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
@@ -75,7 +77,42 @@ void ServerHistory::readRows(QList<HistoryEntry>& entries) {
         row.oldDayCells = select.value(3).toByteArray();
         row.label = select.value(4).toByteArray();
         row.dayCells = select.value(5).toByteArray();
+        row.oldOrderId = select.value(6).toInt();
+        row.orderId = select.value(7).toInt();
         entry->rows.append(row);
+    }
+    readAttributes(entries);
+}
+
+void ServerHistory::readAttributes(QList<HistoryEntry>& entries) {
+    QString sql = QStringLiteral(
+        "SELECT version, order_id, old_progress, old_due_date, "
+        "array_to_string(old_predecessors, ','), array_to_string(old_lag_days, ','), progress, "
+        "due_date, array_to_string(predecessors, ','), array_to_string(lag_days, ',') "
+        "FROM korvelund.plan_change_attributes WHERE plan_id = ? AND version IN (");
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        sql += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
+    sql += QStringLiteral(") ORDER BY version, order_id");
+    SqlStatement select(m_db, sql);
+    select.bind(m_planId);
+    QHash<qint64, HistoryEntry*> byVersion;
+    for (HistoryEntry& entry : entries) {
+        select.bind(entry.version);
+        byVersion.insert(entry.version, &entry);
+    }
+    select.run();
+    while (select.next()) {
+        HistoryEntry* entry = byVersion.value(select.value(0).toLongLong());
+        if (!entry)
+            continue;
+        HistoryAttributes known;
+        known.orderId = select.value(1).toInt();
+        known.before =
+            attributesFromColumns(select.value(2), select.value(3), select.value(4).toString(),
+                                  select.value(5).toString());
+        known.after = attributesFromColumns(select.value(6), select.value(7),
+                                            select.value(8).toString(), select.value(9).toString());
+        entry->attributes.append(known);
     }
 }
 

@@ -17,6 +17,7 @@ public:
 
 private:
     void readRows(QList<HistoryEntry>& entries);
+    void readAttributes(QList<HistoryEntry>& entries);
 
     QSqlDatabase& m_db;
     int m_planId;

@@ -1,24 +1,33 @@
 #pragma once
 
 #include "datetext.h"
+#include "orderattributes.h"
 #include "plandocument.h"
+#include "plansnapshot.h"
 #include "plantable.h"
 
 #include <QDate>
+#include <QMap>
 #include <vector>
 
 namespace korvelund {
 
 // One named plan as the server holds it: what the file store keeps in
-// ORDERS.TXT and INIFILE.INI, plus the version every write raises.
+// ORDERS.TXT, INIFILE.INI and AUFTRAEGE.INI (every row with its order
+// number, the next number, what the plan knows of each order), plus the
+// version every write raises.
 struct ServerPlan {
-    PlanTable table = PlanTable();
+    PlanTable table = PlanTable(); // each row carries its OrderId
     QDate baseDate = defaultBaseDate();
     int dayWidth = PlanSnapshot::DefaultDayWidth;
-    qint64 version = 0; // 0: never written since it was created
+    OrderId nextOrderId = 1;
+    QMap<OrderId, OrderAttributes> attributes; // only orders with any
+    qint64 version = 0;                        // 0: never written since it was created
     // The plan version that last wrote each row (index: plan row); a row not
     // listed counts as 0. A write of some rows checks only these.
     std::vector<qint64> rowVersions;
+    // The same for what is known of each order; an order not listed: 0.
+    QMap<OrderId, qint64> attributeVersions;
 
     qint64 rowVersion(int row) const {
         return row >= 0 && static_cast<size_t>(row) < rowVersions.size() ? rowVersions[row] : 0;
@@ -28,11 +37,39 @@ struct ServerPlan {
             rowVersions.resize(static_cast<size_t>(row) + 1, 0);
         rowVersions[row] = version;
     }
+    qint64 attributeVersion(OrderId id) const { return attributeVersions.value(id, 0); }
+
+    // The orders as a plan document takes them (no calendar: it has its own version).
+    PlanSnapshot orders() const {
+        PlanSnapshot plan;
+        plan.table = table;
+        plan.baseDate = baseDate;
+        plan.dayWidth = dayWidth;
+        plan.nextOrderId = nextOrderId;
+        plan.attributes = attributes;
+        return plan;
+    }
 };
 
 // What a plan document holds (the files, or a window's plan), as a plan never written.
 inline ServerPlan serverPlanOf(const PlanDocument& plan) {
-    return ServerPlan{plan.table(), plan.baseDate(), plan.dayWidth(), 0, {}};
+    ServerPlan server;
+    server.table = plan.table();
+    server.baseDate = plan.baseDate();
+    server.dayWidth = plan.dayWidth();
+    server.nextOrderId = plan.nextOrderId();
+    server.attributes = plan.allAttributes();
+    return server;
+}
+
+// `server` with the orders of `plan` (its rows with their numbers, the next
+// number, what it knows of orders); base date, width and versions stay.
+inline ServerPlan withOrdersOf(const ServerPlan& server, const PlanDocument& plan) {
+    ServerPlan merged = server;
+    merged.table = plan.table();
+    merged.nextOrderId = plan.nextOrderId();
+    merged.attributes = plan.allAttributes();
+    return merged;
 }
 
 } // namespace korvelund

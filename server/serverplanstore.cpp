@@ -8,6 +8,7 @@
 #include "servererror.h"
 #include "serverhistory.h"
 #include "serverschema.h"
+#include "writerounds.h"
 
 #include <QFileInfo>
 #include <QSqlError>
@@ -129,9 +130,11 @@ QList<int> ServerPlanStore::adopt(ServerPlan fresh, const QList<int>& candidates
 void ServerPlanStore::adoptRows(ServerPlan fresh, const QList<int>& rows) {
     const bool baseDateMoved = m_plan.baseDate != fresh.baseDate;
     const bool widthChanged = m_plan.dayWidth != fresh.dayWidth;
+    const bool ordersKnownChanged =
+        m_plan.attributes != fresh.attributes || m_plan.nextOrderId != fresh.nextOrderId;
     m_plan = std::move(fresh);
     keepOfflineCopy();
-    if (!rows.isEmpty() || baseDateMoved || widthChanged)
+    if (!rows.isEmpty() || baseDateMoved || widthChanged || ordersKnownChanged)
         emit planChanged(rows, baseDateMoved);
 }
 
@@ -290,6 +293,18 @@ ServerWriteResult ServerPlanStore::failedResult(const QString& error) {
     return result;
 }
 
+ServerWriteResult ServerPlanStore::guardedWrite(const std::function<ServerWriteResult()>& write) {
+    if (!m_online)
+        return offlineResult();
+    if (!m_writeRights)
+        return readOnlyResult();
+    try {
+        return write();
+    } catch (const ServerError& error) {
+        return failedResult(error.message());
+    }
+}
+
 ServerWriteResult ServerPlanStore::write(const PlanChange& change) {
     // Nothing to store is never refused: a save without a change (a field
     // left as it was, while the server is away) must not say "nicht gespeichert".
@@ -298,76 +313,87 @@ ServerWriteResult ServerPlanStore::write(const PlanChange& change) {
         unchanged.outcome = ServerWriteResult::Outcome::Written;
         return unchanged;
     }
-    if (!m_online)
-        return offlineResult();
-    if (!m_writeRights)
-        return readOnlyResult();
-    ServerWriteResult result;
-    result.outcome = ServerWriteResult::Outcome::Written;
-    if (change.isEmpty())
-        return result;
-    ServerPlan ours = m_plan;
-    PlanChange pending = change;
-    try {
-        PlanQueries queries(m_connection->database(), m_planId);
-        for (int round = 0; round < MaxWriteRounds; ++round) {
-            if (const std::optional<qint64> version = queries.write(ours, pending)) {
-                ServerPlan written = std::move(ours);
-                applyChange(written.table, pending);
-                if (pending.dayWidth)
-                    written.dayWidth = *pending.dayWidth;
-                for (const auto& entry : pending.rows)
-                    written.setRowVersion(entry.first, *version);
-                // Nobody else wrote in between: this is the server's plan now.
-                // Otherwise the rows others wrote come along at once.
-                result.version = *version;
-                const bool caughtUp = *version == written.version + 1;
-                if (caughtUp)
-                    written.version = *version;
-                if (result.outcome == ServerWriteResult::Outcome::Reapplied) {
-                    adopt(std::move(written));
-                } else {
-                    m_plan = std::move(written);
-                    keepOfflineCopy();
-                }
-                if (!caughtUp) {
-                    for (int row : catchUp()) {
-                        if (!result.otherRows.contains(row))
-                            result.otherRows.append(row);
-                    }
-                }
-                return result;
-            }
-            ServerPlan fresh = queries.loadSince(ours);
-            RebasedChange rebased = rebaseChange(ours, fresh, pending);
-            for (int row : std::as_const(rebased.otherRows)) {
+    return guardedWrite([&] {
+        ServerWriteResult result;
+        result.outcome = ServerWriteResult::Outcome::Written;
+        const auto noteOtherRows = [&](const QList<int>& rows) {
+            for (int row : rows) {
                 if (!result.otherRows.contains(row))
                     result.otherRows.append(row);
             }
-            if (!rebased.reapplicable) {
-                adopt(std::move(fresh));
-                result.outcome = ServerWriteResult::Outcome::Conflict;
-                result.message = rebased.message;
-                return result;
-            }
-            ours = std::move(fresh);
-            pending = std::move(rebased.change);
-            result.outcome = ServerWriteResult::Outcome::Reapplied;
+        };
+        ServerPlan ours = m_plan;
+        PlanChange pending = change;
+        std::optional<PlanQueries::Written> written;
+        PlanQueries queries(m_connection->database(), m_planId);
+        const WriteRounds rounds = writeInRounds(
+            MaxWriteRounds,
+            [&] {
+                written = queries.write(ours, pending);
+                return written.has_value();
+            },
+            [&] {
+                ServerPlan fresh = queries.loadSince(ours);
+                RebasedChange rebased = rebaseChange(ours, fresh, pending);
+                noteOtherRows(rebased.otherRows);
+                if (!rebased.reapplicable) {
+                    adopt(std::move(fresh));
+                    result.outcome = ServerWriteResult::Outcome::Conflict;
+                    result.message = rebased.message;
+                    return false;
+                }
+                ours = std::move(fresh);
+                pending = std::move(rebased.change);
+                result.outcome = ServerWriteResult::Outcome::Reapplied;
+                return true;
+            });
+        if (rounds == WriteRounds::Refused)
+            return result;
+        if (rounds == WriteRounds::TooBusy) {
+            adopt(queries.loadSince(m_plan));
+            result.outcome = ServerWriteResult::Outcome::Conflict;
+            result.message = QStringLiteral("Der Plan wird gerade an anderen Arbeitsplätzen "
+                                            "laufend geändert. Ihre Änderung wurde nicht "
+                                            "gespeichert; bitte versuchen Sie es gleich noch "
+                                            "einmal.");
+            return result;
         }
-        adopt(queries.loadSince(m_plan));
-    } catch (const ServerError& error) {
-        return failedResult(error.message());
-    }
-    result.outcome = ServerWriteResult::Outcome::Conflict;
-    result.message = QStringLiteral("Der Plan wird gerade an anderen Arbeitsplätzen laufend "
-                                    "geändert. Ihre Änderung wurde nicht gespeichert; bitte "
-                                    "versuchen Sie es gleich noch einmal.");
-    return result;
+        const qint64 version = written->version;
+        // The new orders as the server numbered them.
+        result.renumbered = written->numberShift != 0;
+        ServerPlan now = std::move(ours);
+        applyChange(now, renumberNewOrders(pending, now.nextOrderId, written->numberShift),
+                    version);
+        // Nobody else wrote in between: this is the server's plan now.
+        // Otherwise the rows others wrote come along at once.
+        result.version = version;
+        const bool caughtUp = version == now.version + 1;
+        if (caughtUp)
+            now.version = version;
+        if (result.outcome == ServerWriteResult::Outcome::Reapplied || result.renumbered) {
+            adopt(std::move(now));
+        } else {
+            m_plan = std::move(now);
+            keepOfflineCopy();
+        }
+        if (!caughtUp)
+            noteOtherRows(catchUp());
+        return result;
+    });
+}
+
+ServerWriteResult ServerPlanStore::writeChanges(const ServerPlan& after) {
+    return write(changeBetween(m_plan, after));
 }
 
 ServerWriteResult ServerPlanStore::writeTable(const PlanTable& after) {
-    PlanChange change = changeBetween(m_plan.table, after);
+    ServerPlan plan = m_plan;
+    plan.table = after;
+    giveMissingNumbers(plan, m_plan);
+    PlanChange change = changeBetween(m_plan.table, plan.table);
     change.kind = detectKind(m_plan.table, change);
+    if (plan.nextOrderId > m_plan.nextOrderId)
+        change.nextOrderId = plan.nextOrderId;
     return write(change);
 }
 
@@ -406,14 +432,12 @@ int ServerPlanStore::rollStartDate(QDate today) {
 }
 
 ServerWriteResult ServerPlanStore::fillEmptyPlan(const ServerPlan& local) {
-    if (!m_online)
-        return offlineResult();
-    if (!m_writeRights)
-        return readOnlyResult();
-    ServerWriteResult result;
-    try {
+    ServerPlan numbered = local;
+    giveMissingNumbers(numbered, ServerPlan{});
+    return guardedWrite([&] {
+        ServerWriteResult result;
         PlanQueries queries(m_connection->database(), m_planId);
-        if (std::optional<ServerPlan> filled = queries.fillEmpty(local)) {
+        if (std::optional<ServerPlan> filled = queries.fillEmpty(numbered)) {
             result.version = filled->version;
             m_plan = std::move(*filled);
             keepOfflineCopy();
@@ -421,15 +445,13 @@ ServerWriteResult ServerPlanStore::fillEmptyPlan(const ServerPlan& local) {
             return result;
         }
         adopt(queries.load());
-    } catch (const ServerError& error) {
-        return failedResult(error.message());
-    }
-    result.outcome = ServerWriteResult::Outcome::Refused;
-    result.message = QStringLiteral("Der Plan „%1“ auf dem Server enthält schon Aufträge. "
-                                    "Eingelesen wird nur in einen leeren Plan; am Server wurde "
-                                    "nichts geändert.")
-                         .arg(m_options.planName);
-    return result;
+        result.outcome = ServerWriteResult::Outcome::Refused;
+        result.message = QStringLiteral("Der Plan „%1“ auf dem Server enthält schon Aufträge. "
+                                        "Eingelesen wird nur in einen leeren Plan; am Server "
+                                        "wurde nichts geändert.")
+                             .arg(m_options.planName);
+        return result;
+    });
 }
 
 QList<HistoryEntry> ServerPlanStore::history(const HistoryQuery& query, QString* error) {
@@ -462,39 +484,46 @@ ServerWriteResult ServerPlanStore::restore(const HistoryEntry& entry) {
 }
 
 ServerWriteResult ServerPlanStore::writeCalendar(const QByteArray& content) {
-    if (!m_online)
-        return offlineResult();
-    if (!m_writeRights)
-        return readOnlyResult();
-    ServerWriteResult result;
-    if (!m_calendarAvailable) {
-        result.outcome = ServerWriteResult::Outcome::Refused;
-        result.message = QStringLiteral("Die Datenbank kennt den Kalender noch nicht. Bitte "
-                                        "Korvelund einmal mit dem Eigentümer der Datenbank "
-                                        "starten; bis dahin gelten nur die bundesweiten "
-                                        "Feiertage.");
-        return result;
+    if (m_online && m_writeRights && !m_calendarAvailable) {
+        ServerWriteResult refused;
+        refused.outcome = ServerWriteResult::Outcome::Refused;
+        refused.message = QStringLiteral("Die Datenbank kennt den Kalender noch nicht. Bitte "
+                                         "Korvelund einmal mit dem Eigentümer der Datenbank "
+                                         "starten; bis dahin gelten nur die bundesweiten "
+                                         "Feiertage.");
+        return refused;
     }
-    try {
+    return guardedWrite([&] {
+        ServerWriteResult result;
         CalendarQueries queries(m_connection->database(), m_planId);
-        if (const std::optional<qint64> version = queries.write(m_calendarVersion, content)) {
+        std::optional<qint64> version;
+        const WriteRounds rounds = writeInRounds(
+            MaxWriteRounds,
+            [&] {
+                version = queries.write(m_calendarVersion, content);
+                return version.has_value();
+            },
+            [&] {
+                // A calendar is one whole: another PC's is never merged with
+                // ours. Told once the refused change has returned: the
+                // other PC's calendar is no part of this client's step.
+                readCalendar(true);
+                return false;
+            });
+        if (rounds == WriteRounds::Written) {
             m_calendar = content;
             m_calendarVersion = *version;
             result.outcome = ServerWriteResult::Outcome::Written;
             result.version = *version;
             return result;
         }
-        // Told once the refused change has returned: the other PC's calendar
-        // is no part of this client's step.
-        readCalendar(true);
-    } catch (const ServerError& error) {
-        return failedResult(error.message());
-    }
-    result.outcome = ServerWriteResult::Outcome::Conflict;
-    result.message = QStringLiteral("Der Kalender wurde inzwischen an einem anderen Arbeitsplatz "
-                                    "geändert. Ihre Änderung wurde nicht gespeichert; angezeigt "
-                                    "wird jetzt der Kalender von dort.");
-    return result;
+        result.outcome = ServerWriteResult::Outcome::Conflict;
+        result.message = QStringLiteral("Der Kalender wurde inzwischen an einem anderen "
+                                        "Arbeitsplatz geändert. Ihre Änderung wurde nicht "
+                                        "gespeichert; angezeigt wird jetzt der Kalender von "
+                                        "dort.");
+        return result;
+    });
 }
 
 QByteArray ServerPlanStore::ordersFileBytes() const {

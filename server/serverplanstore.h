@@ -13,6 +13,7 @@
 #include <QSqlDriver>
 #include <QString>
 #include <QTimer>
+#include <functional>
 #include <optional>
 
 namespace korvelund {
@@ -52,7 +53,10 @@ struct ServerWriteResult {
     Outcome outcome = Outcome::Failed;
     qint64 version = 0;   // the plan version the change made (when it was saved)
     QList<int> otherRows; // rows another client changed, now in plan()
-    QString message;      // German, for the user (every outcome but Written and Reapplied)
+    // Other clients had given numbers meanwhile: the change's new orders got
+    // the next free ones (plan() holds them).
+    bool renumbered = false;
+    QString message; // German, for the user (every outcome but Written and Reapplied)
 
     bool saved() const { return outcome == Outcome::Written || outcome == Outcome::Reapplied; }
 };
@@ -112,13 +116,19 @@ public:
     bool isShowingCopy() const { return !m_online && m_showingCopy; }
     QDateTime copyTime() const;
 
-    // Writes the change made on plan(). An edit is written when its own rows
-    // are unchanged on the server (other clients' changes to other rows come
-    // along into plan()); otherwise nothing is written and the message says
-    // what the other side changed. plan() is the server's plan afterwards.
+    // Writes the change made on plan() as one transaction. An edit is
+    // written when its own rows and orders are unchanged on the server (other
+    // clients' changes to other rows come along into plan()); otherwise
+    // nothing is written and the message says what the other side changed.
+    // New orders whose numbers another client gave meanwhile get the next
+    // free ones. plan() is the server's plan afterwards.
     ServerWriteResult write(const PlanChange& change);
+    // Everything in which `after` differs from plan(): rows with their order
+    // numbers, what is known of orders, the next number, the day width.
+    ServerWriteResult writeChanges(const ServerPlan& after);
     // The rows of `after` that differ from plan(); the kind is read from the
-    // change itself (a row moved, the rows sorted, or an edit).
+    // change itself (a row moved, the rows sorted, or an edit). A labelled
+    // row without a number takes that of the same order in plan(), or a new one.
     ServerWriteResult writeTable(const PlanTable& after);
     ServerWriteResult writeTable(const PlanTable& after, ChangeKind kind);
     // Nothing is written when the plan has that width already.
@@ -128,9 +138,11 @@ public:
     // the server, for everybody. Returns the days rolled (0 also offline).
     int rollStartDate(QDate today);
 
-    // Fills the plan with `local` (a plan from the files, or the sample plan
-    // for a new plan) when every cell of the server's plan is still empty;
-    // otherwise Refused, and plan() shows what is there.
+    // Fills the plan with `local` (a plan from the files with its order
+    // numbers and what it knows of orders, or the sample plan for a new
+    // plan) when every cell of the server's plan is still empty; otherwise
+    // Refused, and plan() shows what is there. Labelled rows without a
+    // number get one.
     ServerWriteResult fillEmptyPlan(const ServerPlan& local);
 
     // The history of this plan, newest first. Empty with `error` set when it
@@ -156,8 +168,10 @@ public:
 
 signals:
     // Another client changed the plan (or this client's write found it
-    // changed); `rows` are the plan rows that now differ, `baseDateMoved`
-    // whether it was rolled. plan() already holds the new plan.
+    // changed); `rows` are the plan rows that now differ (cells or order
+    // numbers; what is known of orders and the next number may have changed
+    // besides), `baseDateMoved` whether it was rolled. plan() already holds
+    // the new plan.
     void planChanged(const QList<int>& rows, bool baseDateMoved);
     // Another client changed the calendar; calendarContent() holds it.
     void calendarChanged();
@@ -188,6 +202,9 @@ private:
     void onTimer();
     void onNotification(const QString& name, QSqlDriver::NotificationSource source,
                         const QVariant& payload);
+    // Offline and read-only come back without a statement; what the server
+    // refuses (or a broken connection) comes back as Failed (or Offline).
+    ServerWriteResult guardedWrite(const std::function<ServerWriteResult()>& write);
     ServerWriteResult offlineResult() const;
     ServerWriteResult readOnlyResult() const;
     ServerWriteResult failedResult(const QString& error);

@@ -4,6 +4,7 @@
 
 #include "historytext.h"
 #include "planstore.h"
+#include "restoreentrycommand.h"
 #include "restorerowscommand.h"
 #include "serverplanstore.h"
 #include "usermessages.h"
@@ -199,12 +200,12 @@ void HistoryWindow::restoreServerEntry(const HistoryEntry& entry) {
         return;
     }
     const QString rows = historyRowsText(entry);
-    RestoreRowsCommand restore(rows.isEmpty()
-                                   ? QStringLiteral("Stand vom %1 wiederherstellen")
-                                         .arg(entry.time.toLocalTime().toString(TimeFormat))
-                                   : QStringLiteral("Zeile %1 vom %2 wiederherstellen")
-                                         .arg(rows, entry.time.toLocalTime().toString(TimeFormat)),
-                               {change->rows.begin(), change->rows.end()}, change->dayWidth);
+    RestoreEntryCommand restore(rows.isEmpty()
+                                    ? QStringLiteral("Stand vom %1 wiederherstellen")
+                                          .arg(entry.time.toLocalTime().toString(TimeFormat))
+                                    : QStringLiteral("Zeile %1 vom %2 wiederherstellen")
+                                          .arg(rows, entry.time.toLocalTime().toString(TimeFormat)),
+                                *change);
     m_run(restore);
 }
 

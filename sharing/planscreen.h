@@ -1,13 +1,12 @@
 #pragma once
 
-#include <QDate>
 #include <QList>
 
 class QWidget;
 
 namespace korvelund {
 
-class PlanTable;
+struct PlanSnapshot;
 
 // What the shared-plan screens ask of the window that shows the plan: its
 // title and controls, following a plan changed elsewhere, editing on or off,
@@ -18,11 +17,12 @@ public:
 
     // The window itself (its title, its controls by object name).
     virtual QWidget& screenWidget() = 0;
-    // Shows the plan as another PC left it: only rows that differ change, the
+    // Shows the plan as another PC left it (its rows with their order
+    // numbers, the base date, the day width, the next number and what is
+    // known of orders; not the calendar): only rows that differ change, the
     // cursor stays, and a field being edited keeps what is typed in it. With
     // `rows`, only those rows can differ from the plan shown.
-    virtual void followPlan(const PlanTable& table, QDate baseDate, int cellWidth,
-                            const QList<int>* rows = nullptr) = 0;
+    virtual void followPlan(const PlanSnapshot& plan, const QList<int>* rows = nullptr) = 0;
     // Shows the plan as the files hold it now (another window saved it).
     // Steps recorded against the old plan are dropped.
     virtual void reloadPlan() = 0;

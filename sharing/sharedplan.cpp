@@ -1,5 +1,6 @@
 #include "sharedplan.h"
 
+#include "planchange.h"
 #include "planscreen.h"
 #include "planstore.h"
 #include "serverchoicedialog.h"
@@ -78,8 +79,7 @@ bool SharedPlan::hasOrders() const {
 
 OrdersRead SharedPlan::loadOrders(const PlanTable&) {
     OrdersRead read;
-    read.plan.table = m_server.table();
-    read.plan.baseDate = m_server.baseDate();
+    read.plan = m_server.plan().orders();
     return read;
 }
 
@@ -87,21 +87,25 @@ Outcome SharedPlan::save(const PlanDocument& plan, const PlanChanges& changes) {
     // The seeded plan goes to the server as one fill, at the start-up's
     // roll. The server keeps the base date; it moves only by the shared
     // roll. A refusal is told once the window shows what the server holds.
-    if (m_seeding)
+    if (m_seeding || !(changes.orders || changes.orderInfo || changes.dayWidth))
         return {};
-    if (changes.orders || changes.orderInfo) {
-        const ServerWriteResult result = m_server.writeTable(plan.table());
-        if (result.outcome == ServerWriteResult::Outcome::Reapplied)
-            followServer();
-        else if (!result.saved())
-            refuse(result, true);
-    }
-    if (changes.dayWidth) {
-        const ServerWriteResult result = m_server.writeDayWidth(plan.dayWidth());
-        if (!result.saved()) {
-            refuse(result, false);
+    // What the step changed, and only that, goes to the server as one
+    // change: rows, numbers, what is known of orders and the day width.
+    const ServerPlan& server = m_server.plan();
+    ServerPlan after = changes.orders || changes.orderInfo ? withOrdersOf(server, plan) : server;
+    if (changes.dayWidth)
+        after.dayWidth = plan.dayWidth();
+    const PlanChange change = changeBetween(server, after);
+    const ServerWriteResult result = m_server.write(change);
+    if (result.outcome == ServerWriteResult::Outcome::Reapplied || result.renumbered) {
+        // The server's plan, with the numbers it gave, is the window's now.
+        followServer();
+    } else if (!result.saved()) {
+        // A width alone is no step to redo: the field shows the server's.
+        const bool widthOnly = change.rows.empty() && change.attributes.empty();
+        refuse(result, !widthOnly);
+        if (widthOnly)
             return Outcome::silentFailure();
-        }
     }
     return {};
 }
@@ -121,9 +125,9 @@ RollDone SharedPlan::roll(const PlanDocument& plan, QDate today) {
     const int days = m_server.rollStartDate(today);
     if (days > 0 && m_server.table().rowCount() == plan.table().rowCount() &&
         m_server.table().colCount() == plan.table().colCount()) {
-        PlanSnapshot rolled = plan.snapshot();
-        rolled.table = m_server.table();
-        rolled.baseDate = m_server.baseDate();
+        PlanSnapshot rolled = m_server.plan().orders();
+        rolled.dayWidth = plan.dayWidth();
+        rolled.calendar = plan.calendar();
         return {days, std::move(rolled), {}};
     }
     followServer();
@@ -163,8 +167,7 @@ void SharedPlan::followServer(const QList<int>* rows) {
         if (m_stepAside)
             m_window->setLastStepAside();
         m_stepAside = false;
-        m_window->followPlan(m_server.table(), m_server.baseDate(), m_server.dayWidth(),
-                             rows ? &*rows : nullptr);
+        m_window->followPlan(m_server.plan().orders(), rows ? &*rows : nullptr);
         // One change refused by several saves (its rows and its width) is told once.
         QStringList refusals = std::exchange(m_refusals, {});
         refusals.removeDuplicates();

@@ -187,7 +187,7 @@ void TestHistoryText::aRestoreMovesTheOldDaysToTodaysBaseDate() {
     QVERIFY2(change, qPrintable(whyNot));
     QCOMPARE(change->kind, ChangeKind::Restore);
     QCOMPARE(change->rowNumbers(), QList<int>{2});
-    const std::vector<QByteArray>& cells = change->rows.at(2);
+    const std::vector<QByteArray>& cells = change->rows.at(2).cells;
     QCOMPARE(cells[0], Schlumpf);
     // Day columns 7 to 9 on the old base date are 3 to 5 now: the same dates.
     for (int col = 1; col < static_cast<int>(cells.size()); ++col)

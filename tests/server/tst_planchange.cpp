@@ -52,6 +52,10 @@ private slots:
     void theDayWidthClashesOnlyWithAnotherWidth();
     void describeOtherChanges_data();
     void describeOtherChanges();
+    void aNumberAloneIsAChange();
+    void newOrdersMovePastTheNumbersGivenMeanwhile();
+    void missingNumbersComeFromTheSameOrder_data();
+    void missingNumbersComeFromTheSameOrder();
 };
 
 void TestPlanChange::rowBytesAreTheOrdersFileLines() {
@@ -217,6 +221,92 @@ void TestPlanChange::describeOtherChanges() {
     if (daysOnly)
         b.setCell(12, 6, "255");
     QCOMPARE(korvelund::describeOtherChanges(a, b, {6}), expected);
+}
+
+// A row whose cells stay but whose order number changes holds another
+// order: the change writes it, and the kind stays an edit.
+void TestPlanChange::aNumberAloneIsAChange() {
+    ServerPlan before = planWith(sampleTable());
+    before.table.setOrderId(1, 1);
+    before.table.setOrderId(2, 2);
+    before.nextOrderId = 3;
+    ServerPlan after = before;
+    after.table.setOrderId(2, 3);
+    after.nextOrderId = 4;
+    const PlanChange change = korvelund::changeBetween(before, after);
+    QCOMPARE(change.rowNumbers(), QList<int>{2});
+    QCOMPARE(change.rows.at(2).orderId, 3);
+    QCOMPARE(change.nextOrderId, std::optional<OrderId>(4));
+    QCOMPARE(change.kind, ChangeKind::Edit);
+    QVERIFY(change.numbersNewOrders(before.nextOrderId));
+    QVERIFY(!korvelund::changeBetween(before, before).numbersNewOrders(before.nextOrderId));
+
+    // The same rows in another order, numbers and all, are a sort.
+    ServerPlan sorted = before;
+    sorted.table.packRows({2, 1, 4});
+    QCOMPARE(korvelund::changeBetween(before, sorted).kind, ChangeKind::Sort);
+}
+
+// Orders 5 and 6 were new to the plan the change was made on (next number 5);
+// the server gave 5 to 7 meanwhile, so they become 8 and 9 wherever they are
+// named, and the numbers known before stay.
+void TestPlanChange::newOrdersMovePastTheNumbersGivenMeanwhile() {
+    PlanChange change;
+    change.rows.emplace(3, ChangedRow{{"Alt|Bleibt"}, 2});
+    change.rows.emplace(5, ChangedRow{{"Neu|Eins"}, 5});
+    change.rows.emplace(6, ChangedRow{{"Neu|Zwei"}, 6});
+    change.rows.emplace(7, ChangedRow{{}, 0});
+    change.attributes.emplace(6, OrderAttributes{0, {}, {{5, 1}, {2, 0}}});
+    change.attributes.emplace(2, OrderAttributes{0, {}, {{6, 3}}});
+    change.nextOrderId = 7;
+
+    const PlanChange moved = renumberNewOrders(change, 5, 3);
+    QCOMPARE(moved.rows.at(3).orderId, 2);
+    QCOMPARE(moved.rows.at(5).orderId, 8);
+    QCOMPARE(moved.rows.at(6).orderId, 9);
+    QCOMPARE(moved.rows.at(7).orderId, 0);
+    QCOMPARE(moved.rows.at(5).cells, change.rows.at(5).cells);
+    QCOMPARE(moved.attributes.size(), size_t(2));
+    QCOMPARE(moved.attributes.at(9).predecessors, (QList<OrderLink>{{8, 1}, {2, 0}}));
+    QCOMPARE(moved.attributes.at(2).predecessors, (QList<OrderLink>{{9, 3}}));
+    QCOMPARE(moved.nextOrderId, std::optional<OrderId>(10));
+    QCOMPARE(renumberNewOrders(change, 5, 0).rows, change.rows);
+}
+
+void TestPlanChange::missingNumbersComeFromTheSameOrder_data() {
+    QTest::addColumn<QByteArray>("label");
+    QTest::addColumn<int>("day");
+    QTest::addColumn<OrderId>("expected");
+
+    // Row 1 held order 7 "Maschine 1|Gehäuse" on day 10; the plan's next number is 9.
+    QTest::newRow("the same cells")
+        << QByteArray("Maschine 1|Gehäuse (05.03.2025 - 09.03.2025)") << 10 << 7;
+    QTest::newRow("the same order, other days")
+        << QByteArray("Maschine 1|Gehäuse (06.03.2025 - 10.03.2025)") << 11 << 7;
+    QTest::newRow("another order") << QByteArray("Maschine 1|Deckel") << 10 << 9;
+}
+
+// A plan put together without numbers (an import, a test's table): each
+// labelled row takes the number of the same order in the plan before,
+// wherever it stood, or else the next one; free rows hold none.
+void TestPlanChange::missingNumbersComeFromTheSameOrder() {
+    QFETCH(QByteArray, label);
+    QFETCH(int, day);
+    QFETCH(OrderId, expected);
+    ServerPlan before = planWith(sampleTable());
+    before.table.setOrderId(1, 7);
+    before.table.setOrderId(2, 8);
+    before.nextOrderId = 9;
+
+    ServerPlan after = planWith(PlanTable());
+    placeOrder(after.table, 3, label, day, 4);
+    placeOrder(after.table, 5, "Maschine 2|Welle", 20, 6, "65280");
+    after.table.setOrderId(6, 4); // a free row that kept a number
+    giveMissingNumbers(after, before);
+    QCOMPARE(after.table.orderId(3), expected);
+    QCOMPARE(after.table.orderId(5), 8);
+    QCOMPARE(after.table.orderId(6), 0);
+    QCOMPARE(after.nextOrderId, expected == 9 ? 10 : 9);
 }
 
 QTEST_GUILESS_MAIN(TestPlanChange)

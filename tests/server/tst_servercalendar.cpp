@@ -1,7 +1,7 @@
 // The workshop's calendar kept with a server plan, against a real PostgreSQL
 // started for these tests: the round trip between PCs, a change reaching the
-// other PC, two PCs changing it at once, the added table leaving the format
-// older programs check as it was, and who may write it.
+// other PC, two PCs changing it at once, and who may write it. (A database an
+// older program left gets the calendar at its owner's start: tst_ordernumbers.)
 #include "calendartext.h"
 #include "serverplanstore.h"
 #include "serverschema.h"
@@ -97,69 +97,6 @@ private Q_SLOTS:
         QCOMPARE(later->calendarContent(), mine);
         // Now that it knows, its change goes through.
         QCOMPARE(second->writeCalendar(theirs).outcome, ServerWriteResult::Outcome::Written);
-    }
-
-    // The calendar is an added table: schema_version keeps the format that
-    // older programs compare with their own, so they still open the plan.
-    void olderProgramsStillOpenThePlan() {
-        const QString connection = m_server.connection(QStringLiteral("werkstatt"));
-        auto store = open(QStringLiteral("Halle"));
-        QVERIFY(store->isOnline());
-        QCOMPARE(queryNumber(connection, QStringLiteral("SELECT coalesce(max(version), 0) FROM "
-                                                        "korvelund.schema_version")),
-                 2);
-        QCOMPARE(queryNumber(connection,
-                             QStringLiteral("SELECT max(level) FROM korvelund.schema_level")),
-                 ServerSchema::currentVersion());
-        QVERIFY(ServerSchema::currentVersion() > ServerSchema::compatibleFormat());
-    }
-
-    // A database an older program set up (format 2, no calendar): a login
-    // that may not migrate opens the plan without the calendar and is told
-    // why a change cannot be kept; the owner's next start adds it.
-    void anOlderDatabaseOpensWithoutTheCalendar() {
-        const QString database = QStringLiteral("alt");
-        QVERIFY(m_server.createDatabase(database));
-        const QString owner = m_server.connection(database);
-        {
-            ServerPlanStore first(options(owner, QStringLiteral("Plan")));
-            QVERIFY2(first.open(), qPrintable(first.lastError()));
-        }
-        // Back to what a program of format 2 leaves.
-        QString error;
-        for (const QString& sql :
-             {QStringLiteral("DROP FUNCTION korvelund.write_calendar"),
-              QStringLiteral("DROP TABLE korvelund.plan_calendars"),
-              QStringLiteral("DROP TABLE korvelund.schema_level"),
-              QStringLiteral("CREATE ROLE anna_alt LOGIN PASSWORD '%1'").arg(Password),
-              QStringLiteral("GRANT USAGE ON SCHEMA korvelund TO anna_alt"),
-              QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA korvelund TO anna_alt"),
-              QStringLiteral("GRANT INSERT, UPDATE ON korvelund.plans, korvelund.plan_rows "
-                             "TO anna_alt")})
-            QVERIFY2(executeSql(owner, sql, &error), qPrintable(error + u' ' + sql));
-
-        ServerPlanStore planner(options(m_server.connection(database, QStringLiteral("anna_alt")),
-                                        QStringLiteral("Plan")));
-        planner.setPassword(Password);
-        QVERIFY2(planner.open(), qPrintable(planner.lastError()));
-        QVERIFY(planner.mayWrite());
-        QVERIFY(!planner.calendarAvailable());
-        const ServerWriteResult refused = planner.writeCalendar(calendarOf(FederalState::BY));
-        QCOMPARE(refused.outcome, ServerWriteResult::Outcome::Refused);
-        QVERIFY(refused.message.contains(QStringLiteral("Eigentümer")));
-        // The planner changed no schema.
-        QCOMPARE(queryNumber(owner, QStringLiteral("SELECT (to_regclass('korvelund.plan_calendars')"
-                                                   " IS NULL)::int")),
-                 1);
-
-        ServerPlanStore ownerStore(options(owner, QStringLiteral("Plan")));
-        QVERIFY2(ownerStore.open(), qPrintable(ownerStore.lastError()));
-        QVERIFY(ownerStore.calendarAvailable());
-        QCOMPARE(ownerStore.writeCalendar(calendarOf(FederalState::BY)).outcome,
-                 ServerWriteResult::Outcome::Written);
-        QCOMPARE(queryNumber(owner, QStringLiteral("SELECT max(version) FROM "
-                                                   "korvelund.schema_version")),
-                 2);
     }
 
     // Planners write the calendar without a grant of their own (through the

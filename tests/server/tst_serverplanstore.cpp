@@ -535,7 +535,7 @@ void TestServerPlanStore::noServerAndNoCopy() {
     QVERIFY(!store.isOnline());
     QVERIFY2(store.lastError().contains(QStringLiteral("nicht erreichbar")),
              qPrintable(store.lastError()));
-    QCOMPARE(store.write(PlanChange{{{1, {"A|B"}}}, {}}).outcome,
+    QCOMPARE(store.write(PlanChange{{{1, {{"A|B"}, 1}}}, {}, 2, {}}).outcome,
              ServerWriteResult::Outcome::Offline);
 }
 

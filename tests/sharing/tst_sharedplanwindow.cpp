@@ -13,7 +13,9 @@
 #include "ordersfile.h"
 #include "paintcounter.h"
 #include "paintsettle.h"
+#include "plancommand.h"
 #include "plangrid.h"
+#include "planhistory.h"
 #include "planmodel.h"
 #include "planstore.h"
 #include "recordingmessages.h"
@@ -40,6 +42,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -113,6 +116,36 @@ QByteArray groupAndName(const PlanTable& table, int row) {
     return bracket < 0 ? label : label.left(bracket);
 }
 
+// Each order's number by its group and name.
+QMap<QByteArray, OrderId> numbersByOrder(const PlanTable& table) {
+    QMap<QByteArray, OrderId> numbers;
+    for (int row = 1; row < table.rowCount(); ++row) {
+        if (!table.isFreeRow(row))
+            numbers.insert(groupAndName(table, row), table.orderId(row));
+    }
+    return numbers;
+}
+
+// A step that sets what is known of an order, as the order fields will.
+class SetProgressCommand : public PlanCommand {
+public:
+    SetProgressCommand(OrderId id, int progress)
+        : m_id(id)
+        , m_progress(progress) {}
+    QString name() const override { return QStringLiteral("Fortschritt ändern"); }
+    Outcome perform(PlanDocument& plan) override {
+        OrderAttributes attributes = plan.attributes(m_id);
+        attributes.progress = m_progress;
+        attributes.dueDate = QDate(2027, 3, 1);
+        plan.setAttributes(m_id, attributes);
+        return {};
+    }
+
+private:
+    OrderId m_id;
+    int m_progress;
+};
+
 } // namespace
 
 class TestSharedPlanWindow : public QObject {
@@ -139,6 +172,7 @@ private Q_SLOTS:
     void fiveWindowsStartingTogetherRollOnce();
     void fiveStoresRollingAtTheSameMomentRollOnce();
     void aClosureSetInOneWindowShowsInTheOther();
+    void ordersKeepTheirNumbersBetweenWindows();
 
 private:
     std::unique_ptr<Client> startClient(const QString& plan, bool importFiles = false,
@@ -934,6 +968,69 @@ void TestSharedPlanWindow::aClosureSetInOneWindowShowsInTheOther() {
     for (const Client* client : {a.get(), b.get()})
         QVERIFY(!QFile::exists(client->folder() + QStringLiteral("/KALENDER.INI")));
     QVERIFY(b->messages.errors.isEmpty());
+}
+
+// Every order keeps its number on every PC through a sort and a row drag in
+// one window, an undo and a redo there, a restart of the other window, and a
+// new order; what one window knows of an order the other knows too.
+void TestSharedPlanWindow::ordersKeepTheirNumbersBetweenWindows() {
+    const auto a = startClient(QStringLiteral("Nummern"));
+    auto b = startClient(QStringLiteral("Nummern"));
+    QVERIFY(a->window && b->window);
+    const QMap<QByteArray, OrderId> numbers = numbersByOrder(a->table());
+    QCOMPARE(numbers.size(), 6);
+    QCOMPARE(QSet<OrderId>(numbers.cbegin(), numbers.cend()).size(), 6);
+    QCOMPARE(b->table(), a->table());
+    const auto sameEverywhere = [&] {
+        QTRY_COMPARE_WITH_TIMEOUT(b->table(), a->table(), 2000);
+        QCOMPARE(a->server->table(), a->table());
+        QCOMPARE(numbersByOrder(a->table()), numbers);
+    };
+
+    const auto rowOrder = [&] {
+        QList<OrderId> ids;
+        for (int row = 1; row <= 6; ++row)
+            ids << a->table().orderId(row);
+        return ids;
+    };
+    const QList<OrderId> unsorted = rowOrder();
+    a->find<QPushButton>("btnSortByDuration")->click();
+    QVERIFY(rowOrder() != unsorted);
+    sameEverywhere();
+    const OrderId dragged = a->table().orderId(1);
+    a->grid()->verticalHeader()->moveSection(0, 3);
+    QCOMPARE(a->table().orderId(4), dragged);
+    sameEverywhere();
+    a->find<QAction>("actUndo")->trigger();
+    QCOMPARE(a->table().orderId(1), dragged);
+    sameEverywhere();
+    a->find<QAction>("actRedo")->trigger();
+    QCOMPARE(a->table().orderId(4), dragged);
+    sameEverywhere();
+
+    auto* history = a->window->findChild<PlanHistory*>();
+    QVERIFY(history);
+    SetProgressCommand progress(dragged, 40);
+    QVERIFY(history->run(progress).succeeded());
+    QTRY_COMPARE_WITH_TIMEOUT(b->store->document().attributes(dragged).progress, 40, 2000);
+    QCOMPARE(b->store->document().attributes(dragged).dueDate, QDate(2027, 3, 1));
+    QVERIFY2(a->messages.isEmpty() && b->messages.isEmpty(),
+             qPrintable(a->messages.errors.join(u'\n') + b->messages.errors.join(u'\n')));
+
+    // The other PC starts its window again: the same numbers, the same attributes.
+    b.reset();
+    const auto c = startClient(QStringLiteral("Nummern"));
+    QCOMPARE(c->table(), a->table());
+    QCOMPARE(c->store->document().allAttributes(), a->store->document().allAttributes());
+    QCOMPARE(c->store->document().nextOrderId(), a->store->document().nextOrderId());
+
+    // A new order gets the next number on both.
+    const OrderId next = a->store->document().nextOrderId();
+    a->grid()->setCurrentCell(a->grid()->currentCell().x(), 2);
+    a->find<QPushButton>("btnNewOrder")->click();
+    QCOMPARE(a->table().orderId(7), next);
+    QTRY_COMPARE_WITH_TIMEOUT(c->table(), a->table(), 2000);
+    QCOMPARE(c->store->document().nextOrderId(), next + 1);
 }
 
 QTEST_MAIN(TestSharedPlanWindow)
