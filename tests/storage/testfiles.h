@@ -9,6 +9,9 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace korvelund::test {
 
 // The file's bytes; an empty array when it cannot be read.
@@ -21,6 +24,18 @@ inline bool writeBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
            file.write(bytes) == bytes.size();
+}
+
+// Sets the file's modification time `seconds` back from now, as a file last
+// saved that long ago has it: a look at it then is certain, and the program
+// reads it no second time to tell an outside edit (which a save right after
+// its write must, since an edit in the same tick of the clock would look the
+// same).
+inline bool ageFile(const QString& path, int seconds = 60) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const timespec times[2] = {{0, UTIME_OMIT}, {now.tv_sec - seconds, now.tv_nsec}};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
 }
 
 // Everything in the folder: FIFOs, devices and links to nothing too.
