@@ -55,6 +55,8 @@ int main(int argc, char* argv[]) {
     // A shared plan on a server, when one is chosen now or was before; the
     // choice is remembered beside the plan's files.
     const korvelund::ServerChoice choice = korvelund::chosenServer(command, folder);
+    if (!choice.problem.isEmpty())
+        messages.showError(choice.problem);
     if (!command.server.isEmpty()) {
         const QString failure = korvelund::storeServerChoice(folder, choice);
         if (!failure.isEmpty())

@@ -138,6 +138,8 @@ int runExportCommand(const CommandLine& command, int& argc, char** argv) {
     const QString folder = command.configDir.isEmpty() ? configFolderPath() : command.configDir;
     try {
         const ServerChoice choice = chosenServer(command, folder);
+        if (!choice.problem.isEmpty())
+            QTextStream(stderr) << "korvelund: Warnung: " << oneLine(choice.problem) << '\n';
         if (choice.isSet())
             return exportFromServer(command, folder, choice);
         exportFromFolder(command, folder);
