@@ -10,6 +10,7 @@
 #include "serverchoice.h"
 #include "serverpassword.h"
 #include "serverplanstore.h"
+#include "serverstateline.h"
 #include "sharedplan.h"
 
 #include <QApplication>
@@ -99,6 +100,8 @@ int main(int argc, char* argv[]) {
         shared->attach(window, folder);
     else
         korvelund::followAsReadOnly(window, store);
+    if (!shared && !store.isReadOnly())
+        korvelund::showDailyCopyState(window, store);
     // A server that could not be opened leaves the local plan shown, with the
     // reason in the window.
     if (server && !shared)
