@@ -94,8 +94,10 @@ bool FilePersistence::folderUsable(QString* reason) const {
     const QString folder = QFileInfo(ordersFilePath()).absolutePath();
     errno = 0;
     if (!makeFolders(folder)) {
-        *reason = errno ? systemErrorText(errno)
-                        : QStringLiteral("Der Ordner konnte nicht angelegt werden.");
+        const QString inTheWay = fileInPlaceOfFolderText(folder);
+        *reason = !inTheWay.isEmpty() ? inTheWay
+                  : errno             ? systemErrorText(errno)
+                                      : QStringLiteral("Der Ordner konnte nicht angelegt werden.");
         return false;
     }
     errno = 0;
@@ -546,11 +548,13 @@ void FilePersistence::readOrderInfo(OrdersRead& result) {
                         &problems);
     m_orderInfoStamp = FileStamp::read(path, read);
     KeptAside kept;
-    if (!problems.isEmpty() && !m_readOnly) {
-        kept = keepAside(path, OrderInfo::MaxBytes);
-        // What could not be kept is not replaced either.
-        if (!kept.kept())
-            m_orderInfoWritable = false;
+    if (!problems.isEmpty()) {
+        if (!m_readOnly) {
+            kept = keepAside(path, OrderInfo::MaxBytes);
+            // What could not be kept is not replaced either.
+            if (!kept.kept())
+                m_orderInfoWritable = false;
+        }
         m_report.addNotice(
             QStringLiteral("Die Datei %1 war nicht ganz lesbar; was nicht gelesen werden konnte, "
                            "fehlt den Aufträgen.%2\n\n%3")
@@ -573,6 +577,10 @@ void FilePersistence::readOrderInfo(OrdersRead& result) {
     if (numbering.unrecognised.isEmpty())
         return;
     result.numbersGivenAnew = true;
+    // Not recognised because the file was damaged, as told: ORDERS.TXT may
+    // be as it was.
+    if (!problems.isEmpty())
+        return;
     QStringList labels;
     for (const QByteArray& label :
          std::as_const(numbering.unrecognised)
