@@ -124,9 +124,11 @@ FileStamp FileStamp::written(const QString& path, const QByteArray& content) {
 }
 
 FileStamp FileStamp::read(const QString& path, const FileRead& read) {
-    if (read.isRead() && read.bytes.size() == read.size)
+    // All of it, or as much as its reader takes (a file that large is moved
+    // aside before anything is written): no second read.
+    if (read.isRead() && (read.bytes.size() == read.size || read.endMarkAt < 0))
         return fromRead(path, read);
-    return of(path);
+    return of(path); // cut at an end mark: the rest is wanted too
 }
 
 bool FileStamp::changedOnDisk(const QString& path) const {

@@ -36,7 +36,8 @@ struct FileStamp {
     // The file just written with these bytes (no second read).
     static FileStamp written(const QString& path, const QByteArray& content);
     // The file as `read` found it: no second read when the bytes are all of
-    // it, otherwise (a read cut short) the file as it is on disk now.
+    // it or all its reader takes, otherwise (cut at an end mark) the file as
+    // it is on disk now.
     static FileStamp read(const QString& path, const FileRead& read);
 
     // True when the file now holds other bytes than when stamped. Equal
