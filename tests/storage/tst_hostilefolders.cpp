@@ -972,7 +972,6 @@ void TestHostileFolders::sparseTwoGigabytePlan() {
     // The export first, on the folder as it is.
     QTemporaryDir exportDir;
     const QString picture = exportDir.filePath(QStringLiteral("plan.png"));
-    const auto before = snapshot(f.plan);
     const Run exported = runProcess(
         QStringLiteral(KORVELUND_BINARY),
         {QStringLiteral("--export"), picture, QStringLiteral("--config-dir"), f.plan}, 60000);
@@ -1014,7 +1013,6 @@ void TestHostileFolders::sparseTwoGigabytePlan() {
         QCOMPARE(again.told, QStringList());
     }
     QCOMPARE(QDir(f.plan).entryList({QStringLiteral("*.bak-*")}, QDir::Files).size(), 1);
-    Q_UNUSED(before);
 }
 
 // SICHERUNGEN a file, a link, or on a full disk: the day's copy cannot be
