@@ -10,6 +10,7 @@
 #include "serverchoice.h"
 #include "serverpassword.h"
 #include "serverplanstore.h"
+#include "serverstateline.h"
 #include "sharedplan.h"
 
 #include <QApplication>
@@ -55,6 +56,8 @@ int main(int argc, char* argv[]) {
     // A shared plan on a server, when one is chosen now or was before; the
     // choice is remembered beside the plan's files.
     const korvelund::ServerChoice choice = korvelund::chosenServer(command, folder);
+    if (!choice.problem.isEmpty())
+        messages.showError(choice.problem);
     if (!command.server.isEmpty()) {
         const QString failure = korvelund::storeServerChoice(folder, choice);
         if (!failure.isEmpty())
@@ -97,6 +100,8 @@ int main(int argc, char* argv[]) {
         shared->attach(window, folder);
     else
         korvelund::followAsReadOnly(window, store);
+    if (!shared && !store.isReadOnly())
+        korvelund::showDailyCopyState(window, store);
     // A server that could not be opened leaves the local plan shown, with the
     // reason in the window.
     if (server && !shared)

@@ -252,6 +252,7 @@ ServerChoice chosenServer(const CommandLine& command, const QString& configFolde
     if (!command.server.isEmpty()) {
         choice.connection = command.server;
         choice.planName = QStringLiteral("Plan");
+        choice.problem.clear(); // the remembered choice does not count
     }
     if (!command.planName.isEmpty())
         choice.planName = command.planName;

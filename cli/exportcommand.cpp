@@ -83,6 +83,10 @@ void exportFromFolder(const CommandLine& command, const QString& folder) {
     // The plan as the window would show it, with whatever reading repairs
     // repaired in memory only: the store writes nothing, keeps no copy.
     store.setReadOnly(true);
+    if (const QString inTheWay = fileInPlaceOfFolderText(folder); !inTheWay.isEmpty())
+        throw ExportError(ExportFailure::PlanUnreadable,
+                          QStringLiteral("Der Ordner %1 kann nicht benutzt werden: %2.")
+                              .arg(QDir::toNativeSeparators(folder), inTheWay));
     if (!store.ordersFileExists())
         throw ExportError(ExportFailure::PlanUnreadable,
                           QStringLiteral("Im Ordner %1 liegt keine Auftragsdatei ORDERS.TXT.")
@@ -138,6 +142,8 @@ int runExportCommand(const CommandLine& command, int& argc, char** argv) {
     const QString folder = command.configDir.isEmpty() ? configFolderPath() : command.configDir;
     try {
         const ServerChoice choice = chosenServer(command, folder);
+        if (!choice.problem.isEmpty())
+            QTextStream(stderr) << "korvelund: Warnung: " << oneLine(choice.problem) << '\n';
         if (choice.isSet())
             return exportFromServer(command, folder, choice);
         exportFromFolder(command, folder);

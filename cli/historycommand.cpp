@@ -26,6 +26,8 @@ int runHistoryCommand(const CommandLine& command, int& argc, char** argv) {
     const QCoreApplication app(argc, argv);
     const QString folder = command.configDir.isEmpty() ? configFolderPath() : command.configDir;
     const ServerChoice choice = chosenServer(command, folder);
+    if (!choice.problem.isEmpty())
+        return fail(choice.problem);
     if (!choice.isSet()) {
         QTextStream(stderr) << "korvelund: --history gilt nur für einen Plan auf einem Server "
                                "(--server oder „Gemeinsamer Plan…“).\n";

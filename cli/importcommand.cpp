@@ -193,8 +193,12 @@ int runImportCommand(const CommandLine& command, int& argc, char** argv) {
     std::optional<Refusal> refused;
     try {
         const ServerChoice choice = chosenServer(command, folder);
-        refused = choice.isSet() ? importIntoServer(command.importPath, folder, choice, &report)
-                                 : importIntoFolder(command.importPath, folder, &report);
+        // Which plan the orders are for is not known: none gets them.
+        if (!choice.problem.isEmpty())
+            refused = Refusal{ExitPlanUnreadable, {choice.problem}};
+        else
+            refused = choice.isSet() ? importIntoServer(command.importPath, folder, choice, &report)
+                                     : importIntoFolder(command.importPath, folder, &report);
     } catch (const std::exception& error) {
         refused = Refusal{ExitPlanUnreadable, {QString::fromUtf8(error.what())}};
     }

@@ -12,13 +12,22 @@ namespace korvelund {
 struct ServerChoice {
     QString connection; // empty: the local files
     QString planName = QStringLiteral("Plan");
+    // Why SERVER.INI could not be read, in German; the choice is unset then.
+    QString problem{};
 
     bool isSet() const { return !connection.trimmed().isEmpty(); }
 };
 
 QString serverChoicePath(const QString& configFolder);
-// The remembered choice; an unset one when there is no SERVER.INI.
+// The remembered choice; an unset one when there is no SERVER.INI, or when
+// it cannot be read (a FIFO, a device, a folder, too large, a link to
+// something else, no settings text): then `problem` says why. Read as the
+// plan's files are, without blocking and never more than its limit.
 ServerChoice readServerChoice(const QString& configFolder);
+// A value as QSettings writes it into an INI file (quoted when it holds
+// ",", ";" or "=" or begins or ends with a space; backslash escapes; a
+// leading "@" doubled), read back.
+QString unescapedIniValue(const QString& written);
 // Writes SERVER.INI, or removes it for an unset choice. Returns an empty text
 // or the German reason it failed.
 QString storeServerChoice(const QString& configFolder, const ServerChoice& choice);

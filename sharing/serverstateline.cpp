@@ -1,10 +1,14 @@
 #include "serverstateline.h"
 
+#include "planscreen.h"
+#include "planstore.h"
 #include "serverplanstore.h"
 
+#include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -85,6 +89,20 @@ void ServerStateLine::showPassing(const QString& text, int milliseconds) {
 
 QString ServerStateLine::text() const {
     return m_text->text();
+}
+
+void showDailyCopyState(PlanScreen& screen, PlanStore& store) {
+    QWidget& widget = screen.screenWidget();
+    auto* line = new ServerStateLine(&widget);
+    line->setObjectName(QStringLiteral("pnlDailyCopyState"));
+    line->setAccessibleName(QStringLiteral("Zustand der Sicherung des Tages"));
+    if (auto* layout = qobject_cast<QBoxLayout*>(widget.layout()))
+        layout->insertWidget(0, line);
+    // The store may outlive the window.
+    store.setDailyCopyStateShown([shown = QPointer<ServerStateLine>(line)](const QString& text) {
+        if (shown)
+            shown->showState(text, false);
+    });
 }
 
 } // namespace korvelund

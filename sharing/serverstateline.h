@@ -9,6 +9,8 @@ class QTimer;
 
 namespace korvelund {
 
+class PlanScreen;
+class PlanStore;
 class ServerPlanStore;
 
 // What the window's state line says about the shared plan, in German: offline
@@ -16,9 +18,10 @@ class ServerPlanStore;
 // from when, or a login that may only read. Empty while all is well.
 QString serverStateText(const ServerPlanStore& server);
 
-// A line inside the window (not a box) that shows the shared plan's state:
-// losing and regaining the server is a state, not an error. A failure that
-// will not heal by itself offers another server choice.
+// A line inside the window (not a box) that shows a state of the plan: the
+// shared plan's (losing and regaining the server is a state, not an error; a
+// failure that will not heal by itself offers another server choice), or the
+// local plan's day copy that could not be made.
 class ServerStateLine : public QFrame {
     Q_OBJECT
 public:
@@ -38,5 +41,10 @@ private:
     QPushButton* m_otherServer;
     QTimer* m_passing;
 };
+
+// Tells in a state line of the window, once, why the day's copy of the local
+// plan could not be made, with the system's reason and where the day's first
+// state is kept meanwhile; the line goes once a copy is made.
+void showDailyCopyState(PlanScreen& screen, PlanStore& store);
 
 } // namespace korvelund

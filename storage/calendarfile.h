@@ -36,6 +36,9 @@ public:
     CalendarSave save(const CalendarSettings& settings) override;
 
 private:
+    // Writes what was read of a file moved aside; false when that failed.
+    bool replaceMoved(const CalendarSettings& settings);
+
     QString m_folder;
     bool m_readOnly = false;
     QString m_readOnlyNote;

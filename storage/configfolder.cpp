@@ -5,6 +5,10 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
 namespace korvelund {
 
 QString programName() {
@@ -19,6 +23,29 @@ QString configFolderPath() {
         return QDir::homePath() + QStringLiteral("/.config/") + programName();
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' +
            programName();
+}
+
+QString fileInPlaceOfFolder(const QString& folder) {
+    QString path = QDir::cleanPath(QDir(folder).absolutePath());
+    for (;;) {
+        struct stat info {};
+        if (::stat(QFile::encodeName(path).constData(), &info) == 0)
+            return S_ISDIR(info.st_mode) ? QString() : path;
+        if (errno != ENOENT && errno != ENOTDIR)
+            return {};
+        const QString parent = QFileInfo(path).path();
+        if (parent == path)
+            return {};
+        path = parent;
+    }
+}
+
+QString fileInPlaceOfFolderText(const QString& folder) {
+    const QString file = fileInPlaceOfFolder(folder);
+    if (file.isEmpty())
+        return {};
+    return QStringLiteral("%1 (%2 ist eine Datei)")
+        .arg(QString::fromLocal8Bit(std::strerror(ENOTDIR)), QDir::toNativeSeparators(file));
 }
 
 static QString inFolder(const QString& folder, const QString& name) {

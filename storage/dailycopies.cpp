@@ -1,6 +1,7 @@
 #include "dailycopies.h"
 
 #include "configfolder.h"
+#include "fileread.h"
 #include "filesafety.h"
 #include "planerror.h"
 #include "planstore.h"
@@ -10,37 +11,64 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace korvelund {
 
 namespace {
 
 const QString DayFormat = QStringLiteral("yyyy-MM-dd");
+const QString DayStartMark = QStringLiteral(".sicherung-");
 
-QStringList copiedFiles(const QString& configFolder) {
-    return {ordersFilePath(configFolder), settingsFilePath(configFolder)};
+// The files of a copy, the settings first: a copy's ORDERS.TXT tells that
+// it is whole.
+QStringList copiedNames() {
+    return {QStringLiteral("INIFILE.INI"), QStringLiteral("ORDERS.TXT")};
 }
 
 QString nativePath(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
-// Reads a plain file whole; never opens a pipe or a device, which could block.
-std::optional<QByteArray> readPlainFile(const QString& path, QString& error) {
-    const QFileInfo info(path);
-    if (!info.exists())
-        return std::nullopt;
-    if (!info.isFile()) {
-        error = QStringLiteral("%1 ist keine gewöhnliche Datei; sie wird nicht gesichert.")
-                    .arg(nativePath(path));
-        return std::nullopt;
+bool isThere(const QString& path) {
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+// The copy keeps the time its plan was saved at; no file is opened for it.
+void setModified(const QString& path, qint64 modifiedNs) {
+    const timespec times[2] = {{0, UTIME_OMIT},
+                               {static_cast<time_t>(modifiedNs / 1000000000LL),
+                                static_cast<long>(modifiedNs % 1000000000LL)}};
+    ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+// Gives the file at `from` the name `to` as well: a second name, which takes
+// no space and keeps the bytes whatever replaces `from` later (saves replace
+// the plan's files by renaming). Where no second name can be made (another
+// file system behind a link, or one without them), a copy. Returns an empty
+// text or the system's reason.
+QString secondName(const QString& from, const QString& to) {
+    if (::linkat(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD,
+                 QFile::encodeName(to).constData(), AT_SYMLINK_FOLLOW) == 0) {
+        syncFolderOf(QFileInfo(to).absolutePath());
+        return {};
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("%1 konnte nicht gelesen werden: %2")
-                    .arg(nativePath(path), openErrorText(file));
-        return std::nullopt;
+    if (errno != EXDEV && errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK)
+        return systemErrorText(errno);
+    const FileRead read = readFile(from);
+    if (!read.isRead())
+        return read.reason.isEmpty() ? systemErrorText(ENOENT) : read.reason;
+    try {
+        writeFileAtomically(to, read.bytes);
+    } catch (const NotDurableError&) {
+    } catch (const FileError& error) {
+        return error.message();
     }
-    return file.readAll();
+    setModified(to, read.modifiedNs);
+    return {};
 }
 
 } // namespace
@@ -52,43 +80,135 @@ QString DailyCopies::folder() const {
     return QDir(m_configFolder).filePath(QStringLiteral("SICHERUNGEN"));
 }
 
-QString DailyCopies::keep(QDate today) {
+QString DailyCopies::dayStartPath(QDate day) const {
+    return ordersFilePath(m_configFolder) + DayStartMark + day.toString(DayFormat);
+}
+
+bool DailyCopies::hasCopy(QDate day) const {
     const QFileInfo root(folder());
-    if (root.isSymLink() || (root.exists() && !root.isDir()))
-        return QStringLiteral("%1 ist kein eigener Ordner; dorthin wird keine Sicherung "
+    const QString dayFolder = QDir(folder()).filePath(day.toString(DayFormat));
+    return !root.isSymLink() && root.isDir() && !QFileInfo(dayFolder).isSymLink() &&
+           QFileInfo(ordersFilePath(dayFolder)).isFile();
+}
+
+QString DailyCopies::keep(QDate today) {
+    const QString root = folder();
+    const QFileInfo rootInfo(root);
+    if (rootInfo.isSymLink())
+        return QStringLiteral("%1 ist ein Verweis auf %2, kein eigener Ordner; dorthin wird "
+                              "keine Sicherung geschrieben.")
+            .arg(nativePath(root), nativePath(rootInfo.symLinkTarget()));
+    if (isThere(root) && !rootInfo.isDir())
+        return QStringLiteral("%1 ist kein Ordner (%2); dorthin wird keine Sicherung "
                               "geschrieben.")
-            .arg(nativePath(folder()));
-    const QString dayFolder = QDir(folder()).filePath(today.toString(DayFormat));
+            .arg(nativePath(root), systemErrorText(ENOTDIR));
+    const QString dayFolder = QDir(root).filePath(today.toString(DayFormat));
     QString problem;
-    if (!QFileInfo::exists(ordersFilePath(dayFolder))) {
-        try {
-            for (const QString& source : copiedFiles(m_configFolder)) {
-                const std::optional<QByteArray> bytes = readPlainFile(source, problem);
-                if (!bytes)
-                    continue;
-                const QString target = QDir(dayFolder).filePath(QFileInfo(source).fileName());
-                writeFileAtomically(target, *bytes);
-                // The copy keeps the time its plan was saved at.
-                QFile copied(target);
-                if (copied.open(QIODevice::ReadWrite))
-                    copied.setFileTime(QFileInfo(source).lastModified(),
-                                       QFileDevice::FileModificationTime);
+    if (!hasCopy(today)) {
+        const bool rootIsNew = !isThere(root);
+        const bool dayIsNew = !isThere(dayFolder);
+        QStringList written;
+        bool failed = false;
+        for (const QString& name : copiedNames()) {
+            // The day's first state, where it was kept beside the plan.
+            const QString kept =
+                QDir(m_configFolder).filePath(name) + DayStartMark + today.toString(DayFormat);
+            const QString source = isThere(kept) ? kept : QDir(m_configFolder).filePath(name);
+            const FileRead read = readFile(source);
+            if (!read.isRead()) {
+                if (read.exists())
+                    problem = read.status == FileRead::Status::NotRegular
+                                  ? QStringLiteral("%1 ist keine gewöhnliche Datei; sie wird "
+                                                   "nicht gesichert.")
+                                        .arg(nativePath(source))
+                                  : QStringLiteral("%1 konnte nicht gelesen werden: %2")
+                                        .arg(nativePath(source), read.reason);
+                continue;
             }
-        } catch (const FileError& error) {
-            problem = error.message();
+            const QString target = QDir(dayFolder).filePath(name);
+            try {
+                writeFileAtomically(target, read.bytes);
+            } catch (const NotDurableError&) {
+                // There, only a power cut could still lose it.
+            } catch (const FileError& error) {
+                problem = error.message();
+                failed = true;
+                break;
+            }
+            written << target;
+            setModified(target, read.modifiedNs);
+        }
+        if (failed || !hasCopy(today)) {
+            // Nothing half made stays: no empty day, no day without its plan.
+            for (const QString& file : std::as_const(written))
+                QFile::remove(file);
+            if (dayIsNew)
+                QDir().rmdir(dayFolder);
+            if (rootIsNew)
+                QDir().rmdir(root);
+            return problem;
         }
         // The plan is its owner's; other users of the PC do not read its history.
-        QFile::setPermissions(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(root, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
+    takeDayStarts(today);
     const QDate oldest = today.addDays(-(KeptDays - 1));
     for (const DailyCopy& copy : list()) {
         if (copy.day >= oldest)
             continue;
-        for (const QString& file : copiedFiles(copy.folder))
-            QFile::remove(file);
+        for (const QString& name : copiedNames())
+            QFile::remove(QDir(copy.folder).filePath(name));
         QDir().rmdir(copy.folder); // only when nothing else is in it
     }
     return problem;
+}
+
+void DailyCopies::takeDayStarts(QDate today) {
+    const QDate oldest = today.addDays(-(KeptDays - 1));
+    const QDir config(m_configFolder);
+    // Sorted by name: a day's INIFILE.INI goes before its ORDERS.TXT.
+    const QStringList names =
+        config.entryList({QStringLiteral("*") + DayStartMark + u'*'},
+                         QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name);
+    for (const QString& name : names) {
+        const qsizetype mark = name.indexOf(DayStartMark);
+        const QString file = name.first(mark);
+        const QDate day = QDate::fromString(name.sliced(mark + DayStartMark.size()), DayFormat);
+        if (!copiedNames().contains(file) || !day.isValid())
+            continue; // not one of ours
+        const QString kept = config.filePath(name);
+        const QString dayFolder = QDir(folder()).filePath(day.toString(DayFormat));
+        const QString target = QDir(dayFolder).filePath(file);
+        // Today's is in the copy just made, as is an earlier day's that has one.
+        if (day == today || day < oldest || isThere(target) ||
+            (file == copiedNames().first() && hasCopy(day))) {
+            QFile::remove(kept);
+            continue;
+        }
+        // An earlier day without a copy: its first state becomes that copy.
+        if (makeFolders(dayFolder) &&
+            ::renameat2(AT_FDCWD, QFile::encodeName(kept).constData(), AT_FDCWD,
+                        QFile::encodeName(target).constData(), RENAME_NOREPLACE) == 0)
+            syncFolderOf(dayFolder);
+    }
+}
+
+QString DailyCopies::keepDayStart(QDate today, QString* error) {
+    const QString orders = dayStartPath(today);
+    for (const QString& name : copiedNames()) {
+        const QString live = QDir(m_configFolder).filePath(name);
+        const QString kept = live + DayStartMark + today.toString(DayFormat);
+        // Kept at the day's first save; whatever came after is not its first state.
+        if (isThere(kept) || !QFileInfo(live).isFile())
+            continue;
+        const QString failed = secondName(live, kept);
+        if (!failed.isEmpty()) {
+            *error = failed;
+            if (kept == orders)
+                return {};
+        }
+    }
+    return isThere(orders) ? orders : QString();
 }
 
 QList<DailyCopy> DailyCopies::list() const {

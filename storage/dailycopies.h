@@ -31,6 +31,9 @@ struct CopiedPlan {
 // changed, for the last 30 days, in SICHERUNGEN/ beside them (one folder per
 // day, named yyyy-MM-dd, for the plan's owner only). A copy is the plan as
 // the day found it: taken before that day's first save, never overwritten.
+// When it cannot be made (SICHERUNGEN a file or a link, a full disk), the
+// plan's files as they stand are kept beside them by a second name
+// (NAME.sicherung-yyyy-MM-dd: no copy, no space) until a copy takes them.
 class DailyCopies {
 public:
     static constexpr int KeptDays = 30;
@@ -40,10 +43,22 @@ public:
     QString folder() const;
     // Before a save on `today`: copies the two files unless today has its
     // copy, and removes the copies older than 30 days (only the files this
-    // class writes, in folders named as it names them). Returns an empty text,
-    // or the German reason nothing was copied. Only plain files are copied;
-    // a SICHERUNGEN that is a link is not written into.
+    // class writes, in folders named as it names them). The day's first
+    // state kept beside the plan is what is copied, and it then goes (so do
+    // those of earlier days: into their days' folders). Returns an empty
+    // text, or the German reason, with the system's where it has one, why
+    // not all was copied. Only plain files are copied; a SICHERUNGEN that is
+    // a link is not written into; a copy that fails leaves nothing behind.
     QString keep(QDate today);
+    // Whether `day` has its copy.
+    bool hasCopy(QDate day) const;
+    // When today's copy could not be made: keeps the plan's files as they
+    // stand beside them (a second name of each; a copy where a file system
+    // has none) unless that was done today already. Returns where the
+    // orders are kept, or an empty text with the system's reason in `error`.
+    QString keepDayStart(QDate today, QString* error);
+    // Where the orders of `day`'s first state are kept beside the plan.
+    QString dayStartPath(QDate day) const;
     // Newest first.
     QList<DailyCopy> list() const;
     // The whole plan of a copy.
@@ -54,6 +69,11 @@ public:
                                                    QDate baseDate) const;
 
 private:
+    // The days' first states kept beside the plan go: today's (copied just
+    // now), those of days with a copy or too old; one of a day without a
+    // copy becomes that day's copy.
+    void takeDayStarts(QDate today);
+
     QString m_configFolder;
 };
 

@@ -5,6 +5,7 @@
 #include "dailycopies.h"
 #include "fileread.h"
 #include "filesafety.h"
+#include "keepaside.h"
 #include "orderinfofile.h"
 #include "ordersfile.h"
 #include "ordersload.h"
@@ -93,8 +94,10 @@ bool FilePersistence::folderUsable(QString* reason) const {
     const QString folder = QFileInfo(ordersFilePath()).absolutePath();
     errno = 0;
     if (!makeFolders(folder)) {
-        *reason = errno ? systemErrorText(errno)
-                        : QStringLiteral("Der Ordner konnte nicht angelegt werden.");
+        const QString inTheWay = fileInPlaceOfFolderText(folder);
+        *reason = !inTheWay.isEmpty() ? inTheWay
+                  : errno             ? systemErrorText(errno)
+                                      : QStringLiteral("Der Ordner konnte nicht angelegt werden.");
         return false;
     }
     errno = 0;
@@ -228,7 +231,7 @@ SettingsRead FilePersistence::readSettings() {
         return done();
     }
     const SettingsFile settings = SettingsFile::fromContent(path, read.bytes);
-    m_settingsStamp = FileStamp::read(path, read.bytes);
+    m_settingsStamp = FileStamp::read(path, read);
     m_settingsDurable = true;
     m_storedBaseText = settings.readString(StartDateSection, ValueKey, QString());
     m_storedDates = possibleDates(m_storedBaseText, m_dates);
@@ -269,21 +272,49 @@ void FilePersistence::keepDailyCopy() {
     // Nothing to copy before the first save; the day's first real change is.
     if (!m_keepsDailyCopies || m_dailyCopyDay == today || !QFileInfo::exists(ordersFilePath()))
         return;
-    m_dailyCopyDay = today;
     // A copy that cannot be made never stops nor spoils the save, and is not
-    // told as a failure of it; "Verlauf…" shows which days have a copy.
-    DailyCopies(m_configFolder).keep(today);
+    // told as a failure of it, but in the window's state line: it is tried
+    // again at every save, and until it is made the day's first state is
+    // kept beside the plan.
+    DailyCopies copies(m_configFolder);
+    QString problem = copies.keep(today);
+    if (!problem.isEmpty() && !problem.endsWith(u'.'))
+        problem += u'.';
+    if (copies.hasCopy(today)) {
+        m_dailyCopyDay = today;
+        tellDailyCopyState(problem);
+        return;
+    }
+    QString error;
+    const QString dayStart = copies.keepDayStart(today, &error);
+    tellDailyCopyState(
+        dayStart.isEmpty()
+            ? QStringLiteral("Die Sicherung des Tages wurde nicht angelegt: %1 Auch der Stand vom "
+                             "Tagesbeginn ließ sich nicht beiseitelegen: %2")
+                  .arg(problem, error)
+            : QStringLiteral("Die Sicherung des Tages wurde nicht angelegt: %1 Der Stand vom "
+                             "Tagesbeginn liegt bis dahin unter %2; bei jeder Änderung wird es "
+                             "wieder versucht.")
+                  .arg(problem, QDir::toNativeSeparators(dayStart)));
+}
+
+void FilePersistence::tellDailyCopyState(const QString& text) {
+    if (text == m_dailyCopyState)
+        return;
+    m_dailyCopyState = text;
+    if (m_dailyCopyStateShown)
+        m_dailyCopyStateShown(text);
 }
 
 void FilePersistence::writeSettings(const QByteArray& content) {
     if (m_readOnly)
         return;
-    keepDailyCopy();
     // A file that holds these very bytes, safely on disk, is left as it is
-    // (a rewrite costs two syncs).
+    // (a rewrite costs two syncs, and the day's copy four).
     if (m_settingsDurable && m_settingsStamp.exists && m_settingsStamp.bytes == content &&
         QFileInfo::exists(settingsFilePath()) && !m_settingsStamp.changedOnDisk(settingsFilePath()))
         return;
+    keepDailyCopy();
     keepOutsideEdit(settingsFilePath(), m_settingsStamp);
     try {
         writeFileAtomically(settingsFilePath(), content);
@@ -357,14 +388,25 @@ OrdersRead FilePersistence::loadOrders(const PlanTable& shape) {
         return done();
     }
     const QStringList& problems = load.problems;
-    m_ordersStamp = FileStamp::read(path, load.text);
+    m_ordersStamp = FileStamp::read(path, load.file);
     result.complete = problems.isEmpty();
     // The untouched file is kept before anything can be written.
-    QString copyError;
+    KeptAside kept;
     if (!result.complete && !m_readOnly) {
-        result.backupPath = preserveOriginal(path, &copyError);
-        if (result.backupPath.isEmpty())
+        kept = keepAside(path, OrdersFileLimits().maxFileBytes);
+        result.backupPath = kept.path;
+        if (!kept.kept())
             setReadOnly(true);
+    }
+    // One too large for a copy was moved aside: the part read takes its
+    // name at once, so that no start finds the folder without a plan.
+    if (kept.moved && !writeOrders(table)) {
+        moveBack(kept, path);
+        kept.path.clear();
+        result.backupPath.clear();
+        kept.error = QStringLiteral("sie konnte weder kopiert noch durch das Gelesene ersetzt "
+                                    "werden");
+        setReadOnly(true);
     }
     readOrderInfo(result);
     const QString baseDateNote = reconcileBaseDate(table, baseDate);
@@ -376,8 +418,8 @@ OrdersRead FilePersistence::loadOrders(const PlanTable& shape) {
         }
     }
     if (!result.complete)
-        m_report.addError(
-            planfilemessages::damaged(path, problems + offRows, result.backupPath, copyError));
+        m_report.addError(planfilemessages::damaged(path, problems + offRows, result.backupPath,
+                                                    kept.error, kept.moved));
     else if (!offRows.isEmpty())
         m_report.addError(planfilemessages::offTheirDates(path, offRows));
     showBaseDateFinding(baseDateNote);
@@ -439,20 +481,19 @@ QString FilePersistence::reconcileBaseDate(const PlanTable& table, QDate& baseDa
 void FilePersistence::keepOutsideEdit(const QString& path, FileStamp& known) {
     if (!known.changedOnDisk(path))
         return;
-    QString reason;
-    const QString kept = preserveOriginal(path, &reason);
+    const KeptAside kept = keepAside(path, OrdersFileLimits().maxFileBytes);
     // Somebody else's version is never overwritten without a copy of it.
-    if (kept.isEmpty())
+    if (!kept.kept())
         throw FileError(QStringLiteral("Die Datei %1 wurde außerhalb von Korvelund geändert, und "
                                        "eine Kopie der geänderten Fassung konnte nicht angelegt "
                                        "werden: %2. Gespeichert wird erst, wenn das gelingt.")
-                            .arg(QDir::toNativeSeparators(path), reason));
+                            .arg(QDir::toNativeSeparators(path), kept.error));
     // Kept once: a save that fails after this does not copy it again.
     known = FileStamp::of(path);
     m_report.addNotice(
         QStringLiteral("Die Datei %1 wurde außerhalb von Korvelund geändert. Die geänderte Fassung "
                        "liegt jetzt unter %2; gespeichert wird der Stand dieses Fensters.")
-            .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(kept)));
+            .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(kept.path)));
 }
 
 bool FilePersistence::writeOrders(const PlanTable& table) {
@@ -488,6 +529,16 @@ void FilePersistence::readOrderInfo(OrdersRead& result) {
         }
         return;
     }
+    // A link is followed to order numbers only: whatever else it points to
+    // is somebody else's, never copied, never written.
+    if (read.viaLink && !SettingsFile::looksLikeSettings(read.bytes)) {
+        m_orderInfoWritable = false;
+        m_report.addError(
+            QStringLiteral("%1 Die Aufträge bekommen neue Nummern; die Datei bleibt unverändert.")
+                .arg(planfilemessages::notOurs(path, read.linkTarget,
+                                               QStringLiteral("keine Auftragsnummern"))));
+        return;
+    }
     QStringList problems;
     if (read.bytes.size() > OrderInfo::MaxBytes)
         problems << QStringLiteral("Die Datei ist größer als %1 Bytes.").arg(OrderInfo::MaxBytes);
@@ -495,26 +546,41 @@ void FilePersistence::readOrderInfo(OrdersRead& result) {
         OrderInfo::read(QByteArrayView(read.bytes)
                             .first(std::min<qsizetype>(read.bytes.size(), OrderInfo::MaxBytes)),
                         &problems);
-    m_orderInfoStamp = FileStamp::read(path, read.bytes);
-    if (!problems.isEmpty() && !m_readOnly) {
-        QString copyError;
-        const QString kept = preserveOriginal(path, &copyError);
+    m_orderInfoStamp = FileStamp::read(path, read);
+    KeptAside kept;
+    if (!problems.isEmpty()) {
+        if (!m_readOnly) {
+            kept = keepAside(path, OrderInfo::MaxBytes);
+            // What could not be kept is not replaced either.
+            if (!kept.kept())
+                m_orderInfoWritable = false;
+        }
         m_report.addNotice(
             QStringLiteral("Die Datei %1 war nicht ganz lesbar; was nicht gelesen werden konnte, "
                            "fehlt den Aufträgen.%2\n\n%3")
                 .arg(QDir::toNativeSeparators(path),
-                     kept.isEmpty() ? QString()
-                                    : QStringLiteral(" Die Datei ist unverändert unter %1 "
-                                                     "aufbewahrt.")
-                                          .arg(QDir::toNativeSeparators(kept)),
+                     kept.kept() ? QStringLiteral(" Die Datei ist unverändert unter %1 "
+                                                  "aufbewahrt.")
+                                       .arg(QDir::toNativeSeparators(kept.path))
+                                 : QString(),
                      problems.join(u'\n')));
     }
     OrderNumbering numbering = numberOrders(result.plan.table, info);
     result.plan.nextOrderId = numbering.nextOrderId;
     result.plan.attributes = std::move(numbering.attributes);
+    // Moved aside, too large for a copy: what was read takes its name at once.
+    if (kept.moved && !writeOrderInfo(OrderInfo::content(result.plan.table, result.plan.nextOrderId,
+                                                         result.plan.attributes))) {
+        moveBack(kept, path);
+        m_orderInfoWritable = false;
+    }
     if (numbering.unrecognised.isEmpty())
         return;
     result.numbersGivenAnew = true;
+    // Not recognised because the file was damaged, as told: ORDERS.TXT may
+    // be as it was.
+    if (!problems.isEmpty())
+        return;
     QStringList labels;
     for (const QByteArray& label :
          std::as_const(numbering.unrecognised)
@@ -546,9 +612,14 @@ std::optional<QByteArray> FilePersistence::orderInfoToWrite(const PlanDocument& 
     if (!there && OrderInfo::isPlain(plan.table(), plan.nextOrderId(), plan.allAttributes()))
         return std::nullopt;
     QByteArray content = OrderInfo::content(plan.table(), plan.nextOrderId(), plan.allAttributes());
-    if (there && m_orderInfoStamp.exists && m_orderInfoStamp.bytes == content &&
-        !m_orderInfoStamp.changedOnDisk(path))
-        return std::nullopt;
+    if (there && m_orderInfoStamp.exists && m_orderInfoStamp.bytes == content) {
+        try {
+            if (!m_orderInfoStamp.changedOnDisk(path))
+                return std::nullopt;
+        } catch (const PlanError&) {
+            // Not known whether it changed: the write checks again and tells.
+        }
+    }
     return content;
 }
 

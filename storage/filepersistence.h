@@ -41,6 +41,12 @@ public:
     // Keeps a copy of both files per day, before the day's first save
     // (DailyCopies); the program's window turns it on for the local plan.
     void setKeepsDailyCopies(bool keeps) { m_keepsDailyCopies = keeps; }
+    // Called with the German text of why today's copy could not be made,
+    // once, and with an empty text once a copy is made again: a state of
+    // the plan's folder for the window's state line, not a failure of a save.
+    void setDailyCopyStateShown(std::function<void(const QString&)> shown) {
+        m_dailyCopyStateShown = std::move(shown);
+    }
 
     SettingsRead readSettings() override;
     bool hasOrders() const override;
@@ -87,6 +93,7 @@ private:
     void writeSettings(const QByteArray& content);
     // Before the day's first write: the day's copy of both files (DailyCopies).
     void keepDailyCopy();
+    void tellDailyCopyState(const QString& text);
 
     QString m_configFolder;
     const DateText& m_dates;
@@ -101,6 +108,8 @@ private:
     QList<QDate> m_storedDates; // every reading of it
     QDate m_dailyCopyDay;       // the day whose copy was seen to
     bool m_keepsDailyCopies = false;
+    QString m_dailyCopyState; // as last told
+    std::function<void(const QString&)> m_dailyCopyStateShown;
     FileStamp m_ordersStamp;
     QByteArray m_nextOrdersBuffer; // the bytes of the save before last, to build the next in
     FileStamp m_settingsStamp;

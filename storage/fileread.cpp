@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -91,16 +92,16 @@ int readOpened(int fd, qint64 maxBytes, int endMark, FileRead& result) {
 
 } // namespace
 
-FileRead readFile(const QString& path, qint64 maxBytes, int endMark) {
-    FileRead result;
+int openRegularFile(const QString& path, FileRead& result) {
+    result = FileRead();
     const QByteArray name = QFile::encodeName(path);
     struct stat link {};
     if (::lstat(name.constData(), &link) != 0) {
         if (errno == ENOENT || errno == ENOTDIR)
-            return result; // nothing there (or a file where its folder should be)
+            return -1; // nothing there (or a file where its folder should be)
         result.status = FileRead::Status::Failed;
         result.reason = systemErrorText(errno);
-        return result;
+        return -1;
     }
     if (S_ISLNK(link.st_mode)) {
         result.viaLink = true;
@@ -110,35 +111,50 @@ FileRead readFile(const QString& path, qint64 maxBytes, int endMark) {
     struct stat target {};
     if (::stat(name.constData(), &target) != 0) {
         if (errno == ENOENT)
-            return result; // a link to nothing
+            return -1; // a link to nothing
         result.status = FileRead::Status::Failed;
         result.reason = systemErrorText(errno);
-        return result;
+        return -1;
     }
     if (!S_ISREG(target.st_mode)) {
         result.status = FileRead::Status::NotRegular;
         // The system's own words where it has some.
         result.reason =
             S_ISDIR(target.st_mode) ? systemErrorText(EISDIR) : fileKindText(target.st_mode);
-        return result;
+        return -1;
     }
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         result.status = FileRead::Status::Failed;
         result.reason = systemErrorText(errno);
-        return result;
+        return -1;
     }
     // What was opened may have been swapped in after the look above.
     struct stat opened {};
+    timespec clock{};
+    ::clock_gettime(CLOCK_REALTIME, &clock);
+    result.lookedAtNs = clock.tv_sec * 1000000000LL + clock.tv_nsec;
     if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
         const int error = errno;
         ::close(fd);
         result.status = error ? FileRead::Status::Failed : FileRead::Status::NotRegular;
         result.reason = error ? systemErrorText(error) : fileKindText(opened.st_mode);
-        return result;
+        return -1;
     }
     result.size = opened.st_size;
+    result.modifiedNs = opened.st_mtim.tv_sec * 1000000000LL + opened.st_mtim.tv_nsec;
+    result.changedNs = opened.st_ctim.tv_sec * 1000000000LL + opened.st_ctim.tv_nsec;
+    result.inode = opened.st_ino;
+    result.device = opened.st_dev;
     result.opened = true;
+    return fd;
+}
+
+FileRead readFile(const QString& path, qint64 maxBytes, int endMark) {
+    FileRead result;
+    const int fd = openRegularFile(path, result);
+    if (fd < 0)
+        return result;
     if (const int error = readOpened(fd, maxBytes, endMark, result)) {
         ::close(fd);
         result.status = FileRead::Status::Failed;

@@ -17,7 +17,15 @@ struct FileRead {
     };
     Status status = Status::Missing;
     QByteArray bytes;
-    qint64 size = 0;      // the file's size in bytes
+    qint64 size = 0; // the file's size in bytes
+    // What the opened file looked like before its first byte was read, and
+    // when that look was taken (the system's clock, read just before it):
+    // what FileStamp keeps of a read.
+    qint64 modifiedNs = 0; // modification time
+    qint64 changedNs = 0;  // status change time (no program can set it back)
+    quint64 inode = 0;
+    quint64 device = 0;
+    qint64 lookedAtNs = 0;
     bool opened = false;  // Failed: the file was opened, a read failed
     bool viaLink = false; // the path is a symbolic link
     QString linkTarget;   // where the link points, when it is one
@@ -37,6 +45,12 @@ struct FileRead {
 // tells a file over its limit that way). An `endMark` byte (0 to 255) ends
 // the text: see FileRead::endMarkAt.
 FileRead readFile(const QString& path, qint64 maxBytes = 64LL * 1024 * 1024, int endMark = -1);
+
+// Opens the file at `path` for reading as readFile does: only a regular
+// file, without blocking, looked at before and after it is opened. Returns
+// the descriptor (the caller closes it; `result` holds the look, status
+// still Missing) or -1 (`result` says what was found instead).
+int openRegularFile(const QString& path, FileRead& result);
 
 // Why a thing that is no regular file is not read, in German, for a message:
 // "es ist eine FIFO (benannte Pipe), keine gewöhnliche Datei".

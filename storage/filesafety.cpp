@@ -38,19 +38,17 @@ int writeAll(int fd, const char* data, qsizetype size) {
     return 0;
 }
 
-namespace {
-
-// Makes a finished rename or removal survive a power cut. Returns the errno
-// of a failure.
 int syncFolderOf(const QString& folder) {
-    const int fd =
-        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(folder).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return errno;
     const int error = ::fsync(fd) == 0 ? 0 : errno;
     ::close(fd);
     return error;
 }
+
+namespace {
 
 // The process id in a name of our temporaries, NAME.korvelund-PID-XXXXXX
 // (XXXXXX six letters or digits); -1 for any other name.
@@ -217,104 +215,6 @@ int removeStaleTemporaries(const QString& folder) {
             ++removed;
     }
     return removed;
-}
-
-namespace {
-
-// Copies an open regular file to the descriptor, every write checked.
-int copyBytes(int from, int to) {
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(from, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (got == 0)
-            return 0;
-        if (const int error = writeAll(to, buffer, got))
-            return error;
-    }
-}
-
-// The copy is whole and on disk before it gets its name, and the name is
-// never one that is taken: an earlier copy is never overwritten.
-QString copyAside(const QString& path, QString* reason) {
-    const QByteArray source = QFile::encodeName(path);
-    const int from = ::open(source.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (from < 0) {
-        *reason = systemErrorText(errno);
-        return {};
-    }
-    struct stat info {};
-    if (::fstat(from, &info) != 0) {
-        *reason = systemErrorText(errno);
-        ::close(from);
-        return {};
-    }
-    if (!S_ISREG(info.st_mode)) {
-        *reason = fileKindText(info.st_mode);
-        ::close(from);
-        return {};
-    }
-    const QString folder = QFileInfo(path).absolutePath();
-    QByteArray temporary =
-        QFile::encodeName(path) + ".korvelund-" + QByteArray::number(::getpid()) + "-XXXXXX";
-    const int to = ::mkstemp(temporary.data());
-    if (to < 0) {
-        *reason = systemErrorText(errno);
-        ::close(from);
-        return {};
-    }
-    int error = ::fchmod(to, static_cast<mode_t>(newFileMode(folder))) != 0 ? errno : 0;
-    if (!error)
-        error = copyBytes(from, to);
-    if (!error && ::fsync(to) != 0)
-        error = errno;
-    if (::close(to) != 0 && !error)
-        error = errno;
-    ::close(from);
-    const QString stem = path + QStringLiteral(".bak-") +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString target = stem;
-    for (int n = 2; !error; ++n) {
-        // A hard link takes the name only when it is free.
-        if (::link(temporary.constData(), QFile::encodeName(target).constData()) == 0)
-            break;
-        if (errno == EEXIST) {
-            target = stem + QStringLiteral("-%1").arg(n);
-            continue;
-        }
-        // A file system without hard links: a rename onto a name seen free.
-        if (!QFileInfo::exists(target) &&
-            ::rename(temporary.constData(), QFile::encodeName(target).constData()) == 0)
-            break;
-        error = errno ? errno : EEXIST;
-    }
-    ::unlink(temporary.constData());
-    // Kept only when the copy will still be there after a power cut; a copy
-    // that might not be is no copy to rely on.
-    if (!error) {
-        error = syncFolderOf(folder);
-        if (error)
-            ::unlink(QFile::encodeName(target).constData());
-    }
-    if (error) {
-        *reason = systemErrorText(error);
-        return {};
-    }
-    return target;
-}
-
-} // namespace
-
-QString preserveOriginal(const QString& path, QString* error) {
-    QString reason;
-    const QString copy = copyAside(path, &reason);
-    if (error)
-        *error = reason;
-    return copy;
 }
 
 } // namespace korvelund

@@ -26,6 +26,8 @@ int writeAll(int fd, const char* data, qsizetype size);
 // Syncs the folder after a name in it changed; throws NotDurableError naming
 // `changedPath` when that fails.
 void syncFolder(const QString& folder, const QString& changedPath);
+// The same, returning the errno of a failure (0: synced).
+int syncFolderOf(const QString& folder);
 
 // Why a file could not be opened, in the system's words (Qt's own text for a
 // folder is its own English sentence).
@@ -52,12 +54,5 @@ unsigned newFileMode(const QString& folder);
 // (NAME.korvelund-PID-XXXXXX whose process is gone). Other files stay.
 // Returns how many were removed.
 int removeStaleTemporaries(const QString& folder);
-
-// Puts an untouched copy of the file next to it as NAME.bak-YYYYMMDD-HHMMSS,
-// synced to disk, under a name no other file has. Returns the copy's path,
-// or an empty text (and the system's reason in `error`) when none could be
-// made; the file itself is never moved or changed. Only a regular file (or a
-// link to one) is copied.
-QString preserveOriginal(const QString& path, QString* error = nullptr);
 
 } // namespace korvelund

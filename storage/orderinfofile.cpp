@@ -85,6 +85,16 @@ OrderInfo OrderInfo::read(QByteArrayView text, QStringList* problems) {
     const auto problem = [&](const QString& what) {
         problems->append(QStringLiteral("Zeile %1: %2").arg(lineNumber).arg(what));
     };
+    // Text of ours is UTF-8 without NUL bytes; of anything else no line is
+    // quoted back.
+    if (!QUtf8StringView(text).isValidUtf8()) {
+        problems->append(QStringLiteral("Die Datei ist kein UTF-8-Text."));
+        return info;
+    }
+    if (text.contains('\0')) {
+        problems->append(QStringLiteral("Die Datei enthält Null-Bytes."));
+        return info;
+    }
     for (QByteArrayView line : text.toByteArray().split('\n')) {
         ++lineNumber;
         if (line.endsWith('\r'))

@@ -3,6 +3,7 @@
 #include "bytelines.h"
 #include "fileread.h"
 #include "filesafety.h"
+#include "keepaside.h"
 #include "planerror.h"
 
 #include <QFile>
@@ -208,7 +209,7 @@ LoadResult readOrdersFile(PlanTable& table, const QString& path, const OrdersFil
         return result;
 
     result.complete = false;
-    result.backupPath = preserveOriginal(path);
+    result.backupPath = keepAside(path).path;
     QString message =
         QStringLiteral("Die Auftragsdatei %1 wurde nicht vollständig gelesen.\n\n%2\n\n")
             .arg(path, problems.join(u'\n'));

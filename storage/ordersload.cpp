@@ -9,7 +9,7 @@ namespace korvelund {
 
 OrdersLoad loadOrdersFile(PlanTable& table, const QString& path) {
     OrdersLoad load;
-    FileRead read;
+    FileRead& read = load.file;
     load.text = readOrdersBytes(path, {}, &load.problems, &read);
     if (!read.isRead()) {
         load.readable = false;

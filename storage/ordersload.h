@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fileread.h"
 #include "plantable.h"
 
 #include <QByteArray>
@@ -18,6 +19,7 @@ struct OrdersLoad {
     QStringList problems; // what is not as the program writes it, or was not taken over
     QList<int> namedRows; // the rows `problems` name
     QByteArray text;      // the bytes read
+    FileRead file;        // what reading found at the path (its bytes are `text`)
 };
 
 // Only a regular file is read, without blocking. A file that cannot be read,

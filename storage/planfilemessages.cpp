@@ -49,8 +49,12 @@ QString notAPlan(const QString& path, const QString& linkTarget) {
 }
 
 QString notSettings(const QString& path, const QString& linkTarget) {
-    return QStringLiteral("Die Datei %1 enthält keine Einstellungen von Korvelund.")
-        .arg(fileAndLink(path, linkTarget));
+    return notOurs(path, linkTarget, QStringLiteral("keine Einstellungen"));
+}
+
+QString notOurs(const QString& path, const QString& linkTarget, const QString& what) {
+    return QStringLiteral("Die Datei %1 enthält %2 von Korvelund.")
+        .arg(fileAndLink(path, linkTarget), what);
 }
 
 QString readOnlyConsequence() {
@@ -59,10 +63,15 @@ QString readOnlyConsequence() {
 }
 
 QString damaged(const QString& path, const QStringList& problems, const QString& copyPath,
-                const QString& copyError) {
+                const QString& copyError, bool moved) {
     QString text =
         QStringLiteral("Die Auftragsdatei %1 ist nicht so, wie Korvelund sie schreibt:%2")
             .arg(native(path), bulleted(problems));
+    if (!copyPath.isEmpty() && moved)
+        return text + QStringLiteral("\n\nDer Plan zeigt, was sich aus ihr lesen ließ, und ist "
+                                     "so gespeichert. Die Datei selbst, zu groß für eine Kopie, "
+                                     "liegt unverändert unter:\n%1")
+                          .arg(native(copyPath));
     if (!copyPath.isEmpty())
         return text + QStringLiteral("\n\nDer Plan zeigt, was sich aus ihr lesen ließ, und wird "
                                      "ab jetzt so gespeichert. Eine unveränderte Kopie der Datei "

@@ -52,6 +52,10 @@ public:
     void setReadOnly(bool readOnly) { m_files.setReadOnly(readOnly); }
     bool isReadOnly() const { return m_persistence->isReadOnly(); }
     void setKeepsDailyCopies(bool keeps) { m_files.setKeepsDailyCopies(keeps); }
+    // See FilePersistence::setDailyCopyStateShown.
+    void setDailyCopyStateShown(std::function<void(const QString&)> shown) {
+        m_files.setDailyCopyStateShown(std::move(shown));
+    }
     bool keepsBaseDate() const { return m_persistence->keepsBaseDate(); }
 
     // Reads the base date and the day width; missing entries keep the

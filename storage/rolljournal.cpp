@@ -2,6 +2,7 @@
 
 #include "fileread.h"
 #include "filesafety.h"
+#include "keepaside.h"
 #include "planerror.h"
 
 #include <QCryptographicHash>
@@ -177,11 +178,16 @@ QStringList RollJournal::finish() {
     QList<Entry> entries;
     QList<QByteArray> beforeHashes;
     if (!decode(bytes, &entries, &beforeHashes)) {
-        const QString kept = preserveOriginal(path());
-        QFile::remove(path());
-        throw FileError(QStringLiteral("Die Datei %1 ist beschädigt und wurde nicht angewandt; "
-                                       "sie liegt jetzt unter %2.")
-                            .arg(QDir::toNativeSeparators(path()), QDir::toNativeSeparators(kept)));
+        // It is to go anyway: renamed, it keeps every byte and takes no space.
+        const KeptAside kept = moveAside(path());
+        if (!kept.kept())
+            throw FileError(QStringLiteral("Die Datei %1 ist beschädigt und wurde nicht "
+                                           "angewandt; sie ließ sich nicht beiseitelegen: %2.")
+                                .arg(QDir::toNativeSeparators(path()), kept.error));
+        throw FileError(
+            QStringLiteral("Die Datei %1 ist beschädigt und wurde nicht angewandt; "
+                           "sie liegt jetzt unter %2.")
+                .arg(QDir::toNativeSeparators(path()), QDir::toNativeSeparators(kept.path)));
     }
     // Each file holds what it held before the step, or its new content. When
     // one holds neither, the step was done and saved over since: the journal

@@ -8,12 +8,14 @@
 #include "planstore.h"
 #include "recordingmessages.h"
 #include "serverplanstore.h"
+#include "serverstateline.h"
 #include "sharedplan.h"
 #include "sqlhelpers.h"
 #include "testpostgres.h"
 #include "windowfixture.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -21,6 +23,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 using namespace korvelund;
@@ -89,6 +93,7 @@ private Q_SLOTS:
     void initTestCase();
     void twoRolesEditAndTheHistoryTellsWho();
     void theDailyCopiesRestoreARowOrTheWholePlan();
+    void aDailyCopyThatCannotBeMadeIsToldInTheStateLine();
 
 private:
     std::unique_ptr<Client> serverClient(const QString& user, const QString& password);
@@ -263,6 +268,70 @@ void TestHistoryWindow::theDailyCopiesRestoreARowOrTheWholePlan() {
     QVERIFY(!reread.table().cell(0, 2).contains("|Auch umbenannt"));
     undo->trigger();
     QVERIFY(client.table().cell(0, 2).contains("|Auch umbenannt"));
+    QVERIFY2(client.messages.errors.isEmpty(), qPrintable(client.messages.errors.join(u'\n')));
+}
+
+// SICHERUNGEN a file: the day's copy cannot be made. The window says so in
+// its state line, once, with the system's reason, no box; the day's first
+// state is kept beside the plan, and becomes the day's copy as soon as one
+// can be made.
+void TestHistoryWindow::aDailyCopyThatCannotBeMadeIsToldInTheStateLine() {
+    QTemporaryDir dir;
+    {
+        Client first;
+        first.store = std::make_unique<PlanStore>(dir.path());
+        QVERIFY(showAndStart(first));
+    }
+    const QByteArray dayStart = [&] {
+        QFile file(dir.filePath(QStringLiteral("ORDERS.TXT")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    QVERIFY(!dayStart.isEmpty());
+    const QString backups = DailyCopies(dir.path()).folder();
+    {
+        QFile blocking(backups);
+        QVERIFY(blocking.open(QIODevice::WriteOnly));
+    }
+    Client client;
+    client.store = std::make_unique<PlanStore>(dir.path());
+    client.store->setKeepsDailyCopies(true);
+    client.window = std::make_unique<MainWindow>(*client.store, client.messages);
+    showDailyCopyState(*client.window, *client.store);
+    client.window->resize(1200, 700);
+    QSignalSpy started(client.window.get(), &MainWindow::startUpFinished);
+    client.window->show();
+    QVERIFY(started.wait(5000));
+    auto* line = client.find<QWidget>("pnlDailyCopyState");
+    QVERIFY(line);
+    QVERIFY(line->isHidden()); // nothing saved yet
+
+    renameOrder(client, 1, QStringLiteral("Umbenannt"));
+    QVERIFY(line->isVisible());
+    const QString told = line->findChild<QLabel*>()->text();
+    QVERIFY2(told.startsWith(QStringLiteral("Die Sicherung des Tages wurde nicht angelegt: %1 ist "
+                                            "kein Ordner (%2)")
+                                 .arg(backups, QString::fromLocal8Bit(std::strerror(ENOTDIR)))),
+             qPrintable(told));
+    const QString kept = DailyCopies(dir.path()).dayStartPath(QDate::currentDate());
+    QVERIFY2(told.contains(kept), qPrintable(told));
+    QVERIFY2(client.messages.errors.isEmpty(), qPrintable(client.messages.errors.join(u'\n')));
+    renameOrder(client, 2, QStringLiteral("Auch umbenannt"));
+    QCOMPARE(line->findChild<QLabel*>()->text(), told);
+    QFile keptFile(kept);
+    QVERIFY(keptFile.open(QIODevice::ReadOnly));
+    QCOMPARE(keptFile.readAll(), dayStart);
+
+    // Room for the copies again: the next change makes the day's copy, of
+    // the day's first state, and the line goes.
+    QVERIFY(QFile::remove(backups));
+    renameOrder(client, 3, QStringLiteral("Wieder gesichert"));
+    QVERIFY(line->isHidden());
+    const QList<DailyCopy> copies = DailyCopies(dir.path()).list();
+    QCOMPARE(copies.size(), 1);
+    QFile copied(copies.constFirst().folder + QStringLiteral("/ORDERS.TXT"));
+    QVERIFY(copied.open(QIODevice::ReadOnly));
+    QCOMPARE(copied.readAll(), dayStart);
+    QVERIFY(!QFileInfo::exists(kept));
     QVERIFY2(client.messages.errors.isEmpty(), qPrintable(client.messages.errors.join(u'\n')));
 }
 

@@ -217,11 +217,6 @@ private slots:
         }
         QTest::newRow("too many closures")
             << many << first << "Zeile 1002: Mehr als 1000 Zeiträume";
-
-        QByteArray huge = "[Kalender]\nBundesland=BY\n[Betriebsruhe]\n" + closureLine;
-        huge += "; " + QByteArray(MaxCalendarFileBytes, 'x') + "\n2026-07-01=danach\n";
-        QTest::newRow("larger than a megabyte")
-            << huge << bavariaBridge << "größer als 1048576 Bytes";
     }
     void damagedForms() {
         QFETCH(QByteArray, bytes);
@@ -244,6 +239,14 @@ private slots:
                  qPrintable(loaded.problem));
         QCOMPARE(readBytes(loaded.keptCopy), bytes);
         QCOMPARE(readBytes(calendarPath()), bytes);
+        // Another start before any save finds the same damage: the copy kept
+        // serves and is named again; none is added.
+        for (int start = 0; start < 2; ++start) {
+            const CalendarLoad again = CalendarFile(folder()).load();
+            QCOMPARE(again.keptCopy, loaded.keptCopy);
+            QCOMPARE(again.problem, loaded.problem);
+        }
+        QCOMPARE(backupsIn(folder()).size(), 1);
 
         // The next save writes what was read, cleanly, and keeps no second copy.
         const CalendarSave saved = file.save(loaded.settings);
@@ -255,6 +258,43 @@ private slots:
         const CalendarLoad reread = again.load();
         QVERIFY2(reread.complete(), qPrintable(reread.problem));
         QCOMPARE(reread.settings, expected);
+    }
+
+    // Larger than the reader takes: too large to be a calendar. It is moved
+    // aside whole (no copy of it is made), and what was read takes its name.
+    void tooLargeIsMovedAside() {
+        QByteArray huge = "[Kalender]\nBundesland=BY\n[Betriebsruhe]\n2026-06-05=Brücke\n";
+        huge += "; " + QByteArray(MaxCalendarFileBytes, 'x') + "\n2026-07-01=danach\n";
+        QVERIFY(writeBytes(calendarPath(), huge));
+        struct stat before {};
+        QCOMPARE(::stat(QFile::encodeName(calendarPath()).constData(), &before), 0);
+        CalendarFile file(folder());
+        const CalendarLoad loaded = file.load();
+        CalendarSettings expected;
+        expected.state = FederalState::BY;
+        expected.closures = {{QDate(2026, 6, 5), QDate(2026, 6, 5), QStringLiteral("Brücke")}};
+        QCOMPARE(loaded.settings, expected);
+        QCOMPARE(backupsIn(folder()).size(), 1);
+        QCOMPARE(loaded.keptCopy, m_dir->filePath(backupsIn(folder()).first()));
+        QVERIFY2(loaded.problem.contains(QStringLiteral("größer als 1048576 Bytes")),
+                 qPrintable(loaded.problem));
+        QVERIFY2(loaded.problem.endsWith(QStringLiteral("Die Datei selbst, zu groß für eine "
+                                                        "Kopie, liegt unverändert unter:\n%1")
+                                             .arg(loaded.keptCopy)),
+                 qPrintable(loaded.problem));
+        // The very file, renamed: the same inode, every byte.
+        struct stat kept {};
+        QCOMPARE(::stat(QFile::encodeName(loaded.keptCopy).constData(), &kept), 0);
+        QCOMPARE(kept.st_ino, before.st_ino);
+        QCOMPARE(readBytes(loaded.keptCopy), huge);
+        QCOMPARE(readBytes(calendarPath()), calendarFileContent(expected));
+
+        // The next start finds a whole calendar and keeps nothing more aside.
+        CalendarFile again(folder());
+        const CalendarLoad reread = again.load();
+        QVERIFY2(reread.complete(), qPrintable(reread.problem));
+        QCOMPARE(reread.settings, expected);
+        QCOMPARE(backupsIn(folder()).size(), 1);
     }
 
     // A second window on the plan only reads: no copy, no save.

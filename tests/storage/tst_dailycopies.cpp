@@ -13,6 +13,9 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 
 using namespace korvelund;
@@ -34,6 +37,9 @@ private slots:
     void thirtyDaysAreKept();
     void aRowComesBackOnItsDates();
     void onlyPlainFilesAndNoLinks();
+    void aCopyThatFailsLeavesNothingAndKeepsTheDayStart();
+    void anEarlierDaysStartBecomesItsCopy();
+    void whyNoCopyIsToldOnce();
 
 private:
     // Saves a plan with `orders` orders, as the window does.
@@ -151,6 +157,98 @@ void TestDailyCopies::onlyPlainFilesAndNoLinks() {
     const DailyCopy copy = copies.list().constFirst();
     QVERIFY(QFileInfo(ordersFilePath(copy.folder)).isFile());
     QVERIFY(!QFileInfo::exists(settingsFilePath(copy.folder)));
+}
+
+// SICHERUNGEN a file: no copy, nothing half made; the day's first state
+// gets a second name beside the plan (no space, the bytes kept whatever
+// replaces the plan's file), is not replaced by a later one of that day,
+// and is what the day's copy holds once one can be made.
+void TestDailyCopies::aCopyThatFailsLeavesNothingAndKeepsTheDayStart() {
+    savePlan(2);
+    const QByteArray morning = readBytes(ordersFilePath(folder()));
+    DailyCopies copies(folder());
+    QVERIFY(writeBytes(copies.folder(), "kein Ordner"));
+    const QString problem = copies.keep(Day);
+    QVERIFY2(problem.contains(QString::fromLocal8Bit(std::strerror(ENOTDIR))), qPrintable(problem));
+    QVERIFY(!copies.hasCopy(Day));
+    QString error;
+    const QString kept = copies.keepDayStart(Day, &error);
+    QCOMPARE(kept, copies.dayStartPath(Day));
+    QCOMPARE(error, QString());
+    struct stat orders {};
+    struct stat second {};
+    QCOMPARE(::stat(QFile::encodeName(ordersFilePath(folder())).constData(), &orders), 0);
+    QCOMPARE(::stat(QFile::encodeName(kept).constData(), &second), 0);
+    QCOMPARE(second.st_ino, orders.st_ino);
+
+    savePlan(4); // the first saves of the day replace the plan's files
+    QCOMPARE(copies.keepDayStart(Day, &error), kept);
+    QCOMPARE(readBytes(kept), morning);
+    QVERIFY(
+        QFileInfo::exists(settingsFilePath(folder()) + QStringLiteral(".sicherung-2026-12-21")));
+
+    QVERIFY(QFile::remove(copies.folder()));
+    QCOMPARE(copies.keep(Day), QString());
+    QVERIFY(copies.hasCopy(Day));
+    QCOMPARE(readBytes(ordersFilePath(copies.list().constFirst().folder)), morning);
+    QVERIFY(!QFileInfo::exists(kept));
+    // No first state is left beside the plan.
+    QCOMPARE(entriesOf(folder()).filter(QStringLiteral(".sicherung-")), QStringList());
+}
+
+// A day whose copy could not be made keeps its first state beside the plan;
+// the next day's copy puts it into that day's folder, where "Verlauf…"
+// lists it. One older than the copies kept goes.
+void TestDailyCopies::anEarlierDaysStartBecomesItsCopy() {
+    savePlan(1);
+    const QByteArray first = readBytes(ordersFilePath(folder()));
+    DailyCopies copies(folder());
+    QVERIFY(writeBytes(copies.folder(), "kein Ordner"));
+    QString error;
+    QVERIFY(!copies.keepDayStart(Day, &error).isEmpty());
+    QVERIFY(writeBytes(ordersFilePath(folder()) + QStringLiteral(".sicherung-2026-01-01"), "alt"));
+    QVERIFY(QFile::remove(copies.folder()));
+    savePlan(3);
+
+    QCOMPARE(copies.keep(Day.addDays(1)), QString());
+    const QList<DailyCopy> list = copies.list();
+    QCOMPARE(list.size(), 2);
+    QCOMPARE(list[1].day, Day);
+    QCOMPARE(readBytes(ordersFilePath(list[1].folder)), first);
+    QVERIFY(QFileInfo::exists(settingsFilePath(list[1].folder)));
+    // No first state is left beside the plan.
+    QCOMPARE(entriesOf(folder()).filter(QStringLiteral(".sicherung-")), QStringList());
+}
+
+// The store tells why there is no copy once, however many saves follow, and
+// once that there is one again.
+void TestDailyCopies::whyNoCopyIsToldOnce() {
+    savePlan(1);
+    QStringList told;
+    WritableStore store(folder());
+    store.setClock([] { return Day; });
+    store.setKeepsDailyCopies(true);
+    store.setDailyCopyStateShown([&](const QString& text) { told << text; });
+    m_messages.show(store.readSettings());
+    m_messages.show(store.loadOrders().outcome);
+    DailyCopies copies(folder());
+    QVERIFY(QFile::link(QStringLiteral("/nowhere"), copies.folder()));
+    for (int save = 0; save < 3; ++save) {
+        store.editTable([&](PlanTable& table) {
+            putOrder(table, Base, 2 + save, Base.addDays(10), 3, store.dates());
+        });
+        QVERIFY(m_messages.record(store.saveOrders()).succeeded());
+    }
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().contains(QStringLiteral("ist ein Verweis auf /nowhere")),
+             qPrintable(told.first()));
+    QVERIFY(QFile::remove(copies.folder()));
+    m_messages.show(store.saveOrders());
+    m_messages.show(store.saveOrders());
+    QCOMPARE(told.size(), 2);
+    QCOMPARE(told.last(), QString());
+    QVERIFY(copies.hasCopy(Day));
+    QCOMPARE(m_messages.errors, QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestDailyCopies)

@@ -16,6 +16,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -24,6 +25,8 @@
 #include <cstring>
 #include <functional>
 #include <linux/capability.h>
+#include <optional>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -72,7 +75,8 @@ Entry entryAt(const QString& path) {
 
 // Everything below a folder, by relative path.
 QMap<QString, Entry> snapshot(const QString& folder) {
-    QMap<QString, Entry> entries;
+    // The folder itself too: it may be a file.
+    QMap<QString, Entry> entries{{QStringLiteral("."), entryAt(folder)}};
     QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -134,11 +138,12 @@ struct HostileCase {
     bool rolls = true;
     Messages start;
     int exportExit = 0;
-    QString exportLine;    // stderr without its line break; empty: nothing
-    bool keptCopy = false; // ORDERS.TXT.bak-… holds what ORDERS.TXT held
-    QStringList foreign;   // entries of the folder that must never change
-    QString sharedPlan;    // a plan file outside that the start may write (a share)
+    QString exportLine;  // stderr without its line break; empty: nothing
+    QString keptFile;    // NAME.bak-… holds what NAME held; empty: nothing is kept aside
+    QStringList foreign; // entries of the folder that must never change
+    QString sharedPlan;  // a plan file outside that the start may write (a share)
     bool needsPermissionChecks = false;
+    bool unusable = false; // the folder cannot be used: nothing is written, yet not read-only
 };
 
 const QString ReadOnly = QStringLiteral("Der Plan wird deshalb nur zum Lesen geöffnet; Korvelund "
@@ -343,7 +348,7 @@ QList<HostileCase> hostileCases() {
             hostileCase(name, [bytes](const Folders& f) { return writePlan(f, bytes(f)); });
         damage.start = {e(damaged(problems, false))};
         damage.exportLine = warning({damaged(problems, true)});
-        damage.keptCopy = true;
+        damage.keptFile = QStringLiteral("ORDERS.TXT");
         return damage;
     };
     cases << damagedCase(
@@ -488,6 +493,159 @@ QList<HostileCase> hostileCases() {
                               "[StartDateSTR]\nValue=01.01.2090\n");
     cases << repairedSettings(QStringLiteral("INIFILE.INI without sections"), "Value=8\n");
 
+    // The files beside the plan: what is no regular file, or is somebody
+    // else's, is named and left as it is; the plan opens and rolls.
+    const QByteArray garbage("\x01\xff[[=\n\n==\0", 10);
+    const auto besideCase = [&](const QString& name, const QString& file,
+                                std::function<bool(const QString& path, const Folders&)> put) {
+        HostileCase beside = hostileCase(name, [file, put, plain](const Folders& f) {
+            return plain(f) && put(f.plan + u'/' + file, f);
+        });
+        beside.foreign = {file};
+        return beside;
+    };
+    const auto asFifo = [](const QString& path, const Folders&) { return makeFifo(path); };
+    const auto asDevice = [](const QString& path, const Folders&) {
+        return QFile::link(QStringLiteral("/dev/zero"), path);
+    };
+    const auto asPasswd = [](const QString& path, const Folders& f) {
+        return writeBytes(f.outside + QStringLiteral("/passwd"), Passwd) &&
+               QFile::link(f.outside + QStringLiteral("/passwd"), path);
+    };
+    const auto asGarbage = [garbage](const QString& path, const Folders&) {
+        return writeBytes(path, garbage);
+    };
+    const QString toPasswd = QStringLiteral("(ein Verweis auf %O/passwd)");
+
+    const auto server = [](const QString& why) {
+        return why + QStringLiteral(" Der gemeinsame Plan wird deshalb nicht geöffnet, sondern der "
+                                    "Plan dieses PCs.");
+    };
+    const QString serverIni = QStringLiteral("SERVER.INI");
+    const QList<std::tuple<QString, std::function<bool(const QString&, const Folders&)>, QString>>
+        serverKinds{
+            {QStringLiteral("a FIFO"), asFifo,
+             unreadable(QStringLiteral("Die Serverwahl"), serverIni, Fifo)},
+            {QStringLiteral("a link to an endless device"), asDevice,
+             unreadable(QStringLiteral("Die Serverwahl"), serverIni, Device)},
+            {QStringLiteral("a link to a system file"), asPasswd,
+             QStringLiteral("Die Datei %F/SERVER.INI ") + toPasswd +
+                 QStringLiteral(" enthält keine Serverwahl von Korvelund.")},
+            {QStringLiteral("garbage"), asGarbage,
+             QStringLiteral("Die Datei %F/SERVER.INI enthält keine Serverwahl von Korvelund.")},
+        };
+    for (const auto& [kind, put, why] : serverKinds) {
+        HostileCase choice = besideCase(QStringLiteral("SERVER.INI ") + kind, serverIni, put);
+        choice.start = {e(server(why))};
+        choice.exportLine = warning({server(why)});
+        cases << choice;
+    }
+
+    const QString numbersIni = QStringLiteral("AUFTRAEGE.INI");
+    const auto numbersUnreadable = [&](const QString& reason) {
+        return unreadable(QStringLiteral("Die Datei der Auftragsnummern"), numbersIni, reason) +
+               QStringLiteral(" Die Aufträge bekommen neue Nummern; was der Plan sonst über sie "
+                              "weiß, fehlt in dieser Sitzung.");
+    };
+    const QString numbersForeign = QStringLiteral("Die Datei %F/AUFTRAEGE.INI ") + toPasswd +
+                                   QStringLiteral(" enthält keine Auftragsnummern von Korvelund. "
+                                                  "Die Aufträge bekommen neue Nummern; die Datei "
+                                                  "bleibt unverändert.");
+    const QList<std::tuple<QString, std::function<bool(const QString&, const Folders&)>, QString>>
+        numbersKinds{
+            {QStringLiteral("a FIFO"), asFifo, numbersUnreadable(Fifo)},
+            {QStringLiteral("a link to an endless device"), asDevice, numbersUnreadable(Device)},
+            {QStringLiteral("a link to a system file"), asPasswd, numbersForeign},
+        };
+    for (const auto& [kind, put, why] : numbersKinds) {
+        HostileCase numbers = besideCase(QStringLiteral("AUFTRAEGE.INI ") + kind, numbersIni, put);
+        numbers.start = {e(why)};
+        numbers.exportLine = warning({why});
+        cases << numbers;
+    }
+    HostileCase numbersGarbage =
+        besideCase(QStringLiteral("AUFTRAEGE.INI garbage"), numbersIni, asGarbage);
+    const QString numbersDamaged =
+        QStringLiteral("Die Datei %F/AUFTRAEGE.INI war nicht ganz lesbar; was nicht gelesen werden "
+                       "konnte, fehlt den Aufträgen.");
+    const QString numbersProblems = QStringLiteral("\n\nDie Datei ist kein UTF-8-Text.");
+    numbersGarbage.start = {n(numbersDamaged +
+                              QStringLiteral(" Die Datei ist unverändert unter "
+                                             "%F/%B aufbewahrt.") +
+                              numbersProblems)};
+    numbersGarbage.exportLine = warning({numbersDamaged + numbersProblems});
+    numbersGarbage.keptFile = numbersIni;
+    numbersGarbage.foreign.clear(); // the next save writes the numbers anew
+    cases << numbersGarbage;
+
+    const QString calendarIni = QStringLiteral("KALENDER.INI");
+    const QString calendarShows = QStringLiteral("\n\nDer Kalender zeigt bis dahin nur die "
+                                                 "bundesweiten Feiertage und keine Betriebsruhe.");
+    const auto calendarUnreadable = [&](const QString& reason) {
+        return QStringLiteral("Die Kalenderdatei %F/KALENDER.INI konnte nicht gelesen werden: ") +
+               reason + u'.' + calendarShows;
+    };
+    const QString notCopied = QStringLiteral("\n\nEine Kopie der Datei konnte nicht angelegt "
+                                             "werden; sie wird deshalb nicht überschrieben.");
+    const QString leftAsItIs = QStringLiteral("\n\nDie Datei bleibt unverändert.");
+    const QList<std::tuple<QString, std::function<bool(const QString&, const Folders&)>, QString>>
+        calendarKinds{
+            {QStringLiteral("a FIFO"), asFifo, calendarUnreadable(Fifo)},
+            {QStringLiteral("a link to an endless device"), asDevice, calendarUnreadable(Device)},
+        };
+    for (const auto& [kind, put, why] : calendarKinds) {
+        HostileCase calendar = besideCase(QStringLiteral("KALENDER.INI ") + kind, calendarIni, put);
+        calendar.start = {e(why + notCopied)};
+        calendar.exportLine = warning({why + leftAsItIs});
+        cases << calendar;
+    }
+    HostileCase calendarPasswd =
+        besideCase(QStringLiteral("KALENDER.INI a link to a system file"), calendarIni, asPasswd);
+    const QString calendarForeign =
+        QStringLiteral("Die Datei %F/KALENDER.INI ") + toPasswd +
+        QStringLiteral(" enthält keinen Kalender von Korvelund.\n\nDer Kalender zeigt bis dahin "
+                       "nur die bundesweiten Feiertage und keine Betriebsruhe; die Datei bleibt "
+                       "unverändert.");
+    calendarPasswd.start = {e(calendarForeign)};
+    calendarPasswd.exportLine = warning({calendarForeign});
+    cases << calendarPasswd;
+    const auto calendarDamaged = [&](const QString& kind, const QByteArray& bytes,
+                                     const QString& problem) {
+        HostileCase calendar = besideCase(
+            QStringLiteral("KALENDER.INI ") + kind, calendarIni,
+            [bytes](const QString& path, const Folders&) { return writeBytes(path, bytes); });
+        const QString read =
+            QStringLiteral("Die Kalenderdatei %F/KALENDER.INI wurde nicht vollständig "
+                           "gelesen.\n\n") +
+            problem;
+        calendar.start = {e(read + QStringLiteral("\n\nEine unveränderte Kopie der Datei liegt "
+                                                  "unter:\n%F/%B"))};
+        calendar.exportLine = warning({read + leftAsItIs});
+        calendar.keptFile = calendarIni;
+        return calendar;
+    };
+    cases << calendarDamaged(QStringLiteral("of NUL bytes"), QByteArray(4096, '\0'),
+                             QStringLiteral("Die Datei enthält Null-Bytes."));
+    cases << calendarDamaged(QStringLiteral("garbage"), garbage,
+                             QStringLiteral("Die Datei ist kein UTF-8-Text."));
+
+    // The folder a file: it cannot be used, and each says why.
+    HostileCase folderFile =
+        hostileCase(QStringLiteral("the plan's folder a file"), [](const Folders& f) {
+            return QDir(f.plan).removeRecursively() && writeBytes(f.plan, "kein Ordner");
+        });
+    const QString inTheWay = QStringLiteral("Der Ordner %F kann nicht benutzt werden: ") +
+                             systemText(ENOTDIR) + QStringLiteral(" (%F ist eine Datei)");
+    folderFile.rolls = false;
+    folderFile.unusable = true;
+    folderFile.start = {
+        e(inTheWay + QStringLiteral("\n\nDer Plan wird angezeigt, aber Änderungen werden nicht "
+                                    "gespeichert, bis der Ordner wieder beschreibbar ist. Die "
+                                    "Dateien im Ordner bleiben unverändert."))};
+    folderFile.exportExit = 2;
+    folderFile.exportLine = QStringLiteral("korvelund: ") + inTheWay + u'.';
+    cases << folderFile;
+
     // The lock and the journal.
     cases << hostileCase(QStringLiteral("an empty lock file"), [](const Folders& f) {
         return writePlan(f, planBytes(f)) &&
@@ -556,6 +714,50 @@ Run runProcess(const QString& program, const QStringList& arguments, int timeout
     return run;
 }
 
+// What a start told (errors "E ", notices "N ", in order), what its state
+// line said, and what it did.
+struct Start {
+    bool finished = false;
+    int exitCode = -1;
+    QStringList told;
+    QStringList state;
+    QStringList facts;
+};
+
+Start startIn(const QString& folder, QDate today, bool untouched = false) {
+    QStringList arguments{folder, today.toString(Qt::ISODate)};
+    if (untouched)
+        arguments << QStringLiteral("--untouched");
+    const Run run = runProcess(QStringLiteral(STARTUP_PROBE), arguments, 20000);
+    Start start;
+    start.finished = run.finished;
+    start.exitCode = run.exitCode;
+    for (const QByteArray& line : run.out.split('\n')) {
+        const QString text =
+            QString::fromUtf8(line).replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+        if (text.startsWith(QStringLiteral("E ")) || text.startsWith(QStringLiteral("N ")))
+            start.told << text;
+        else if (text.startsWith(QStringLiteral("S ")))
+            start.state << text.sliced(2);
+        else if (!text.isEmpty())
+            start.facts << text;
+    }
+    return start;
+}
+
+// The blocks the folder's files take on the disk, in bytes.
+qint64 allocatedBytes(const QString& folder) {
+    qint64 bytes = 0;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        struct stat info {};
+        if (::lstat(QFile::encodeName(it.next()).constData(), &info) == 0)
+            bytes += qint64(info.st_blocks) * 512;
+    }
+    return bytes;
+}
+
 } // namespace
 
 class TestHostileFolders : public QObject {
@@ -565,6 +767,11 @@ private slots:
     void initTestCase();
     void startAndExport_data();
     void startAndExport();
+    void damagedFileKeptOnceOverStarts_data();
+    void damagedFileKeptOnceOverStarts();
+    void sparseTwoGigabytePlan();
+    void backupsFolderUnusable_data();
+    void backupsFolderUnusable();
 
 private:
     bool m_permissionChecks = true;
@@ -604,19 +811,24 @@ void TestHostileFolders::startAndExport() {
     QVERIFY(QDir().mkpath(f.plan));
     QVERIFY(QDir().mkpath(f.outside));
     QVERIFY(hostile.make(f));
-    const QByteArray ordersBefore = entryAt(ordersFilePath(f.plan)).bytes;
+    const QByteArray keptBefore =
+        hostile.keptFile.isEmpty() ? QByteArray() : entryAt(f.plan + u'/' + hostile.keptFile).bytes;
     const auto inFolder = snapshot(f.plan);
     const auto outside = snapshot(f.outside);
 
-    const Run start =
-        runProcess(QStringLiteral(STARTUP_PROBE), {f.plan, today.toString(Qt::ISODate)}, 20000);
+    const Start start = startIn(f.plan, today);
     QVERIFY2(start.finished, "the start-up did not end within 20 s");
     QCOMPARE(start.exitCode, 0);
+    // The day's copy, taken before the first save, is nothing to tell.
+    QCOMPARE(start.state, QStringList());
 
     // What was told, exactly.
     const DateText dates(German);
-    const QStringList copies = keptCopiesOf(f.plan, QStringLiteral("ORDERS.TXT"));
-    QCOMPARE(copies.size(), hostile.keptCopy ? 1 : 0);
+    const QStringList copies = QDir(f.plan).entryList({QStringLiteral("*.bak-*")}, QDir::Files);
+    QCOMPARE(copies.size(), hostile.keptFile.isEmpty() ? 0 : 1);
+    if (!hostile.keptFile.isEmpty())
+        QVERIFY2(copies.first().startsWith(hostile.keptFile + QStringLiteral(".bak-")),
+                 qPrintable(copies.first()));
     const QDate rolledBase = today.addDays(-1);
     const auto expand = [&](QString text) {
         return text.replace(QStringLiteral("%F"), f.plan)
@@ -626,15 +838,8 @@ void TestHostileFolders::startAndExport() {
             .replace(QStringLiteral("%R"), dates.toText(rolledBase))
             .replace(QStringLiteral("%L"), QString::fromUtf8(basePlan(f.base).cell(0, 2)));
     };
-    QStringList told;
-    QStringList facts;
-    for (const QByteArray& line : start.out.split('\n')) {
-        const QString text = QString::fromUtf8(line);
-        if (text.startsWith(QStringLiteral("E ")) || text.startsWith(QStringLiteral("N ")))
-            told << QString(text).replace(QStringLiteral("\\n"), QStringLiteral("\n"));
-        else if (!text.isEmpty())
-            facts << text;
-    }
+    const QStringList& told = start.told;
+    const QStringList& facts = start.facts;
     QStringList expected;
     for (const QString& message : hostile.start)
         expected << expand(message);
@@ -659,15 +864,15 @@ void TestHostileFolders::startAndExport() {
     const auto after = snapshot(f.plan);
     for (const QString& name : hostile.foreign)
         QVERIFY2(after.value(name) == inFolder.value(name), qPrintable(name));
-    if (hostile.readOnly)
+    if (hostile.readOnly || hostile.unusable)
         QCOMPARE(differences(inFolder, after), QStringList());
     const QString spare = QFileInfo(spareFilePath(ordersFilePath(f.plan))).fileName();
     for (const QString& name : after.keys())
         QVERIFY2(name == spare || !name.contains(QStringLiteral(".korvelund-")),
                  qPrintable(name)); // no temporaries
-    if (hostile.keptCopy)
-        QCOMPARE(readBytes(f.plan + u'/' + copies.first()), ordersBefore);
-    if (!hostile.readOnly)
+    if (!hostile.keptFile.isEmpty())
+        QCOMPARE(readBytes(f.plan + u'/' + copies.first()), keptBefore);
+    if (!hostile.readOnly && !hostile.unusable)
         QVERIFY2(asWritten(readBytes(ordersFilePath(f.plan))),
                  "the orders file is not as the program writes it");
 
@@ -676,7 +881,7 @@ void TestHostileFolders::startAndExport() {
     QTemporaryDir exportDir;
     const auto beforeExport = snapshot(f.plan);
     const QString picture = exportDir.filePath(QStringLiteral("plan.png"));
-    if (!hostile.readOnly) {
+    if (!hostile.readOnly && !hostile.unusable) {
         // Export the folder as the case made it, not as the start repaired it.
         QVERIFY(QDir(f.plan).removeRecursively());
         QVERIFY(QDir(f.outside).removeRecursively());
@@ -698,6 +903,195 @@ void TestHostileFolders::startAndExport() {
     QCOMPARE(QFileInfo::exists(picture), hostile.exportExit == 0);
     QCOMPARE(differences(exported, snapshot(f.plan)), QStringList());
     QCOMPARE(differences(outsideExported, snapshot(f.outside)), QStringList());
+}
+
+// A damaged file that no start replaces (nothing is edited, nothing rolls)
+// is kept aside once: each later start names the copy that is there.
+void TestHostileFolders::damagedFileKeptOnceOverStarts_data() {
+    QTest::addColumn<int>("index");
+    const QList<HostileCase> cases = hostileCases();
+    for (int index = 0; index < cases.size(); ++index) {
+        if (!cases[index].keptFile.isEmpty())
+            QTest::newRow(qPrintable(cases[index].name)) << index;
+    }
+}
+
+void TestHostileFolders::damagedFileKeptOnceOverStarts() {
+    QFETCH(int, index);
+    const HostileCase hostile = hostileCases().at(index);
+    QTemporaryDir root;
+    const QDate today = QDate::currentDate();
+    const Folders f{root.filePath(QStringLiteral("plan")), root.filePath(QStringLiteral("outside")),
+                    today.addDays(-1)};
+    QVERIFY(QDir().mkpath(f.plan) && QDir().mkpath(f.outside));
+    QVERIFY(hostile.make(f));
+    const QByteArray damaged = readBytes(f.plan + u'/' + hostile.keptFile);
+    QStringList firstTold;
+    bool repaired = false; // a start wrote the file anew (the order numbers do)
+    for (int run = 0; run < 3; ++run) {
+        const Start start = startIn(f.plan, today, true);
+        QVERIFY(start.finished && start.exitCode == 0);
+        if (run == 0) {
+            QVERIFY(!start.told.isEmpty());
+            firstTold = start.told;
+        } else if (start.told.isEmpty()) {
+            repaired = true;
+        } else {
+            QCOMPARE(start.told, firstTold);
+        }
+        const QStringList copies = QDir(f.plan).entryList({QStringLiteral("*.bak-*")}, QDir::Files);
+        QCOMPARE(copies.size(), 1);
+        QVERIFY2(firstTold.join(u'\n').contains(f.plan + u'/' + copies.first()),
+                 qPrintable(firstTold.join(u'\n')));
+        QCOMPARE(readBytes(f.plan + u'/' + copies.first()), damaged);
+    }
+    QCOMPARE(readBytes(f.plan + u'/' + hostile.keptFile) != damaged, repaired);
+}
+
+// A plan followed by a hole up to 2 GB: far too large to be a plan. It is
+// renamed aside whole, so the folder takes no more room on the disk; what
+// was read takes its name; later starts find a plan and keep nothing more.
+// The export reads its start only and writes nothing.
+void TestHostileFolders::sparseTwoGigabytePlan() {
+    QTemporaryDir root;
+    const QDate today = QDate::currentDate();
+    const Folders f{root.filePath(QStringLiteral("plan")), root.filePath(QStringLiteral("outside")),
+                    today.addDays(-1)};
+    QVERIFY(QDir().mkpath(f.plan));
+    QVERIFY(writePlan(f, planBytes(f)));
+    constexpr qint64 Size = 2LL * 1024 * 1024 * 1024;
+    QVERIFY(QFile::resize(ordersFilePath(f.plan), Size));
+    struct stat sparse {};
+    QCOMPARE(::stat(QFile::encodeName(ordersFilePath(f.plan)).constData(), &sparse), 0);
+    const qint64 allocated = allocatedBytes(f.plan);
+    QVERIFY2(allocated < 1024 * 1024, "the file system has no holes");
+
+    // The export first, on the folder as it is.
+    QTemporaryDir exportDir;
+    const QString picture = exportDir.filePath(QStringLiteral("plan.png"));
+    const Run exported = runProcess(
+        QStringLiteral(KORVELUND_BINARY),
+        {QStringLiteral("--export"), picture, QStringLiteral("--config-dir"), f.plan}, 60000);
+    QVERIFY(exported.finished);
+    QCOMPARE(exported.exitCode, 0);
+    QVERIFY2(
+        QString::fromUtf8(exported.err).contains(QStringLiteral("größer als 67.108.864 Bytes")),
+        exported.err.constData());
+    QVERIFY(QFileInfo::exists(picture));
+    QCOMPARE(allocatedBytes(f.plan), allocated);
+
+    const Start first = startIn(f.plan, today, true);
+    QVERIFY(first.finished && first.exitCode == 0);
+    const QStringList copies = QDir(f.plan).entryList({QStringLiteral("*.bak-*")}, QDir::Files);
+    QCOMPARE(copies.size(), 1);
+    const QString kept = f.plan + u'/' + copies.first();
+    QCOMPARE(first.told.size(), 1);
+    QVERIFY2(first.told.first().startsWith(
+                 QStringLiteral("E Die Auftragsdatei %1 ist nicht so, wie Korvelund sie schreibt:")
+                     .arg(ordersFilePath(f.plan))) &&
+                 first.told.first().contains(QStringLiteral("größer als 67.108.864 Bytes")) &&
+                 first.told.first().endsWith(
+                     QStringLiteral("Die Datei selbst, zu groß für eine Kopie, liegt unverändert "
+                                    "unter:\n%1")
+                         .arg(kept)),
+             qPrintable(first.told.first()));
+    // The very file, moved: its inode and size, no byte written.
+    struct stat moved {};
+    QCOMPARE(::stat(QFile::encodeName(kept).constData(), &moved), 0);
+    QCOMPARE(moved.st_ino, sparse.st_ino);
+    QCOMPARE(qint64(moved.st_size), Size);
+    QVERIFY2(allocatedBytes(f.plan) < allocated + 256 * 1024,
+             qPrintable(QString::number(allocatedBytes(f.plan) - allocated)));
+    QCOMPARE(readBytes(ordersFilePath(f.plan)), planBytes(f));
+
+    for (int run = 0; run < 2; ++run) {
+        const Start again = startIn(f.plan, today, true);
+        QVERIFY(again.finished && again.exitCode == 0);
+        QCOMPARE(again.told, QStringList());
+    }
+    QCOMPARE(QDir(f.plan).entryList({QStringLiteral("*.bak-*")}, QDir::Files).size(), 1);
+}
+
+// SICHERUNGEN a file, a link, or on a full disk: the day's copy cannot be
+// made. The state line says so with the system's reason, no message box;
+// the save goes on; the day's first state is kept beside the plan, with no
+// space taken; no empty day folder is left.
+void TestHostileFolders::backupsFolderUnusable_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason"); // %S: SICHERUNGEN, %O: the outside folder
+    QTest::newRow("a file") << QStringLiteral("file")
+                            << QStringLiteral("%S ist kein Ordner (%1); dorthin wird keine "
+                                              "Sicherung geschrieben.")
+                                   .arg(systemText(ENOTDIR));
+    QTest::newRow("a link") << QStringLiteral("link")
+                            << QStringLiteral("%S ist ein Verweis auf %O, kein eigener Ordner; "
+                                              "dorthin wird keine Sicherung geschrieben.");
+    QTest::newRow("a full disk") << QStringLiteral("full") << systemText(ENOSPC);
+}
+
+void TestHostileFolders::backupsFolderUnusable() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir root;
+    const QDate today = QDate::currentDate();
+    const Folders f{root.filePath(QStringLiteral("plan")), root.filePath(QStringLiteral("outside")),
+                    today.addDays(-40)};
+    QVERIFY(QDir().mkpath(f.plan) && QDir().mkpath(f.outside));
+    QVERIFY(writePlan(f, planBytes(f)));
+    const QString backups = f.plan + QStringLiteral("/SICHERUNGEN");
+    std::optional<QScopeGuard<std::function<void()>>> unmount;
+    if (kind == u"file") {
+        QVERIFY(writeBytes(backups, "kein Ordner"));
+    } else if (kind == u"link") {
+        QVERIFY(QFile::link(f.outside, backups));
+    } else {
+        if (::geteuid() != 0)
+            QSKIP("Mounting a tiny file system needs root.");
+        QVERIFY(QDir().mkpath(backups));
+        if (::mount("tmpfs", QFile::encodeName(backups).constData(), "tmpfs", 0, "size=64k") != 0)
+            QSKIP("No tmpfs could be mounted.");
+        unmount.emplace(std::function<void()>(
+            [backups] { ::umount2(QFile::encodeName(backups).constData(), MNT_DETACH); }));
+        QFile filler(backups + QStringLiteral("/filler"));
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+    const auto backupsBefore = snapshot(kind == u"link" ? f.outside : backups);
+    // The start rolls (no copy is taken for that) and saves: the day's first
+    // state is the rolled plan.
+    PlanTable rolled = basePlan(f.base);
+    shiftDayCells(rolled, 39);
+    const Start start = startIn(f.plan, today);
+    QVERIFY(start.finished && start.exitCode == 0);
+    QCOMPARE(start.told, QStringList());
+    QVERIFY2(start.facts.contains(QStringLiteral("rolled 39")), qPrintable(start.facts.join(u' ')));
+    const QString dayStart =
+        ordersFilePath(f.plan) + QStringLiteral(".sicherung-") + today.toString(Qt::ISODate);
+    const QString expandedReason = QString(reason)
+                                       .replace(QStringLiteral("%S"), backups)
+                                       .replace(QStringLiteral("%O"), f.outside);
+    QCOMPARE(start.state.size(), 1);
+    QVERIFY2(start.state.first().startsWith(
+                 QStringLiteral("Die Sicherung des Tages wurde nicht angelegt: ")) &&
+                 start.state.first().contains(expandedReason) &&
+                 start.state.first().contains(
+                     QStringLiteral("Der Stand vom Tagesbeginn liegt bis dahin unter %1;")
+                         .arg(dayStart)),
+             qPrintable(start.state.first()));
+    QCOMPARE(readBytes(dayStart), ordersFileContent(rolled));
+    // A second name of the file the save replaced: no space taken, and the
+    // save went on.
+    struct stat kept {};
+    struct stat saved {};
+    QCOMPARE(::stat(QFile::encodeName(dayStart).constData(), &kept), 0);
+    QCOMPARE(::stat(QFile::encodeName(ordersFilePath(f.plan)).constData(), &saved), 0);
+    QVERIFY(kept.st_ino != saved.st_ino);
+    QCOMPARE(kept.st_nlink, nlink_t(2)); // the other one is the orders file's spare
+    // Nothing half made where the copies go.
+    QCOMPARE(differences(backupsBefore, snapshot(kind == u"link" ? f.outside : backups)),
+             QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestHostileFolders)

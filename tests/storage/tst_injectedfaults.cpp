@@ -108,6 +108,9 @@ std::unique_ptr<WritableStore> TestInjectedFaults::openPlan(const QString& folde
     writeBytes(settingsFilePath(folder),
                "[StartDateSTR]\nValue=" + DateText(German).toText(Base).toUtf8() +
                    "\n\n[GridCellSize]\nValue=8\n");
+    // Saved a while ago: the step makes the same calls whenever it runs.
+    ageFile(ordersFilePath(folder));
+    ageFile(settingsFilePath(folder));
     auto store = std::make_unique<WritableStore>(folder, German);
     messages.show(store->readSettings());
     messages.show(store->loadOrders().outcome);

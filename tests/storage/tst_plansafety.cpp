@@ -15,6 +15,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 using namespace korvelund;
 using namespace korvelund::test;
 
@@ -312,8 +315,16 @@ void TestPlanSafety::outsideBaseDateIsNotMerged() {
     WritableStore store(m_dir->path(), German);
     m_messages.show(store.readSettings());
     m_messages.show(store.loadOrders().outcome);
+    // Of the same size, and with the time the file had: as an edit within
+    // the same tick of the file system's clock looks, whenever it runs.
     const QByteArray outside = "[StartDateSTR]\nValue=01.01.2026\n";
+    struct stat read {};
+    QCOMPARE(::stat(QFile::encodeName(store.settingsFilePath()).constData(), &read), 0);
     QVERIFY(writeBytes(store.settingsFilePath(), outside));
+    const timespec times[2] = {{0, UTIME_OMIT}, read.st_mtim};
+    QCOMPARE(
+        ::utimensat(AT_FDCWD, QFile::encodeName(store.settingsFilePath()).constData(), times, 0),
+        0);
 
     QVERIFY(m_messages.record(store.storeCellWidth(12)).succeeded());
     QCOMPARE(readBytes(store.settingsFilePath()),

@@ -9,7 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 
 namespace korvelund::test {
 
@@ -94,6 +96,13 @@ QString TemporaryConfigHome::ordersPath() const {
 
 QString TemporaryConfigHome::settingsPath() const {
     return settingsFilePath(planFolder());
+}
+
+bool ageFile(const QString& path, int seconds) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const timespec times[2] = {{0, UTIME_OMIT}, {now.tv_sec - seconds, now.tv_nsec}};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
 }
 
 } // namespace korvelund::test

@@ -65,4 +65,11 @@ private:
     QTemporaryDir m_dir;
 };
 
+// Sets the file's modification time `seconds` back from now, as a file last
+// saved that long ago has it: a look at it then is certain, and the program
+// reads it no second time to tell an outside edit (which a save right after
+// its write must, since an edit in the same tick of the clock would look the
+// same).
+bool ageFile(const QString& path, int seconds = 60);
+
 } // namespace korvelund::test
