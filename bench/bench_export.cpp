@@ -12,7 +12,7 @@
 #include "planhistory.h"
 #include "planorders.h"
 #include "planstore.h"
-#include "settingsfile.h"
+#include "testfiles.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -180,10 +180,7 @@ BENCHMARK(BM_StockCsvSplit)->Unit(benchmark::kMicrosecond);
 
 // A plan of 49 free rows on Base in `folder`, as the program writes it.
 void writeEmptyPlan(const QString& folder) {
-    writeOrdersFile(PlanTable(), folder + QStringLiteral("/ORDERS.TXT"));
-    SettingsFile settings(folder + QStringLiteral("/INIFILE.INI"));
-    settings.writeString(QStringLiteral("StartDateSTR"), QStringLiteral("Value"),
-                         QStringLiteral("01.03.2026"));
+    test::writePlanFiles(folder, PlanTable(), QStringLiteral("01.03.2026"));
 }
 
 // "Aus CSV importieren" as the window runs it: the 49 orders of a file read,
@@ -229,18 +226,14 @@ void BM_CommandLine(benchmark::State& state) {
                                    QStringLiteral("plan.csv"),  QStringLiteral("import.csv")};
     const QString name = names[state.range(0)];
     QTemporaryDir folder;
-    writeOrdersFile(fullPlan(), folder.filePath(QStringLiteral("ORDERS.TXT")));
-    SettingsFile settings(folder.filePath(QStringLiteral("INIFILE.INI")));
-    settings.writeString(QStringLiteral("StartDateSTR"), QStringLiteral("Value"),
-                         QStringLiteral("01.03.2026"));
+    test::writePlanFiles(folder.path(), fullPlan(), QStringLiteral("01.03.2026"));
     QStringList arguments{name};
     const bool importing = name.startsWith(QStringLiteral("import"));
     QTemporaryDir empty;
     if (importing) {
         // The full plan's orders, read into an empty plan each time.
-        QFile csv(folder.filePath(name));
-        if (!csv.open(QIODevice::WriteOnly) ||
-            csv.write(ordersCsv(planOrders(fullPlan(), Base, DateText::fallback()))) < 0)
+        if (!test::writeBytes(folder.filePath(name),
+                              ordersCsv(planOrders(fullPlan(), Base, DateText::fallback()))))
             state.SkipWithError("no spreadsheet");
         arguments = QStringList{QStringLiteral("--import-csv"), folder.filePath(name),
                                 QStringLiteral("--config-dir"), empty.path()};

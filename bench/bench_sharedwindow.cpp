@@ -11,12 +11,12 @@
 #include "stocknotify.h"
 #include "testpostgres.h"
 #include "usermessages.h"
+#include "windowfixture.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QLineEdit>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -52,10 +52,8 @@ struct Window {
         store->setPersistence(shared.get());
         window = std::make_unique<MainWindow>(*store, messages);
         shared->attach(*window);
-        QSignalSpy started(window.get(), &MainWindow::startUpFinished);
         window->resize(1200, 700);
-        window->show();
-        opened = started.wait(10000);
+        opened = test::showAndWaitForStartUp(*window, 10000);
     }
     PlanGrid* grid() const { return window->findChild<PlanGrid*>(QStringLiteral("stgClient")); }
 

@@ -85,7 +85,7 @@ struct Plan {
         grid.setPlanModel(&model);
         store.setClock([] { return Base.addDays(20); });
         grid.setDayColumnWidth(dayWidth);
-        grid.setLabelColumnWidth(230);
+        grid.verticalHeader()->setFixedWidth(230);
         setCalendar(calendarShown);
         grid.resize(GridWidth, GridHeight);
         grid.show();

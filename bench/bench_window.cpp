@@ -1,6 +1,7 @@
 // The real main window offscreen: a command from the click until the screen
 // is quiet (file writes included), and start-up to idle beside a bare Qt
 // window with a table of the same cell count, run in the same process.
+#include "findcontrol.h"
 #include "mainwindow.h"
 #include "paintcounter.h"
 #include "pairedsummary.h"
@@ -10,6 +11,7 @@
 #include "plantable.h"
 #include "recordingmessages.h"
 #include "watchedprocess.h"
+#include "testfiles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -80,18 +82,13 @@ struct Window {
     int paintsBeforeStartUp = 0;
     int paintsAfterStartUp = 0;
     template <typename T> T* control(const char* name) {
-        T* found = form.findChild<T*>(QString::fromLatin1(name));
+        T* found = test::findControl<T>(form, name);
         if (!found)
             qFatal("no control %s", name);
         return found;
     }
     PlanGrid* grid() { return control<PlanGrid>("stgClient"); }
 };
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Full paints of the grid per timed command.
 void reportPaints(benchmark::State& state, int paints) {
@@ -192,14 +189,14 @@ void undoOrRedo(benchmark::State& state, bool redo) {
             QTest::keyClick(window.grid(), Qt::Key_Z, Qt::ControlModifier);
             settle();
         }
-        const QByteArray before = checked ? QByteArray() : readFile(folder.ordersFile());
+        const QByteArray before = checked ? QByteArray() : test::readBytes(folder.ordersFile());
         const int paintsBefore = counter.fullPaints;
         state.ResumeTiming();
         QTest::keyClick(window.grid(), redo ? Qt::Key_Y : Qt::Key_Z, Qt::ControlModifier);
         settle();
         state.PauseTiming();
         paints += counter.fullPaints - paintsBefore;
-        if (!checked && readFile(folder.ordersFile()) == before) {
+        if (!checked && test::readBytes(folder.ordersFile()) == before) {
             state.SkipWithError("the key changed nothing");
             break;
         }
@@ -276,11 +273,10 @@ void BM_BareTableViewWindowStartUp(benchmark::State& state) {
 class StartUpRun {
 public:
     StartUpRun() {
-        QFile screens(m_dir.path() + QStringLiteral("/screen.json"));
-        if (!screens.open(QIODevice::WriteOnly))
+        if (!test::writeBytes(m_dir.path() + QStringLiteral("/screen.json"),
+                              R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1920,
+                    "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})"))
             qFatal("cannot write the screen file");
-        screens.write(R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1920,
-                          "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
         QDir().mkpath(m_dir.path() + QStringLiteral("/runtime"));
         QFile::setPermissions(m_dir.path() + QStringLiteral("/runtime"),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner |
@@ -367,10 +363,10 @@ double probeOutput(const QString& logFile, const QString& program) {
 StartUpAccount accountedStartUp(const StartUpRun& run, const QString& program,
                                 const QString& configHome) {
     QFile::remove(run.logFile());
-    const auto start = bench::WatchedProcess::Clock::now();
-    bench::WatchedProcess process(program, {}, run.environment(configHome), run.logFile());
-    const bench::WatchedProcess::Ended ended = process.waitForExit(30000);
-    const auto end = bench::WatchedProcess::Clock::now();
+    const auto start = test::WatchedProcess::Clock::now();
+    test::WatchedProcess process(program, {}, run.environment(configHome), run.logFile());
+    const test::WatchedProcess::Ended ended = process.waitForExit(30000);
+    const auto end = test::WatchedProcess::Clock::now();
     if (!ended.exited || ended.status != 0)
         qFatal("%s did not start up and quit (exit code %d)", qPrintable(program), ended.status);
     StartUpAccount account;
@@ -393,11 +389,11 @@ double startUpInstructions(const StartUpRun& run, const QString& program,
     const QString counts = QFileInfo(run.logFile()).path() + QStringLiteral("/callgrind.out");
     QFile::remove(counts);
     QFile::remove(run.logFile());
-    bench::WatchedProcess process(valgrind,
+    test::WatchedProcess process(valgrind,
                                   {QStringLiteral("--tool=callgrind"),
                                    QStringLiteral("--callgrind-out-file=") + counts, program},
                                   run.environment(configHome), run.logFile());
-    const bench::WatchedProcess::Ended ended = process.waitForExit(600000);
+    const test::WatchedProcess::Ended ended = process.waitForExit(600000);
     if (!ended.exited || ended.status != 0)
         qFatal("%s did not start up and quit under callgrind", qPrintable(program));
     QFile file(counts);

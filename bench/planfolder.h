@@ -6,11 +6,10 @@
 #include "plantable.h"
 #include "recordingmessages.h"
 #include "writablestore.h"
+#include "testfiles.h"
 
 #include <QDate>
 #include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 namespace korvelund::bench {
 
@@ -33,16 +32,14 @@ public:
         fillFullPlan(table, 2, base);
         if (labelBytes > 0)
             padLabels(table, labelBytes);
-        QFile orders(ordersFile());
-        if (!orders.open(QIODevice::WriteOnly))
+        if (!test::writeBytes(ordersFile(), ordersFileContent(table)))
             qFatal("cannot write the orders file");
-        orders.write(ordersFileContent(table));
     }
     // The folder holding ORDERS.TXT and INIFILE.INI.
-    QString path() const { return m_dir.path() + QStringLiteral("/korvelund"); }
+    QString path() const { return m_home.planFolder(); }
     // Its parent, for XDG_CONFIG_HOME.
-    QString configHome() const { return m_dir.path(); }
-    QString ordersFile() const { return path() + QStringLiteral("/ORDERS.TXT"); }
+    QString configHome() const { return m_home.path(); }
+    QString ordersFile() const { return m_home.ordersPath(); }
 
 private:
     static void padLabels(PlanTable& table, int labelBytes) {
@@ -58,7 +55,7 @@ private:
         }
     }
 
-    QTemporaryDir m_dir;
+    test::TemporaryConfigHome m_home;
 };
 
 } // namespace korvelund::bench

@@ -1,5 +1,8 @@
 #include "screenprogram.h"
 
+#include "geometryfile.h"
+#include "testfiles.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -80,9 +83,8 @@ Measurement ScreenProgram::waitStarted(std::chrono::seconds limit) {
     if (measured.reached && m_input.windowCountOf(m_process->pid()) > 1)
         qFatal("%s shows a second window (a message?) at start", qPrintable(m_program));
     if (!measured.reached) {
-        QFile log(m_runtime.filePath(QStringLiteral("output.log")));
-        log.open(QIODevice::ReadOnly);
-        qWarning("the program did not come to rest with a window: %s", log.readAll().constData());
+        qWarning("the program did not come to rest with a window: %s",
+                 test::readBytes(m_runtime.filePath(QStringLiteral("output.log"))).constData());
     }
     return measured;
 }
@@ -128,17 +130,7 @@ QHash<QString, QRect> ScreenProgram::layoutOf(XvfbDisplay& display, Launch launc
     const auto deadline = Clock::now() + std::chrono::seconds(30);
     while (!controls.contains(readyControl) && Clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        QFile file(launch.geometryFile);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        controls.clear();
-        for (const QByteArray& line : file.readAll().split('\n')) {
-            const QList<QByteArray> fields = line.split(' ');
-            if (fields.size() == 5)
-                controls.insert(QString::fromUtf8(fields[0]),
-                                QRect(fields[1].toInt(), fields[2].toInt(), fields[3].toInt(),
-                                      fields[4].toInt()));
-        }
+        controls = test::readGeometryFile(launch.geometryFile);
     }
     if (!controls.contains(readyControl))
         qFatal("%s wrote no layout with %s", qPrintable(launch.program), qPrintable(readyControl));

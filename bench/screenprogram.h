@@ -14,6 +14,10 @@
 
 namespace korvelund::bench {
 
+using test::WatchedProcess;
+using test::XTestInput;
+using test::XvfbDisplay;
+
 // What one action cost, measured from just before its first event until the
 // program had used no CPU for the settle time (and the awaited condition held).
 struct Measurement {

@@ -21,9 +21,6 @@ public:
     // Draws `text` centred in `rect` with the painter's font and pen.
     void drawCentred(QPainter& painter, const QRect& rect, const QString& text);
 
-    // Texts laid out for the current font (for tests).
-    qsizetype laidOut() const { return m_texts.size(); }
-
 private:
     struct Caption {
         QStaticText text;

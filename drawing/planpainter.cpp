@@ -392,38 +392,6 @@ void paintDayCells(QPainter& painter, const PlanTable& table, const PlanPaintSet
     }
 }
 
-void paintDayCellsOneByOne(QPainter& painter, const PlanTable& table,
-                           const PlanPaintSettings& settings, const PlanLook& look,
-                           const PlanClashes& clashes, const CellBlock& area) {
-    const CellBlock block = clampedToTable(table, settings, area);
-    const int today = todayColumn(settings);
-    for (int row = block.firstRow; row <= block.lastRow; ++row) {
-        for (int col = block.firstColumn; col <= block.lastColumn; ++col) {
-            const QRect cell(block.origin.x() + (col - block.firstColumn) * settings.dayWidth,
-                             block.origin.y() + (row - block.firstRow) * settings.rowHeight,
-                             settings.dayWidth, settings.rowHeight);
-            const bool cursor = isCursorCell(col, row, settings, look);
-            const QColor background = cursor ? look.highlight : rowBackground(row, settings, look);
-            const DayKind kind = look.calendar && settings.baseDate.isValid()
-                                     ? dayKindOf(settings, col)
-                                     : DayKind::Working;
-            painter.fillRect(cell, freeDayColor(background, kind));
-            const QByteArray& text = table.cell(col, row);
-            unsigned code = 0;
-            const bool bar = barColorOfText(text, &code);
-            if (!text.isEmpty() && !bar)
-                drawCellText(painter, cell, text, cursor ? look.highlightedText : look.text);
-            if (bar && cell.height() > 4) {
-                painter.fillRect(cell.adjusted(0, 2, 0, -2), colorOfCode(code));
-                if (clashes.clashes(col, row))
-                    paintClashMark(painter, cell.left(), cell.top(), col, col, cell.width());
-            }
-            if (col == today)
-                painter.fillRect(stripeOf(cell), TodayMarker);
-        }
-    }
-}
-
 void paintHeaderRow(QPainter& painter, const PlanPaintSettings& settings, const PlanLook& look,
                     int firstColumn, int lastColumn, int x, int height) {
     if (lastColumn < firstColumn)

@@ -74,13 +74,10 @@ struct CellBlock {
 
 // Day cells: each row's background once, each bar as one rectangle per run of
 // equal colours, free days (weekends, holidays, closures) as column bands in
-// a tint of their kind, today's stripe once.
+// a tint of their kind, today's stripe once: pixel for pixel the picture of
+// each cell drawn on its own.
 void paintDayCells(QPainter& painter, const PlanTable& table, const PlanPaintSettings& settings,
                    const PlanLook& look, const PlanClashes& clashes, const CellBlock& block);
-// The same picture drawn cell by cell; the reference the runs are held to.
-void paintDayCellsOneByOne(QPainter& painter, const PlanTable& table,
-                           const PlanPaintSettings& settings, const PlanLook& look,
-                           const PlanClashes& clashes, const CellBlock& block);
 
 // The fixed row over day columns [firstColumn, lastColumn], the first one
 // starting at x; `height` px high from y = 0.

@@ -67,7 +67,6 @@ public:
     int weekdayLettersWidth() const { return m_weekdayLettersWidth; }
 
     ChartLayout layout(int dayWidth, int rowHeight) const;
-    ChartLayout naturalLayout() const { return layout(DayWidth, RowHeight); }
 
     // "Plan vom 02.03.2026 bis 30.04.2026 – Stand: 15.03.2026 14:05", with
     // " – Seite n von m" when `pageCount` is above 0.

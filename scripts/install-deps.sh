@@ -6,8 +6,8 @@
 # a real iCalendar parser; postgresql and its Qt driver for the shared-plan tests, which
 # start a throw-away cluster, and openssl, with which they make the
 # certificates of an SSL cluster; qtkeychain for the desktop keyring that
-# keeps a server password; the X server and its tools for the end-to-end
-# test and bench_screen (libxtst-dev: it sends XTest events); the desktop tools
+# keeps a server password; the X server for the end-to-end test and
+# bench_screen (libx11-dev, libxtst-dev: both send XTest events); the desktop tools
 # check the install; libpng-dev because the PNG export hands its rows to libpng
 # (the library Qt writes PNGs with) one band at a time; qt6-base-private-dev
 # because the screen-reader tests turn Qt's accessibility on in their own
@@ -19,7 +19,7 @@ packages=(
     libbenchmark-dev fonts-dejavu-core
     poppler-utils python3-icalendar
     libqt6sql6-psql postgresql openssl qtkeychain-qt6-dev
-    libx11-dev libxtst-dev xvfb xauth xdotool desktop-file-utils appstream
+    libx11-dev libxtst-dev xvfb xauth desktop-file-utils appstream
     qt6-translations-l10n clang libclang-rt-14-dev
 )
 if [ "${1:-}" = "--with-display" ]; then

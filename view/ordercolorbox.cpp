@@ -35,11 +35,6 @@ OrderColorBox::OrderColorBox(QWidget* parent)
     describeSelection(currentIndex());
 }
 
-std::int32_t OrderColorBox::selectedCode() const {
-    const int index = currentIndex();
-    return index < 0 ? 0 : orderColors()[static_cast<size_t>(index)].code();
-}
-
 void OrderColorBox::describeSelection(int index) {
     setAccessibleDescription(index < 0 ? QString()
                                        : itemData(index, Qt::AccessibleDescriptionRole).toString());

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QComboBox>
-#include <cstdint>
 
 namespace korvelund {
 
@@ -13,8 +12,6 @@ class OrderColorBox : public QComboBox {
     Q_OBJECT
 public:
     explicit OrderColorBox(QWidget* parent = nullptr);
-
-    std::int32_t selectedCode() const;
 
 private:
     void describeSelection(int index);

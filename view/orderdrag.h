@@ -52,7 +52,6 @@ public:
     // The pointer over each kind of grab (also while held).
     QCursor cursorFor(Grab grab) const;
 
-    bool isDragging() const { return m_active; }
     Grab grab() const { return m_grab; }
     int row() const { return m_row; }
     // The days the bar covers as the drag stands.

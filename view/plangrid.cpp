@@ -274,11 +274,6 @@ void PlanGrid::setWorkCalendar(const WorkCalendar* calendar) {
     horizontalHeader()->viewport()->update();
 }
 
-void PlanGrid::setCellByCellPainting(bool oneByOne) {
-    m_oneByOne = oneByOne;
-    viewport()->update();
-}
-
 void PlanGrid::scrollToToday() {
     const int column = todayColumn();
     if (column < 0 || column >= colCount())
@@ -297,11 +292,6 @@ void PlanGrid::scrollToToday() {
 
 int PlanGrid::labelColumnWidth() const {
     return verticalHeader()->width();
-}
-
-void PlanGrid::setLabelColumnWidth(int width) {
-    m_wantedLabelWidth = -1;
-    setLabelHeaderWidth(width);
 }
 
 void PlanGrid::setLabelHeaderWidth(int width) {
@@ -357,19 +347,6 @@ QPoint PlanGrid::cellAt(const QPoint& position) const {
         row = section < 0 ? rowCount() - 1 : section + 1;
     }
     return {col, row};
-}
-
-QRect PlanGrid::cellRect(int col, int row) const {
-    const QPoint origin = viewport()->mapTo(this, QPoint(0, 0));
-    const QHeaderView* columns = horizontalHeader();
-    const QHeaderView* rows = verticalHeader();
-    const int x =
-        col == 0 ? origin.x() - rows->width() : origin.x() + columnViewportPosition(col - 1);
-    const int width = col == 0 ? rows->width() : columns->sectionSize(col - 1);
-    const int y =
-        row == 0 ? origin.y() - columns->height() : origin.y() + rowViewportPosition(row - 1);
-    const int height = row == 0 ? columns->height() : rows->sectionSize(row - 1);
-    return {x, y, width, height};
 }
 
 void PlanGrid::baseDateChanged() {
@@ -452,10 +429,7 @@ void PlanGrid::paintEvent(QPaintEvent* event) {
         painter.fillRect(area, look.base);
     }
     painter.setClipRect(area);
-    if (m_oneByOne)
-        paintDayCellsOneByOne(painter, *table, settings, look, clashes, block);
-    else
-        paintDayCells(painter, *table, settings, look, clashes, block);
+    paintDayCells(painter, *table, settings, look, clashes, block);
 }
 
 void PlanGrid::showPreview(const PlanTable* table, const PlanClashes* clashes) {

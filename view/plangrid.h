@@ -41,13 +41,12 @@ public:
     int dayColumnWidth() const;
     void setDayColumnWidth(int width);
     int labelColumnWidth() const;
-    void setLabelColumnWidth(int width);
     // The width of a label's first MeasuredLabelCharacters characters.
     int textWidth(const QByteArray& text) const;
     // The label column as wide as the widest label + 8 pixels, or
     // `minimumWidth` when that is wider; at most MaxLabelShare of the grid's
-    // width (a longer label ends in "…", its tooltip shows it whole). It
-    // follows the grid's width until the width is set by hand.
+    // width (a longer label ends in "…", its tooltip shows it whole). From
+    // then on it follows the grid's width.
     void fitLabelColumn(int minimumWidth = MinimumLabelColumnWidth);
     static constexpr int MinimumLabelColumnWidth = 24;
     static constexpr double MaxLabelShare = 0.4;
@@ -57,8 +56,6 @@ public:
     // headers map to row 0 or column 0, points past the last cell to the last
     // row or column.
     QPoint cellAt(const QPoint& position) const;
-    // The rectangle of a cell in the grid's own coordinates.
-    QRect cellRect(int col, int row) const;
 
     // The model's timeline: the store's base date and today.
     QDate baseDate() const { return m_picture.baseDate(); }
@@ -85,10 +82,6 @@ public:
 
     // The text the pointer shows over a point in the grid's own coordinates.
     QString toolTipAt(const QPoint& position) const;
-
-    // Draws the day cells one by one instead of in runs (the reference the
-    // runs are compared with).
-    void setCellByCellPainting(bool oneByOne);
 
     // What the grid and its headers paint from.
     const PlanPicture& picture() const { return m_picture; }
@@ -157,11 +150,10 @@ private:
     const PlanClashes* m_previewClashes = nullptr;
     mutable LabelWidths m_labelWidths; // each label measured once
     QAction* m_todayAction = nullptr;
-    bool m_oneByOne = false;
     bool m_shownOnce = false;
     bool m_cursorPlaced = false;
     bool m_layoutQueued = false;
-    int m_wantedLabelWidth = -1;                       // what the labels need; -1: set by hand
+    int m_wantedLabelWidth = -1;                       // what the labels need; -1: not fitted
     std::pair<int, int> m_announcedRows{-1, -1};       // the model rows whose cells just changed
     mutable const QStyle* m_focusFrameStyle = nullptr; // the style last asked
     mutable bool m_frameShowsFocus = true;

@@ -260,7 +260,6 @@ AnchoredPanel::Arrangement AnchoredPanel::arrange(int width) const {
     const int rowTop = bottom + RowGap;
     arrangeRight(rightEdge, rowTop, rowHeight, rightEdge - designLeft, result.rects);
     result.height = rowTop + rowHeight + bottomMargin;
-    result.wrapped = true;
     return result;
 }
 
@@ -287,7 +286,6 @@ void AnchoredPanel::applyArrangement() {
     const Arrangement arrangement = arrange(width());
     for (qsizetype i = 0; i < m_items.size(); ++i)
         m_items[i].widget->setGeometry(arrangement.rects[i]);
-    m_wrapped = arrangement.wrapped;
     // The height follows the width alone, so this settles at once.
     if (arrangement.height != height())
         setFixedHeight(arrangement.height);

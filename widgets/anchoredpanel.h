@@ -34,9 +34,6 @@ public:
     void place(QWidget* child, int left, int top, int width, int height,
                Anchor anchor = Anchor::Left);
 
-    // True while the right-anchored children sit in a row of their own.
-    bool rightGroupWrapped() const { return m_wrapped; }
-
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -53,7 +50,6 @@ private:
     struct Arrangement {
         QList<QRect> rects; // one per item, in the order of m_items
         int height = 0;
-        bool wrapped = false;
     };
 
     Arrangement arrange(int width) const;
@@ -71,7 +67,6 @@ private:
     int m_designWidth;
     int m_designHeight;
     QList<Item> m_items;
-    bool m_wrapped = false;
 };
 
 } // namespace korvelund

@@ -1,7 +1,8 @@
 #include "aboutwindow.h"
+#include "findcontrol.h"
+#include "testfiles.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QLocale>
@@ -11,19 +12,7 @@
 #include <QTimer>
 
 using namespace korvelund;
-
-namespace {
-
-// A control of the window, found by its object name (the window keeps its
-// controls private).
-template <typename T> T* part(const QWidget& window, const char* name) {
-    T* control = window.findChild<T*>(QString::fromLatin1(name));
-    if (!control)
-        qFatal("no control %s", name);
-    return control;
-}
-
-} // namespace
+using namespace korvelund::test;
 
 class TestAboutWindow : public QObject {
     Q_OBJECT
@@ -66,12 +55,11 @@ void TestAboutWindow::cleanup() {
 }
 
 void TestAboutWindow::writeMeminfo(quint64 totalKb, quint64 availableKb) {
-    QFile file(m_meminfoPath);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(QStringLiteral("MemTotal: %1 kB\nMemFree: 1 kB\nMemAvailable: %2 kB\n")
-                   .arg(totalKb)
-                   .arg(availableKb)
-                   .toLatin1());
+    QVERIFY(writeBytes(m_meminfoPath,
+                       QStringLiteral("MemTotal: %1 kB\nMemFree: 1 kB\nMemAvailable: %2 kB\n")
+                           .arg(totalKb)
+                           .arg(availableKb)
+                           .toLatin1()));
 }
 
 // Fixed memory figures and a link opener that only records, so no browser starts.
@@ -115,9 +103,10 @@ void TestAboutWindow::captionAfterOpening() {
 void TestAboutWindow::okClosesAccepted() {
     AboutWindow dlg(nullptr, fixedSources());
     QCOMPARE(dlg.windowTitle(), QStringLiteral("About"));
-    QCOMPARE(part<QPushButton>(dlg, "BitBtn1")->text(), QStringLiteral("Ok"));
-    QTimer::singleShot(
-        0, &dlg, [&dlg] { QTest::mouseClick(part<QPushButton>(dlg, "BitBtn1"), Qt::LeftButton); });
+    QCOMPARE(findControl<QPushButton>(dlg, "BitBtn1")->text(), QStringLiteral("Ok"));
+    QTimer::singleShot(0, &dlg, [&dlg] {
+        QTest::mouseClick(findControl<QPushButton>(dlg, "BitBtn1"), Qt::LeftButton);
+    });
     QCOMPARE(dlg.exec(), int(QDialog::Accepted));
     QVERIFY(!dlg.isVisible());
 }
@@ -143,8 +132,8 @@ void TestAboutWindow::versionLine() {
     AboutSources sources = fixedSources();
     sources.versionRecord = record;
     AboutWindow dlg(nullptr, sources);
-    QTEST(part<QLabel>(dlg, "Label2")->text(), "expected");
-    QCOMPARE(part<QLabel>(dlg, "lblUser")->text(), QStringLiteral("Free Version"));
+    QTEST(findControl<QLabel>(dlg, "Label2")->text(), "expected");
+    QCOMPARE(findControl<QLabel>(dlg, "lblUser")->text(), QStringLiteral("Free Version"));
 }
 
 void TestAboutWindow::memoryFigures_data() {
@@ -178,27 +167,27 @@ void TestAboutWindow::memoryFigures() {
     writeMeminfo(totalKb, availableKb);
 
     AboutWindow dlg(nullptr, fixedSources());
-    QTEST(part<QLabel>(dlg, "PhysMem")->text(), "physMem");
-    QTEST(part<QLabel>(dlg, "FreeRes")->text(), "freeRes");
-    QTEST(part<QLabel>(dlg, "lblFreeForApp")->text(), "freeForApp");
+    QTEST(findControl<QLabel>(dlg, "PhysMem")->text(), "physMem");
+    QTEST(findControl<QLabel>(dlg, "FreeRes")->text(), "freeRes");
+    QTEST(findControl<QLabel>(dlg, "lblFreeForApp")->text(), "freeForApp");
 }
 
 void TestAboutWindow::unreadableMemoryKeepsZero() {
     AboutSources sources = fixedSources();
     sources.meminfoPath = m_dir.filePath(QStringLiteral("absent"));
     AboutWindow dlg(nullptr, sources);
-    QCOMPARE(part<QLabel>(dlg, "PhysMem")->text(), QStringLiteral("0"));
-    QCOMPARE(part<QLabel>(dlg, "FreeRes")->text(), QStringLiteral("0"));
-    QCOMPARE(part<QLabel>(dlg, "lblFreeForApp")->text(), QStringLiteral("0"));
+    QCOMPARE(findControl<QLabel>(dlg, "PhysMem")->text(), QStringLiteral("0"));
+    QCOMPARE(findControl<QLabel>(dlg, "FreeRes")->text(), QStringLiteral("0"));
+    QCOMPARE(findControl<QLabel>(dlg, "lblFreeForApp")->text(), QStringLiteral("0"));
 }
 
 void TestAboutWindow::freshFiguresOnEachOpening() {
     const AboutSources sources = fixedSources();
     QStringList seen;
     const auto record = [&seen](AboutWindow* dlg) {
-        seen << part<QLabel>(*dlg, "PhysMem")->text() + QLatin1Char('|') +
-                    part<QLabel>(*dlg, "FreeRes")->text() + QLatin1Char('|') +
-                    part<QLabel>(*dlg, "lblFreeForApp")->text();
+        seen << findControl<QLabel>(*dlg, "PhysMem")->text() + QLatin1Char('|') +
+                    findControl<QLabel>(*dlg, "FreeRes")->text() + QLatin1Char('|') +
+                    findControl<QLabel>(*dlg, "lblFreeForApp")->text();
     };
 
     whenModalShown(record);
@@ -213,24 +202,24 @@ void TestAboutWindow::freshFiguresOnEachOpening() {
 
 void TestAboutWindow::linkOpensAddressWithHome() {
     AboutWindow dlg(nullptr, fixedSources());
-    QCOMPARE(part<QLabel>(dlg, "lblBrimtal")->cursor().shape(), Qt::PointingHandCursor);
-    QVERIFY(part<QLabel>(dlg, "lblBrimtal")->font().bold());
-    QVERIFY(part<QLabel>(dlg, "lblBrimtal")->font().underline());
+    QCOMPARE(findControl<QLabel>(dlg, "lblBrimtal")->cursor().shape(), Qt::PointingHandCursor);
+    QVERIFY(findControl<QLabel>(dlg, "lblBrimtal")->font().bold());
+    QVERIFY(findControl<QLabel>(dlg, "lblBrimtal")->font().underline());
 
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-    QTest::mouseClick(part<QLabel>(dlg, "lblBrimtal"), Qt::LeftButton);
+    QTest::mouseClick(findControl<QLabel>(dlg, "lblBrimtal"), Qt::LeftButton);
     QCOMPARE(m_opened, QStringList{QStringLiteral("https://korvelund.example?GHome")});
 
     // A right click is no click on the link.
-    QTest::mouseClick(part<QLabel>(dlg, "lblBrimtal"), Qt::RightButton);
+    QTest::mouseClick(findControl<QLabel>(dlg, "lblBrimtal"), Qt::RightButton);
     QCOMPARE(m_opened.size(), 1);
 }
 
 void TestAboutWindow::longAddressIsCut() {
     AboutWindow dlg(nullptr, fixedSources());
     const QString address = QStringLiteral("https://") + QString(300, QLatin1Char('a'));
-    part<QLabel>(dlg, "lblBrimtal")->setText(address);
+    findControl<QLabel>(dlg, "lblBrimtal")->setText(address);
     dlg.lblBrimtalClick();
     QCOMPARE(m_opened.size(), 1);
     QCOMPARE(m_opened.first(), (address + QStringLiteral("?GHome")).left(255));
@@ -240,17 +229,17 @@ void TestAboutWindow::layoutKeepsItsSizes() {
     AboutWindow dlg(nullptr, fixedSources());
     QCOMPARE(dlg.size(), QSize(505, 216));
     QCOMPARE(dlg.minimumSize(), dlg.maximumSize());
-    QCOMPARE(part<QFrame>(dlg, "Panel2")->geometry(), QRect(2, 182, 501, 32));
-    QCOMPARE(part<QFrame>(dlg, "Panel4")->size(), QSize(499, 178));
-    QCOMPARE(part<QLabel>(dlg, "Image1")->size(), QSize(32, 32));
-    QVERIFY(!part<QLabel>(dlg, "Image1")->pixmap().isNull());
+    QCOMPARE(findControl<QFrame>(dlg, "Panel2")->geometry(), QRect(2, 182, 501, 32));
+    QCOMPARE(findControl<QFrame>(dlg, "Panel4")->size(), QSize(499, 178));
+    QCOMPARE(findControl<QLabel>(dlg, "Image1")->size(), QSize(32, 32));
+    QVERIFY(!findControl<QLabel>(dlg, "Image1")->pixmap().isNull());
     // The link and its caption stay inside their panel and do not overlap.
-    QVERIFY(part<QLabel>(dlg, "lblBrimtal")->geometry().right() <
-            part<QFrame>(dlg, "Panel2")->width());
-    QVERIFY(part<QLabel>(dlg, "lblVisit")->geometry().right() <
-            part<QLabel>(dlg, "lblBrimtal")->x());
-    QVERIFY(part<QLabel>(dlg, "lblVisit")->x() >
-            part<QPushButton>(dlg, "BitBtn1")->geometry().right());
+    QVERIFY(findControl<QLabel>(dlg, "lblBrimtal")->geometry().right() <
+            findControl<QFrame>(dlg, "Panel2")->width());
+    QVERIFY(findControl<QLabel>(dlg, "lblVisit")->geometry().right() <
+            findControl<QLabel>(dlg, "lblBrimtal")->x());
+    QVERIFY(findControl<QLabel>(dlg, "lblVisit")->x() >
+            findControl<QPushButton>(dlg, "BitBtn1")->geometry().right());
     // Every control is found under its own name.
     for (const char* name : {"Panel1", "Panel2", "BitBtn1", "lblVisit", "lblBrimtal", "Panel3",
                              "Panel4", "Image1", "Label1", "Label5", "Label2", "lblUser", "Bevel1",

@@ -1,10 +1,12 @@
 #include "memorystatus.h"
+#include "testfiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace korvelund;
+using korvelund::test::writeBytes;
 
 class TestMemoryStatus : public QObject {
     Q_OBJECT
@@ -83,10 +85,7 @@ void TestMemoryStatus::readsFile() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("meminfo"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("MemTotal: 2000 kB\nMemAvailable: 500 kB\n");
-    file.close();
+    QVERIFY(writeBytes(path, "MemTotal: 2000 kB\nMemAvailable: 500 kB\n"));
 
     const std::optional<MemoryStatus> status = MemoryStatus::readMeminfo(path);
     QVERIFY(status.has_value());

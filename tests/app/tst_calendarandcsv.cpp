@@ -53,11 +53,6 @@ bool importThroughTheDialog(WindowFixture& f, const QString& path) {
     return pickInTheDialog(f, "actImportCsv", path);
 }
 
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // The lines of a calendar that name its events: no time of the export in them.
 QList<QByteArray> eventLines(const QByteArray& calendar) {
     QList<QByteArray> lines;
@@ -182,11 +177,11 @@ private Q_SLOTS:
         const QString icsAgain = out.filePath(QStringLiteral("wieder.ics"));
         exportPlan(csvAgain, f.table(), f.store->baseDate(), options);
         exportPlan(icsAgain, f.table(), f.store->baseDate(), options);
-        QVERIFY(readFile(csv).startsWith("\xEF\xBB\xBFGruppe;Auftrag;"));
-        QCOMPARE(readFile(csv), readFile(csvAgain));
+        QVERIFY(readBytes(csv).startsWith("\xEF\xBB\xBFGruppe;Auftrag;"));
+        QCOMPARE(readBytes(csv), readBytes(csvAgain));
         // One event for each of the six samples, with the UIDs the command line gives.
-        QCOMPARE(readFile(ics).count("BEGIN:VEVENT"), 6);
-        QCOMPARE(eventLines(readFile(ics)), eventLines(readFile(icsAgain)));
+        QCOMPARE(readBytes(ics).count("BEGIN:VEVENT"), 6);
+        QCOMPARE(eventLines(readBytes(ics)), eventLines(readBytes(icsAgain)));
     }
 
     // A window that only reads the plan (another window holds it) takes no

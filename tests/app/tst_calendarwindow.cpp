@@ -4,6 +4,7 @@
 // and the grid's shading after a change.
 #include "calendarcommand.h"
 #include "calendartext.h"
+#include "gridcells.h"
 #include "windowfixture.h"
 #include "workcalendar.h"
 
@@ -37,7 +38,7 @@ CalendarSettings bavaria() {
 }
 
 QStringList keptCopies(const WindowFixture& f) {
-    return QDir(f.folder()).entryList({QStringLiteral("KALENDER.INI.bak-*")}, QDir::Files);
+    return keptCopiesOf(f.folder(), QStringLiteral("KALENDER.INI"));
 }
 
 QDialog* openCalendarDialog(WindowFixture& f) {
@@ -46,13 +47,6 @@ QDialog* openCalendarDialog(WindowFixture& f) {
         return nullptr;
     action->trigger();
     return f.window->findChild<QDialog*>(QStringLiteral("dlgCalendar"));
-}
-
-template <typename T> T* child(QWidget* parent, const char* name) {
-    T* found = parent->findChild<T*>(QString::fromLatin1(name));
-    if (!found)
-        qWarning("no control %s", name);
-    return found;
 }
 
 // A date chosen in a date field (as from its calendar pop-up).
@@ -100,7 +94,7 @@ private Q_SLOTS:
         QCOMPARE(calendar->kind(QDate(2026, 12, 29)), DayKind::Closure);
         QCOMPARE(calendar->first(), f.store->baseDate());
         // Nothing is written at start-up.
-        QCOMPARE(WindowFixture::readFile(calendarPath(f)), calendarFileContent(bavaria()));
+        QCOMPARE(readBytes(calendarPath(f)), calendarFileContent(bavaria()));
     }
 
     // Without a file: the nationwide days only, and no file is made.
@@ -124,18 +118,17 @@ private Q_SLOTS:
         QCOMPARE(f.messages.errors.size(), 1);
         QVERIFY(f.messages.errors.constFirst().contains(QStringLiteral("KALENDER.INI")));
         QCOMPARE(keptCopies(f).size(), 1);
-        QCOMPARE(WindowFixture::readFile(f.folder() + u'/' + keptCopies(f).constFirst()), damaged);
+        QCOMPARE(readBytes(f.folder() + u'/' + keptCopies(f).constFirst()), damaged);
         QCOMPARE(gridCalendar(f)->settings(), bavaria());
         // Not rewritten until the user changes the calendar.
-        QCOMPARE(WindowFixture::readFile(calendarPath(f)), damaged);
+        QCOMPARE(readBytes(calendarPath(f)), damaged);
 
         QDialog* dialog = openCalendarDialog(f);
         QVERIFY(dialog);
-        auto* state = child<QComboBox>(dialog, "cbxCalendarState");
+        auto* state = findControl<QComboBox>(*dialog, "cbxCalendarState");
         state->setCurrentIndex(state->findData(static_cast<int>(FederalState::SN)));
         QCOMPARE(f.messages.errors.size(), 1);
-        QCOMPARE(readCalendarText(WindowFixture::readFile(calendarPath(f))).settings.state,
-                 FederalState::SN);
+        QCOMPARE(readCalendarText(readBytes(calendarPath(f))).settings.state, FederalState::SN);
         QCOMPARE(keptCopies(f).size(), 1);
     }
 
@@ -151,7 +144,7 @@ private Q_SLOTS:
 
         QDialog* dialog = openCalendarDialog(f);
         QVERIFY(dialog);
-        auto* state = child<QComboBox>(dialog, "cbxCalendarState");
+        auto* state = findControl<QComboBox>(*dialog, "cbxCalendarState");
         state->setCurrentIndex(state->findData(static_cast<int>(FederalState::BW)));
         QCOMPARE(f.messages.errors.size(), 2);
         QVERIFY(QFileInfo(calendarPath(f)).isDir());
@@ -167,18 +160,18 @@ private Q_SLOTS:
         WindowFixture f;
         f.writeFile(calendarPath(f), calendarFileContent(bavaria()));
         f.start([] { return Today; });
-        const QByteArray original = WindowFixture::readFile(calendarPath(f));
+        const QByteArray original = readBytes(calendarPath(f));
         const QByteArray orders = f.ordersBytes();
         const QByteArray settings = f.settingsBytes();
         QDialog* dialog = openCalendarDialog(f);
         QVERIFY(dialog && dialog->isVisible());
-        auto* list = child<QTableWidget>(dialog, "tblClosures");
-        auto* first = child<QDateEdit>(dialog, "dtpClosureFirst");
-        auto* last = child<QDateEdit>(dialog, "dtpClosureLast");
-        auto* text = child<QLineEdit>(dialog, "edtClosureText");
-        auto* add = child<QPushButton>(dialog, "btnClosureAdd");
-        auto* change = child<QPushButton>(dialog, "btnClosureChange");
-        auto* remove = child<QPushButton>(dialog, "btnClosureRemove");
+        auto* list = findControl<QTableWidget>(*dialog, "tblClosures");
+        auto* first = findControl<QDateEdit>(*dialog, "dtpClosureFirst");
+        auto* last = findControl<QDateEdit>(*dialog, "dtpClosureLast");
+        auto* text = findControl<QLineEdit>(*dialog, "edtClosureText");
+        auto* add = findControl<QPushButton>(*dialog, "btnClosureAdd");
+        auto* change = findControl<QPushButton>(*dialog, "btnClosureChange");
+        auto* remove = findControl<QPushButton>(*dialog, "btnClosureRemove");
         QVERIFY(list && first && last && text && add && change && remove);
         QCOMPARE(list->rowCount(), 1);
         QCOMPARE(list->item(0, 2)->text(), QStringLiteral("Betriebsruhe"));
@@ -190,7 +183,7 @@ private Q_SLOTS:
         QTest::keyClicks(text, QStringLiteral("Inventur"));
         QTest::mouseClick(add, Qt::LeftButton);
         QVERIFY2(f.messages.errors.isEmpty(), qPrintable(f.messages.errors.join(u'\n')));
-        const QByteArray added = WindowFixture::readFile(calendarPath(f));
+        const QByteArray added = readBytes(calendarPath(f));
         CalendarSettings expected = bavaria();
         expected.closures.append(
             {QDate(2027, 3, 15), QDate(2027, 3, 16), QStringLiteral("Inventur")});
@@ -204,12 +197,12 @@ private Q_SLOTS:
         chooseDate(last, QDate(2027, 3, 17));
         QTest::mouseClick(change, Qt::LeftButton);
         expected.closures[1].last = QDate(2027, 3, 17);
-        QCOMPARE(readCalendarText(WindowFixture::readFile(calendarPath(f))).settings, expected);
+        QCOMPARE(readCalendarText(readBytes(calendarPath(f))).settings, expected);
 
         list->selectRow(0);
         QTest::mouseClick(remove, Qt::LeftButton);
         expected.closures.removeFirst();
-        QCOMPARE(readCalendarText(WindowFixture::readFile(calendarPath(f))).settings, expected);
+        QCOMPARE(readCalendarText(readBytes(calendarPath(f))).settings, expected);
         QCOMPARE(list->rowCount(), 1);
         QCOMPARE(gridCalendar(f)->kind(QDate(2026, 12, 29)), DayKind::Working);
 
@@ -218,18 +211,18 @@ private Q_SLOTS:
         QVERIFY(undo);
         QCOMPARE(undo->text(),
                  QStringLiteral("Rückgängig: ") + CalendarCommand::removeClosureName());
-        QTest::mouseClick(child<QPushButton>(dialog, "btnCalendarClose"), Qt::LeftButton);
+        QTest::mouseClick(findControl<QPushButton>(*dialog, "btnCalendarClose"), Qt::LeftButton);
         QTRY_VERIFY(!f.window->findChild<QDialog*>(QStringLiteral("dlgCalendar")));
         for (int i = 0; i < 3; ++i) {
             QVERIFY(undo->isEnabled());
             undo->trigger();
         }
         QVERIFY(!undo->isEnabled());
-        QCOMPARE(WindowFixture::readFile(calendarPath(f)), original);
+        QCOMPARE(readBytes(calendarPath(f)), original);
         QCOMPARE(gridCalendar(f)->settings(), bavaria());
         auto* redo = f.window->findChild<QAction*>(QStringLiteral("actRedo"));
         redo->trigger();
-        QCOMPARE(WindowFixture::readFile(calendarPath(f)), added);
+        QCOMPARE(readBytes(calendarPath(f)), added);
         QVERIFY(f.messages.errors.isEmpty());
         // The plan's own files are the same as without a calendar.
         QCOMPARE(f.ordersBytes(), orders);
@@ -259,16 +252,18 @@ private Q_SLOTS:
 
         QDialog* dialog = openCalendarDialog(f);
         QVERIFY(dialog);
-        chooseDate(child<QDateEdit>(dialog, "dtpClosureFirst"), Tuesday);
-        chooseDate(child<QDateEdit>(dialog, "dtpClosureLast"), Tuesday);
-        QTest::keyClicks(child<QLineEdit>(dialog, "edtClosureText"), QStringLiteral("Umzug"));
-        QTest::mouseClick(child<QPushButton>(dialog, "btnClosureAdd"), Qt::LeftButton);
+        chooseDate(findControl<QDateEdit>(*dialog, "dtpClosureFirst"), Tuesday);
+        chooseDate(findControl<QDateEdit>(*dialog, "dtpClosureLast"), Tuesday);
+        QTest::keyClicks(findControl<QLineEdit>(*dialog, "edtClosureText"),
+                         QStringLiteral("Umzug"));
+        QTest::mouseClick(findControl<QPushButton>(*dialog, "btnClosureAdd"), Qt::LeftButton);
         dialog->close();
         QApplication::processEvents();
         const QColor after = colourAt(col, row);
         QVERIFY2(after != before, qPrintable(after.name()));
         QCOMPARE(colourAt(working, row), before);
-        QVERIFY(grid.toolTipAt(grid.cellRect(col, row).center()).contains(QStringLiteral("Umzug")));
+        QVERIFY(
+            grid.toolTipAt(cellRect(grid, col, row).center()).contains(QStringLiteral("Umzug")));
 
         f.window->findChild<QAction*>(QStringLiteral("actUndo"))->trigger();
         QApplication::processEvents();
@@ -307,15 +302,15 @@ private Q_SLOTS:
         QVERIFY(natural.width() <= 1024 && natural.height() <= 768);
         dialog->resize(least.expandedTo(QSize(1, 1)));
         QApplication::processEvents();
-        const QList<QWidget*> shown{child<QComboBox>(dialog, "cbxCalendarState"),
-                                    child<QTableWidget>(dialog, "tblClosures"),
-                                    child<QDateEdit>(dialog, "dtpClosureFirst"),
-                                    child<QDateEdit>(dialog, "dtpClosureLast"),
-                                    child<QLineEdit>(dialog, "edtClosureText"),
-                                    child<QPushButton>(dialog, "btnClosureAdd"),
-                                    child<QPushButton>(dialog, "btnClosureChange"),
-                                    child<QPushButton>(dialog, "btnClosureRemove"),
-                                    child<QPushButton>(dialog, "btnCalendarClose")};
+        const QList<QWidget*> shown{findControl<QComboBox>(*dialog, "cbxCalendarState"),
+                                    findControl<QTableWidget>(*dialog, "tblClosures"),
+                                    findControl<QDateEdit>(*dialog, "dtpClosureFirst"),
+                                    findControl<QDateEdit>(*dialog, "dtpClosureLast"),
+                                    findControl<QLineEdit>(*dialog, "edtClosureText"),
+                                    findControl<QPushButton>(*dialog, "btnClosureAdd"),
+                                    findControl<QPushButton>(*dialog, "btnClosureChange"),
+                                    findControl<QPushButton>(*dialog, "btnClosureRemove"),
+                                    findControl<QPushButton>(*dialog, "btnCalendarClose")};
         for (qsizetype i = 0; i < shown.size(); ++i) {
             const QRect rect(shown[i]->mapTo(dialog, QPoint()), shown[i]->size());
             QVERIFY2(dialog->rect().contains(rect), qPrintable(shown[i]->objectName()));

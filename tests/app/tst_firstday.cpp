@@ -1,5 +1,6 @@
 // A new planner's first day: passing through the fields of a free row, a
 // refused duration, "Neuer Auftrag", help, find, quit and the sort keys.
+#include "gridcells.h"
 #include "windowfixture.h"
 
 #include "orderlabel.h"
@@ -51,7 +52,7 @@ void tabThroughTheFields(WindowControls& w, WindowFixture& f, int row) {
     QTRY_VERIFY(f.grid().hasFocus());
     QTest::mouseClick(f.grid().viewport(), Qt::LeftButton, {},
                       f.grid().viewport()->mapFrom(
-                          &f.grid(), f.grid().cellRect(f.grid().currentCell().x(), row).center()));
+                          &f.grid(), cellRect(f.grid(), f.grid().currentCell().x(), row).center()));
     QCOMPARE(f.grid().currentCell().y(), row);
     w.dtpOrderStart->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(w.dtpOrderStart->hasFocus());

@@ -28,19 +28,24 @@ namespace {
 // The client size the window was designed at.
 constexpr QSize DesignSize(1431, 599);
 
-template <typename T = QWidget> T* control(const QWidget& window, const char* name) {
-    auto* result = window.findChild<T*>(QString::fromLatin1(name));
-    if (!result)
-        qFatal("no control %s", name);
-    return result;
+// Whether a panel's buttons, anchored to its right edge, have moved into a
+// row of their own below its fields.
+bool buttonsBelowFields(const QWidget& window, const char* button, const char* field) {
+    return findControl(window, button)->y() > findControl(window, field)->geometry().bottom();
+}
+bool sortButtonsWrapped(const QWidget& window) {
+    return buttonsBelowFields(window, "btnSortByStart", "edtShowDate");
+}
+bool orderButtonsWrapped(const QWidget& window) {
+    return buttonsBelowFields(window, "btnNewOrder", "edtOrderKind");
 }
 
 // The controls of both panels (not the panels and the grid).
 QList<QWidget*> panelControls(const QWidget& window) {
     QList<QWidget*> result;
     for (const char* panel : {"pnlTop", "pnlButton"})
-        for (QWidget* child :
-             control(window, panel)->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        for (QWidget* child : findControl(window, panel)
+                                  ->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
             result.append(child);
     return result;
 }
@@ -182,7 +187,7 @@ private Q_SLOTS:
         for (int i = 0; i < 16; ++i)
             QCOMPARE(box.itemText(i), QString::fromLatin1(orderColors()[i].identifier));
         box.setCurrentIndex(9);
-        QCOMPARE(box.selectedCode(), 255);
+        QCOMPARE(box.currentData().toInt(), 255);
     }
 
     // At the design size each panel holds a row of captions over a row of
@@ -210,7 +215,7 @@ private Q_SLOTS:
         f.start();
         MainWindow& w = *f.window;
         resizeClient(w, DesignSize);
-        auto* box = control<AnchoredPanel>(w, qPrintable(panel));
+        auto* box = findControl<AnchoredPanel>(w, qPrintable(panel));
         const auto children = box->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
 
         QList<QRect> columns;
@@ -269,9 +274,9 @@ private Q_SLOTS:
         f.start();
         MainWindow& w = *f.window;
         resizeClient(w, QSize(1920, 1080));
-        auto* viewInfo = control(w, "btnViewInfo");
-        auto* sortByName = control(w, "btnSortByName");
-        auto* orderName = control(w, "edtOrderName");
+        auto* viewInfo = findControl(w, "btnViewInfo");
+        auto* sortByName = findControl(w, "btnSortByName");
+        auto* orderName = findControl(w, "edtOrderName");
         const int buttonGap = w.width() - viewInfo->geometry().right();
         const int sortGap = w.width() - sortByName->geometry().right();
         const int fieldLeft = orderName->x();
@@ -286,7 +291,7 @@ private Q_SLOTS:
             {"btnSortByName", 180},  {"btnNewOrder", 179},  {"btnDelOrder", 179},
             {"btnViewInfo", 179}};
         for (const auto& [name, width] : widths) {
-            auto* button = control<WrappingButton>(w, name);
+            auto* button = findControl<WrappingButton>(w, name);
             QCOMPARE(button->width(), std::max(width, button->sizeHint().width()));
             QVERIFY2(!button->captionWrapped(), name);
         }
@@ -316,7 +321,7 @@ private Q_SLOTS:
         const QRect client = w.rect();
         QList<QWidget*> controls = panelControls(w);
         QCOMPARE(controls.size(), 25);
-        controls.append(control(w, "stgClient"));
+        controls.append(findControl(w, "stgClient"));
         for (qsizetype i = 0; i < controls.size(); ++i) {
             const QRect rect = inWindow(w, controls[i]);
             const QString name = controls[i]->objectName();
@@ -333,7 +338,7 @@ private Q_SLOTS:
             if (const auto* date = qobject_cast<const QDateEdit*>(controls[i]))
                 QVERIFY2(date->width() >= date->minimumSizeHint().width(), qPrintable(name));
         }
-        QVERIFY(control(w, "stgClient")->height() >= 100);
+        QVERIFY(findControl(w, "stgClient")->height() >= 100);
     }
 
     // The smallest window still holds every control; at 1280 × 720 the
@@ -347,20 +352,19 @@ private Q_SLOTS:
                  qPrintable(QString::number(least.width())));
         QVERIFY2(least.height() >= 200 && least.height() <= 480,
                  qPrintable(QString::number(least.height())));
-        auto* top = control<AnchoredPanel>(w, "pnlTop");
-        auto* bottom = control<AnchoredPanel>(w, "pnlButton");
+        auto* top = findControl<AnchoredPanel>(w, "pnlTop");
+        auto* bottom = findControl<AnchoredPanel>(w, "pnlButton");
         resizeClient(w, QSize(1280, 720));
-        QVERIFY(!top->rightGroupWrapped());
-        QVERIFY(!bottom->rightGroupWrapped());
+        QVERIFY(!sortButtonsWrapped(w));
+        QVERIFY(!orderButtonsWrapped(w));
         QCOMPARE(top->height(), 50);
         QCOMPARE(bottom->height(), 65);
         resizeClient(w, QSize(1024, 768));
-        QVERIFY(bottom->rightGroupWrapped());
-        QVERIFY(bottom->height() > 65);
         // The buttons' row lies below the fields.
-        QVERIFY(control(w, "btnNewOrder")->y() > control(w, "edtOrderKind")->geometry().bottom());
+        QVERIFY(orderButtonsWrapped(w));
+        QVERIFY(bottom->height() > 65);
         resizeClient(w, QSize(1280, 720));
-        QVERIFY(!bottom->rightGroupWrapped());
+        QVERIFY(!orderButtonsWrapped(w));
         QCOMPARE(bottom->height(), 65);
     }
 
@@ -374,7 +378,7 @@ private Q_SLOTS:
             QStringLiteral("07.03.2021, 365 Tage seit Ende, kein Auftrag aktiv");
         resizeClient(w, DesignSize);
         for (const char* name : {"edtShowDate", "edtShowDateCur"}) {
-            auto* field = control<ElidingLineEdit>(w, name);
+            auto* field = findControl<ElidingLineEdit>(w, name);
             field->setText(longest);
             QVERIFY2(!field->textElided(), name);
             QVERIFY(field->toolTip().isEmpty());
@@ -383,9 +387,9 @@ private Q_SLOTS:
         // Narrow enough that the buttons beside them are as narrow as they
         // get, yet wide enough that they stay beside the fields.
         resizeClient(w, QSize(1200, 720));
-        QVERIFY(!control<AnchoredPanel>(w, "pnlTop")->rightGroupWrapped());
+        QVERIFY(!sortButtonsWrapped(w));
         for (const char* name : {"edtShowDate", "edtShowDateCur"}) {
-            auto* field = control<ElidingLineEdit>(w, name);
+            auto* field = findControl<ElidingLineEdit>(w, name);
             QVERIFY2(field->textElided(), name);
             QCOMPARE(field->toolTip(), longest);
             QCOMPARE(field->text(), longest);
@@ -405,7 +409,7 @@ private Q_SLOTS:
               "edtOrderKind", "btnNewOrder", "btnDelOrder", "btnViewInfo", "edtShowDate",
               "edtShowDateCur", "edtGridSize", "btnSortByStart", "btnSortByEnd",
               "btnSortByDuration", "btnSortByName", "stgClient"})
-            expected.append(control(w, name));
+            expected.append(findControl(w, name));
         // The fields in the order they are seen, left to right.
         for (qsizetype i = 2; i <= 5; ++i)
             QVERIFY(inWindow(w, expected[i]).left() > inWindow(w, expected[i - 1]).left());
@@ -425,7 +429,7 @@ private Q_SLOTS:
         WindowFixture f;
         f.start();
         MainWindow& w = *f.window;
-        auto* duration = control<QLineEdit>(w, "edtOrderDuration");
+        auto* duration = findControl<QLineEdit>(w, "edtOrderDuration");
         duration->setFocus();
         duration->selectAll();
         QTest::keyClicks(duration, QStringLiteral("1a2-"));
@@ -479,7 +483,7 @@ private Q_SLOTS:
         MainWindow& w = *f.window;
         QStringList names;
         for (const char* spin : {"UpDownGridSize", "udwOrderDuration"}) {
-            const auto arrows = control(w, spin)->findChildren<QToolButton*>();
+            const auto arrows = findControl(w, spin)->findChildren<QToolButton*>();
             QCOMPARE(arrows.size(), 2);
             for (QToolButton* arrow : arrows) {
                 const QString name = accessibleName(arrow);
@@ -541,8 +545,8 @@ private Q_SLOTS:
                 QVERIFY(other->text().at(otherMarker + 1).toUpper() !=
                         text.at(marker + 1).toUpper());
         }
-        control(w, "stgClient")->setFocus();
-        QTRY_VERIFY(control(w, "stgClient")->hasFocus());
+        findControl(w, "stgClient")->setFocus();
+        QTRY_VERIFY(findControl(w, "stgClient")->hasFocus());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::AltModifier);
         QTRY_VERIFY(target->hasFocus() || target->isAncestorOf(QApplication::focusWidget()));
     }

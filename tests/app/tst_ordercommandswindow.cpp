@@ -1,8 +1,10 @@
 // Adding, changing and deleting orders through the real window's fields,
 // buttons and focus changes.
+#include "gridcells.h"
 #include "windowfixture.h"
 
 #include "paintcounter.h"
+#include "paintsettle.h"
 
 #include "ordercolorbox.h"
 #include "orderlabel.h"
@@ -37,7 +39,7 @@ QList<QByteArray> numberedLabels(int count) {
 }
 
 void clickCell(PlanGrid& grid, int col, int row) {
-    const QRect cell = grid.cellRect(col, row);
+    const QRect cell = cellRect(grid, col, row);
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
                       grid.viewport()->mapFrom(&grid, cell.center()));
 }
@@ -94,7 +96,7 @@ private Q_SLOTS:
         auto* edit = w.findChild<QLineEdit*>(field);
         QVERIFY(edit);
         typeInto(edit, typed);
-        QTest::qWait(20);
+        QVERIFY(waitForPaintsToSettle());
         QList<QLineEdit*> others{w.edtOrderName, w.edtOrderKind, w.edtOrderDuration};
         others.removeOne(edit);
         const QList<QString> before{others[0]->text(), others[1]->text()};
@@ -103,13 +105,13 @@ private Q_SLOTS:
             QVERIFY(other->text().size() > 1);
             other->setCursorPosition(1);
         }
-        QTest::qWait(20);
+        QVERIFY(waitForPaintsToSettle());
         PaintCounter paints;
         for (QLineEdit* other : std::as_const(others))
             paints.watch(other);
         // Enter applies and stays in the field: no focus moves.
         QTest::keyClick(edit, Qt::Key_Return);
-        QTest::qWait(20);
+        QVERIFY(waitForPaintsToSettle());
         QCOMPARE(edit->text(), shown);
         QVERIFY(f.table().cell(0, 1).contains(shown.toUtf8()));
         QCOMPARE(f.ordersBytes(), f.expectedOrders());

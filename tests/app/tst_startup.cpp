@@ -1,7 +1,9 @@
 // The start-up sequence of the real window, from the files it finds.
+#include "gridcells.h"
 #include "windowfixture.h"
 
 #include "paintcounter.h"
+#include "paintsettle.h"
 
 #include "ordercolorbox.h"
 #include "orderlabel.h"
@@ -11,8 +13,6 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
-
-#include <sys/stat.h>
 
 using namespace korvelund;
 using namespace korvelund::test;
@@ -120,8 +120,7 @@ private Q_SLOTS:
         f.writeFile(f.ordersPath(), QByteArray());
         f.start();
         QCOMPARE(f.messages.errors.size(), 1);
-        const QStringList copies =
-            QDir(f.folder()).entryList({QStringLiteral("ORDERS.TXT.bak-*")}, QDir::Files);
+        const QStringList copies = keptCopiesOf(f.folder(), QStringLiteral("ORDERS.TXT"));
         QCOMPARE(copies.size(), 1);
         QVERIFY2(f.messages.errors.first().contains(QStringLiteral("Die Datei ist leer.")),
                  qPrintable(f.messages.errors.first()));
@@ -232,7 +231,7 @@ private Q_SLOTS:
         window.resize(1200, 700);
         window.show();
         QVERIFY(started.wait(2000));
-        QTest::qWait(100);
+        QVERIFY(waitForPaintsToSettle());
         QCOMPARE(firstPaintLabel, label);
         QCOMPARE(paints.fullPaints, 1);
     }
@@ -241,13 +240,12 @@ private Q_SLOTS:
     void aChangedRowIsRepaintedAfterStartUp() {
         WindowFixture f;
         f.start();
-        QTest::qWait(50);
+        QVERIFY(waitForPaintsToSettle());
         PaintCounter spy(f.grid().viewport());
         f.store->document().changeRow(1, [](PlanTable& table) { table.setCell(3, 1, "255"); });
-        QTest::qWait(50);
-        const QRect cell = f.grid().cellRect(3, 1);
-        QVERIFY(spy.regionOf(f.grid().viewport())
-                    .contains(f.grid().viewport()->mapFrom(&f.grid(), cell.center())));
+        const QRect cell = cellRect(f.grid(), 3, 1);
+        QTRY_VERIFY(spy.regionOf(f.grid().viewport())
+                        .contains(f.grid().viewport()->mapFrom(&f.grid(), cell.center())));
     }
 
     void laterPaintsRunNothing() {
@@ -257,7 +255,7 @@ private Q_SLOTS:
         const QByteArray settings = f.settingsBytes();
         f.window->resize(f.window->width() + 10, f.window->height());
         f.window->repaint();
-        QTest::qWait(50);
+        QVERIFY(waitForPaintsToSettle());
         QVERIFY(!QFileInfo::exists(f.ordersPath()));
         QCOMPARE(f.settingsBytes(), settings);
     }
@@ -289,17 +287,16 @@ private Q_SLOTS:
         saved.setCell(0, 1, "Presse|Rahmen (x)");
         saved.setCell(20, 1, "255");
         if (damage == u"orders fifo")
-            QCOMPARE(::mkfifo(QFile::encodeName(f.ordersPath()).constData(), 0600), 0);
+            QVERIFY(makeFifo(f.ordersPath()));
         else if (damage == u"no plan")
             f.writeFile(f.ordersPath(), "root:x:0:0:root:/root:/bin/bash\n");
         else
             f.writeFile(f.ordersPath(), ordersFileContent(saved));
         if (damage == u"settings fifo")
-            QCOMPARE(::mkfifo(QFile::encodeName(f.settingsPath()).constData(), 0600), 0);
+            QVERIFY(makeFifo(f.settingsPath()));
         else
             f.writeFile(f.settingsPath(), "[StartDateSTR]\nValue=01.01.2020\n");
-        const QStringList listing =
-            QDir(f.folder()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        const QStringList listing = entriesOf(f.folder());
         const QByteArray ordersBefore = damage == u"orders fifo" ? QByteArray() : f.ordersBytes();
 
         WindowControls& w = f.start();
@@ -314,8 +311,7 @@ private Q_SLOTS:
             QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
         // No samples, no roll, nothing written.
         QVERIFY(!f.table().cell(0, 1).contains("Schlumpf"));
-        QCOMPARE(QDir(f.folder()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
-                 listing);
+        QCOMPARE(entriesOf(f.folder()), listing);
         if (damage != u"orders fifo")
             QCOMPARE(f.ordersBytes(), ordersBefore);
     }
@@ -331,10 +327,9 @@ private Q_SLOTS:
         f.start();
         QCOMPARE(f.messages.errors.size(), 1);
         QCOMPARE(f.table().cell(0, 49), QByteArray("G|Zeile 49"));
-        const QStringList copies =
-            QDir(f.folder()).entryList({QStringLiteral("ORDERS.TXT.bak-*")}, QDir::Files);
+        const QStringList copies = keptCopiesOf(f.folder(), QStringLiteral("ORDERS.TXT"));
         QCOMPARE(copies.size(), 1);
-        QCOMPARE(WindowFixture::readFile(f.folder() + u'/' + copies.first()), content);
+        QCOMPARE(readBytes(f.folder() + u'/' + copies.first()), content);
         QVERIFY(f.messages.errors.first().contains(copies.first()));
     }
 };

@@ -4,6 +4,7 @@
 #include "writablestore.h"
 
 #include "paintcounter.h"
+#include "paintsettle.h"
 
 #include "orderlabel.h"
 
@@ -291,7 +292,7 @@ private Q_SLOTS:
             f.grid().setFocus();
             command = [&] { QTest::keyClick(&f.grid(), Qt::Key_Z, Qt::ControlModifier); };
         }
-        QTest::qWait(50);
+        QVERIFY(waitForPaintsToSettle());
         QWidget* days = f.grid().viewport();
         QWidget* dateRow = f.grid().horizontalHeader()->viewport();
         QWidget* labels = f.grid().verticalHeader()->viewport();
@@ -301,7 +302,7 @@ private Q_SLOTS:
         parts.watch(labels);
         parts.watch(&f.grid()); // its frame, which shows the focus in some styles
         command();
-        QTest::qWait(50);
+        QVERIFY(waitForPaintsToSettle());
         QVERIFY2(counter.fullPaints <= 1, qPrintable(QString::number(counter.fullPaints)));
         // Each of the grid's parts paints at most once, in part or whole: a
         // second paint after the one that showed the change doubles its cost.

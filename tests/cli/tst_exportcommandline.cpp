@@ -7,39 +7,28 @@
 #include "ordersfile.h"
 #include "pdftools.h"
 #include "settingsfile.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace korvelund;
 using namespace korvelund::test;
 
-namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-} // namespace
-
 class TestExportCommandLine : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_home; // XDG_CONFIG_HOME of the program
-    QString m_folder;     // its plan folder
+    TemporaryConfigHome m_home; // XDG_CONFIG_HOME of the program
+    QString m_folder;           // its plan folder
     const QDate m_base = QDate::currentDate().addDays(-10);
 
     Run run(const QStringList& arguments) { return runProgram(arguments, m_home.path()); }
 
     QString outPath(const QString& name) const { return m_home.filePath(name); }
 
-    QStringList folderListing() const {
-        return QDir(m_folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-    }
+    QStringList folderListing() const { return entriesOf(m_folder); }
 
     // An order's label with the dates of its day columns [first, last].
     static QByteArray label(const char* groupAndName, QDate base, int first, int last) {
@@ -53,18 +42,13 @@ class TestExportCommandLine : public QObject {
         PlanTable table;
         placeOrder(table, 1, label("Maschine 1|Fräsen", base, 12, 20), 12, 20, 255);
         placeOrder(table, 2, label("Maschine 2|Drehen", base, 15, 40), 15, 40, 32768);
-        writeOrdersFile(table, ordersFilePath(m_folder));
-        QFile::remove(settingsFilePath(m_folder));
-        SettingsFile settings(settingsFilePath(m_folder));
-        settings.writeString(QStringLiteral("StartDateSTR"), QStringLiteral("Value"),
-                             QString::fromUtf8(baseDateText));
-        settings.writeInteger(QStringLiteral("GridCellSize"), QStringLiteral("Value"), 8);
+        writePlanFiles(m_folder, table, QString::fromUtf8(baseDateText), 8);
     }
 
 private slots:
     void init() {
         QVERIFY(m_home.isValid());
-        m_folder = m_home.filePath(QStringLiteral("korvelund"));
+        m_folder = m_home.planFolder();
         QDir(m_folder).removeRecursively();
         QVERIFY(QDir().mkpath(m_folder));
         writePlan(m_base.toString(QStringLiteral("dd.MM.yyyy")).toUtf8(), m_base);
@@ -112,18 +96,18 @@ private slots:
             m_folder = other;
             extra[1] = other;
         }
-        const QByteArray orders = readAll(ordersFilePath(m_folder));
-        const QByteArray settings = readAll(settingsFilePath(m_folder));
+        const QByteArray orders = readBytes(ordersFilePath(m_folder));
+        const QByteArray settings = readBytes(settingsFilePath(m_folder));
         const QStringList listing = folderListing();
 
         const Run result = run(QStringList{QStringLiteral("--export"), outPath(name)} + extra);
         QCOMPARE(result.err, QString());
         QCOMPARE(result.exitCode, 0);
-        QCOMPARE(readAll(ordersFilePath(m_folder)), orders);
-        QCOMPARE(readAll(settingsFilePath(m_folder)), settings);
+        QCOMPARE(readBytes(ordersFilePath(m_folder)), orders);
+        QCOMPARE(readBytes(settingsFilePath(m_folder)), settings);
         QCOMPARE(folderListing(), listing);
 
-        const QByteArray picture = readAll(outPath(name));
+        const QByteArray picture = readBytes(outPath(name));
         const QDate firstDay = QDate::currentDate().addDays(-300 + 15);
         if (name.endsWith(QStringLiteral(".pdf"))) {
             QVERIFY(picture.startsWith("%PDF"));
@@ -207,10 +191,7 @@ private slots:
         const QByteArray calendar =
             "[Betriebsruhe]\n" + closed.toString(Qt::ISODate).toLatin1() + "=Inventur\nkaputt\n";
         const QString calendarPath = m_folder + QStringLiteral("/KALENDER.INI");
-        QFile file(calendarPath);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(calendar);
-        file.close();
+        QVERIFY(writeBytes(calendarPath, calendar));
         const QStringList listing = folderListing();
 
         const Run shaded = run({QStringLiteral("--export"), outPath(QStringLiteral("plan.png")),
@@ -220,7 +201,7 @@ private slots:
                  qPrintable(shaded.err));
         QVERIFY2(shaded.err.contains(QStringLiteral("KALENDER.INI")), qPrintable(shaded.err));
         QCOMPARE(shaded.err.count(u'\n'), 1);
-        QCOMPARE(readAll(calendarPath), calendar);
+        QCOMPARE(readBytes(calendarPath), calendar);
         QCOMPARE(folderListing(), listing);
         const QImage with = QImage(outPath(QStringLiteral("plan.png")));
         QCOMPARE(with.size(), without.size());
@@ -257,7 +238,7 @@ private slots:
         const QString caption = QStringLiteral("Plan vom %1 bis %2")
                                     .arg(m_base.addDays(13).toString(QStringLiteral("dd.MM.yyyy")),
                                          m_base.addDays(30).toString(QStringLiteral("dd.MM.yyyy")));
-        const QString text = pdfText(readAll(outPath(QStringLiteral("plan.pdf"))));
+        const QString text = pdfText(readBytes(outPath(QStringLiteral("plan.pdf"))));
         QVERIFY2(text.contains(caption), qPrintable(text));
     }
 
@@ -321,12 +302,10 @@ private slots:
             QVERIFY(QFile::remove(orders));
             QVERIFY(QDir().mkpath(orders));
         } else if (damage == u"text") {
-            QFile file(orders);
-            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            file.write("root:x:0:0:root:/root:/bin/bash\n");
+            QVERIFY(writeBytes(orders, "root:x:0:0:root:/root:/bin/bash\n"));
         }
         const QStringList listing = folderListing();
-        const QByteArray ordersBefore = readAll(orders);
+        const QByteArray ordersBefore = readBytes(orders);
 
         const Run result = run(arguments);
         QCOMPARE(result.exitCode, exitCode);
@@ -336,7 +315,7 @@ private slots:
         QVERIFY(result.err.endsWith(u'\n'));
         QVERIFY(!QFile::exists(outPath(QStringLiteral("plan.pdf"))));
         QCOMPARE(folderListing(), listing); // no copy kept aside, nothing written
-        QCOMPARE(readAll(orders), ordersBefore);
+        QCOMPARE(readBytes(orders), ordersBefore);
     }
 
     // What the window opens, the export shows: what reading repairs it
@@ -369,21 +348,17 @@ private slots:
         const QString orders = ordersFilePath(m_folder);
         const QString settings = settingsFilePath(m_folder);
         const auto writeSettings = [&](const QByteArray& bytes) {
-            QFile file(settings);
-            return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                   file.write(bytes) == bytes.size();
+            return writeBytes(settings, bytes);
         };
         if (damage == u"lines") {
-            QFile file(orders);
-            QVERIFY(file.open(QIODevice::Append));
             // Empty lines after the last row hold nothing; orders do.
-            file.write(QByteArray("Maschine 9|Zu viel (01.01.2027 - 02.01.2027)\r\n").repeated(3));
+            QVERIFY(appendBytes(
+                orders,
+                QByteArray("Maschine 9|Zu viel (01.01.2027 - 02.01.2027)\r\n").repeated(3)));
         } else if (damage == u"short row") {
-            QByteArrayList lines = readAll(orders).split('\n');
+            QByteArrayList lines = readBytes(orders).split('\n');
             lines[1] = lines[1].split('\t').mid(0, 10).join('\t') + '\r';
-            QFile file(orders);
-            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            file.write(lines.join('\n'));
+            QVERIFY(writeBytes(orders, lines.join('\n')));
         } else if (damage == u"kein Datum") {
             writePlan("kein Datum", m_base);
         } else if (damage.isEmpty()) {
@@ -402,8 +377,8 @@ private slots:
             QVERIFY(QFile::remove(settings));
         }
         const QStringList listing = folderListing();
-        const QByteArray ordersBefore = readAll(orders);
-        const QByteArray settingsBefore = readAll(settings);
+        const QByteArray ordersBefore = readBytes(orders);
+        const QByteArray settingsBefore = readBytes(settings);
 
         const Run result = run({QStringLiteral("--export"), outPath(QStringLiteral("plan.pdf"))});
         QCOMPARE(result.exitCode, 0);
@@ -416,10 +391,10 @@ private slots:
         for (const char* claim : {"gespeichert", "Kopie"})
             QVERIFY2(!result.err.contains(QString::fromUtf8(claim)), qPrintable(result.err));
         QCOMPARE(folderListing(), listing);
-        QCOMPARE(readAll(orders), ordersBefore);
-        QCOMPARE(readAll(settings), settingsBefore);
+        QCOMPARE(readBytes(orders), ordersBefore);
+        QCOMPARE(readBytes(settings), settingsBefore);
         // The picture shows the plan on its true dates.
-        const QString text = pdfText(readAll(outPath(QStringLiteral("plan.pdf"))));
+        const QString text = pdfText(readBytes(outPath(QStringLiteral("plan.pdf"))));
         QVERIFY2(text.contains(QStringLiteral("Maschine 1|Fräsen")), qPrintable(text));
         const QString caption =
             QStringLiteral("Plan vom %1")

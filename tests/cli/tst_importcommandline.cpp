@@ -9,30 +9,17 @@
 #include "planhistory.h"
 #include "planlock.h"
 #include "planstore.h"
-#include "settingsfile.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sys/stat.h>
-
 using namespace korvelund;
 using namespace korvelund::test;
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 int colorIndex(const char* identifier) {
     const auto& colors = orderColors();
@@ -58,8 +45,8 @@ Q_DECLARE_METATYPE(QList<Typed>)
 class TestImportCommandLine : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_home; // XDG_CONFIG_HOME of the program
-    QString m_folder;     // its plan folder
+    TemporaryConfigHome m_home; // XDG_CONFIG_HOME of the program
+    QString m_folder;           // its plan folder
     QString m_csv;
     // An old base date: a window would roll this plan at its start.
     const QDate m_base = QDate::currentDate().addDays(-40);
@@ -83,12 +70,7 @@ class TestImportCommandLine : public QObject {
             placeOrder(table, row, label("Maschine 1|Fräsen", m_base, 12 + index, 20 + index),
                        12 + index, 20 + index, 255);
         }
-        writeOrdersFile(table, ordersFilePath(m_folder));
-        QFile::remove(settingsFilePath(m_folder));
-        SettingsFile settings(settingsFilePath(m_folder));
-        settings.writeString(QStringLiteral("StartDateSTR"), QStringLiteral("Value"),
-                             m_base.toString(QStringLiteral("dd.MM.yyyy")));
-        settings.writeInteger(QStringLiteral("GridCellSize"), QStringLiteral("Value"), 8);
+        writePlanFiles(m_folder, table, m_base.toString(QStringLiteral("dd.MM.yyyy")), 8);
     }
 
     // The same orders typed into a copy of the plan through the add command.
@@ -104,13 +86,13 @@ class TestImportCommandLine : public QObject {
             if (!history.run(add).succeeded())
                 return "<not added>";
         }
-        return readAll(ordersFilePath(folder));
+        return readBytes(ordersFilePath(folder));
     }
 
 private slots:
     void init() {
         QVERIFY(m_home.isValid());
-        m_folder = m_home.filePath(QStringLiteral("korvelund"));
+        m_folder = m_home.planFolder();
         QDir(m_folder).removeRecursively();
         QVERIFY(QDir().mkpath(m_folder));
         m_csv = m_home.filePath(QStringLiteral("auftraege.csv"));
@@ -156,8 +138,8 @@ private slots:
     void addsTheOrdersAsTypingWould() {
         QFETCH(QByteArray, csv);
         QFETCH(QList<Typed>, typed);
-        writeAll(m_csv, csv);
-        const QByteArray settings = readAll(settingsFilePath(m_folder));
+        QVERIFY(writeBytes(m_csv, csv));
+        const QByteArray settings = readBytes(settingsFilePath(m_folder));
         // The same plan in a second folder, to type the orders into.
         QTemporaryDir other;
         QVERIFY(QFile::copy(ordersFilePath(m_folder), ordersFilePath(other.path())));
@@ -174,12 +156,12 @@ private slots:
         for (const Typed& order : typed)
             QVERIFY2(result.out.contains(order.group + u'|' + order.name), qPrintable(result.out));
 
-        QCOMPARE(readAll(ordersFilePath(m_folder)), typedInto(other.path(), typed));
+        QCOMPARE(readBytes(ordersFilePath(m_folder)), typedInto(other.path(), typed));
         // No roll: the base date stays, and so does every byte of the settings.
-        QCOMPARE(readAll(settingsFilePath(m_folder)), settings);
+        QCOMPARE(readBytes(settingsFilePath(m_folder)), settings);
         // The first order went into the topmost free row (row 2: rows 1, 3 and
         // 5 hold the plan's own orders).
-        const QList<QByteArray> lines = readAll(ordersFilePath(m_folder)).split('\n');
+        const QList<QByteArray> lines = readBytes(ordersFilePath(m_folder)).split('\n');
         QVERIFY(lines.value(1).startsWith((typed.first().group + u'|').toUtf8()));
     }
 
@@ -226,19 +208,19 @@ private slots:
         QFETCH(int, exitCode);
         QFETCH(QStringList, lines);
         writePlan(planOrders);
-        writeAll(m_csv, csv);
-        const QByteArray orders = readAll(ordersFilePath(m_folder));
-        const QByteArray settings = readAll(settingsFilePath(m_folder));
-        const QStringList listing = QDir(m_folder).entryList(QDir::Files | QDir::Hidden);
+        QVERIFY(writeBytes(m_csv, csv));
+        const QByteArray orders = readBytes(ordersFilePath(m_folder));
+        const QByteArray settings = readBytes(settingsFilePath(m_folder));
+        const QStringList listing = entriesOf(m_folder);
 
         const Run result = import();
         QCOMPARE(result.exitCode, exitCode);
         QCOMPARE(result.out, QString());
         QCOMPARE(result.err.split(u'\n', Qt::SkipEmptyParts),
                  lines + QStringList{QStringLiteral("korvelund: Eingelesen wurde nichts.")});
-        QCOMPARE(readAll(ordersFilePath(m_folder)), orders);
-        QCOMPARE(readAll(settingsFilePath(m_folder)), settings);
-        QCOMPARE(QDir(m_folder).entryList(QDir::Files | QDir::Hidden), listing);
+        QCOMPARE(readBytes(ordersFilePath(m_folder)), orders);
+        QCOMPARE(readBytes(settingsFilePath(m_folder)), settings);
+        QCOMPARE(entriesOf(m_folder), listing);
     }
 
     // A file that is not there, or no file, is refused without a wait.
@@ -254,21 +236,21 @@ private slots:
         if (what == u"ordner")
             QVERIFY(QDir().mkpath(path));
         if (what == u"fifo" && !QFile::exists(path))
-            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-        const QByteArray orders = readAll(ordersFilePath(m_folder));
+            QVERIFY(makeFifo(path));
+        const QByteArray orders = readBytes(ordersFilePath(m_folder));
         const Run result = run({QStringLiteral("--import-csv"), path});
         QCOMPARE(result.exitCode, 4);
         QVERIFY2(result.err.startsWith(
                      QStringLiteral("korvelund: Die Datei %1 ist nicht lesbar: ").arg(path)),
                  qPrintable(result.err));
-        QCOMPARE(readAll(ordersFilePath(m_folder)), orders);
+        QCOMPARE(readBytes(ordersFilePath(m_folder)), orders);
     }
 
     // While a window holds the plan the import refuses and says so.
     void refusesWhileAWindowHoldsThePlan() {
-        writeAll(m_csv, "Gruppe;Auftrag;Erster Tag;Letzter Tag;Dauer;Farbe\r\n"
-                        "A;B;01.03.2027;;2;clRed\r\n");
-        const QByteArray orders = readAll(ordersFilePath(m_folder));
+        QVERIFY(writeBytes(m_csv, "Gruppe;Auftrag;Erster Tag;Letzter Tag;Dauer;Farbe\r\n"
+                                  "A;B;01.03.2027;;2;clRed\r\n"));
+        const QByteArray orders = readBytes(ordersFilePath(m_folder));
         {
             PlanLock window(m_folder);
             QCOMPARE(window.tryTake(), PlanLock::Outcome::Taken);
@@ -277,12 +259,12 @@ private slots:
             QVERIFY2(
                 held.err.startsWith(QStringLiteral("korvelund: ") + PlanLock::heldElsewhereText()),
                 qPrintable(held.err));
-            QCOMPARE(readAll(ordersFilePath(m_folder)), orders);
+            QCOMPARE(readBytes(ordersFilePath(m_folder)), orders);
         }
         // The window closed: the same import goes through.
         const Run free = import();
         QVERIFY2(free.exitCode == 0, qPrintable(free.err));
-        QVERIFY(readAll(ordersFilePath(m_folder)) != orders);
+        QVERIFY(readBytes(ordersFilePath(m_folder)) != orders);
     }
 
     // A folder without a plan takes no import; the wrong calls are told.
@@ -304,15 +286,15 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(int, exitCode);
         QFETCH(QString, error);
-        writeAll(m_csv, "Gruppe;Auftrag;Erster Tag;Letzter Tag;Dauer;Farbe\r\n"
-                        "A;B;01.03.2027;;2;clRed\r\n");
+        QVERIFY(writeBytes(m_csv, "Gruppe;Auftrag;Erster Tag;Letzter Tag;Dauer;Farbe\r\n"
+                                  "A;B;01.03.2027;;2;clRed\r\n"));
         if (arguments.first() == u"--config-dir")
             arguments[1] = m_home.filePath(arguments[1]);
-        const QByteArray orders = readAll(ordersFilePath(m_folder));
+        const QByteArray orders = readBytes(ordersFilePath(m_folder));
         const Run result = run(QStringList{QStringLiteral("--import-csv"), m_csv} + arguments);
         QCOMPARE(result.exitCode, exitCode);
         QVERIFY2(result.err.contains(error), qPrintable(result.err));
-        QCOMPARE(readAll(ordersFilePath(m_folder)), orders);
+        QCOMPARE(readBytes(ordersFilePath(m_folder)), orders);
         QCOMPARE(result.out, QString());
     }
 
@@ -331,21 +313,21 @@ private slots:
                  qPrintable(result.out));
         // The earliest order starts on day 12 of the old plan: it stands in day
         // column 2, where a roll would stop.
-        QVERIFY(readAll(settingsFilePath(fresh))
+        QVERIFY(readBytes(settingsFilePath(fresh))
                     .contains(m_base.addDays(10).toString(QStringLiteral("dd.MM.yyyy")).toUtf8()));
-        QCOMPARE(readAll(ordersFilePath(fresh)).count("\r\n"), 49);
+        QCOMPARE(readBytes(ordersFilePath(fresh)).count("\r\n"), 49);
         const QString again = m_home.filePath(QStringLiteral("wieder.csv"));
         QCOMPARE(run({QStringLiteral("--export"), again, QStringLiteral("--config-dir"), fresh})
                      .exitCode,
                  0);
-        QCOMPARE(readAll(again), readAll(csv));
+        QCOMPARE(readBytes(again), readBytes(csv));
     }
 
     // Exported and imported into an empty plan, the orders come back with the
     // same labels and day cells, byte for byte.
     void exportThenImportRoundTrips() {
         writePlan(5);
-        const QByteArray original = readAll(ordersFilePath(m_folder));
+        const QByteArray original = readBytes(ordersFilePath(m_folder));
         const QString csv = m_home.filePath(QStringLiteral("rund.csv"));
         QCOMPARE(run({QStringLiteral("--export"), csv}).exitCode, 0);
         writePlan(0);
@@ -360,7 +342,7 @@ private slots:
                     lines << line;
             return lines;
         };
-        QCOMPARE(orderLines(readAll(ordersFilePath(m_folder))), orderLines(original));
+        QCOMPARE(orderLines(readBytes(ordersFilePath(m_folder))), orderLines(original));
         QCOMPARE(orderLines(original).size(), 5);
     }
 };

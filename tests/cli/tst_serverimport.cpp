@@ -6,10 +6,11 @@
 #include "ordersfile.h"
 #include "serverplanstore.h"
 #include "settingsfile.h"
+#include "sqlhelpers.h"
+#include "testfiles.h"
 #include "testpostgres.h"
 
 #include <QDir>
-#include <QFile>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,17 +19,6 @@ using namespace korvelund;
 using namespace korvelund::test;
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 // Three orders around today, on a base date ten days back.
 ServerPlan startingPlan() {
@@ -83,10 +73,8 @@ class TestServerImport : public QObject {
 private slots:
     void initTestCase() {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
-            QSKIP("Qt's PostgreSQL driver is missing (libqt6sql6-psql)");
         QString whyNot;
-        if (!m_postgres.start(&whyNot))
+        if (!startForQtDriver(m_postgres, &whyNot))
             QSKIP(qPrintable(whyNot));
         QVERIFY(QDir().mkpath(m_home.filePath(QStringLiteral("k"))));
     }
@@ -100,8 +88,8 @@ private slots:
         QVERIFY(other->fillEmptyPlan(startingPlan()).saved());
         const qint64 version = other->version();
         const QString csv = m_home.filePath(QStringLiteral("zwei.csv"));
-        writeAll(csv, csvWithTwoOrders(
-                          QDate::currentDate().addDays(3).toString(QStringLiteral("dd.MM.yyyy"))));
+        QVERIFY(writeBytes(csv, csvWithTwoOrders(QDate::currentDate().addDays(3).toString(
+                                    QStringLiteral("dd.MM.yyyy")))));
 
         const Run result = importInto(QStringLiteral("Halle"), csv);
         QVERIFY2(result.exitCode == 0, qPrintable(result.err));
@@ -132,7 +120,7 @@ private slots:
             {QStringLiteral("--import-csv"), csv, QStringLiteral("--config-dir"), files.path()},
             m_home.path());
         QVERIFY2(local.exitCode == 0, qPrintable(local.err));
-        QCOMPARE(after->ordersFileBytes(), readAll(ordersFilePath(files.path())));
+        QCOMPARE(after->ordersFileBytes(), readBytes(ordersFilePath(files.path())));
     }
 
     // A plan the server does not hold yet starts with the file's orders
@@ -140,7 +128,7 @@ private slots:
     void aNewPlanStartsWithTheOrders() {
         const QString csv = m_home.filePath(QStringLiteral("neu.csv"));
         const QDate first = QDate::currentDate().addDays(-20);
-        writeAll(csv, csvWithTwoOrders(first.toString(QStringLiteral("dd.MM.yyyy"))));
+        QVERIFY(writeBytes(csv, csvWithTwoOrders(first.toString(QStringLiteral("dd.MM.yyyy")))));
         const Run result = importInto(QStringLiteral("Neu"), csv);
         QVERIFY2(result.exitCode == 0, qPrintable(result.err));
         const auto plan = openPlan(QStringLiteral("Neu"));
@@ -171,7 +159,7 @@ private slots:
         const auto before = openPlan(plan);
         QVERIFY(before->fillEmptyPlan(startingPlan()).saved());
         const QString path = m_home.filePath(QStringLiteral("falsch.csv"));
-        writeAll(path, csv);
+        QVERIFY(writeBytes(path, csv));
         const Run result = importInto(plan, path);
         QCOMPARE(result.exitCode, 4);
         QVERIFY2(result.err.startsWith(fault), qPrintable(result.err));

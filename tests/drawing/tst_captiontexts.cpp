@@ -7,7 +7,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QPicture>
-#include <QSet>
 #include <QTest>
 
 using namespace korvelund;
@@ -50,11 +49,6 @@ QImage drawn(const QImage& background, const QFont& font, QSize cell, QPoint ori
         y += cell.height() + 2;
     }
     return image;
-}
-
-qsizetype distinctCaptions() {
-    const QStringList texts = allCaptions();
-    return QSet<QString>(texts.begin(), texts.end()).size();
 }
 
 int darkPixels(const QImage& image) {
@@ -137,11 +131,9 @@ private Q_SLOTS:
         };
         const QImage first = drawn(background, font, cell, origin, kept);
         QCOMPARE(differingPixels(first, expected), 0);
-        QCOMPARE(captions.laidOut(), distinctCaptions());
         // Drawn again from what was kept, elsewhere in the row.
         const QImage again = drawn(background, font, cell, origin, kept);
         QCOMPARE(differingPixels(again, expected), 0);
-        QCOMPARE(captions.laidOut(), distinctCaptions());
     }
 
     // A new font or a device of other dots per inch lays the texts out anew.
@@ -182,7 +174,7 @@ private Q_SLOTS:
     }
 
     // Scaled painting and pictures that are not pixels (a PDF, a printer, a
-    // recording) keep their text as text: drawn directly, nothing kept.
+    // recording) keep their text as text: drawn directly.
     void scaledOrRecordedPaintersDrawDirectly() {
         const QFont font = fontOf(7.65, 0, false);
         const QSize cell(24, 14);
@@ -209,15 +201,31 @@ private Q_SLOTS:
         });
         QVERIFY(darkPixels(expected) > 0);
         QCOMPARE(differingPixels(image, expected), 0);
-        QCOMPARE(captions.laidOut(), 0);
 
-        QPicture picture;
-        QPainter recorder(&picture);
-        recorder.setFont(font);
-        captions.drawCentred(recorder, QRect(0, 0, 24, 14), QStringLiteral("17"));
-        recorder.end();
-        QCOMPARE(captions.laidOut(), 0);
-        QVERIFY(picture.size() > 0);
+        // Recorded, then played back three times as large: the text scales
+        // as drawText's does.
+        const auto recorded = [&](auto draw) {
+            QPicture picture;
+            QPainter recorder(&picture);
+            recorder.setFont(font);
+            draw(recorder, QRect(0, 0, 24, 14), QStringLiteral("17"));
+            recorder.end();
+            QImage image = background;
+            QPainter player(&image);
+            player.scale(3, 3);
+            player.drawPicture(0, 0, picture);
+            return image;
+        };
+        const QImage played = recorded([](QPainter& p, const QRect& r, const QString& t) {
+            p.drawText(r, Qt::AlignCenter, t);
+        });
+        QVERIFY(darkPixels(played) > 0);
+        QCOMPARE(
+            differingPixels(recorded([&captions](QPainter& p, const QRect& r, const QString& t) {
+                                captions.drawCentred(p, r, t);
+                            }),
+                            played),
+            0);
     }
 };
 

@@ -2,18 +2,17 @@
 # The real program on a real X server, driven as a person would: start, change
 # a field and leave it, add an order, delete it, sort, quit, start again and
 # find the plan kept; and on common screens no control overlaps another.
-# Usage: drive-window.sh KORVELUND CLOSEWINDOW
+# XDRIVE (tests/e2e/xdrive.cpp) runs the X server and sends the input.
+# Usage: drive-window.sh KORVELUND XDRIVE
 set -euo pipefail
-program=${1:?usage: drive-window.sh KORVELUND CLOSEWINDOW}
-closer=${2:?usage: drive-window.sh KORVELUND CLOSEWINDOW}
+program=${1:?usage: drive-window.sh KORVELUND XDRIVE}
+xdrive=${2:?usage: drive-window.sh KORVELUND XDRIVE}
 
 fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
-for tool in Xvfb xdotool; do
-    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps.sh installs it)"
-done
+command -v Xvfb >/dev/null || fail "Xvfb is missing (scripts/install-deps.sh installs it)"
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -46,11 +45,12 @@ until_true() {
 start_x() { # WIDTHxHEIGHT
     stop_x
     rm -f "$work/display"
-    # Xvfb picks a free display itself and names it on fd 3.
-    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+    # Xvfb picks a free display itself; xdrive names it and keeps the server
+    # until it is ended.
+    "$xdrive" display "$1" >"$work/display" 2>"$work/xvfb.log" &
     xvfb_pid=$!
     until_true 10 "the X server" test -s "$work/display"
-    export DISPLAY=":$(head -n1 "$work/display")"
+    export DISPLAY="$(head -n1 "$work/display")"
 }
 stop_x() {
     if [ -n "$xvfb_pid" ]; then
@@ -65,14 +65,14 @@ start_app() {
     rm -f "$KORVELUND_GEOMETRY_FILE"
     "$program" >"$work/program.log" 2>&1 &
     app_pid=$!
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Korvelund$' | head -n1) ||
-        fail "no window appeared"
+    window=$("$xdrive" window "$app_pid" 20) || fail "no window appeared"
+    [ "$("$xdrive" title "$window")" = Korvelund ] || fail "the window is not titled Korvelund"
     # The geometry is written once the window has settled after start-up.
     until_true 20 "the window's layout" grep -q '^btnNewOrder ' "$KORVELUND_GEOMETRY_FILE"
-    xdotool windowfocus --sync "$window"
+    "$xdrive" focus "$window"
 }
 quit_app() {
-    "$closer" "$window" || fail "could not ask the window to close"
+    "$xdrive" close "$window" || fail "could not ask the window to close"
     local status=0
     until_true 10 "the program to end" bash -c "! kill -0 $app_pid"
     wait "$app_pid" || status=$?
@@ -80,17 +80,7 @@ quit_app() {
     [ "$status" -eq 0 ] || fail "the program ended with status $status"
 }
 
-# The screen centre of a named control.
-centre() {
-    awk -v name="$1" '$1 == name { printf "%d %d", $2 + $4 / 2, $3 + $5 / 2; found = 1 }
-                      END { exit !found }' "$KORVELUND_GEOMETRY_FILE" || fail "no control $1"
-}
-click() {
-    local xy
-    xy=$(centre "$1")
-    # shellcheck disable=SC2086
-    xdotool mousemove --sync $xy click 1
-}
+click() { "$xdrive" click "$1" || fail "could not click $1"; }
 
 # The labels of the plan's orders, top to bottom.
 labels() { [ -f "$orders" ] && cut -f1 "$orders" | tr -d '\r' | grep -v '^$' || true; }
@@ -131,9 +121,9 @@ echo "started: $samples"
 
 # Change the group of the order under the cursor (row 1) and leave the field.
 click edtOrderKind
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 15 "Halle 9"
-xdotool key Tab
+"$xdrive" key ctrl+a
+"$xdrive" type "Halle 9"
+"$xdrive" key Tab
 until_true 10 "the changed group in the file" labels_match '^Halle 9|' 1
 [ "$(labels | head -n1 | cut -d'|' -f1)" = "Halle 9" ] || fail "row 1 did not take the group"
 echo "changed: $(labels | head -n1)"

@@ -10,6 +10,7 @@
 #include "planstore.h"
 #include "tablefixture.h"
 #include "writablestore.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,11 +26,6 @@ using namespace korvelund::test;
 namespace {
 
 const QDate Base(2026, 12, 1);
-
-QByteArray readBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 CalendarSettings bavariaWithChristmasClosure() {
     CalendarSettings settings;

@@ -6,8 +6,8 @@
 #include "planstore.h"
 #include "tablefixture.h"
 #include "writablestore.h"
+#include "testfiles.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <QTest>
@@ -34,10 +34,7 @@ struct PlanOnScreen {
         store.setClock([today] { return today; });
         showPlan(store.document(), table, Base);
     }
-    QByteArray ordersOnDisk() const {
-        QFile file(store.ordersFilePath());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray ordersOnDisk() const { return readBytes(store.ordersFilePath()); }
     QTemporaryDir dir;
     PlanStore store;
 };

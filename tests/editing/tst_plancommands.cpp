@@ -15,6 +15,7 @@
 #include "sortorderscommand.h"
 #include "tablefixture.h"
 #include "writablestore.h"
+#include "testfiles.h"
 
 #include <QAbstractItemModelTester>
 #include <QFile>
@@ -31,11 +32,6 @@ namespace {
 
 const QDate Base(2021, 3, 1);
 const QDate Today = Base.addDays(1); // nothing rolls
-
-QByteArray readBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A plan of three orders on screen, saved once, with its history.
 struct Plan {

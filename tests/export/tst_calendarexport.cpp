@@ -176,9 +176,9 @@ private slots:
                                     options.caption);
         const double scale = width > 0 ? double(width) / planImageWidth(picture) : 1.0;
         QCOMPARE(image.width(), width > 0 ? width : planImageWidth(picture));
-        checkShading(picture, picture.naturalLayout(), [&](double x, double y) {
-            return image.pixelColor(int(x * scale), int(y * scale));
-        });
+        checkShading(
+            picture, picture.layout(ExportPicture::DayWidth, ExportPicture::RowHeight),
+            [&](double x, double y) { return image.pixelColor(int(x * scale), int(y * scale)); });
     }
 
     // Without a calendar an export shows the weekends only, as before.
@@ -192,7 +192,8 @@ private slots:
             exportExtent(table, Base, FarToday, optionsWith(nullptr).from, optionsWith(nullptr).to),
             optionsWith(nullptr).caption);
         const Place place = [&](double x, double y) { return image.pixelColor(int(x), int(y)); };
-        const ChartLayout layout = picture.naturalLayout();
+        const ChartLayout layout =
+            picture.layout(ExportPicture::DayWidth, ExportPicture::RowHeight);
         const QColor working = cellColor(picture, layout, place, WorkingColumn, 2);
         QCOMPARE(cellColor(picture, layout, place, HolidayColumn, 2), working);
         QCOMPARE(cellColor(picture, layout, place, ClosureColumn, 2), working);
@@ -242,7 +243,7 @@ private slots:
             for (int col : {WeekendColumn, HolidayColumn, WorkingColumn, ClosureColumn}) {
                 const QColor onPaper = cellColor(picture, paper, place, col, row);
                 const QColor inPng = cellColor(
-                    picture, picture.naturalLayout(),
+                    picture, picture.layout(ExportPicture::DayWidth, ExportPicture::RowHeight),
                     [&](double x, double y) { return png.pixelColor(int(x), int(y)); }, col, row);
                 QVERIFY2(near(onPaper, inPng), qPrintable(QStringLiteral("%1 against %2 at %3, %4")
                                                               .arg(onPaper.name(), inPng.name())

@@ -7,6 +7,7 @@
 #include "ordereventids.h"
 #include "orderlabel.h"
 #include "planorders.h"
+#include "testfiles.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -38,15 +39,13 @@ QJsonObject parsedCalendar(const QByteArray& calendar) {
     if (python.isEmpty())
         python = QStandardPaths::findExecutable(QStringLiteral("python3"));
     QTemporaryDir folder;
-    QFile file(folder.filePath(QStringLiteral("plan.ics")));
-    if (python.isEmpty() || !file.open(QIODevice::WriteOnly) ||
-        file.write(calendar) != calendar.size()) {
+    const QString path = folder.filePath(QStringLiteral("plan.ics"));
+    if (python.isEmpty() || !writeBytes(path, calendar)) {
         QTest::qFail("python3 is missing", __FILE__, __LINE__);
         return {};
     }
-    file.close();
     QProcess process;
-    process.start(python, {QStringLiteral(KORVELUND_READ_CALENDAR), file.fileName()});
+    process.start(python, {QStringLiteral(KORVELUND_READ_CALENDAR), path});
     if (!process.waitForFinished(60000) || process.exitCode() != 0) {
         QTest::qFail(qPrintable(QStringLiteral("the calendar parser failed (scripts/"
                                                "install-deps.sh installs python3-icalendar): ") +

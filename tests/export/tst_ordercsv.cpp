@@ -5,8 +5,8 @@
 #include "orderlabel.h"
 #include "planexport.h"
 #include "planorders.h"
+#include "testfiles.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -78,9 +78,7 @@ private slots:
         const QString path = folder.filePath(QStringLiteral("plan.csv"));
         ExportOptions options;
         exportPlan(path, table, m_base, options);
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const OrderCsvReading reading = readOrderCsv(file.readAll(), 49);
+        const OrderCsvReading reading = readOrderCsv(readBytes(path), 49);
         QVERIFY2(reading.ok(), qPrintable(reading.faults.join(u'\n')));
         QCOMPARE(reading.orders.size(), used);
 

@@ -5,6 +5,7 @@
 #include "pdftools.h"
 #include "planexport.h"
 #include "planpages.h"
+#include "testfiles.h"
 
 #include <QImage>
 #include <QPageLayout>
@@ -147,10 +148,8 @@ private slots:
             printer.setPageLayout(planPageLayout(PaperSize::A4));
             paintPages(printer, picture);
         }
-        QFile printed(path);
-        QVERIFY(printed.open(QIODevice::ReadOnly));
         const QByteArray pdf = planPdf(picture, PaperSize::A4);
-        const QByteArray printedPdf = printed.readAll();
+        const QByteArray printedPdf = readBytes(path);
         QVERIFY(pdfPageCount(pdf) > 1);
         QCOMPARE(pdfPageCount(printedPdf), pdfPageCount(pdf));
         for (int page = 1; page <= pdfPageCount(pdf); ++page)
@@ -169,7 +168,8 @@ private slots:
         const PlanExtent extent = exportExtent(table, m_base, m_farToday);
         const ExportPicture picture(table, m_base, extent, caption());
         const QImage image = planImage(picture, width);
-        const ChartLayout layout = picture.naturalLayout();
+        const ChartLayout layout =
+            picture.layout(ExportPicture::DayWidth, ExportPicture::RowHeight);
         const int naturalWidth = planImageWidth(picture);
         QVERIFY(naturalWidth >= layout.widthOf(extent.columnCount()));
         const double scale = width > 0 ? double(width) / naturalWidth : 1.0;

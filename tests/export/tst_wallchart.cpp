@@ -263,7 +263,7 @@ private slots:
         const PlanTable table = plan(3, 28);
         const ExportPicture chart = picture(table);
         const QImage image = planImage(chart, 0);
-        const ChartLayout layout = chart.naturalLayout();
+        const ChartLayout layout = chart.layout(ExportPicture::DayWidth, ExportPicture::RowHeight);
 
         // Dark text pixels in the caption line, nothing but white around it.
         int inked = 0;

@@ -95,8 +95,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (store.ordersFileExists())
             messages.show(store.loadOrders().outcome);
         messages.show(store.rollStartDate(today).outcome);
-        messages.show(store.saveOrders());
-        messages.show(store.storeCellWidth(12));
+        // A step that saves the orders as they stand and a new day width.
+        store.document().setDayWidth(12);
+        store.document().markUnsaved({.orders = true, .dayWidth = true});
+        messages.show(store.save());
 
         const QByteArray now = readFile(ordersFilePath(dir)).bytes;
         if (store.isReadOnly()) {

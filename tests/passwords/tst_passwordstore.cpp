@@ -4,39 +4,19 @@
 // keyring answers.
 #include "passwordfile.h"
 #include "passwordstore.h"
+#include "sqlhelpers.h"
+#include "testfiles.h"
 #include "testpostgres.h"
 
 #include <QFile>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
-#include <sys/stat.h>
 
 using namespace korvelund;
 using namespace korvelund::test;
-
-namespace {
-
-QByteArray readBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes) == bytes.size();
-}
-
-unsigned modeOf(const QString& path) {
-    struct stat info {};
-    return stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 0777 : 0;
-}
-
-} // namespace
 
 class TestPasswordStore : public QObject {
     Q_OBJECT
@@ -58,8 +38,7 @@ private:
 void TestPasswordStore::initTestCase() {
     QVERIFY(m_dir.isValid());
     QString whyNot;
-    m_serverUp =
-        QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")) && m_server.start(&whyNot);
+    m_serverUp = startForQtDriver(m_server, &whyNot);
     if (!m_serverUp)
         qWarning("no PostgreSQL for the login check: %s", qPrintable(whyNot));
 }
@@ -89,19 +68,13 @@ void TestPasswordStore::libpqLogsInWithWhatIsWritten() {
         QSKIP("PostgreSQL is not installed: the file is not tried with libpq");
     static int role = 0;
     const QString user = QStringLiteral("werkstatt%1").arg(++role);
-    {
-        QSqlDatabase admin =
-            QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("admin"));
-        admin.setConnectOptions(m_server.connection());
-        QVERIFY(admin.open());
-        QString quoted = password;
-        quoted.replace(u'\'', QStringLiteral("''"));
-        QSqlQuery create(admin);
-        QVERIFY2(
-            create.exec(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2'").arg(user, quoted)),
-            qPrintable(create.lastError().text()));
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("admin"));
+    QString quoted = password;
+    quoted.replace(u'\'', QStringLiteral("''"));
+    QString created;
+    QVERIFY2(executeSql(m_server.connection(),
+                        QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2'").arg(user, quoted),
+                        &created),
+             qPrintable(created));
     const ServerLogin ours{m_server.folder(), QStringLiteral("5432"), QStringLiteral("postgres"),
                            user};
     QCOMPARE(file.write(ours, password), QString());

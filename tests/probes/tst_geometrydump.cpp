@@ -1,32 +1,17 @@
 // The controls' rectangles written for scripted tests: each visible named
 // control once, in screen coordinates, written anew when the layout changes.
 #include "geometrydump.h"
+#include "geometryfile.h"
 
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace korvelund;
+using korvelund::test::readGeometryFile;
 
 namespace {
-
-QMap<QString, QRect> readRectangles(const QString& path) {
-    QMap<QString, QRect> result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return result;
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    for (const QByteArray& line : lines) {
-        const QList<QByteArray> parts = line.split(' ');
-        if (parts.size() != 5)
-            continue;
-        result.insert(QString::fromUtf8(parts[0]), QRect(parts[1].toInt(), parts[2].toInt(),
-                                                         parts[3].toInt(), parts[4].toInt()));
-    }
-    return result;
-}
 
 // A window with a named button, a named field that is hidden, a control named
 // like Qt's own and one without a name.
@@ -62,8 +47,8 @@ private Q_SLOTS:
         writeGeometryOnRequest(&window.widget);
         window.widget.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window.widget));
-        QTRY_VERIFY(readRectangles(path).contains(QStringLiteral("btnOk")));
-        const QMap<QString, QRect> rectangles = readRectangles(path);
+        QTRY_VERIFY(readGeometryFile(path).contains(QStringLiteral("btnOk")));
+        const QHash<QString, QRect> rectangles = readGeometryFile(path);
         QCOMPARE(rectangles.keys(), QStringList{QStringLiteral("btnOk")});
         QCOMPARE(rectangles.value(QStringLiteral("btnOk")),
                  QRect(window.button->mapToGlobal(QPoint(0, 0)), window.button->size()));
@@ -71,8 +56,8 @@ private Q_SLOTS:
         // A control that changes its place is written anew.
         window.button->setGeometry(10, 60, 120, 40);
         window.widget.resize(320, 220);
-        QTRY_COMPARE(readRectangles(path).value(QStringLiteral("btnOk")).size(), QSize(120, 40));
-        QCOMPARE(readRectangles(path).value(QStringLiteral("btnOk")).topLeft(),
+        QTRY_COMPARE(readGeometryFile(path).value(QStringLiteral("btnOk")).size(), QSize(120, 40));
+        QCOMPARE(readGeometryFile(path).value(QStringLiteral("btnOk")).topLeft(),
                  window.button->mapToGlobal(QPoint(0, 0)));
         qunsetenv("KORVELUND_GEOMETRY_FILE");
     }

@@ -4,6 +4,7 @@
 #include "serverplanstore.h"
 #include "serverschema.h"
 #include "sqlhelpers.h"
+#include "testfiles.h"
 #include "testpostgres.h"
 
 #include <QProcess>
@@ -56,11 +57,8 @@ bool makeAuthority(const QString& folder, const QString& name) {
 
 // The server's key and a certificate for "localhost" signed by `authority`.
 bool makeServerCertificate(const QString& folder, const QString& authority) {
-    QFile extensions(folder + QStringLiteral("/server.ext"));
-    if (!extensions.open(QIODevice::WriteOnly) ||
-        extensions.write("subjectAltName=DNS:localhost\n") < 0)
+    if (!writeBytes(folder + QStringLiteral("/server.ext"), "subjectAltName=DNS:localhost\n"))
         return false;
-    extensions.close();
     return runOpenssl(folder,
                       {QStringLiteral("req"), QStringLiteral("-newkey"), QStringLiteral("ec"),
                        QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"),
@@ -121,10 +119,8 @@ std::unique_ptr<ServerPlanStore> TestServerAccess::openAs(const QString& user,
 }
 
 void TestServerAccess::initTestCase() {
-    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
-        QSKIP("Qt's PostgreSQL driver is missing (libqt6sql6-psql)");
     QString whyNot;
-    if (!m_server.start(&whyNot))
+    if (!startForQtDriver(m_server, &whyNot))
         QSKIP(qPrintable(whyNot));
     QVERIFY(m_folder.isValid());
     QVERIFY(m_server.createDatabase(QStringLiteral("werkstatt")));
@@ -135,16 +131,12 @@ void TestServerAccess::initTestCase() {
         QVERIFY2(first.open(), qPrintable(first.lastError()));
     }
     QString error;
-    QVERIFY2(executeSqlFile(owner, QStringLiteral(KORVELUND_ROLES_SQL), &error), qPrintable(error));
-    for (const auto& [user, role] :
-         {std::pair{"anna", "korvelund_planer"}, std::pair{"bernd", "korvelund_planer"},
-          std::pair{"lena", "korvelund_leser"}}) {
-        QVERIFY2(executeSql(owner,
-                            QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2' IN ROLE %3")
-                                .arg(QLatin1String(user), Password, QLatin1String(role)),
-                            &error),
-                 qPrintable(error));
-    }
+    QVERIFY2(addRoleLogins(owner, QStringLiteral(KORVELUND_ROLES_SQL),
+                           {{"anna", "korvelund_planer"},
+                            {"bernd", "korvelund_planer"},
+                            {"lena", "korvelund_leser"}},
+                           Password, &error),
+             qPrintable(error));
 }
 
 void TestServerAccess::aViewerReadsLiveAndNothingOfItsOwnReachesTheServer() {

@@ -35,10 +35,8 @@ class TestServerCalendar : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
-            QSKIP("Qt's PostgreSQL driver is missing (libqt6sql6-psql)");
         QString whyNot;
-        if (!m_server.start(&whyNot))
+        if (!startForQtDriver(m_server, &whyNot))
             QSKIP(qPrintable(whyNot));
         QVERIFY(m_server.createDatabase(QStringLiteral("werkstatt")));
     }
@@ -175,15 +173,10 @@ private Q_SLOTS:
             QVERIFY2(first.open(), qPrintable(first.lastError()));
         }
         QString error;
-        QVERIFY2(executeSqlFile(owner, QStringLiteral(KORVELUND_ROLES_SQL), &error),
+        QVERIFY2(addRoleLogins(owner, QStringLiteral(KORVELUND_ROLES_SQL),
+                               {{"anna", "korvelund_planer"}, {"lena", "korvelund_leser"}},
+                               Password, &error),
                  qPrintable(error));
-        for (const auto& [user, role] :
-             {std::pair{"anna", "korvelund_planer"}, std::pair{"lena", "korvelund_leser"}})
-            QVERIFY2(executeSql(owner,
-                                QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2' IN ROLE %3")
-                                    .arg(QLatin1String(user), Password, QLatin1String(role)),
-                                &error),
-                     qPrintable(error));
 
         ServerPlanStore planner(
             options(m_server.connection(database, QStringLiteral("anna")), QStringLiteral("Plan")));

@@ -62,10 +62,8 @@ std::unique_ptr<ServerPlanStore> TestServerHistory::openAs(const QString& user,
 }
 
 void TestServerHistory::initTestCase() {
-    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
-        QSKIP("Qt's PostgreSQL driver is missing (libqt6sql6-psql)");
     QString whyNot;
-    if (!m_server.start(&whyNot))
+    if (!startForQtDriver(m_server, &whyNot))
         QSKIP(qPrintable(whyNot));
     QVERIFY(m_server.createDatabase(QStringLiteral("werkstatt")));
     const QString owner = m_server.connection(QStringLiteral("werkstatt"));
@@ -76,15 +74,10 @@ void TestServerHistory::initTestCase() {
         QVERIFY2(first.open(), qPrintable(first.lastError()));
     }
     QString error;
-    QVERIFY2(executeSqlFile(owner, QStringLiteral(KORVELUND_ROLES_SQL), &error), qPrintable(error));
-    for (const char* user : {"anna", "bernd"}) {
-        QVERIFY2(executeSql(owner,
-                            QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2' IN ROLE "
-                                           "korvelund_planer")
-                                .arg(QLatin1String(user), Password),
-                            &error),
-                 qPrintable(error));
-    }
+    QVERIFY2(addRoleLogins(owner, QStringLiteral(KORVELUND_ROLES_SQL),
+                           {{"anna", "korvelund_planer"}, {"bernd", "korvelund_planer"}}, Password,
+                           &error),
+             qPrintable(error));
 }
 
 void TestServerHistory::editsByTwoPlannersAreReadBackNewestFirst() {

@@ -5,6 +5,8 @@
 #include "planchange.h"
 #include "serverplanstore.h"
 #include "serverschema.h"
+#include "sqlhelpers.h"
+#include "testfiles.h"
 #include "testpostgres.h"
 
 #include <QFile>
@@ -12,7 +14,6 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -23,35 +24,6 @@ using namespace korvelund;
 using namespace korvelund::test;
 
 namespace {
-
-// One number from the server, through a connection of its own.
-qint64 queryNumber(const QString& connection, const QString& sql) {
-    qint64 number = -1;
-    {
-        QSqlDatabase db =
-            QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("test-query"));
-        db.setConnectOptions(connection);
-        if (db.open()) {
-            QSqlQuery query(db);
-            if (query.exec(sql) && query.next())
-                number = query.value(0).toLongLong();
-        }
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("test-query"));
-    return number;
-}
-
-bool executeSql(const QString& connection, const QString& sql) {
-    bool done = false;
-    {
-        QSqlDatabase db =
-            QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("test-exec"));
-        db.setConnectOptions(connection);
-        done = db.open() && QSqlQuery(db).exec(sql);
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("test-exec"));
-    return done;
-}
 
 void placeOrder(PlanTable& table, int row, const QByteArray& label, int first, int days,
                 const QByteArray& code = "255") {
@@ -128,10 +100,8 @@ std::unique_ptr<ServerPlanStore> TestServerPlanStore::openStore(const QString& p
 }
 
 void TestServerPlanStore::initTestCase() {
-    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
-        QSKIP("Qt's PostgreSQL driver is missing (libqt6sql6-psql)");
     QString whyNot;
-    if (!m_server.start(&whyNot))
+    if (!startForQtDriver(m_server, &whyNot))
         QSKIP(qPrintable(whyNot));
     QVERIFY(m_copies.isValid());
 }
@@ -232,9 +202,7 @@ void TestServerPlanStore::fillEmptyPlanKeepsTheFileBytes() {
 
     const QString exported = m_copies.filePath(QStringLiteral("export/ORDERS.TXT"));
     QCOMPARE(second->exportOrdersFile(exported), QString());
-    QFile file(exported);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), ordersFileContent(local.table));
+    QCOMPARE(readBytes(exported), ordersFileContent(local.table));
 
     // Only into an empty plan: what is there stays.
     const ServerWriteResult again = second->fillEmptyPlan(samplePlan());
@@ -388,10 +356,7 @@ void TestServerPlanStore::theCopyHoldsTheServersPlanAfterABurst() {
     auto watcher = std::make_unique<ServerPlanStore>(withCopy);
     QVERIFY(watcher->open());
     const QString copyPath = withCopy.offlineFolder + QStringLiteral("/ORDERS.TXT");
-    const auto copied = [&copyPath] {
-        QFile copy(copyPath);
-        return copy.open(QIODevice::ReadOnly) ? copy.readAll() : QByteArray();
-    };
+    const auto copied = [&copyPath] { return readBytes(copyPath); };
     for (int row = 1; row <= 6; ++row) {
         PlanTable edit = writer->table();
         placeOrder(edit, row, "Serie|Kopie " + QByteArray::number(row), 3 * row, 5);
@@ -596,10 +561,8 @@ void TestServerPlanStore::serverKilledMidSession() {
     QTRY_COMPARE_WITH_TIMEOUT(lost.count(), 1, 5000);
     QVERIFY(!store.isOnline());
     // The last plan seen is on disk, in the orders file's bytes.
-    QFile copy(withCopy.offlineFolder + QStringLiteral("/ORDERS.TXT"));
-    QVERIFY(copy.open(QIODevice::ReadOnly));
-    QCOMPARE(copy.readAll(), shown);
-    copy.close();
+    const QString copy = withCopy.offlineFolder + QStringLiteral("/ORDERS.TXT");
+    QCOMPARE(readBytes(copy), shown);
     // Only its owner may enter the copy's folder.
     QCOMPARE(QFileInfo(withCopy.offlineFolder).permissions() &
                  (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |

@@ -2,6 +2,7 @@
 // real PostgreSQL server started for these tests, edited by two roles), a
 // restore as one undo step, and the local plan's daily copies.
 #include "dailycopies.h"
+#include "findcontrol.h"
 #include "mainwindow.h"
 #include "plangrid.h"
 #include "planstore.h"
@@ -10,12 +11,12 @@
 #include "sharedplan.h"
 #include "sqlhelpers.h"
 #include "testpostgres.h"
+#include "windowfixture.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -38,9 +39,7 @@ struct Client {
     std::unique_ptr<SharedPlan> shared;
     std::unique_ptr<MainWindow> window;
 
-    template <typename T> T* find(const char* name) const {
-        return window->findChild<T*>(QString::fromLatin1(name));
-    }
+    template <typename T> T* find(const char* name) const { return findControl<T>(*window, name); }
     const PlanTable& table() const { return store->table(); }
 };
 
@@ -49,9 +48,7 @@ bool showAndStart(Client& client) {
     if (client.shared)
         client.shared->attach(*client.window);
     client.window->resize(1200, 700);
-    QSignalSpy started(client.window.get(), &MainWindow::startUpFinished);
-    client.window->show();
-    return started.wait(5000);
+    return showAndWaitForStartUp(*client.window);
 }
 
 void renameOrder(Client& client, int row, const QString& name) {
@@ -102,10 +99,8 @@ private:
 
 void TestHistoryWindow::initTestCase() {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
-        return;
     QString whyNot;
-    m_serverUp = m_postgres.start(&whyNot);
+    m_serverUp = startForQtDriver(m_postgres, &whyNot);
     if (!m_serverUp)
         qWarning("%s", qPrintable(whyNot));
 }
@@ -134,13 +129,8 @@ void TestHistoryWindow::twoRolesEditAndTheHistoryTellsWho() {
     const auto owner = serverClient(QStringLiteral("postgres"), {});
     QVERIFY(owner->window);
     QString error;
-    QVERIFY2(executeSqlFile(m_postgres.connection(), QStringLiteral(KORVELUND_ROLES_SQL), &error),
-             qPrintable(error));
-    QVERIFY2(executeSql(m_postgres.connection(),
-                        QStringLiteral("CREATE ROLE anna LOGIN PASSWORD '%1' IN ROLE "
-                                       "korvelund_planer")
-                            .arg(Password),
-                        &error),
+    QVERIFY2(addRoleLogins(m_postgres.connection(), QStringLiteral(KORVELUND_ROLES_SQL),
+                           {{"anna", "korvelund_planer"}}, Password, &error),
              qPrintable(error));
     const auto anna = serverClient(QStringLiteral("anna"), Password);
     QVERIFY(anna->window);

@@ -12,11 +12,11 @@
 #include "sharedplan.h"
 #include "sqlhelpers.h"
 #include "testpostgres.h"
+#include "windowfixture.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -28,24 +28,11 @@ namespace {
 
 const QString Password = QStringLiteral("Werk geheim7");
 
-// A window on `store`, shown, its start-up run.
-std::unique_ptr<MainWindow> showWindow(PlanStore& store, UserMessages& messages) {
+// A window on `store`, sized, not shown yet.
+std::unique_ptr<MainWindow> windowOn(PlanStore& store, UserMessages& messages) {
     auto window = std::make_unique<MainWindow>(store, messages);
     window->resize(1024, 700);
     return window;
-}
-
-void waitForStartUp(MainWindow& window) {
-    QSignalSpy started(&window, &MainWindow::startUpFinished);
-    window.show();
-    QVERIFY(started.wait(5000));
-}
-
-// What the window's state line says; empty while it is hidden.
-QString stateLine(const QWidget& window) {
-    auto* line = window.findChild<QWidget*>(QStringLiteral("pnlServerState"));
-    auto* text = window.findChild<QLabel*>(QStringLiteral("lblServerState"));
-    return line && text && !line->isHidden() ? text->text() : QString();
 }
 
 } // namespace
@@ -73,10 +60,8 @@ private:
 
 void TestServerLogin::initTestCase() {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
-        QSKIP("Qt's PostgreSQL driver is missing (libqt6sql6-psql)");
     QString whyNot;
-    if (!m_postgres.start(&whyNot))
+    if (!startForQtDriver(m_postgres, &whyNot))
         QSKIP(qPrintable(whyNot));
     // The owner sets the schema and the plan up; then the roles of the README.
     {
@@ -87,13 +72,8 @@ void TestServerLogin::initTestCase() {
         QVERIFY2(owner.open(), qPrintable(owner.lastError()));
     }
     QString error;
-    QVERIFY2(executeSqlFile(m_postgres.connection(), QStringLiteral(KORVELUND_ROLES_SQL), &error),
-             qPrintable(error));
-    QVERIFY2(executeSql(m_postgres.connection(),
-                        QStringLiteral("CREATE ROLE anna LOGIN PASSWORD '%1' IN ROLE "
-                                       "korvelund_planer")
-                            .arg(Password),
-                        &error),
+    QVERIFY2(addRoleLogins(m_postgres.connection(), QStringLiteral(KORVELUND_ROLES_SQL),
+                           {{"anna", "korvelund_planer"}}, Password, &error),
              qPrintable(error));
 }
 
@@ -226,11 +206,11 @@ void TestServerLogin::theStateLineGivesTheRealReason() {
     PlanStore store(folder.filePath(QStringLiteral("korvelund")));
     SharedPlan shared(server, messages);
     store.setPersistence(&shared);
-    const auto window = showWindow(store, messages);
+    const auto window = windowOn(store, messages);
     shared.attach(*window, folder.path());
-    waitForStartUp(*window);
+    QVERIFY(showAndWaitForStartUp(*window));
 
-    const QString state = stateLine(*window);
+    const QString state = serverStateLine(*window);
     QVERIFY2(state.contains(reason), qPrintable(state));
     QVERIFY2(state.contains(QStringLiteral("Kopie vom ") + server.copyTime().toLocalTime().toString(
                                                                QStringLiteral("dd.MM.yyyy HH:mm"))),
@@ -250,10 +230,10 @@ void TestServerLogin::aRememberedServerThatFailsOpensTheLocalPlan() {
     ServerPlanStore server(annasOptions()); // no password, no copy
     QVERIFY(!openServerPlan(server, folder.path(), false, messages));
     PlanStore store(folder.path());
-    const auto window = showWindow(store, messages);
+    const auto window = windowOn(store, messages);
     showLocalPlanInstead(*window, server, folder.path(), messages);
-    waitForStartUp(*window);
-    const QString state = stateLine(*window);
+    QVERIFY(showAndWaitForStartUp(*window));
+    const QString state = serverStateLine(*window);
     QVERIFY2(state.contains(QStringLiteral("„Anmeldung“ kann nicht geöffnet werden: Der Server "
                                            "verlangt ein Passwort")),
              qPrintable(state));

@@ -7,9 +7,12 @@
 #include "datetext.h"
 #include "dayspan.h"
 #include "filedialoganswer.h"
+#include "findcontrol.h"
+#include "gridcells.h"
 #include "mainwindow.h"
 #include "ordersfile.h"
 #include "paintcounter.h"
+#include "paintsettle.h"
 #include "plangrid.h"
 #include "planmodel.h"
 #include "planstore.h"
@@ -17,7 +20,10 @@
 #include "serverchoice.h"
 #include "serverplanstore.h"
 #include "sharedplan.h"
+#include "sqlhelpers.h"
+#include "testfiles.h"
 #include "testpostgres.h"
+#include "windowfixture.h"
 #include "workcalendar.h"
 
 #include <QAbstractItemModelTester>
@@ -35,9 +41,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -55,12 +58,13 @@ namespace {
 // column, and its day cells across the middle of the visible days.
 bool labelRepainted(const PaintCounter& paints, PlanGrid& grid, int row) {
     QWidget* labels = grid.verticalHeader()->viewport();
-    return paints.regionOf(labels).contains(labels->mapFrom(&grid, grid.cellRect(0, row).center()));
+    return paints.regionOf(labels).contains(
+        labels->mapFrom(&grid, cellRect(grid, 0, row).center()));
 }
 
 bool cellsRepainted(const PaintCounter& paints, PlanGrid& grid, int row) {
     QWidget* cells = grid.viewport();
-    const int y = cells->mapFrom(&grid, grid.cellRect(1, row).center()).y();
+    const int y = cells->mapFrom(&grid, cellRect(grid, 1, row).center()).y();
     const QRegion painted = paints.regionOf(cells);
     return painted.contains(QPoint(cells->width() / 4, y)) &&
            painted.contains(QPoint(cells->width() * 3 / 4, y));
@@ -68,7 +72,7 @@ bool cellsRepainted(const PaintCounter& paints, PlanGrid& grid, int row) {
 
 // One PC: its own folder, messages, server connection and window.
 struct Client {
-    QTemporaryDir dir;
+    TemporaryConfigHome home;
     RecordingMessages messages;
     std::unique_ptr<ServerPlanStore> server;
     std::unique_ptr<PlanStore> store;
@@ -76,18 +80,12 @@ struct Client {
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<QAbstractItemModelTester> modelTester;
 
-    QString folder() const { return dir.path() + QStringLiteral("/korvelund"); }
-    template <typename T> T* find(const char* name) const {
-        return window->findChild<T*>(QString::fromLatin1(name));
-    }
+    QString folder() const { return home.planFolder(); }
+    template <typename T> T* find(const char* name) const { return findControl<T>(*window, name); }
     PlanGrid* grid() const { return find<PlanGrid>("stgClient"); }
     const PlanTable& table() const { return store->table(); }
     // What the state line inside the window says; empty while it is hidden.
-    QString stateLine() const {
-        auto* line = find<QWidget>("pnlServerState");
-        auto* text = find<QLabel>("lblServerState");
-        return line && text && !line->isHidden() ? text->text() : QString();
-    }
+    QString stateLine() const { return serverStateLine(*window); }
 };
 
 void typeInto(QWidget* field, const QString& text) {
@@ -159,10 +157,8 @@ private:
 
 void TestSharedPlanWindow::initTestCase() {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
-        QSKIP("Qt's PostgreSQL driver is missing (libqt6sql6-psql)");
     QString whyNot;
-    if (!m_postgres.start(&whyNot))
+    if (!startForQtDriver(m_postgres, &whyNot))
         QSKIP(qPrintable(whyNot));
 }
 
@@ -171,9 +167,7 @@ std::unique_ptr<Client> TestSharedPlanWindow::startClient(const QString& plan, b
     auto client = openClient(plan, importFiles, ordersFile);
     if (!client->window)
         return client;
-    QSignalSpy started(client->window.get(), &MainWindow::startUpFinished);
-    client->window->show();
-    if (started.isEmpty() && !started.wait(5000))
+    if (!showAndWaitForStartUp(*client->window))
         qWarning("start-up sequence did not finish");
     return client;
 }
@@ -183,9 +177,8 @@ std::unique_ptr<Client> TestSharedPlanWindow::openClient(const QString& plan, bo
     auto client = std::make_unique<Client>();
     if (!ordersFile.isEmpty()) {
         QDir().mkpath(client->folder());
-        QFile file(ordersFilePath(client->folder()));
-        if (file.open(QIODevice::WriteOnly))
-            file.write(ordersFile);
+        if (!writeBytes(ordersFilePath(client->folder()), ordersFile))
+            qWarning("cannot write the orders file");
     }
     ServerOptions options;
     options.connection = m_postgres.connection();
@@ -409,7 +402,7 @@ void TestSharedPlanWindow::theCursorRowChangedElsewhereIsRepainted() {
     const auto a = startClient(QStringLiteral("Cursorzeile"));
     const auto b = startClient(QStringLiteral("Cursorzeile"));
     b->grid()->setCurrentCell(b->grid()->currentCell().x(), 1);
-    QTest::qWait(50);
+    QVERIFY(waitForPaintsToSettle());
     PaintCounter paints(b->grid()->viewport());
     const QByteArray before = b->table().cell(0, 1);
     a->grid()->setCurrentCell(a->grid()->currentCell().x(), 1);
@@ -432,7 +425,7 @@ void TestSharedPlanWindow::aRowChangedElsewhereRepaintsOnlyThatRow() {
     const auto b = startClient(QStringLiteral("Eine Zeile"));
     b->grid()->setCurrentCell(b->grid()->currentCell().x(), 5);
     // Whatever the start-up left to paint is painted.
-    QTest::qWait(200);
+    QVERIFY(waitForPaintsToSettle());
     QWidget* cells = b->grid()->viewport();
     QWidget* labels = b->grid()->verticalHeader()->viewport();
     QWidget* dates = b->grid()->horizontalHeader()->viewport();
@@ -444,9 +437,9 @@ void TestSharedPlanWindow::aRowChangedElsewhereRepaintsOnlyThatRow() {
     QTRY_VERIFY(b->table().cell(0, 3).contains("|Neu ("));
     QTRY_VERIFY(labelRepainted(paints, *b->grid(), 3));
     QTRY_VERIFY(cellsRepainted(paints, *b->grid(), 3));
-    QTest::qWait(100);
+    QVERIFY(waitForPaintsToSettle());
     // Row 3's band across the cells and the label column.
-    const QRect row3 = b->grid()->cellRect(1, 3);
+    const QRect row3 = cellRect(*b->grid(), 1, 3);
     const QRect cellsRow(0, cells->mapFrom(b->grid(), row3.topLeft()).y(), cells->width(),
                          row3.height());
     const QRect labelRow(0, cellsRow.y(), labels->width(), row3.height());
@@ -483,12 +476,10 @@ void TestSharedPlanWindow::serverAndExportWritesAPdf() {
                    QStringLiteral("--config-dir"), dir.path()});
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitCode(), 0);
-    QFile file(pdf);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QVERIFY(file.read(5) == "%PDF-");
+    const QByteArray written = readBytes(pdf);
+    QVERIFY(written.startsWith("%PDF-"));
     // The shared plan's orders are in it (the PDF keeps its text as text).
-    QVERIFY(file.size() > 2000);
-    file.close();
+    QVERIFY(written.size() > 2000);
 
     // The server is away: the copy of the plan last seen (kept by the export
     // above) is written, and stderr and the exit code say that it is a copy,
@@ -528,14 +519,11 @@ void TestSharedPlanWindow::aWindowImportIsOneTransaction() {
     const qint64 version = a->server->version();
     QTemporaryDir dir;
     const QString csv = dir.filePath(QStringLiteral("auftraege.csv"));
-    {
-        QFile file(csv);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        const QByteArray day = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toUtf8();
-        file.write("Gruppe;Auftrag;Erster Tag;Letzter Tag;Dauer;Farbe\r\n"
-                   "Halle 2;Einlesen eins;" +
-                   day + ";;2;clRed\r\n" + "Halle 2;Einlesen zwei;" + day + ";;3;clBlue\r\n");
-    }
+    const QByteArray day = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toUtf8();
+    QVERIFY(writeBytes(csv, "Gruppe;Auftrag;Erster Tag;Letzter Tag;Dauer;Farbe\r\n"
+                            "Halle 2;Einlesen eins;" +
+                                day + ";;2;clRed\r\n" + "Halle 2;Einlesen zwei;" + day +
+                                ";;3;clBlue\r\n"));
     // The file dialog answered as a user would.
     QTimer poll;
     poll.setInterval(20);
@@ -582,13 +570,11 @@ void TestSharedPlanWindow::theChoiceIsRememberedWithoutPassword() {
     QTemporaryDir dir;
     QCOMPARE(storeServerChoice(dir.path(), ServerChoice{given, QStringLiteral("Halle 2")}),
              QString());
-    QFile file(serverChoicePath(dir.path()));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QVERIFY(!file.readAll().contains("geheim"));
+    const QString choice = serverChoicePath(dir.path());
+    QVERIFY(QFile::exists(choice));
+    QVERIFY(!readBytes(choice).contains("geheim"));
     // It names the server and the user: for its owner only.
-    QCOMPARE(file.permissions() &
-                 ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
-             QFile::Permissions());
+    QCOMPARE(modeOf(choice) & ~0600u, 0u);
     const ServerChoice read = readServerChoice(dir.path());
     QCOMPARE(read.connection, stored);
     QCOMPARE(read.planName, QStringLiteral("Halle 2"));
@@ -601,19 +587,14 @@ void TestSharedPlanWindow::theChoiceIsRememberedWithoutPassword() {
 void TestSharedPlanWindow::aViewerSeesThePlanLiveButCannotEdit() {
     const auto planner = startClient(QStringLiteral("Lesend"));
     QVERIFY(planner->window);
-    {
-        QSqlDatabase admin =
-            QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("viewer-admin"));
-        admin.setConnectOptions(m_postgres.connection());
-        QVERIFY(admin.open());
-        QSqlQuery grant(admin);
-        QVERIFY2(grant.exec(QStringLiteral("CREATE ROLE betrachter LOGIN PASSWORD 'geheim'; "
-                                           "GRANT USAGE ON SCHEMA korvelund TO betrachter; "
-                                           "GRANT SELECT ON ALL TABLES IN SCHEMA korvelund TO "
-                                           "betrachter")),
-                 qPrintable(grant.lastError().text()));
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("viewer-admin"));
+    QString error;
+    QVERIFY2(executeSql(m_postgres.connection(),
+                        QStringLiteral("CREATE ROLE betrachter LOGIN PASSWORD 'geheim'; "
+                                       "GRANT USAGE ON SCHEMA korvelund TO betrachter; "
+                                       "GRANT SELECT ON ALL TABLES IN SCHEMA korvelund TO "
+                                       "betrachter"),
+                        &error),
+             qPrintable(error));
 
     auto viewer = std::make_unique<Client>();
     ServerOptions options = serverOptions(QStringLiteral("Lesend"));
@@ -628,9 +609,7 @@ void TestSharedPlanWindow::aViewerSeesThePlanLiveButCannotEdit() {
     viewer->store->setPersistence(viewer->shared.get());
     viewer->window = std::make_unique<MainWindow>(*viewer->store, viewer->messages);
     viewer->shared->attach(*viewer->window);
-    QSignalSpy started(viewer->window.get(), &MainWindow::startUpFinished);
-    viewer->window->show();
-    QVERIFY(started.wait(5000));
+    QVERIFY(showAndWaitForStartUp(*viewer->window));
 
     QVERIFY2(
         viewer->window->windowTitle().endsWith(QStringLiteral("nur lesen – keine Schreibrechte")),
@@ -675,9 +654,7 @@ void TestSharedPlanWindow::offlineStartShowsTheCopyReadOnlyAndReconnects() {
     client->store->setPersistence(client->shared.get());
     client->window = std::make_unique<MainWindow>(*client->store, client->messages);
     client->shared->attach(*client->window);
-    QSignalSpy started(client->window.get(), &MainWindow::startUpFinished);
-    client->window->show();
-    QVERIFY(started.wait(5000));
+    QVERIFY(showAndWaitForStartUp(*client->window));
 
     QVERIFY(client->window->windowTitle().contains(QStringLiteral("keine Verbindung, nur lesen")));
     // The state line gives the reason, the copy's time and that it heals by itself.

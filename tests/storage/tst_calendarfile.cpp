@@ -287,7 +287,7 @@ private slots:
         if (kind == u"folder")
             QVERIFY(QDir(folder()).mkdir(CalendarFile::fileName()));
         else
-            QCOMPARE(::mkfifo(QFile::encodeName(calendarPath()).constData(), 0600), 0);
+            QVERIFY(makeFifo(calendarPath()));
         CalendarFile file(folder());
         const CalendarLoad loaded = file.load(); // a pipe must not block here
         QCOMPARE(loaded.settings, CalendarSettings());

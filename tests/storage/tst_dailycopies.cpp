@@ -91,9 +91,7 @@ void TestDailyCopies::aCopyIsThePlanAsTheDayFoundIt() {
     QCOMPARE(read.baseDate, Base);
     QCOMPARE(read.cellWidth, 11);
     // Only the owner may read the plan's past.
-    struct stat info {};
-    QCOMPARE(stat(QFile::encodeName(copies.folder()).constData(), &info), 0);
-    QCOMPARE(info.st_mode & 0777, 0700u);
+    QCOMPARE(modeOf(copies.folder()), 0700u);
 }
 
 void TestDailyCopies::thirtyDaysAreKept() {
@@ -147,7 +145,7 @@ void TestDailyCopies::onlyPlainFilesAndNoLinks() {
 
     // A pipe as INIFILE.INI would block a reader: it is not copied.
     QVERIFY(QFile::remove(settingsFilePath(folder())));
-    QCOMPARE(mkfifo(QFile::encodeName(settingsFilePath(folder())).constData(), 0600), 0);
+    QVERIFY(makeFifo(settingsFilePath(folder())));
     const QString problem = copies.keep(Day);
     QVERIFY2(problem.contains(QStringLiteral("keine gewöhnliche Datei")), qPrintable(problem));
     const DailyCopy copy = copies.list().constFirst();

@@ -102,12 +102,7 @@ void TestFileFaults::fullDisk() {
     auto store = openPlan(folder);
     QVERIFY(m_messages.isEmpty());
     // Fill the rest of the disk.
-    QFile filler(folder + QStringLiteral("/filler"));
-    QVERIFY(filler.open(QIODevice::WriteOnly));
-    const QByteArray block(4096, 'x');
-    while (filler.write(block) == block.size() && filler.flush()) {
-    }
-    filler.close();
+    QVERIFY(fillFileSystem(folder + QStringLiteral("/filler")));
 
     m_messages.show(store->saveOrders());
     QVERIFY(!m_messages.record(store->storeCellWidth(12)).succeeded());
@@ -207,9 +202,7 @@ void TestFileFaults::noReadPermission() {
         QCOMPARE(m_messages.errors.size(), 1);
     }
     QCOMPARE(entriesOf(folder), listing);
-    struct stat mode {};
-    QCOMPARE(::stat(QFile::encodeName(ordersFilePath(folder)).constData(), &mode), 0);
-    QCOMPARE(mode.st_mode & 07777, 0u); // its mode untouched too
+    QCOMPARE(modeOf(ordersFilePath(folder)), 0u); // its mode untouched too
     QVERIFY(QFile::setPermissions(ordersFilePath(folder), QFileDevice::ReadOwner));
     QCOMPARE(readBytes(ordersFilePath(folder)), orders);
     QCOMPARE(readBytes(settingsFilePath(folder)), m_settings);
@@ -223,15 +216,6 @@ void TestFileFaults::noReadPermission() {
     QCOMPARE(next.baseDate(), Base);
     QVERIFY(m_messages.isEmpty());
 }
-
-namespace {
-
-unsigned modeOf(const QString& path) {
-    struct stat info {};
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 01000;
-}
-
-} // namespace
 
 void TestFileFaults::newFolderIsPrivate() {
     // The folders the program makes, and the files in them, are the user's
@@ -253,8 +237,7 @@ void TestFileFaults::newFolderIsPrivate() {
     QCOMPARE(m_messages.errors, QStringList());
     QCOMPARE(modeOf(parent), 0700u);
     QCOMPARE(modeOf(folder), 0700u);
-    const QStringList copies =
-        QDir(folder).entryList({QStringLiteral("ORDERS.TXT.bak-*")}, QDir::Files);
+    const QStringList copies = keptCopiesOf(folder, QStringLiteral("ORDERS.TXT"));
     QCOMPARE(copies.size(), 1);
     for (const QString& name :
          {QStringLiteral("ORDERS.TXT"), QStringLiteral("INIFILE.INI"), copies.first()})

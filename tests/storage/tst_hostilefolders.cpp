@@ -10,6 +10,7 @@
 #include "orderfixture.h"
 #include "ordersfile.h"
 #include "roll.h"
+#include "sparesave.h"
 #include "testfiles.h"
 
 #include <QDirIterator>
@@ -211,10 +212,6 @@ bool writePlan(const Folders& f, const QByteArray& orders) {
 
 QByteArray planBytes(const Folders& f) {
     return ordersFileContent(basePlan(f.base));
-}
-
-bool makeFifo(const QString& path) {
-    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
 }
 
 const QByteArray Passwd = "root:x:0:0:root:/root:/bin/bash\n"
@@ -618,8 +615,7 @@ void TestHostileFolders::startAndExport() {
 
     // What was told, exactly.
     const DateText dates(German);
-    const QStringList copies =
-        QDir(f.plan).entryList({QStringLiteral("ORDERS.TXT.bak-*")}, QDir::Files);
+    const QStringList copies = keptCopiesOf(f.plan, QStringLiteral("ORDERS.TXT"));
     QCOMPARE(copies.size(), hostile.keptCopy ? 1 : 0);
     const QDate rolledBase = today.addDays(-1);
     const auto expand = [&](QString text) {

@@ -71,8 +71,7 @@ void editOutside(const QString& folder) {
 // version), then clears both away.
 bool keptCopies(const QString& folder, const QByteArray& outside, RecordingMessages& messages,
                 int* kept) {
-    const QStringList copies =
-        QDir(folder).entryList({QStringLiteral("ORDERS.TXT.bak-*")}, QDir::Files);
+    const QStringList copies = keptCopiesOf(folder, QStringLiteral("ORDERS.TXT"));
     const qsizetype told = messages.notices.removeIf([](const QString& notice) {
         return notice.contains(QStringLiteral("außerhalb von Korvelund geändert"));
     });

@@ -3,6 +3,7 @@
 // ORDERS.TXT and INIFILE.INI, and never replacing what cannot be read.
 #include "moverowcommand.h"
 #include "orderinfofile.h"
+#include "configfolder.h"
 #include "ordersfile.h"
 #include "ordersorting.h"
 #include "planhistory.h"

@@ -314,7 +314,7 @@ void TestOrdersFile::notARegularFile() {
     QFETCH(QString, kind);
     QFETCH(QString, reason);
     if (kind == u"fifo")
-        QCOMPARE(::mkfifo(QFile::encodeName(ordersPath()).constData(), 0600), 0);
+        QVERIFY(makeFifo(ordersPath()));
     else
         QVERIFY(QFile::link(kind, ordersPath()));
     PlanTable table;

@@ -199,8 +199,7 @@ void TestPlanSafety::damagedJournalIsKeptAside() {
     m_messages.show(store.readSettings());
     QCOMPARE(readBytes(settingsFilePath(m_dir->path())), settings);
     QCOMPARE(m_messages.errors.size(), 1);
-    const QStringList kept =
-        QDir(m_dir->path()).entryList({QStringLiteral("ROLL.JOURNAL.bak-*")}, QDir::Files);
+    const QStringList kept = keptCopiesOf(m_dir->path(), QStringLiteral("ROLL.JOURNAL"));
     QCOMPARE(kept.size(), 1);
     QCOMPARE(readBytes(m_dir->filePath(kept.first())), journal);
 }
@@ -287,8 +286,7 @@ void TestPlanSafety::outsideEditIsKeptAside() {
     store.editTable([](PlanTable& table) { table.setCell(0, 2, "Neu|n"); });
     m_messages.show(store.saveOrders());
     QCOMPARE(m_messages.notices.size(), 1);
-    const QStringList kept =
-        QDir(m_dir->path()).entryList({QStringLiteral("ORDERS.TXT.bak-*")}, QDir::Files);
+    const QStringList kept = keptCopiesOf(m_dir->path(), QStringLiteral("ORDERS.TXT"));
     QCOMPARE(kept.size(), 1);
     QCOMPARE(readBytes(m_dir->filePath(kept.first())), outside);
     QCOMPARE(readBytes(store.ordersFilePath()), ordersFileContent(store.table()));
@@ -321,8 +319,7 @@ void TestPlanSafety::outsideBaseDateIsNotMerged() {
     QCOMPARE(readBytes(store.settingsFilePath()),
              QByteArray("[StartDateSTR]\nValue=05.12.2025\n\n[GridCellSize]\nValue=12\n"));
     QCOMPARE(m_messages.notices.size(), 1);
-    const QStringList kept =
-        QDir(m_dir->path()).entryList({QStringLiteral("INIFILE.INI.bak-*")}, QDir::Files);
+    const QStringList kept = keptCopiesOf(m_dir->path(), QStringLiteral("INIFILE.INI"));
     QCOMPARE(kept.size(), 1);
     QCOMPARE(readBytes(m_dir->filePath(kept.first())), outside);
 }

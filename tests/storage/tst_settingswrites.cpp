@@ -19,8 +19,6 @@
 #include <optional>
 #include <sys/mount.h>
 
-#include <sys/stat.h>
-
 using namespace korvelund;
 using namespace korvelund::test;
 
@@ -28,11 +26,6 @@ namespace {
 
 const QLocale German(QLocale::German, QLocale::Germany);
 const QByteArray Settings = "[GridCellSize]\nValue=8\n\n[StartDateSTR]\nValue=05.12.2025\n";
-
-ino_t inodeOf(const QString& path) {
-    struct stat info {};
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
-}
 
 } // namespace
 
@@ -86,7 +79,7 @@ private Q_SLOTS:
         QCOMPARE(readBytes(path), expected);
         // An atomic rewrite puts a new file in place.
         QCOMPARE(inodeOf(path) != before, rewritten);
-        const QStringList kept = QDir(folder).entryList({QStringLiteral("INIFILE.INI.bak-*")});
+        const QStringList kept = keptCopiesOf(folder, QStringLiteral("INIFILE.INI"));
         QCOMPARE(kept.size(), copiesKept);
         QCOMPARE(messages.errors, QStringList());
 
@@ -131,11 +124,7 @@ private Q_SLOTS:
             QVERIFY(writeBytes(lock, QByteArray()));
         std::optional<PermissionChecksOn> checks;
         if (fullDisk) {
-            QFile filler(folder + QStringLiteral("/filler"));
-            QVERIFY(filler.open(QIODevice::WriteOnly));
-            const QByteArray block(4096, 'x');
-            while (filler.write(block) == block.size() && filler.flush()) {
-            }
+            QVERIFY(fillFileSystem(folder + QStringLiteral("/filler")));
         } else {
             QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
             undo.emplace(std::function<void()>([folder] {

@@ -21,11 +21,6 @@ using namespace korvelund::test;
 
 namespace {
 
-ino_t inodeOf(const QString& path) {
-    struct stat info {};
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
-}
-
 // Whether this folder's file system grants write leases (the spare is then
 // reused; without them it is made anew each time).
 bool leasesWork(const QString& folder) {
@@ -108,9 +103,7 @@ private slots:
         QVERIFY(::chmod(QFile::encodeName(m_orders).constData(), 0640) == 0);
         for (const char* content : {"one\r\n", "two\r\n", "three\r\n"}) {
             writeFileThroughSpare(m_orders, content);
-            struct stat info {};
-            QVERIFY(::stat(QFile::encodeName(m_orders).constData(), &info) == 0);
-            QCOMPARE(info.st_mode & 07777, mode_t(0640));
+            QCOMPARE(modeOf(m_orders), 0640u);
             QCOMPARE(readBytes(m_orders), QByteArray(content));
         }
     }
@@ -156,7 +149,7 @@ private slots:
         if (kind == u"link")
             QVERIFY(QFile::link(elsewhere, m_spare));
         else if (kind == u"fifo")
-            QVERIFY(::mkfifo(spare.constData(), 0600) == 0);
+            QVERIFY(makeFifo(m_spare));
         else
             QVERIFY(QDir().mkdir(m_spare));
         struct stat before {};

@@ -1,5 +1,7 @@
 #include "testpostgres.h"
 
+#include "testfiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -49,16 +51,6 @@ int freePort() {
         port = ntohs(address.sin_port);
     close(fd);
     return port;
-}
-
-bool appendTo(const QString& path, const QByteArray& text) {
-    QFile file(path);
-    return file.open(QIODevice::Append) && file.write(text) == text.size();
-}
-
-bool writeFile(const QString& path, const QByteArray& text) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
 }
 
 } // namespace
@@ -168,8 +160,8 @@ bool TestPostgres::configure(const Settings& settings, QString* whyNot) {
             conf += "ssl = on\nssl_cert_file = 'server.crt'\nssl_key_file = 'server.key'\n";
         }
     }
-    if (!appendTo(data + QStringLiteral("/postgresql.conf"), conf) ||
-        !writeFile(data + QStringLiteral("/pg_hba.conf"), hba)) {
+    if (!appendBytes(data + QStringLiteral("/postgresql.conf"), conf) ||
+        !writeBytes(data + QStringLiteral("/pg_hba.conf"), hba)) {
         *whyNot = QStringLiteral("cannot configure the cluster");
         return false;
     }
@@ -222,8 +214,7 @@ QString TestPostgres::tcpConnection(const QString& database, const QString& user
 }
 
 QString TestPostgres::serverLog() const {
-    QFile log(m_dir->filePath(QStringLiteral("server.log")));
-    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+    return QString::fromUtf8(readBytes(m_dir->filePath(QStringLiteral("server.log"))));
 }
 
 QString TestPostgres::folder() const {

@@ -1,5 +1,7 @@
 // Holidays and closures on screen: shaded in every row and in the date row
 // like weekends, each kind in a tint of its own, bars drawn over them.
+#include "cellbycell.h"
+#include "gridcells.h"
 #include "gridfixture.h"
 #include "workcalendar.h"
 
@@ -8,6 +10,8 @@
 #include <QTest>
 
 using namespace korvelund;
+using korvelund::test::cellByCellPicture;
+using korvelund::test::cellRect;
 using korvelund::test::GridFixture;
 
 namespace {
@@ -50,7 +54,7 @@ struct CalendarPlan : GridFixture {
     }
     // The middle of a day cell, `dy` pixels below the cell's top.
     QColor at(const QImage& image, int col, int row, int dy = -1) const {
-        const QRect cell = grid.cellRect(col, row);
+        const QRect cell = cellRect(grid, col, row);
         return pixel(image, cell.center().x(), dy < 0 ? cell.center().y() : cell.top() + dy);
     }
 };
@@ -137,7 +141,7 @@ private slots:
         CalendarPlan plan(24);
         const QImage image = plan.grab();
         const auto header = [&](int col) {
-            const QRect cell = plan.grid.cellRect(col, 0);
+            const QRect cell = cellRect(plan.grid, col, 0);
             // Left of the centred day number, below the line under the month names.
             return GridFixture::pixel(image, cell.left() + 2, cell.top() + PlanGrid::RowHeight + 2);
         };
@@ -204,9 +208,7 @@ private slots:
         plan.grid.setCurrentCell(cursor.x(), cursor.y());
         QApplication::processEvents();
         const QImage runs = plan.grab();
-        plan.grid.setCellByCellPainting(true);
-        const QImage cells = plan.grab();
-        QCOMPARE(runs.size(), cells.size());
+        const QImage cells = cellByCellPicture(plan.grid, runs);
         for (int y = 0; y < runs.height(); ++y) {
             for (int x = 0; x < runs.width(); ++x) {
                 if (runs.pixel(x, y) != cells.pixel(x, y))

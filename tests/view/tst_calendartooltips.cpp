@@ -1,5 +1,6 @@
 // What the pointer shows with the workshop's calendar: the holiday or
 // closure of a free day and of the date row, and a bar's working days.
+#include "gridcells.h"
 #include "gridfixture.h"
 #include "plantooltips.h"
 #include "workcalendar.h"
@@ -7,6 +8,7 @@
 #include <QTest>
 
 using namespace korvelund;
+using korvelund::test::cellRect;
 using korvelund::test::GridFixture;
 
 class TestCalendarToolTips : public QObject {
@@ -98,7 +100,7 @@ private slots:
         const WorkCalendar calendar =
             WorkCalendar::forPlan(berlin(), plan.base(), GridFixture::Cols);
         plan.grid.setWorkCalendar(&calendar);
-        QCOMPARE(plan.grid.toolTipAt(plan.grid.cellRect(cell.x(), cell.y()).center()), text);
+        QCOMPARE(plan.grid.toolTipAt(cellRect(plan.grid, cell.x(), cell.y()).center()), text);
         plan.grid.setWorkCalendar(nullptr);
     }
 
@@ -106,11 +108,11 @@ private slots:
     void withoutACalendarNothingIsAdded() {
         GridFixture plan;
         fill(plan);
-        QCOMPARE(plan.grid.toolTipAt(plan.grid.cellRect(3, 2).center()),
+        QCOMPARE(plan.grid.toolTipAt(cellRect(plan.grid, 3, 2).center()),
                  QStringLiteral("Gruppe: Maschine 1\nAuftrag: Welle\n"
                                 "Erster Tag: Mi. 03.03.2021, letzter Tag: Fr. 12.03.2021\n"
                                 "Dauer: 10 Tage"));
-        QCOMPARE(plan.grid.toolTipAt(plan.grid.cellRect(7, 0).center()),
+        QCOMPARE(plan.grid.toolTipAt(cellRect(plan.grid, 7, 0).center()),
                  QStringLiteral("Montag, 08.03.2021, KW 10\nLager: Feiertagsschicht\n"
                                 "Maschine 1: Welle"));
     }

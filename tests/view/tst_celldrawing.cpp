@@ -1,5 +1,6 @@
 // What the plan grid paints: bars, today's marker and the row backgrounds,
 // read back from the grid's pixels.
+#include "gridcells.h"
 #include "gridfixture.h"
 
 #include <QHeaderView>
@@ -7,6 +8,7 @@
 #include <QTest>
 
 using namespace korvelund;
+using korvelund::test::cellRect;
 using korvelund::test::GridFixture;
 
 namespace {
@@ -77,7 +79,7 @@ private slots:
         const QImage image = plan.grab();
         const QColor background = row % 2 == 0 ? Cream : plan.grid.palette().color(QPalette::Base);
 
-        const QRect cell = plan.grid.cellRect(5, row);
+        const QRect cell = cellRect(plan.grid, 5, row);
         QCOMPARE(cell.height(), PlanGrid::RowHeight);
         for (int x = cell.left(); x <= cell.right(); ++x) {
             for (int dy = 0; dy < cell.height(); ++dy) {
@@ -105,7 +107,7 @@ private slots:
         plan.setCell(5, 3, text);
         const QImage image = plan.grab();
         const QColor base = plan.grid.palette().color(QPalette::Base);
-        const QRect barArea = plan.grid.cellRect(5, 3).adjusted(0, 2, 0, -2);
+        const QRect barArea = cellRect(plan.grid, 5, 3).adjusted(0, 2, 0, -2);
         const int backgroundPixels = countPixels(image, barArea, base);
         QVERIFY2(backgroundPixels > barArea.width() * barArea.height() / 2,
                  qPrintable(QString::number(backgroundPixels)));
@@ -140,7 +142,7 @@ private slots:
                 plan.setCell(col, 3, "16711680");
         }
         const QImage image = plan.grab();
-        const QRect cell = plan.grid.cellRect(6, 3);
+        const QRect cell = cellRect(plan.grid, 6, 3);
         QCOMPARE(cell.width(), width);
         QCOMPARE(fullHeightColumns(image, cell, Marker), stripe);
 
@@ -162,11 +164,11 @@ private slots:
         plan.setCell(0, 5, "Gruppe|Auftrag (11.03.2021 - 12.03.2021)");
         const QImage image = plan.grab();
         for (int row = 0; row < GridFixture::Rows; ++row) {
-            const QRect cell = plan.grid.cellRect(10, row);
+            const QRect cell = cellRect(plan.grid, 10, row);
             QCOMPARE(cell.height(), PlanGrid::RowHeight);
             QCOMPARE(fullHeightColumns(image, cell, Marker), range(2, 6));
             for (int col : {9, 11})
-                QCOMPARE(countPixels(image, plan.grid.cellRect(col, row), Marker), 0);
+                QCOMPARE(countPixels(image, cellRect(plan.grid, col, row), Marker), 0);
         }
     }
 
@@ -176,11 +178,11 @@ private slots:
         plan.setCell(0, 3, "Maschine 1|Gehäuse links (05.03.2021 - 09.03.2021)");
         const QImage image = plan.grab();
         for (int row = 0; row < GridFixture::Rows; ++row) {
-            const QRect cell = plan.grid.cellRect(0, row);
+            const QRect cell = cellRect(plan.grid, 0, row);
             QCOMPARE(cell.width(), GridFixture::LabelWidth);
             QCOMPARE(fullHeightColumns(image, cell, Marker), range(25, 75));
         }
-        QCOMPARE(countPixels(image, plan.grid.cellRect(1, 3), Marker), 0);
+        QCOMPARE(countPixels(image, cellRect(plan.grid, 1, 3), Marker), 0);
     }
 
     void noStripeWhenTodayIsOutsideThePlan_data() {
@@ -228,7 +230,7 @@ private slots:
                              : expected == "base^31"  ? xor31(base)
                                                       : palette.color(QPalette::Highlight);
         const QImage image = plan.grab();
-        const QRect rect = plan.grid.cellRect(cell.x(), cell.y());
+        const QRect rect = cellRect(plan.grid, cell.x(), cell.y());
         QCOMPARE(countPixels(image, rect, color), rect.width() * rect.height());
     }
 };

@@ -1,5 +1,6 @@
 // The mark along the top of clashing bars stands out on every bar colour of
 // the palette and on the row behind it.
+#include "gridcells.h"
 #include "gridfixture.h"
 #include "ordercolors.h"
 #include "paintcounter.h"
@@ -74,18 +75,18 @@ private Q_SLOTS:
                                  9); // the cursor row's highlight stays away
         const QImage image = plan.grab();
 
-        const QRect first = plan.grid.cellRect(7, 2);
-        const QRect last = plan.grid.cellRect(8, 2);
+        const QRect first = cellRect(plan.grid, 7, 2);
+        const QRect last = cellRect(plan.grid, 8, 2);
         const QRect mark(first.left(), first.top(), last.right() - first.left() + 1, 2);
         QCOMPARE(GridFixture::pixel(image, first.center().x(), first.center().y()), barColor);
         // Against the bar below it and against the row beside it.
-        const QColor row = GridFixture::pixel(image, plan.grid.cellRect(15, 2).center().x(),
-                                              plan.grid.cellRect(15, 2).center().y());
+        const QColor row = GridFixture::pixel(image, cellRect(plan.grid, 15, 2).center().x(),
+                                              cellRect(plan.grid, 15, 2).center().y());
         QVERIFY2(bestContrast(image, mark, barColor) >= 3.0,
                  qPrintable(QString::number(bestContrast(image, mark, barColor))));
         QVERIFY(bestContrast(image, mark, row) >= 3.0);
         // A day without a clash has no mark.
-        const QRect plainTop(plan.grid.cellRect(4, 2).left(), first.top(), dayWidth, 2);
+        const QRect plainTop(cellRect(plan.grid, 4, 2).left(), first.top(), dayWidth, 2);
         QCOMPARE(bestContrast(image, plainTop, row), 1.0);
     }
 
@@ -131,7 +132,7 @@ private Q_SLOTS:
         QApplication::processEvents();
 
         for (int row = 1; row < GridFixture::Rows; ++row) {
-            const QRect band = plan.grid.cellRect(1, row);
+            const QRect band = cellRect(plan.grid, 1, row);
             const int y = cells->mapFrom(&plan.grid, band.center()).y();
             const QRect cellsRow(0, y - band.height() / 2 + 1, cells->width(), band.height() - 2);
             const QRect labelRow(0, cellsRow.y(), labels->width(), cellsRow.height());

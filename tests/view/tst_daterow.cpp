@@ -1,5 +1,6 @@
 // The date row above the plan: what stays on screen after a cursor move is
 // what a repaint of the whole row draws.
+#include "gridcells.h"
 #include "gridfixture.h"
 #include "pixelcompare.h"
 
@@ -78,7 +79,7 @@ private Q_SLOTS:
             if (byMouse)
                 QTest::mouseClick(
                     f.grid.viewport(), Qt::LeftButton, {},
-                    f.grid.viewport()->mapFrom(&f.grid, f.grid.cellRect(col, 2).center()));
+                    f.grid.viewport()->mapFrom(&f.grid, cellRect(f.grid, col, 2).center()));
             else
                 QTest::keyClick(&f.grid, step > 0 ? Qt::Key_Right : Qt::Key_Left);
             QApplication::processEvents();
@@ -108,9 +109,9 @@ private Q_SLOTS:
             f.setTodayColumn(today);
             f.grid.setCalendarShown(true);
             f.grid.horizontalScrollBar()->setValue(
-                f.grid.cellRect(todayColumn, 0).left() > 700 ? todayColumn * dayWidth - 300 : 0);
+                cellRect(f.grid, todayColumn, 0).left() > 700 ? todayColumn * dayWidth - 300 : 0);
             QApplication::processEvents();
-            return std::pair{f.grab(), f.grid.cellRect(todayColumn, 0)};
+            return std::pair{f.grab(), cellRect(f.grid, todayColumn, 0)};
         };
         const auto [image, cell] = dateRowWithToday(todayColumn);
         const QImage elsewhere = dateRowWithToday(-100).first;

@@ -1,5 +1,6 @@
 // The label column in a small window: it leaves the days the larger part of
 // the grid; a label cut short ends in "…" and its tooltip shows it whole.
+#include "gridcells.h"
 #include "gridfixture.h"
 #include "ordercolors.h"
 #include "planclashes.h"
@@ -101,7 +102,7 @@ private Q_SLOTS:
         plan.grid.fitLabelColumn();
         plan.grid.setCurrentCell(plan.grid.currentCell().x(), 5);
         const QImage image = plan.grab();
-        const QRect cell = plan.grid.cellRect(0, 2);
+        const QRect cell = cellRect(plan.grid, 0, 2);
         const LabelRows rows(cell, plan.grid.verticalHeader()->font());
         QVERIFY(darkPixels(image, cell.left() + 20, cell.left() + 40, rows.capTop, rows.upperEnd) >
                 4);
@@ -131,7 +132,7 @@ private Q_SLOTS:
         plan.grid.fitLabelColumn();
         plan.grid.setCurrentCell(plan.grid.currentCell().x(), 9);
         const QImage image = plan.grab();
-        const QRect cell = plan.grid.cellRect(0, 2);
+        const QRect cell = cellRect(plan.grid, 0, 2);
         const QFont font = plan.grid.verticalHeader()->font();
         const QFontMetrics metrics(font);
         QVERIFY(cell.width() >= metrics.horizontalAdvance(QString::fromUtf8(label)) + 4);

@@ -1,4 +1,5 @@
 // The fixed row marks the first day of each month and names the month.
+#include "gridcells.h"
 #include "gridfixture.h"
 #include "planpainter.h"
 
@@ -29,8 +30,8 @@ private Q_SLOTS:
         GridFixture f(8, 70);
         f.setTodayColumn(-100);
         const QImage image = f.grab();
-        const QRect april = f.grid.cellRect(31, 0);
-        const QRect march = f.grid.cellRect(20, 0);
+        const QRect april = cellRect(f.grid, 31, 0);
+        const QRect march = cellRect(f.grid, 20, 0);
         const QColor tick = f.grid.palette().color(QPalette::Dark);
         for (int y = april.top() + 1; y < april.bottom(); ++y)
             QCOMPARE(GridFixture::pixel(image, april.left(), y).rgb(), tick.rgb());
@@ -42,11 +43,11 @@ private Q_SLOTS:
         GridFixture f(8, 70);
         f.setTodayColumn(-100);
         const QImage image = f.grab();
-        const QRect april = f.grid.cellRect(31, 0);
+        const QRect april = cellRect(f.grid, 31, 0);
         // "Apr. 2021" stands right of the tick; 14 days on, the row shows
         // only its section borders (at the same pixel phase).
         const QRect caption(april.left() + 3, april.top() + 2, 48, april.height() - 4);
-        const QPoint plain(f.grid.cellRect(45, 0).left() - april.left(), 0);
+        const QPoint plain(cellRect(f.grid, 45, 0).left() - april.left(), 0);
         QVERIFY(differences(image, caption, plain) > 20);
     }
 
@@ -78,7 +79,7 @@ private Q_SLOTS:
         const auto grabWithToday = [](int todayColumn) {
             GridFixture f(8, 70);
             f.setTodayColumn(todayColumn);
-            return std::pair{f.grab(), f.grid.cellRect(33, 0)};
+            return std::pair{f.grab(), cellRect(f.grid, 33, 0)};
         };
         const auto [image, cell] = grabWithToday(33); // inside "Apr. 2021"
         const QImage elsewhere = grabWithToday(-100).first;

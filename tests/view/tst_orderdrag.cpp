@@ -132,7 +132,7 @@ private Q_SLOTS:
         QWidget* viewport = plan.grid.viewport();
         QTest::mousePress(viewport, Qt::LeftButton, {}, dayPoint(plan.grid, 14, Row));
         QTest::mouseMove(viewport, dayPoint(plan.grid, 17, Row));
-        QVERIFY(drag.isDragging());
+        QVERIFY(showsBar(plan, plan.grab(), 17)); // the drag has begun
         QCOMPARE(viewport->cursor().pixmap().toImage(), lastDay.pixmap().toImage());
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, dayPoint(plan.grid, 17, Row));
     }
@@ -174,7 +174,6 @@ private Q_SLOTS:
         // Two steps: the bar follows each of them.
         QTest::mouseMove(viewport, dayPoint(plan.grid, pressed + days / 2, Row));
         QTest::mouseMove(viewport, dayPoint(plan.grid, pressed + days, Row));
-        QVERIFY(drag.isDragging());
         QCOMPARE(drag.span(), after);
         const QImage during = plan.grab();
         for (int col = 21; col < 21 + 80 / std::max(1, dayWidth / 8); ++col) {
@@ -198,10 +197,17 @@ private Q_SLOTS:
         QCOMPARE(asked.first().at(0).value<SpanChange>(), change);
         QCOMPARE(asked.first().at(1).toInt(), Row);
         QCOMPARE(asked.first().at(2).value<DaySpan>(), after);
-        QVERIFY(!drag.isDragging());
+        // The drag is over: the plan's own picture is back.
         const QImage released = plan.grab();
         QVERIFY(showsBar(plan, released, before.first));
         QVERIFY(showsBar(plan, released, before.last));
+        for (int col = std::max(after.first, 21); col <= after.last; ++col) {
+            if (plan.grid.columnViewportPosition(col - 1) + dayWidth > viewport->width())
+                break;
+            if (col < before.first || col > before.last)
+                QVERIFY2(!showsBar(plan, released, col),
+                         qPrintable(QStringLiteral("day column %1").arg(col)));
+        }
     }
 
     // Escape during the drag puts the bar back; the release then asks for nothing.
@@ -216,7 +222,6 @@ private Q_SLOTS:
         QVERIFY(!showsBar(plan, plan.grab(), 5));
         QVERIFY(showsBar(plan, plan.grab(), 20));
         QTest::keyClick(&plan.grid, Qt::Key_Escape);
-        QVERIFY(!drag.isDragging());
         const QImage back = plan.grab();
         QVERIFY(showsBar(plan, back, 5));
         QVERIFY(!showsBar(plan, back, 20));

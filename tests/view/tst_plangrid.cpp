@@ -1,5 +1,6 @@
 // The plan grid in plan coordinates: pointer mapping, the cursor and its
 // before-selection signal, and row moves.
+#include "gridcells.h"
 #include "gridfixture.h"
 
 #include <QAbstractButton>
@@ -9,12 +10,13 @@
 #include <QTest>
 
 using namespace korvelund;
+using korvelund::test::cellRect;
 using korvelund::test::GridFixture;
 
 namespace {
 
 QPoint cellPoint(const PlanGrid& grid, QPoint cell, const QString& where) {
-    const QRect rect = grid.cellRect(cell.x(), cell.y());
+    const QRect rect = cellRect(grid, cell.x(), cell.y());
     if (where == "top left")
         return rect.topLeft();
     if (where == "bottom right")
@@ -106,9 +108,9 @@ private slots:
         QApplication::processEvents();
         plan.grid.scrollTo(plan.model.index(GridFixture::Rows - 2, GridFixture::Cols - 2));
         const QPoint cell(GridFixture::Cols - 1, GridFixture::Rows - 1);
-        QCOMPARE(plan.grid.cellAt(plan.grid.cellRect(cell.x(), cell.y()).center()), cell);
-        QCOMPARE(plan.grid.cellAt(plan.grid.cellRect(cell.x(), 0).center()), QPoint(cell.x(), 0));
-        QCOMPARE(plan.grid.cellAt(plan.grid.cellRect(0, cell.y()).center()), QPoint(0, cell.y()));
+        QCOMPARE(plan.grid.cellAt(cellRect(plan.grid, cell.x(), cell.y()).center()), cell);
+        QCOMPARE(plan.grid.cellAt(cellRect(plan.grid, cell.x(), 0).center()), QPoint(cell.x(), 0));
+        QCOMPARE(plan.grid.cellAt(cellRect(plan.grid, 0, cell.y()).center()), QPoint(0, cell.y()));
     }
 
     void pointerMovesAreReportedInGridCoordinates_data() {
@@ -131,7 +133,7 @@ private slots:
                                                         : plan.grid.findChild<QAbstractButton*>();
         QVERIFY(target);
         QSignalSpy moved(&plan.grid, &PlanGrid::pointerMoved);
-        const QPoint inGrid = plan.grid.cellRect(cell.x(), cell.y()).center();
+        const QPoint inGrid = cellRect(plan.grid, cell.x(), cell.y()).center();
         QTest::mouseMove(target, target->mapFrom(&plan.grid, inGrid));
         QVERIFY(!moved.isEmpty());
         const QPoint reported = moved.last().at(0).toPoint();
@@ -188,7 +190,7 @@ private slots:
         GridFixture plan;
         QSignalSpy before(&plan.grid, &PlanGrid::cursorMoved);
         QWidget* viewport = plan.grid.viewport();
-        const QPoint point = viewport->mapFrom(&plan.grid, plan.grid.cellRect(8, 6).center());
+        const QPoint point = viewport->mapFrom(&plan.grid, cellRect(plan.grid, 8, 6).center());
         QTest::mouseClick(viewport, Qt::LeftButton, {}, point);
         QCOMPARE(QPoint(plan.grid.currentCell().x(), plan.grid.currentCell().y()), QPoint(8, 6));
         QCOMPARE(cellsOf(before), QList<QPoint>{QPoint(8, 6)});
@@ -212,7 +214,7 @@ private slots:
         QWidget* header = cell.x() == 0 ? plan.grid.verticalHeader()->viewport()
                                         : plan.grid.horizontalHeader()->viewport();
         const QPoint point =
-            header->mapFrom(&plan.grid, plan.grid.cellRect(cell.x(), cell.y()).center());
+            header->mapFrom(&plan.grid, cellRect(plan.grid, cell.x(), cell.y()).center());
         QTest::mouseClick(header, Qt::LeftButton, {}, point);
         QCOMPARE(QPoint(plan.grid.currentCell().x(), plan.grid.currentCell().y()), QPoint(4, 3));
         QCOMPARE(before.count(), 0);
@@ -261,8 +263,8 @@ private slots:
             // The header drops above a row's middle when dragging up, below it
             // when dragging down.
             QWidget* viewport = header->viewport();
-            const QRect source = plan.grid.cellRect(0, from);
-            const QRect target = plan.grid.cellRect(0, to);
+            const QRect source = cellRect(plan.grid, 0, from);
+            const QRect target = cellRect(plan.grid, 0, to);
             const QPoint drop =
                 to < from ? target.topLeft() + QPoint(10, 3) : target.bottomLeft() + QPoint(10, -3);
             QTest::mousePress(viewport, Qt::LeftButton, {},
@@ -310,7 +312,7 @@ private slots:
                          &PlanDocument::moveRow);
         QSignalSpy moved(&plan.grid, &PlanGrid::rowDragged);
         QWidget* viewport = plan.grid.verticalHeader()->viewport();
-        const QRect row = plan.grid.cellRect(0, 4);
+        const QRect row = cellRect(plan.grid, 0, 4);
         QTest::mousePress(viewport, Qt::LeftButton, {},
                           viewport->mapFrom(&plan.grid, row.center()));
         QTest::mouseMove(viewport,
@@ -334,11 +336,11 @@ private slots:
         QApplication::processEvents();
         QCOMPARE(plan.grid.dayColumnWidth(), width);
         for (int col : {1, 2, 10, GridFixture::Cols - 1})
-            QCOMPARE(plan.grid.cellRect(col, 3).width(), width);
-        QCOMPARE(plan.grid.cellRect(2, 3).left() - plan.grid.cellRect(1, 3).left(), width);
+            QCOMPARE(cellRect(plan.grid, col, 3).width(), width);
+        QCOMPARE(cellRect(plan.grid, 2, 3).left() - cellRect(plan.grid, 1, 3).left(), width);
         QCOMPARE(plan.grid.labelColumnWidth(), int(GridFixture::LabelWidth));
-        QCOMPARE(plan.grid.cellRect(0, 3).width(), int(GridFixture::LabelWidth));
-        QCOMPARE(plan.grid.cellRect(1, 3).left(), plan.grid.cellRect(0, 3).right() + 1);
+        QCOMPARE(cellRect(plan.grid, 0, 3).width(), int(GridFixture::LabelWidth));
+        QCOMPARE(cellRect(plan.grid, 1, 3).left(), cellRect(plan.grid, 0, 3).right() + 1);
     }
 };
 

@@ -1,10 +1,12 @@
 // What the pointer shows over bars, free days, the fixed row and labels.
+#include "gridcells.h"
 #include "gridfixture.h"
 #include "plantooltips.h"
 
 #include <QTest>
 
 using namespace korvelund;
+using korvelund::test::cellRect;
 using korvelund::test::GridFixture;
 
 class TestPlanToolTips : public QObject {
@@ -67,7 +69,7 @@ private slots:
         QFETCH(QString, text);
         GridFixture plan;
         fill(plan);
-        QCOMPARE(plan.grid.toolTipAt(plan.grid.cellRect(cell.x(), cell.y()).center()), text);
+        QCOMPARE(plan.grid.toolTipAt(cellRect(plan.grid, cell.x(), cell.y()).center()), text);
     }
 
     // A bar cut by the plan's edge ends at the edge; a row's second run is a

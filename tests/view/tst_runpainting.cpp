@@ -1,6 +1,8 @@
 // The grid paints its day cells in runs. These tests hold the runs to the
-// picture drawn cell by cell, pixel for pixel, and check what a repaint reads
-// and touches.
+// picture drawn cell by cell (cellbycell.h), pixel for pixel, and check what
+// a repaint reads and touches.
+#include "cellbycell.h"
+#include "gridcells.h"
 #include "gridfixture.h"
 #include "paintcounter.h"
 #include "planpainter.h"
@@ -14,6 +16,8 @@
 #include <QTest>
 
 using namespace korvelund;
+using korvelund::test::cellByCellPicture;
+using korvelund::test::cellRect;
 using korvelund::test::GridFixture;
 using korvelund::test::PaintCounter;
 
@@ -101,9 +105,7 @@ private slots:
         plan.grid.horizontalScrollBar()->setValue(scroll);
 
         const QImage runs = plan.grab();
-        plan.grid.setCellByCellPainting(true);
-        const QImage cells = plan.grab();
-        QCOMPARE(runs.size(), cells.size());
+        const QImage cells = cellByCellPicture(plan.grid, runs);
         for (int y = 0; y < runs.height(); ++y) {
             for (int x = 0; x < runs.width(); ++x) {
                 if (runs.pixel(x, y) != cells.pixel(x, y))
@@ -111,7 +113,7 @@ private slots:
             }
         }
         // The plan is really on the picture.
-        const QRect bar = plan.grid.cellRect(15, 3);
+        const QRect bar = cellRect(plan.grid, 15, 3);
         if (scroll == 0)
             QCOMPARE(GridFixture::pixel(runs, bar.left(), bar.center().y()),
                      today == 15 ? QColor(128, 0, 0) : QColor(0, 0, 255));
@@ -172,7 +174,7 @@ private slots:
         spy.stop();
 
         for (int row = 1; row < GridFixture::Rows; ++row) {
-            const QRect cell = plan.grid.cellRect(10, row);
+            const QRect cell = cellRect(plan.grid, 10, row);
             const QPoint inViewport = plan.grid.viewport()->mapFrom(&plan.grid, cell.center());
             QCOMPARE(spy.regionOf(plan.grid.viewport()).contains(inViewport),
                      repainted.contains(row));
@@ -241,7 +243,7 @@ private slots:
         QApplication::processEvents();
         const QImage image = plan.grab();
         const QColor base = plan.grid.palette().color(QPalette::Base);
-        const QRect lastCell = plan.grid.cellRect(Cols - 1, GridFixture::Rows - 1);
+        const QRect lastCell = cellRect(plan.grid, Cols - 1, GridFixture::Rows - 1);
         const QRect viewport(plan.grid.viewport()->mapTo(&plan.grid, QPoint(0, 0)),
                              plan.grid.viewport()->size());
         QVERIFY(lastCell.right() + 20 < viewport.right());
@@ -251,7 +253,7 @@ private slots:
                                      QPoint(viewport.left() + 1, lastCell.bottom() + 1),
                                      QPoint(viewport.center().x(), viewport.bottom() - 1)})
             QCOMPARE(GridFixture::pixel(image, beyond.x(), beyond.y()), base);
-        const QRect barEnd = plan.grid.cellRect(Cols - 1, 2);
+        const QRect barEnd = cellRect(plan.grid, Cols - 1, 2);
         QCOMPARE(GridFixture::pixel(image, barEnd.right(), barEnd.center().y()), QColor(0, 128, 0));
     }
 

@@ -1,5 +1,6 @@
 // The timeline a planner reads: day numbers and weekday letters in the fixed
 // row, weekend tint, clash markers and their count on the label, "Heute".
+#include "gridcells.h"
 #include "gridfixture.h"
 #include "planpainter.h"
 
@@ -10,6 +11,7 @@
 #include <QTest>
 
 using namespace korvelund;
+using korvelund::test::cellRect;
 using korvelund::test::GridFixture;
 
 namespace {
@@ -52,18 +54,18 @@ private slots:
         plan.grid.setCalendarShown(true);
         plan.setTodayColumn(-100);
         const QImage image = plan.grab();
-        const QRect header = plan.grid.cellRect(3, 0);
+        const QRect header = cellRect(plan.grid, 3, 0);
         QVERIFY(header.height() > PlanGrid::RowHeight);
         // Base 01.03.2021: column 3 is the 4th, column 12 the 13th.
         for (int col : {3, 12}) {
-            const QRect cell = plan.grid.cellRect(col, 0);
+            const QRect cell = cellRect(plan.grid, col, 0);
             const QRect number(cell.left() + 1, cell.top() + PlanGrid::RowHeight + 1,
                                cell.width() - 2, 12);
             QVERIFY2(textPixels(image, number) > 4, qPrintable(QString::number(col)));
         }
         // "4" and "13" are not the same picture.
-        const QRect four = plan.grid.cellRect(3, 0).adjusted(0, PlanGrid::RowHeight, 0, 0);
-        const QRect thirteen = plan.grid.cellRect(12, 0).adjusted(0, PlanGrid::RowHeight, 0, 0);
+        const QRect four = cellRect(plan.grid, 3, 0).adjusted(0, PlanGrid::RowHeight, 0, 0);
+        const QRect thirteen = cellRect(plan.grid, 12, 0).adjusted(0, PlanGrid::RowHeight, 0, 0);
         QVERIFY(image.copy(four) != image.copy(thirteen));
     }
 
@@ -75,7 +77,7 @@ private slots:
         const QImage plain = plan.grab();
         plan.grid.setCalendarShown(true);
         const QImage calendar = plan.grab();
-        QCOMPARE(plan.grid.cellRect(5, 0).height(), PlanGrid::RowHeight);
+        QCOMPARE(cellRect(plan.grid, 5, 0).height(), PlanGrid::RowHeight);
         const QRect header(0, 0, plain.width(), PlanGrid::RowHeight + 1);
         QCOMPARE(calendar.copy(header), plain.copy(header));
         QVERIFY(!headerLines(plan.grid.font(), 1).dayNumbers);
@@ -93,10 +95,10 @@ private slots:
         QApplication::processEvents();
         const HeaderLines lines = headerLines(plan.grid.font(), width);
         QVERIFY(!lines.weekdayLetters || lines.dayNumbers);
-        QCOMPARE(plan.grid.cellRect(3, 0).height(), PlanGrid::RowHeight +
-                                                        (lines.dayNumbers ? 14 : 0) +
-                                                        (lines.weekdayLetters ? 14 : 0));
-        QCOMPARE(plan.grid.cellRect(3, 1).top(), plan.grid.cellRect(3, 0).bottom() + 1);
+        QCOMPARE(cellRect(plan.grid, 3, 0).height(), PlanGrid::RowHeight +
+                                                         (lines.dayNumbers ? 14 : 0) +
+                                                         (lines.weekdayLetters ? 14 : 0));
+        QCOMPARE(cellRect(plan.grid, 3, 1).top(), cellRect(plan.grid, 3, 0).bottom() + 1);
     }
 
     void weekendsAreTintedAndBarsKeepTheirColour_data() {
@@ -114,9 +116,9 @@ private slots:
             plan.setCell(col, row + 1, "8421376");
         const QImage image = plan.grab();
         const QColor background = row % 2 == 0 ? Cream : plan.grid.palette().color(QPalette::Base);
-        const QRect friday = plan.grid.cellRect(4, row);
-        const QRect saturday = plan.grid.cellRect(5, row);
-        const QRect sunday = plan.grid.cellRect(6, row);
+        const QRect friday = cellRect(plan.grid, 4, row);
+        const QRect saturday = cellRect(plan.grid, 5, row);
+        const QRect sunday = cellRect(plan.grid, 6, row);
         QCOMPARE(countPixels(image, friday, background), friday.width() * friday.height());
         for (const QRect& weekend : {saturday, sunday}) {
             const QColor tinted = GridFixture::pixel(image, weekend.left(), weekend.center().y());
@@ -124,11 +126,11 @@ private slots:
             QCOMPARE(countPixels(image, weekend, tinted), weekend.width() * weekend.height());
         }
         // The bar below: its own colour on Saturday, tinted background above it.
-        const QRect barCell = plan.grid.cellRect(5, row + 1);
+        const QRect barCell = cellRect(plan.grid, 5, row + 1);
         QCOMPARE(GridFixture::pixel(image, barCell.left(), barCell.center().y()),
                  QColor(0, 128, 128));
         QVERIFY(GridFixture::pixel(image, barCell.left(), barCell.top()) !=
-                GridFixture::pixel(image, plan.grid.cellRect(4, row + 1).left(), barCell.top()));
+                GridFixture::pixel(image, cellRect(plan.grid, 4, row + 1).left(), barCell.top()));
     }
 
     void clashesAreMarked_data() {
@@ -164,7 +166,7 @@ private slots:
 
         for (int row : {2, 5}) {
             for (int col = 3; col <= 12; ++col) {
-                const QRect cell = plan.grid.cellRect(col, row);
+                const QRect cell = cellRect(plan.grid, col, row);
                 const QRect band(cell.left(), cell.top(), cell.width(), 2);
                 const bool marked = clash && (col == 7 || col == 8);
                 const int dark = countPixels(image, band, ClashMarkDark);
@@ -176,7 +178,7 @@ private slots:
                              row == 2 ? QColor(255, 0, 0) : QColor(0, 128, 0));
             }
             // The label shows that it clashes without pointing at it.
-            const QRect label = plan.grid.cellRect(0, row);
+            const QRect label = cellRect(plan.grid, 0, row);
             QCOMPARE(GridFixture::pixel(image, label.left() + 1, label.top() + 1) == ClashLabelTint,
                      clash);
         }
@@ -193,7 +195,7 @@ private slots:
         QCOMPARE(action->text(), QStringLiteral("Heute"));
         QCOMPARE(action->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
         const auto todayVisible = [&] {
-            const QRect cell = plan.grid.cellRect(300, 3);
+            const QRect cell = cellRect(plan.grid, 300, 3);
             const QRect view(plan.grid.viewport()->mapTo(&plan.grid, QPoint(0, 0)),
                              plan.grid.viewport()->size());
             return view.contains(cell);
@@ -216,7 +218,7 @@ private slots:
         grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&grid));
         QTRY_VERIFY(grid.horizontalScrollBar()->value() > 0);
-        const QRect cell = grid.cellRect(300, 3);
+        const QRect cell = cellRect(grid, 300, 3);
         QVERIFY(QRect(grid.viewport()->mapTo(&grid, QPoint(0, 0)), grid.viewport()->size())
                     .contains(cell));
     }
@@ -229,7 +231,7 @@ private slots:
         label[11] = 'W';
         plan.setCell(0, 3, label);
         const QImage image = plan.grab();
-        const QRect cell = plan.grid.cellRect(0, 3);
+        const QRect cell = cellRect(plan.grid, 0, 3);
         QVERIFY(textPixels(image, cell.adjusted(2, 2, -2, -2)) > 20);
         QCOMPARE(plan.table.cell(0, 3), label);
         QCOMPARE(plan.grid.textWidth(label),

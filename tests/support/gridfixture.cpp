@@ -1,6 +1,7 @@
 #include "gridfixture.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QPixmap>
 #include <QTest>
 
@@ -13,7 +14,7 @@ GridFixture::GridFixture(int dayWidth, int cols)
     grid.setPlanModel(&model);
     store.setClock([this] { return base().addDays(todayColumn); });
     grid.setDayColumnWidth(dayWidth);
-    grid.setLabelColumnWidth(LabelWidth);
+    grid.verticalHeader()->setFixedWidth(LabelWidth);
     grid.resize(800, 400);
     grid.show();
     if (!QTest::qWaitForWindowExposed(&grid))

@@ -10,9 +10,9 @@
 #include <functional>
 #include <vector>
 
-namespace korvelund::bench {
+namespace korvelund::test {
 
-// A program started by the benchmark and watched from outside: its CPU time
+// A program started by a benchmark or test and watched from outside: its CPU time
 // (all threads, to the nanosecond, from the kernel's clock of the process),
 // its peak memory, and when it has gone quiet. Its output goes to `logFile`.
 class WatchedProcess {
@@ -71,4 +71,4 @@ private:
     bool m_reaped = false;
 };
 
-} // namespace korvelund::bench
+} // namespace korvelund::test

@@ -5,7 +5,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
-namespace korvelund::bench {
+namespace korvelund::test {
 
 XTestInput::XTestInput(const QString& display) {
     m_display = XOpenDisplay(display.toLatin1().constData());
@@ -114,6 +114,27 @@ int XTestInput::windowCountOf(pid_t pid) {
     return static_cast<int>(shownWindowsOf(pid).size());
 }
 
+QString XTestInput::titleOf(unsigned long window) {
+    const auto property = [&](Atom name, Atom type) {
+        Atom actual = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        QByteArray value;
+        if (XGetWindowProperty(m_display, window, name, 0, 1024, False, type, &actual, &format,
+                               &items, &after, &data) == Success &&
+            data && format == 8)
+            value = QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(items));
+        if (data)
+            XFree(data);
+        return value;
+    };
+    const QByteArray utf8 = property(XInternAtom(m_display, "_NET_WM_NAME", False),
+                                     XInternAtom(m_display, "UTF8_STRING", False));
+    return utf8.isNull() ? QString::fromLatin1(property(XA_WM_NAME, XA_STRING))
+                         : QString::fromUtf8(utf8);
+}
+
 void XTestInput::focus(unsigned long window) {
     XSetInputFocus(m_display, window, RevertToParent, CurrentTime);
     sync();
@@ -137,4 +158,4 @@ void XTestInput::close(unsigned long window) {
     sync();
 }
 
-} // namespace korvelund::bench
+} // namespace korvelund::test

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "testfiles.h"
+
 #include <QByteArray>
-#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
@@ -48,10 +49,8 @@ inline QImage pdfPageImage(const QByteArray& pdf, int page, int dotsPerInch) {
     }
     QTemporaryDir folder;
     const QString input = folder.filePath(QStringLiteral("plan.pdf"));
-    QFile file(input);
-    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size())
+    if (!writeBytes(input, pdf))
         return {};
-    file.close();
     const QString number = QString::number(page);
     QProcess process;
     process.start(program,

@@ -1,12 +1,14 @@
 #include "xvfbdisplay.h"
 
+#include "testfiles.h"
+
 #include <QFile>
 
 #include <fcntl.h>
 #include <thread>
 #include <unistd.h>
 
-namespace korvelund::bench {
+namespace korvelund::test {
 
 XvfbDisplay::XvfbDisplay(QSize screen)
     : m_screen(screen) {
@@ -24,13 +26,10 @@ XvfbDisplay::XvfbDisplay(QSize screen)
         QProcessEnvironment::systemEnvironment(), m_dir.filePath(QStringLiteral("xvfb.log")));
     ::close(fd);
     for (int tries = 0; tries < 1000 && m_name.isEmpty(); ++tries) {
-        QFile number(numberFile);
-        if (number.open(QIODevice::ReadOnly)) {
-            // The number is complete once its line ends.
-            const QByteArray text = number.readAll();
-            if (text.endsWith('\n'))
-                m_name = QStringLiteral(":") + QString::fromLatin1(text.trimmed());
-        }
+        // The number is complete once its line ends.
+        const QByteArray text = readBytes(numberFile);
+        if (text.endsWith('\n'))
+            m_name = QStringLiteral(":") + QString::fromLatin1(text.trimmed());
         if (m_name.isEmpty())
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         if (!m_server->isRunning())
@@ -42,4 +41,4 @@ XvfbDisplay::XvfbDisplay(QSize screen)
 
 XvfbDisplay::~XvfbDisplay() = default;
 
-} // namespace korvelund::bench
+} // namespace korvelund::test

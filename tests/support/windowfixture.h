@@ -6,6 +6,9 @@
 #include "planstore.h"
 #include "recordingmessages.h"
 
+#include "findcontrol.h"
+#include "testfiles.h"
+
 #include "anchoredpanel.h"
 #include "ordercolorbox.h"
 #include "updownbuttons.h"
@@ -13,12 +16,11 @@
 #include <QAbstractItemModelTester>
 #include <QByteArray>
 #include <QDateEdit>
-#include <QFile>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -31,12 +33,7 @@ struct WindowControls {
     explicit WindowControls(MainWindow& form)
         : window(form) {}
 
-    template <typename T> T* find(const char* name) const {
-        T* control = window.findChild<T*>(QString::fromLatin1(name));
-        if (!control)
-            qWarning("no control %s", name);
-        return control;
-    }
+    template <typename T> T* find(const char* name) const { return findControl<T>(window, name); }
     template <typename T> T findChild(const QString& name = {}) const {
         return window.findChild<T>(name);
     }
@@ -76,28 +73,38 @@ struct WindowControls {
     QPushButton* btnViewInfo = find<QPushButton>("btnViewInfo");
 };
 
+// What the window's line about its server says; empty while it is hidden.
+inline QString serverStateLine(const QWidget& window) {
+    auto* line = window.findChild<QWidget*>(QStringLiteral("pnlServerState"));
+    auto* text = window.findChild<QLabel*>(QStringLiteral("lblServerState"));
+    return line && text && !line->isHidden() ? text->text() : QString();
+}
+
+// Shows the window and waits until its start-up sequence has run; false
+// when it did not within `timeoutMs`.
+inline bool showAndWaitForStartUp(MainWindow& window, int timeoutMs = 5000) {
+    QSignalSpy started(&window, &MainWindow::startUpFinished);
+    window.show();
+    return !started.isEmpty() || started.wait(timeoutMs);
+}
+
 // The real main window over a throw-away configuration folder, with message
 // boxes recorded instead of shown.
 class WindowFixture {
 public:
     WindowFixture() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
 
-    QString folder() const { return m_dir.path() + QStringLiteral("/korvelund"); }
-    QString ordersPath() const { return folder() + QStringLiteral("/ORDERS.TXT"); }
-    QString settingsPath() const { return folder() + QStringLiteral("/INIFILE.INI"); }
+    QString folder() const { return m_home.planFolder(); }
+    QString ordersPath() const { return m_home.ordersPath(); }
+    QString settingsPath() const { return m_home.settingsPath(); }
 
+    // Writes a file of the plan's folder (made first when missing).
     void writeFile(const QString& path, const QByteArray& bytes) const {
         QDir().mkpath(folder());
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        QVERIFY(writeBytes(path, bytes));
     }
-    static QByteArray readFile(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-    QByteArray settingsBytes() const { return readFile(settingsPath()); }
-    QByteArray ordersBytes() const { return readFile(ordersPath()); }
+    QByteArray settingsBytes() const { return readBytes(settingsPath()); }
+    QByteArray ordersBytes() const { return readBytes(ordersPath()); }
 
     // Creates the window, shows it, and waits until the start-up sequence ran.
     // `clock`, when given, is the store's today.
@@ -136,7 +143,7 @@ public:
     std::unique_ptr<QAbstractItemModelTester> modelTester;
 
 private:
-    QTemporaryDir m_dir;
+    TemporaryConfigHome m_home;
 };
 
 } // namespace korvelund::test

@@ -12,7 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace korvelund::bench {
+namespace korvelund::test {
 
 namespace {
 
@@ -44,16 +44,16 @@ WatchedProcess::WatchedProcess(const QString& program, const QStringList& argume
     std::vector<char*> argv = pointers(argumentBytes);
     std::vector<char*> envp = pointers(environmentBytes);
     const QByteArray log = QFile::encodeName(logFile);
-    // fork and exec by hand: the child is to die with the benchmark, even
-    // when the benchmark is ended by a fatal error, and posix_spawn cannot
-    // ask for that.
-    const pid_t benchmark = getpid();
+    // fork and exec by hand: the child is to die with its starter, even
+    // when the starter is ended by a fatal error or a signal, and
+    // posix_spawn cannot ask for that.
+    const pid_t starter = getpid();
     m_pid = fork();
     if (m_pid < 0)
         qFatal("cannot start %s", argv[0]);
     if (m_pid == 0) {
         prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (getppid() != benchmark) // ended before the request took hold
+        if (getppid() != starter) // ended before the request took hold
             _exit(127);
         const int input = ::open("/dev/null", O_RDONLY);
         const int output = ::open(log.constData(), O_WRONLY | O_CREAT | O_APPEND, 0600);
@@ -202,4 +202,4 @@ void WatchedProcess::terminate() {
     }
 }
 
-} // namespace korvelund::bench
+} // namespace korvelund::test

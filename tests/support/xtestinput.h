@@ -11,11 +11,12 @@
 // macros clash with Qt's.
 struct _XDisplay;
 
-namespace korvelund::bench {
+namespace korvelund::test {
 
 // Input as a person makes it, through the X server's XTest extension: the
-// pointer moved and clicked, keys pressed; and a window resized as a window
-// manager would. Each call returns once the X server has taken it.
+// pointer moved and clicked, keys pressed; and a window found, focused,
+// resized and closed as a window manager would. Each call returns once the
+// X server has taken it.
 class XTestInput {
 public:
     explicit XTestInput(const QString& display);
@@ -36,6 +37,8 @@ public:
     unsigned long windowOf(pid_t pid);
     // How many top-level windows the process shows (a message box is one).
     int windowCountOf(pid_t pid);
+    // The window's title (_NET_WM_NAME, else WM_NAME).
+    QString titleOf(unsigned long window);
     void focus(unsigned long window);
     void resize(unsigned long window, QSize size);
     // Asks the window to close, as a window manager's close button does.
@@ -47,4 +50,4 @@ private:
     _XDisplay* m_display = nullptr;
 };
 
-} // namespace korvelund::bench
+} // namespace korvelund::test

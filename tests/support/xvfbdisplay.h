@@ -8,7 +8,7 @@
 
 #include <memory>
 
-namespace korvelund::bench {
+namespace korvelund::test {
 
 // A virtual X server of its own (Xvfb) with one screen of a fixed size,
 // reachable only through its local socket; stopped with the object.
@@ -32,4 +32,4 @@ private:
     std::unique_ptr<WatchedProcess> m_server;
 };
 
-} // namespace korvelund::bench
+} // namespace korvelund::test

@@ -1,0 +1,138 @@
+#include "cellbycell.h"
+
+#include "datetext.h"
+#include "gridcells.h"
+#include "ordercolors.h"
+#include "planclashes.h"
+#include "plangrid.h"
+#include "plantable.h"
+#include "workcalendar.h"
+
+#include <QPainter>
+#include <QPalette>
+
+namespace korvelund::test {
+
+namespace {
+
+// The look the program gives its plan, stated here on its own.
+const QColor Cream(255, 251, 240); // the even rows
+const QColor TodayMarker(128, 0, 0);
+const QColor WeekendTint(70, 90, 140, 30);
+const QColor HolidayTint(200, 40, 40, 50);
+const QColor ClosureTint(40, 140, 60, 50);
+const QColor ClashMarkDark(0, 0, 0);
+const QColor ClashMarkLight(255, 214, 0);
+
+// A tint laid over an opaque background, rounded to the nearest.
+QColor tinted(const QColor& background, const QColor& tint) {
+    const int alpha = tint.alpha();
+    const auto mix = [&](int back, int over) {
+        return (back * (255 - alpha) + over * alpha + 127) / 255;
+    };
+    return QColor(mix(background.red(), tint.red()), mix(background.green(), tint.green()),
+                  mix(background.blue(), tint.blue()));
+}
+
+QColor dayColor(const QColor& background, DayKind kind) {
+    switch (kind) {
+    case DayKind::Weekend:
+        return tinted(background, WeekendTint);
+    case DayKind::Holiday:
+        return tinted(background, HolidayTint);
+    case DayKind::Closure:
+        return tinted(background, ClosureTint);
+    case DayKind::Working:
+        break;
+    }
+    return background;
+}
+
+// Two pixels along the top of a clashing bar's day: dark and light halves,
+// or one of the two by the column where the day is too narrow for halves.
+void paintClashMark(QPainter& painter, const QRect& cell, int col) {
+    if (cell.width() >= 4) {
+        const int half = cell.width() / 2;
+        painter.fillRect(QRect(cell.left(), cell.top(), half, 2), ClashMarkDark);
+        painter.fillRect(QRect(cell.left() + half, cell.top(), cell.width() - half, 2),
+                         ClashMarkLight);
+    } else {
+        painter.fillRect(QRect(cell.left(), cell.top(), cell.width(), 2),
+                         col % 2 ? ClashMarkLight : ClashMarkDark);
+    }
+}
+
+// Today's stripe: the middle half of the day, the whole day when that is empty.
+QRect todayStripe(const QRect& cell) {
+    const int inset = cell.width() / 4;
+    const QRect stripe(cell.left() + inset, cell.top(), cell.width() - 2 * inset, cell.height());
+    return stripe.width() > 0 ? stripe : cell;
+}
+
+} // namespace
+
+QImage cellByCellPicture(const PlanGrid& grid, const QImage& shown) {
+    QImage picture = shown.copy();
+    const PlanTable* table = grid.picture().table();
+    if (!table)
+        return picture;
+    const PlanClashes& clashes = grid.picture().clashes();
+    const QPalette palette = grid.palette();
+    const QDate base = grid.baseDate();
+    const QDate today = grid.today();
+    const int todayColumn = base.isValid() && today.isValid() ? dayColumn(base, today) : -1;
+    const bool cursorShown = grid.currentIndex().isValid();
+    const int currentRow = cursorShown ? grid.currentCell().y() : -1;
+    const int cursorColumn = cursorShown ? grid.currentCell().x() : -1;
+    const bool freeDaysShown = grid.picture().calendar() && base.isValid();
+    const WorkCalendar* calendar = grid.picture().workCalendar();
+    const QRect viewport(grid.viewport()->mapTo(&grid, QPoint(0, 0)), grid.viewport()->size());
+
+    QPainter painter(&picture);
+    painter.setClipRect(viewport);
+    painter.setFont(grid.font());
+    for (int row = 1; row < table->rowCount(); ++row) {
+        for (int col = 1; col < table->colCount(); ++col) {
+            const QRect cell = cellRect(grid, col, row);
+            if (!cell.intersects(viewport))
+                continue;
+            const bool cursor = row == currentRow && col == cursorColumn;
+            QColor background = row % 2 == 0 ? Cream : palette.color(QPalette::Base);
+            if (row == currentRow) // the current row inverts the low bits
+                background =
+                    QColor(background.red() ^ 31, background.green() ^ 31, background.blue() ^ 31);
+            if (cursor)
+                background = palette.color(QPalette::Highlight);
+            DayKind kind = DayKind::Working;
+            if (freeDaysShown) {
+                const QDate date = dateOfColumn(base, col);
+                kind = calendar ? calendar->kind(date)
+                                : (date.dayOfWeek() >= 6 ? DayKind::Weekend : DayKind::Working);
+            }
+            painter.fillRect(cell, dayColor(background, kind));
+
+            const QByteArray& text = table->cell(col, row);
+            unsigned code = 0;
+            const bool bar = barColorOfText(text, &code);
+            if (!text.isEmpty() && !bar) {
+                painter.save();
+                painter.setClipRect(cell, Qt::IntersectClip);
+                painter.setPen(palette.color(cursor ? QPalette::HighlightedText : QPalette::Text));
+                painter.drawText(cell.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                                 QString::fromUtf8(text));
+                painter.restore();
+            }
+            if (bar && cell.height() > 4) {
+                painter.fillRect(cell.adjusted(0, 2, 0, -2),
+                                 QColor(code & 0xFF, (code >> 8) & 0xFF, (code >> 16) & 0xFF));
+                if (clashes.clashes(col, row))
+                    paintClashMark(painter, cell, col);
+            }
+            if (col == todayColumn)
+                painter.fillRect(todayStripe(cell), TodayMarker);
+        }
+    }
+    return picture;
+}
+
+} // namespace korvelund::test

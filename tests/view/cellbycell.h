@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QImage>
+
+namespace korvelund {
+class PlanGrid;
+}
+
+namespace korvelund::test {
+
+// The grid's day cells drawn one cell at a time, each with its background
+// (the row's colour, the cursor, the tint of a free day), its bar or text,
+// its clash mark and today's stripe, from what the grid shows: the reference
+// that the grid's painting in runs is held to, pixel for pixel. Drawn over
+// `shown`, a picture of the whole grid, inside its viewport.
+QImage cellByCellPicture(const PlanGrid& grid, const QImage& shown);
+
+} // namespace korvelund::test
