@@ -43,6 +43,18 @@ bool barColorOfText(const QByteArray& text, unsigned* rgbCode) {
     // The number grammar, without its sign.
     if (text.isEmpty() || text.front() < '0' || text.front() > '9')
         return false;
+    // Up to nine digits always fit: read them here, without a QString (every
+    // painted run of a bar asks).
+    if (text.size() <= 9) {
+        unsigned value = 0;
+        for (const char digit : text) {
+            if (digit < '0' || digit > '9')
+                return false;
+            value = value * 10 + unsigned(digit - '0');
+        }
+        *rgbCode = value;
+        return true;
+    }
     const std::optional<int> value = toDecimalInt(QString::fromLatin1(text));
     if (!value)
         return false;

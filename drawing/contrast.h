@@ -10,6 +10,8 @@ namespace korvelund {
 // 4.5:1, a shape against its surroundings 3:1.
 double relativeLuminance(const QColor& color);
 double contrastRatio(const QColor& a, const QColor& b);
+// The same for two relative luminances.
+double luminanceContrast(double a, double b);
 // The lowest contrast of `color` against any of `backgrounds` (21 for none).
 double lowestContrast(const QColor& color, const QList<QColor>& backgrounds);
 

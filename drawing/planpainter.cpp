@@ -1,6 +1,7 @@
 #include "planpainter.h"
 
 #include "captiontexts.h"
+#include "contrast.h"
 #include "datetext.h"
 #include "labelwidths.h"
 #include "ordercolors.h"
@@ -237,23 +238,23 @@ namespace {
 // over those days, and across its ends where they lie on such a day. Each
 // day decides for itself, so a partial repaint draws what a whole one does,
 // and a bar with enough contrast stays as it always was.
-struct BarOutline {
-    QPainter& painter;
-    const PlanLook& look;
-    const std::vector<DayKind>& kinds; // of the block's columns, from firstColumn
-    int firstColumn;
-    int dayWidth;
+class BarOutline {
+public:
+    // `kinds`: the kinds of day of the block's columns, from `firstColumn`.
+    BarOutline(QPainter& painter, const PlanLook& look, const std::vector<DayKind>& kinds,
+               int firstColumn, int dayWidth)
+        : painter(painter)
+        , look(look)
+        , kinds(kinds)
+        , firstColumn(firstColumn)
+        , dayWidth(dayWidth) {}
 
-    void paint(const QRect& bar, const QColor& color, const QColor& background, int first, int last,
-               bool startsHere, bool endsHere) const {
-        std::array<bool, 4> weak{};
-        bool anyWeak = false;
-        for (DayKind kind :
-             {DayKind::Working, DayKind::Weekend, DayKind::Holiday, DayKind::Closure}) {
-            weak[size_t(kind)] = look.needsOutline(color, look.freeDay(background, kind));
-            anyWeak = anyWeak || weak[size_t(kind)];
-        }
-        if (!anyWeak)
+    // `bar` shows day columns first..last of a row whose cells are `cells`,
+    // in `color` (code `code`) on `background`.
+    void paint(const QRect& bar, const QColor& color, unsigned code, const QColor& background,
+               int first, int last, const std::vector<QByteArray>& cells) const {
+        const std::array<bool, 4> weak = weakDays(color, background);
+        if (!weak[0] && !weak[1] && !weak[2] && !weak[3])
             return;
         const auto weakAt = [&](int col) { return weak[size_t(kinds[size_t(col - firstColumn)])]; };
         const auto xOf = [&](int col) { return bar.left() + (col - first) * dayWidth; };
@@ -271,11 +272,48 @@ struct BarOutline {
                 from = -1;
             }
         }
-        if (startsHere && weakAt(first))
+        // The bar's own ends, where the day beside holds no more of it (also
+        // outside the block: a partial repaint draws no end inside a bar).
+        const auto continues = [&](int col) {
+            unsigned other = 0;
+            return col >= 1 && col < int(cells.size()) &&
+                   barColorOfText(cells[size_t(col)], &other) && other == code;
+        };
+        if (weakAt(first) && !continues(first - 1))
             painter.fillRect(QRect(bar.left(), bar.top(), 1, bar.height()), look.outline);
-        if (endsHere && weakAt(last))
+        if (weakAt(last) && !continues(last + 1))
             painter.fillRect(QRect(bar.right(), bar.top(), 1, bar.height()), look.outline);
     }
+
+private:
+    // For each kind of day, whether `color` needs the outline on
+    // `background` tinted so. The luminances of a background's four kinds
+    // of day are worked out once per paint (a paint has two or three).
+    std::array<bool, 4> weakDays(const QColor& color, const QColor& background) const {
+        const QRgb key = background.rgb();
+        auto ground = std::find_if(m_grounds.begin(), m_grounds.end(),
+                                   [key](const auto& each) { return each.first == key; });
+        if (ground == m_grounds.end()) {
+            std::array<double, 4> luminances{};
+            for (DayKind kind :
+                 {DayKind::Working, DayKind::Weekend, DayKind::Holiday, DayKind::Closure})
+                luminances[size_t(kind)] = relativeLuminance(look.freeDay(background, kind));
+            m_grounds.emplace_back(key, luminances);
+            ground = m_grounds.end() - 1;
+        }
+        const double bar = relativeLuminance(color);
+        std::array<bool, 4> weak{};
+        for (size_t kind = 0; kind < weak.size(); ++kind)
+            weak[kind] = luminanceContrast(bar, ground->second[kind]) < PlanLook::ShapeContrast;
+        return weak;
+    }
+
+    QPainter& painter;
+    const PlanLook& look;
+    const std::vector<DayKind>& kinds;
+    int firstColumn;
+    int dayWidth;
+    mutable std::vector<std::pair<QRgb, std::array<double, 4>>> m_grounds;
 };
 
 } // namespace
@@ -303,7 +341,7 @@ void paintDayCells(QPainter& painter, const PlanTable& table, const PlanPaintSet
     for (const FreeBand& band : bands)
         std::fill(kinds.begin() + (band.first - block.firstColumn),
                   kinds.begin() + (band.last - block.firstColumn + 1), band.kind);
-    const BarOutline outline{painter, look, kinds, block.firstColumn, dayWidth};
+    const BarOutline outline(painter, look, kinds, block.firstColumn, dayWidth);
     RowStrips strips(painter, bands.size());
     for (int row = block.firstRow; row <= block.lastRow; ++row) {
         const QColor background = rowBackground(row, settings, look);
@@ -342,29 +380,22 @@ void paintDayCells(QPainter& painter, const PlanTable& table, const PlanPaintSet
         const std::vector<QByteArray>& cells = table.rowCells(row);
         const int y = yOf(row);
         const QColor background = rowBackground(row, settings, look);
-        // Whether the day cell `col` (outside the block too) shows a bar of `code`.
-        const auto barOf = [&](int col, unsigned code) {
-            unsigned other = 0;
-            return col >= 1 && col < table.colCount() &&
-                   barColorOfText(cells[static_cast<size_t>(col)], &other) && other == code;
-        };
+        const bool rowClashes = clashes.clashDays(row) > 0;
         int runStart = -1;
         unsigned runCode = 0;
         const QByteArray* lastText = nullptr;
         bool lastIsBar = false;
         unsigned lastCode = 0;
 
-        const auto closeRun = [&](int end) {
-            if (runStart < 0)
-                return;
+        // The run of one colour up to `end`, drawn; called only for a run.
+        const auto paintRun = [&](int end) {
             if (barsFit) {
                 const QRect bar(xOf(runStart), y + 2, (end - runStart + 1) * dayWidth,
                                 rowHeight - 4);
                 const QColor color = colorOfCode(runCode);
                 painter.fillRect(bar, color);
-                outline.paint(bar, color, background, runStart, end, !barOf(runStart - 1, runCode),
-                              !barOf(end + 1, runCode));
-                for (int col = runStart; col <= end; ++col) {
+                outline.paint(bar, color, runCode, background, runStart, end, cells);
+                for (int col = runStart; rowClashes && col <= end; ++col) {
                     if (!clashes.clashes(col, row))
                         continue;
                     int last = col;
@@ -374,6 +405,12 @@ void paintDayCells(QPainter& painter, const PlanTable& table, const PlanPaintSet
                     col = last;
                 }
             }
+        };
+        // Most cells close no run: the test stays here, in the loop.
+        const auto closeRun = [&](int end) {
+            if (runStart < 0)
+                return;
+            paintRun(end);
             runStart = -1;
         };
 
