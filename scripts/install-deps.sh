@@ -11,7 +11,8 @@
 # check the install; libpng-dev because the PNG export hands its rows to libpng
 # (the library Qt writes PNGs with) one band at a time; qt6-base-private-dev
 # because the screen-reader tests turn Qt's accessibility on in their own
-# process through Qt's platform interface, as a screen reader's presence does.
+# process through Qt's platform interface, as a screen reader's presence does;
+# qt6ct because the end-to-end test runs the program under its dark scheme.
 set -euo pipefail
 
 packages=(
