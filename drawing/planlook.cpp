@@ -4,6 +4,7 @@
 
 #include <QPalette>
 
+#include <array>
 #include <optional>
 
 namespace korvelund {
@@ -133,12 +134,19 @@ PlanLook lookOf(const QPalette& palette) {
 } // namespace
 
 PlanLook PlanLook::fromPalette(const QPalette& palette) {
-    // Every paint of the grid and its headers asks; the choice is made once
-    // per palette.
-    static std::optional<std::pair<qint64, PlanLook>> last;
-    if (!last || last->first != palette.cacheKey())
-        last.emplace(palette.cacheKey(), lookOf(palette));
-    return last->second;
+    // Every paint of the grid, its headers and each label asks; the choice
+    // is made once per palette (the last few kept, as widgets may differ).
+    static std::array<std::optional<std::pair<qint64, PlanLook>>, 4> kept;
+    static size_t next = 0;
+    const qint64 key = palette.cacheKey();
+    for (const auto& each : kept) {
+        if (each && each->first == key)
+            return each->second;
+    }
+    auto& slot = kept[next];
+    next = (next + 1) % kept.size();
+    slot.emplace(key, lookOf(palette));
+    return slot->second;
 }
 
 bool PlanLook::isDark() const {
