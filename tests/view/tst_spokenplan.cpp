@@ -70,7 +70,14 @@ QString spoken(PlanGrid& grid, int col, int row, QAccessible::Text text = QAcces
         const QList<QAccessibleInterface*> headers =
             row == 0 ? cell->tableCellInterface()->columnHeaderCells()
                      : cell->tableCellInterface()->rowHeaderCells();
-        return headers.size() == 1 ? headers.first()->text(text) : QStringLiteral("<no header>");
+        const QString spokenText =
+            headers.size() == 1 ? headers.first()->text(text) : QStringLiteral("<no header>");
+        // Qt makes a header cell's interface afresh for each such question
+        // and leaves it to the one who asked.
+        for (QAccessibleInterface* header : headers)
+            QAccessible::deleteAccessibleInterface(
+                QAccessible::registerAccessibleInterface(header));
+        return spokenText;
     }
     return cell->text(text);
 }
