@@ -3,6 +3,7 @@
 #include "orderfind.h"
 #include "plangrid.h"
 #include "planstore.h"
+#include "statusline.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -12,11 +13,13 @@
 namespace korvelund {
 
 FindBar::FindBar(PlanGrid& grid, const PlanStore& store)
-    : QFrame(&grid)
+    // A child of the window, not of the grid: a screen reader finds only the
+    // cells in the grid.
+    : QFrame(grid.window())
     , m_grid(grid)
     , m_store(store)
     , m_field(new QLineEdit)
-    , m_status(new QLabel) {
+    , m_status(new StatusLine) {
     setObjectName(QStringLiteral("findBar"));
     setAccessibleName(QStringLiteral("Auftrag suchen"));
     setFrameShape(QFrame::StyledPanel);
@@ -27,7 +30,8 @@ FindBar::FindBar(PlanGrid& grid, const PlanStore& store)
     m_field->setAccessibleName(QStringLiteral("Auftrag suchen (Teil von Name oder Gruppe)"));
     m_field->setPlaceholderText(QStringLiteral("Name oder Gruppe"));
     m_status->setObjectName(QStringLiteral("lblFindStatus"));
-    m_status->setAccessibleName(QStringLiteral("Suchergebnis"));
+    // Its name is the result it shows, so a screen reader hears each new one.
+    m_status->setAccessibleDescription(QStringLiteral("Suchergebnis"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(6, 3, 6, 3);
     layout->addWidget(caption);
@@ -58,7 +62,8 @@ void FindBar::findNext() {
         place();
         return;
     }
-    m_status->clear();
+    m_status->setText(
+        QStringLiteral("%1 Treffer").arg(countMatchingOrders(table, m_field->text())));
     m_grid.setCurrentCell(m_grid.currentCell().x(), row);
     // The order's first day comes into view.
     for (int col = 1; col < table.colCount(); ++col) {
@@ -72,12 +77,16 @@ void FindBar::findNext() {
 
 void FindBar::place() {
     adjustSize();
+    // Over the grid's top right corner, wherever the window's layout put the grid.
+    const QPoint origin = m_grid.mapTo(parentWidget(), QPoint(0, 0));
     const int width = std::min(sizeHint().width() + 80, m_grid.width() - 8);
-    setGeometry(m_grid.width() - width - 4, 2, width, sizeHint().height());
+    setGeometry(origin.x() + m_grid.width() - width - 4, origin.y() + 2, width,
+                sizeHint().height());
 }
 
 bool FindBar::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &m_grid && event->type() == QEvent::Resize && isVisible())
+    if (watched == &m_grid && isVisible() &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         place();
     if (watched == m_field && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();

@@ -2,19 +2,20 @@
 
 #include <QFrame>
 
-class QLabel;
 class QLineEdit;
 
 namespace korvelund {
 
 class PlanGrid;
 class PlanStore;
+class StatusLine;
 
 // "Auftrag suchen": a small bar over the top right corner of the plan. A
 // part of an order's name or group and Enter put the cursor on the next
 // order that matches (below the cursor row, then from the top); F3 does
-// the same from anywhere in the window; Escape closes the bar. No match is
-// said in the bar, not in a message box.
+// the same from anywhere in the window; Escape closes the bar. The bar says
+// how many orders match ("3 Treffer"), or "Kein Auftrag gefunden", never in a
+// message box; a screen reader hears it as a status that changed.
 class FindBar : public QFrame {
     Q_OBJECT
 public:
@@ -35,7 +36,7 @@ private:
     PlanGrid& m_grid;
     const PlanStore& m_store;
     QLineEdit* m_field;
-    QLabel* m_status;
+    StatusLine* m_status;
 };
 
 } // namespace korvelund

@@ -35,6 +35,7 @@ legt die Felder als neuen Auftrag an; „Neuer Auftrag“ lässt alle Aufträge 
 <tr><td><b>Enter</b> / <b>Esc</b> im Feld</td><td>übernehmen / gespeicherten Wert zurückholen</td></tr>
 <tr><td><b>Tab</b>, <b>Umschalt+Tab</b></td><td>nächstes, voriges Feld</td></tr>
 <tr><td><b>Entf</b> im Plan</td><td>Auftrag löschen</td></tr>
+<tr><td><b>Umschalt+F10</b>, <b>Menütaste</b> im Plan</td><td>Menü des Plans</td></tr>
 <tr><td><b>Strg+Z</b>, <b>Strg+Y</b></td><td>Rückgängig, Wiederholen</td></tr>
 <tr><td><b>Strg+T</b></td><td>Heute</td></tr>
 <tr><td><b>Alt+T</b>, <b>Alt+E</b>, <b>Alt+U</b>, <b>Alt+P</b></td><td>nach Startdatum, Enddatum, Auftragsdauer, Auftragsgruppe sortieren</td></tr>

@@ -11,6 +11,7 @@
 #include "planstore.h"
 #include "startup.h"
 #include "summarypanel.h"
+#include "windowaccessibility.h"
 #include "windowactions.h"
 
 #include <QHeaderView>
@@ -37,6 +38,7 @@ MainWindow::MainWindow(PlanStore& store, UserMessages& messages, QWidget* parent
     , m_model(new PlanModel(store.document(), this))
     , m_history(new PlanHistory(store, this)) {
     setObjectName(QStringLiteral("frmKorvelundForm"));
+    speakAsFrame();
     setWindowTitle(QStringLiteral("Korvelund"));
     // The same icon as the desktop entry's, for task bars and window lists.
     setWindowIcon(programIcon());
@@ -55,8 +57,10 @@ MainWindow::MainWindow(PlanStore& store, UserMessages& messages, QWidget* parent
     layout->addWidget(m_orderPanel);
     resize(DesignSize);
 
+    // From the plan, Tab goes to the order's fields and buttons below it
+    // first, then to the panel above.
     const QList<QWidget*> tabOrder =
-        QList<QWidget*>{m_grid} + m_summaryPanel->tabOrder() + m_orderPanel->tabOrder();
+        QList<QWidget*>{m_grid} + m_orderPanel->tabOrder() + m_summaryPanel->tabOrder();
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 

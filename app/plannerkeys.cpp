@@ -6,6 +6,7 @@
 #include "planstore.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QTextBrowser>
@@ -61,6 +62,9 @@ void PlannerKeys::showHelp() {
         auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
         buttons->setAccessibleName(QStringLiteral("Schließen"));
         connect(buttons, &QDialogButtonBox::rejected, help, &QDialog::close);
+        // Closed in any way (the button, Escape, the window's own close), it
+        // gives the focus back to where it was in the main window.
+        connect(help, &QDialog::finished, this, &PlannerKeys::returnFromHelp);
         auto* layout = new QVBoxLayout(help);
         layout->addWidget(text);
         layout->addWidget(buttons);
@@ -68,16 +72,28 @@ void PlannerKeys::showHelp() {
         help->resize(560, 600);
         m_help = help;
     }
+    if (!m_help->isVisible()) {
+        QWidget* focus = QApplication::focusWidget();
+        m_focusBeforeHelp = focus && focus->window() == &m_window ? focus : nullptr;
+    }
     m_help->show();
     m_help->raise();
     m_help->activateWindow();
 }
 
+void PlannerKeys::returnFromHelp() {
+    m_window.raise();
+    m_window.activateWindow();
+    QWidget* focus = m_focusBeforeHelp ? m_focusBeforeHelp.data() : &m_grid;
+    focus->setFocus(Qt::OtherFocusReason);
+}
+
 void PlannerKeys::quit() {
-    // A field being edited is left first: its change is applied and saved.
-    m_grid.setFocus(Qt::OtherFocusReason);
+    // The help first, as it hands the focus back; then a field being edited
+    // is left: its change is applied and saved.
     if (m_help)
         m_help->close();
+    m_grid.setFocus(Qt::OtherFocusReason);
     m_window.close();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class QAction;
@@ -15,7 +16,8 @@ class PlanStore;
 
 // The planner's keys beyond the plan's own: F1 "Hilfe" (a short help
 // window, not modal), Ctrl+Q "Beenden", Ctrl+F "Auftrag suchen" and F3
-// "Weitersuchen". They work wherever the focus is in the window.
+// "Weitersuchen". They work wherever the focus is in the window. The help
+// window, once closed, gives the focus back to the main window.
 class PlannerKeys : public QObject {
     Q_OBJECT
 public:
@@ -24,6 +26,8 @@ public:
 private:
     QAction* addAction(const QString& text, const char* objectName, const QKeySequence& key);
     void showHelp();
+    // The help window closed: the main window takes the focus back.
+    void returnFromHelp();
     void quit();
     // Made at the first Ctrl+F or F3, not at every start.
     FindBar* findBar();
@@ -34,6 +38,7 @@ private:
     FindBar* m_findBar = nullptr;
     QString m_folder;
     QWidget* m_help = nullptr;
+    QPointer<QWidget> m_focusBeforeHelp; // where the focus was when the help opened
 };
 
 } // namespace korvelund

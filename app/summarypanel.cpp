@@ -84,6 +84,8 @@ SummaryPanel::SummaryPanel(QWidget* parent)
         field->setAccessibleName(name);
     }
     UpDownGridSize->nameAfter(QStringLiteral("Breite der Zellen"));
+    // The arrows run from 0 to 100 as they always did; the width kept is 1 to 24.
+    UpDownGridSize->setAcceptedRange(MinCellWidth, MaxCellWidth);
 
     const QList<QPair<QObject*, const char*>> names{
         {lblShowDate, "lblShowDate"},       {edtShowDate, "edtShowDate"},

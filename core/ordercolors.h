@@ -10,6 +10,7 @@ namespace korvelund {
 // red in the low byte, as written into the day cells.
 struct OrderColor {
     const char* identifier;
+    const char* description; // its German name, UTF-8: what a screen reader says ("Schwarz")
     int red;
     int green;
     int blue;

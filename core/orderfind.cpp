@@ -33,4 +33,14 @@ int findOrderRow(const PlanTable& table, const QString& text, int afterRow) {
     return -1;
 }
 
+int countMatchingOrders(const PlanTable& table, const QString& text) {
+    const QString wanted = text.trimmed();
+    if (wanted.isEmpty())
+        return 0;
+    int count = 0;
+    for (int row = 1; row < table.rowCount(); ++row)
+        count += matches(table, row, wanted) ? 1 : 0;
+    return count;
+}
+
 } // namespace korvelund

@@ -12,5 +12,7 @@ class PlanTable;
 // through all matches and comes back). -1 when no order matches or the
 // text is empty.
 int findOrderRow(const PlanTable& table, const QString& text, int afterRow);
+// How many orders match `text` in the same way; 0 for an empty text.
+int countMatchingOrders(const PlanTable& table, const QString& text);
 
 } // namespace korvelund

@@ -61,6 +61,8 @@ void LabelImages::paint(QPainter& painter, const PlanTable& table,
                          look.fixed,
                          look.fixedText,
                          look.line,
+                         look.clashLabel,
+                         look.today,
                          device->devicePixelRatioF(),
                          device->logicalDpiX(),
                          device->logicalDpiY()};

@@ -45,6 +45,8 @@ private:
         QColor fixed;
         QColor fixedText;
         QColor line;
+        QColor clashLabel;
+        QColor today;
         qreal ratio = 0;
         int dpiX = 0;
         int dpiY = 0;

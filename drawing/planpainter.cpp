@@ -1,6 +1,7 @@
 #include "planpainter.h"
 
 #include "captiontexts.h"
+#include "contrast.h"
 #include "datetext.h"
 #include "labelwidths.h"
 #include "ordercolors.h"
@@ -12,10 +13,10 @@
 #include <QLocale>
 #include <QPaintEngine>
 #include <QPainter>
-#include <QPalette>
 #include <QPixmap>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -23,46 +24,11 @@ namespace korvelund {
 
 namespace {
 
-const QColor Cream(255, 251, 240);
-const QColor TodayMarker(128, 0, 0);
-// Laid over the background, so a free day keeps the difference between the
-// row colours. Each kind of free day has a hue of its own: weekends blue-grey,
-// public holidays red, the workshop's closures green.
-const QColor WeekendTint(70, 90, 140, 30);
-const QColor HolidayTint(200, 40, 40, 50);
-const QColor ClosureTint(40, 140, 60, 50);
-
-// The tint blended over the background, as an opaque colour (translucent
-// fills of tall bands cost far more than opaque ones).
-QColor tinted(const QColor& background, const QColor& tint) {
-    const int alpha = tint.alpha();
-    const auto mix = [&](int back, int over) {
-        return (back * (255 - alpha) + over * alpha + 127) / 255;
-    };
-    return QColor(mix(background.red(), tint.red()), mix(background.green(), tint.green()),
-                  mix(background.blue(), tint.blue()));
-}
-
-// The background of a day cell of that kind.
-QColor freeDayColor(const QColor& background, DayKind kind) {
-    switch (kind) {
-    case DayKind::Weekend:
-        return tinted(background, WeekendTint);
-    case DayKind::Holiday:
-        return tinted(background, HolidayTint);
-    case DayKind::Closure:
-        return tinted(background, ClosureTint);
-    case DayKind::Working:
-        break;
-    }
-    return background;
-}
 const QColor ClashMarker(230, 0, 0);
 // The mark along a clashing bar's top: black and yellow, so that one of
 // the two stands out on every bar colour and on the row behind it.
 const QColor ClashMarkDark(0, 0, 0);
 const QColor ClashMarkLight(255, 214, 0);
-const QColor ClashLabelTint(255, 214, 214);
 constexpr int CaptionLineHeight = 14;
 
 // A row's background with its free-day bands, painted once per colour into
@@ -100,7 +66,7 @@ private:
 };
 
 QColor rowBackground(int row, const PlanPaintSettings& settings, const PlanLook& look) {
-    const QColor background = row % 2 == 0 ? Cream : look.base;
+    const QColor background = look.rowBackground(row);
     if (row != settings.currentRow)
         return background;
     return QColor(background.red() ^ 31, background.green() ^ 31, background.blue() ^ 31);
@@ -205,18 +171,6 @@ void drawLineInRoom(QPainter& painter, const QRect& room, const QString& text) {
 
 } // namespace
 
-PlanLook PlanLook::fromPalette(const QPalette& palette) {
-    PlanLook look;
-    look.base = palette.color(QPalette::Base);
-    look.text = palette.color(QPalette::Text);
-    look.highlight = palette.color(QPalette::Highlight);
-    look.highlightedText = palette.color(QPalette::HighlightedText);
-    look.fixed = palette.color(QPalette::Button);
-    look.fixedText = palette.color(QPalette::ButtonText);
-    look.line = palette.color(QPalette::Dark);
-    return look;
-}
-
 QFont captionFont(const QFont& font) {
     QFont caption = font;
     // A font sized in pixels (the export's) has no point size to shrink.
@@ -276,6 +230,94 @@ static void paintClashMark(QPainter& painter, int x, int y, int first, int last,
     }
 }
 
+namespace {
+
+// Where a bar's own colour has less than 3:1 against the row behind it (a
+// yellow bar on a white row, a black one on a dark row; the row's free-day
+// tint counts), the bar gets the look's outline: along its top and bottom
+// over those days, and across its ends where they lie on such a day. Each
+// day decides for itself, so a partial repaint draws what a whole one does,
+// and a bar with enough contrast stays as it always was.
+class BarOutline {
+public:
+    // `kinds`: the kinds of day of the block's columns, from `firstColumn`.
+    BarOutline(QPainter& painter, const PlanLook& look, const std::vector<DayKind>& kinds,
+               int firstColumn, int dayWidth)
+        : painter(painter)
+        , look(look)
+        , kinds(kinds)
+        , firstColumn(firstColumn)
+        , dayWidth(dayWidth) {}
+
+    // `bar` shows day columns first..last of a row whose cells are `cells`,
+    // in `color` (code `code`) on `background`.
+    void paint(const QRect& bar, const QColor& color, unsigned code, const QColor& background,
+               int first, int last, const std::vector<QByteArray>& cells) const {
+        const std::array<bool, 4> weak = weakDays(color, background);
+        if (!weak[0] && !weak[1] && !weak[2] && !weak[3])
+            return;
+        const auto weakAt = [&](int col) { return weak[size_t(kinds[size_t(col - firstColumn)])]; };
+        const auto xOf = [&](int col) { return bar.left() + (col - first) * dayWidth; };
+        int from = -1;
+        for (int col = first; col <= last + 1; ++col) {
+            if (col <= last && weakAt(col)) {
+                if (from < 0)
+                    from = col;
+                continue;
+            }
+            if (from >= 0) {
+                const int width = (col - from) * dayWidth;
+                painter.fillRect(QRect(xOf(from), bar.top(), width, 1), look.outline);
+                painter.fillRect(QRect(xOf(from), bar.bottom(), width, 1), look.outline);
+                from = -1;
+            }
+        }
+        // The bar's own ends, where the day beside holds no more of it (also
+        // outside the block: a partial repaint draws no end inside a bar).
+        const auto continues = [&](int col) {
+            unsigned other = 0;
+            return col >= 1 && col < int(cells.size()) &&
+                   barColorOfText(cells[size_t(col)], &other) && other == code;
+        };
+        if (weakAt(first) && !continues(first - 1))
+            painter.fillRect(QRect(bar.left(), bar.top(), 1, bar.height()), look.outline);
+        if (weakAt(last) && !continues(last + 1))
+            painter.fillRect(QRect(bar.right(), bar.top(), 1, bar.height()), look.outline);
+    }
+
+private:
+    // For each kind of day, whether `color` needs the outline on
+    // `background` tinted so. The luminances of a background's four kinds
+    // of day are worked out once per paint (a paint has two or three).
+    std::array<bool, 4> weakDays(const QColor& color, const QColor& background) const {
+        const QRgb key = background.rgb();
+        auto ground = std::find_if(m_grounds.begin(), m_grounds.end(),
+                                   [key](const auto& each) { return each.first == key; });
+        if (ground == m_grounds.end()) {
+            std::array<double, 4> luminances{};
+            for (DayKind kind :
+                 {DayKind::Working, DayKind::Weekend, DayKind::Holiday, DayKind::Closure})
+                luminances[size_t(kind)] = relativeLuminance(look.freeDay(background, kind));
+            m_grounds.emplace_back(key, luminances);
+            ground = m_grounds.end() - 1;
+        }
+        const double bar = relativeLuminance(color);
+        std::array<bool, 4> weak{};
+        for (size_t kind = 0; kind < weak.size(); ++kind)
+            weak[kind] = luminanceContrast(bar, ground->second[kind]) < PlanLook::ShapeContrast;
+        return weak;
+    }
+
+    QPainter& painter;
+    const PlanLook& look;
+    const std::vector<DayKind>& kinds;
+    int firstColumn;
+    int dayWidth;
+    mutable std::vector<std::pair<QRgb, std::array<double, 4>>> m_grounds;
+};
+
+} // namespace
+
 void paintDayCells(QPainter& painter, const PlanTable& table, const PlanPaintSettings& settings,
                    const PlanLook& look, const PlanClashes& clashes, const CellBlock& area) {
     const CellBlock block = clampedToTable(table, settings, area);
@@ -295,6 +337,11 @@ void paintDayCells(QPainter& painter, const PlanTable& table, const PlanPaintSet
         freeBands(settings, look, block.firstColumn, block.lastColumn);
     const QRect rowsArea(xOf(block.firstColumn), yOf(block.firstRow), columns * dayWidth,
                          rows * rowHeight);
+    std::vector<DayKind> kinds(size_t(columns), DayKind::Working);
+    for (const FreeBand& band : bands)
+        std::fill(kinds.begin() + (band.first - block.firstColumn),
+                  kinds.begin() + (band.last - block.firstColumn + 1), band.kind);
+    const BarOutline outline(painter, look, kinds, block.firstColumn, dayWidth);
     RowStrips strips(painter, bands.size());
     for (int row = block.firstRow; row <= block.lastRow; ++row) {
         const QColor background = rowBackground(row, settings, look);
@@ -306,7 +353,7 @@ void paintDayCells(QPainter& painter, const PlanTable& table, const PlanPaintSet
                     for (const FreeBand& band : bands)
                         stripPainter.fillRect(QRect(xOf(band.first) - rowsArea.left(), 0,
                                                     (band.last - band.first + 1) * dayWidth, 1),
-                                              freeDayColor(background, band.kind));
+                                              look.freeDay(background, band.kind));
                 },
                 rowsArea.width());
             painter.drawTiledPixmap(rowRect, strip);
@@ -315,7 +362,7 @@ void paintDayCells(QPainter& painter, const PlanTable& table, const PlanPaintSet
             for (const FreeBand& band : bands)
                 painter.fillRect(QRect(xOf(band.first), yOf(row),
                                        (band.last - band.first + 1) * dayWidth, rowHeight),
-                                 freeDayColor(background, band.kind));
+                                 look.freeDay(background, band.kind));
         }
         if (row == settings.currentRow && look.cursorColumn >= block.firstColumn &&
             look.cursorColumn <= block.lastColumn) {
@@ -324,7 +371,7 @@ void paintDayCells(QPainter& painter, const PlanTable& table, const PlanPaintSet
             });
             painter.fillRect(
                 QRect(xOf(look.cursorColumn), yOf(row), dayWidth, rowHeight),
-                freeDayColor(look.highlight, band == bands.end() ? DayKind::Working : band->kind));
+                look.freeDay(look.highlight, band == bands.end() ? DayKind::Working : band->kind));
         }
     }
 
@@ -332,20 +379,23 @@ void paintDayCells(QPainter& painter, const PlanTable& table, const PlanPaintSet
     for (int row = block.firstRow; row <= block.lastRow; ++row) {
         const std::vector<QByteArray>& cells = table.rowCells(row);
         const int y = yOf(row);
+        const QColor background = rowBackground(row, settings, look);
+        const bool rowClashes = clashes.clashDays(row) > 0;
         int runStart = -1;
         unsigned runCode = 0;
         const QByteArray* lastText = nullptr;
         bool lastIsBar = false;
         unsigned lastCode = 0;
 
-        const auto closeRun = [&](int end) {
-            if (runStart < 0)
-                return;
+        // The run of one colour up to `end`, drawn; called only for a run.
+        const auto paintRun = [&](int end) {
             if (barsFit) {
-                painter.fillRect(
-                    QRect(xOf(runStart), y + 2, (end - runStart + 1) * dayWidth, rowHeight - 4),
-                    colorOfCode(runCode));
-                for (int col = runStart; col <= end; ++col) {
+                const QRect bar(xOf(runStart), y + 2, (end - runStart + 1) * dayWidth,
+                                rowHeight - 4);
+                const QColor color = colorOfCode(runCode);
+                painter.fillRect(bar, color);
+                outline.paint(bar, color, runCode, background, runStart, end, cells);
+                for (int col = runStart; rowClashes && col <= end; ++col) {
                     if (!clashes.clashes(col, row))
                         continue;
                     int last = col;
@@ -355,6 +405,12 @@ void paintDayCells(QPainter& painter, const PlanTable& table, const PlanPaintSet
                     col = last;
                 }
             }
+        };
+        // Most cells close no run: the test stays here, in the loop.
+        const auto closeRun = [&](int end) {
+            if (runStart < 0)
+                return;
+            paintRun(end);
             runStart = -1;
         };
 
@@ -388,7 +444,7 @@ void paintDayCells(QPainter& painter, const PlanTable& table, const PlanPaintSet
     const int today = todayColumn(settings);
     if (today >= block.firstColumn && today <= block.lastColumn) {
         const QRect cell(xOf(today), yOf(block.firstRow), dayWidth, rows * rowHeight);
-        painter.fillRect(stripeOf(cell), TodayMarker);
+        painter.fillRect(stripeOf(cell), look.today);
     }
 }
 
@@ -423,7 +479,7 @@ void paintHeaderRow(QPainter& painter, const PlanPaintSettings& settings, const 
             const QRect below(xOf(col), monthLine, dayWidth, height - 1 - monthLine);
             const DayKind kind = dayKindOf(settings, col);
             if (kind != DayKind::Working)
-                painter.fillRect(below, freeDayColor(look.fixed, kind));
+                painter.fillRect(below, look.freeDay(look.fixed, kind));
             painter.fillRect(QRect(below.left(), below.top(), 1, below.height()),
                              look.line.lighter(130));
         }
@@ -435,7 +491,7 @@ void paintHeaderRow(QPainter& painter, const PlanPaintSettings& settings, const 
     const int today = todayColumn(settings);
     const bool todayHere = today >= firstColumn && today <= lastColumn;
     if (todayHere)
-        painter.fillRect(stripeOf(QRect(xOf(today), 0, dayWidth, height)), TodayMarker);
+        painter.fillRect(stripeOf(QRect(xOf(today), 0, dayWidth, height)), look.today);
     const auto drawCaption = [&](const QRect& room, const QString& text, int textWidth) {
         if (todayHere)
             painter.fillRect(QRect(room.left() - 1, 1, textWidth + 2, std::max(monthLine - 2, 0)),
@@ -508,21 +564,22 @@ void paintHeaderRow(QPainter& painter, const PlanPaintSettings& settings, const 
         }
     }
 
-    // Today's day number and weekday letter: white on the marker colour.
+    // Today's day number and weekday letter: on the marker colour, in the
+    // look's text for it (white on the light look's dark red).
     if (todayHere && (numbersFit || lettersFit)) {
         QFont bold = font;
         bold.setBold(true);
         painter.setFont(bold);
-        painter.setPen(Qt::white);
+        painter.setPen(look.todayText);
         if (numbersFit) {
             const QRect number(xOf(today), numberTop, dayWidth, CaptionLineHeight);
-            painter.fillRect(number, TodayMarker);
+            painter.fillRect(number, look.today);
             painter.drawText(number, Qt::AlignCenter,
                              QString::number(dateOfColumn(base, today).day()));
         }
         if (lettersFit) {
             const QRect letter(xOf(today), letterTop, dayWidth, CaptionLineHeight);
-            painter.fillRect(letter, TodayMarker);
+            painter.fillRect(letter, look.today);
             painter.drawText(letter, Qt::AlignCenter, letterOf(today));
         }
     }
@@ -541,7 +598,7 @@ void paintLabelColumn(QPainter& painter, const PlanTable& table, const PlanPaint
     for (int row = firstRow; row <= lastRow; ++row) {
         const QRect cell(0, y + (row - firstRow) * rowHeight, width, rowHeight);
         const int days = clashes.clashDays(row);
-        painter.fillRect(cell, days > 0 ? ClashLabelTint : look.fixed);
+        painter.fillRect(cell, days > 0 ? look.clashLabel : look.fixed);
         painter.fillRect(QRect(cell.left(), cell.bottom(), cell.width(), 1), look.line);
         painter.fillRect(QRect(cell.right(), cell.top(), 1, cell.height()), look.line);
 
@@ -585,7 +642,7 @@ void paintLabelColumn(QPainter& painter, const PlanTable& table, const PlanPaint
             painter.restore();
         }
         if (todayHere)
-            painter.fillRect(stripeOf(cell), TodayMarker);
+            painter.fillRect(stripeOf(cell), look.today);
     }
     painter.restore();
 }
@@ -596,7 +653,7 @@ void paintCorner(QPainter& painter, const PlanPaintSettings& settings, const Pla
     painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), look.line);
     painter.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), look.line);
     if (todayColumn(settings) == 0)
-        painter.fillRect(stripeOf(rect), TodayMarker);
+        painter.fillRect(stripeOf(rect), look.today);
 }
 
 void paintPlan(QPainter& painter, const PlanTable& table, const PlanPaintSettings& settings,

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "planlook.h"
+
 #include <QColor>
 #include <QDate>
 #include <QFont>
 #include <QPoint>
 
 class QPainter;
-class QPalette;
 
 namespace korvelund {
 
@@ -46,22 +47,6 @@ struct PlanPaintSettings {
 // headerHeight + (r - firstRow) * rowHeight.
 void paintPlan(QPainter& painter, const PlanTable& table, const PlanPaintSettings& settings,
                int firstColumn, int lastColumn, int firstRow, int lastRow);
-
-// The colours of a picture and what only the screen shows.
-struct PlanLook {
-    QColor base = Qt::white;
-    QColor text = Qt::black;
-    QColor highlight = QColor(48, 140, 198);
-    QColor highlightedText = Qt::white;
-    QColor fixed = QColor(239, 239, 239); // fixed row and label column
-    QColor fixedText = Qt::black;
-    QColor line = QColor(160, 160, 160); // lines around fixed cells, month ticks
-    int cursorColumn = -1;               // day column of the cursor cell in the current row
-    bool calendar = true; // free days (weekends, holidays, closures), day numbers, weekday
-                          // letters, week numbers
-
-    static PlanLook fromPalette(const QPalette& palette);
-};
 
 // A block of cells: plan columns and rows, and where the top left cell starts.
 struct CellBlock {

@@ -9,11 +9,14 @@
 # keeps a server password; the X server for the end-to-end test and
 # bench_screen (libx11-dev, libxtst-dev: both send XTest events); the desktop tools
 # check the install; libpng-dev because the PNG export hands its rows to libpng
-# (the library Qt writes PNGs with) one band at a time.
+# (the library Qt writes PNGs with) one band at a time; qt6-base-private-dev
+# because the screen-reader tests turn Qt's accessibility on in their own
+# process through Qt's platform interface, as a screen reader's presence does;
+# qt6ct because the end-to-end test runs the program under its dark scheme.
 set -euo pipefail
 
 packages=(
-    build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev libpng-dev
+    build-essential cmake qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev libpng-dev
     libbenchmark-dev fonts-dejavu-core
     poppler-utils python3-icalendar
     libqt6sql6-psql postgresql openssl qtkeychain-qt6-dev

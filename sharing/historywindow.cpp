@@ -7,6 +7,7 @@
 #include "restoreentrycommand.h"
 #include "restorerowscommand.h"
 #include "serverplanstore.h"
+#include "statusline.h"
 #include "usermessages.h"
 
 #include <QDialogButtonBox>
@@ -97,8 +98,9 @@ void HistoryWindow::build(const QString& rowSpecial, bool userFilter) {
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->verticalHeader()->hide();
     m_list->horizontalHeader()->setStretchLastSection(true);
-    m_state = new QLabel;
+    m_state = new StatusLine;
     m_state->setObjectName(QStringLiteral("lblHistoryState"));
+    m_state->setAccessibleDescription(QStringLiteral("Zustand des Verlaufs"));
     m_state->setWordWrap(true);
 
     auto* buttons = new QDialogButtonBox;

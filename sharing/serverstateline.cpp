@@ -3,6 +3,7 @@
 #include "planscreen.h"
 #include "planstore.h"
 #include "serverplanstore.h"
+#include "statusline.h"
 
 #include <QBoxLayout>
 #include <QHBoxLayout>
@@ -48,7 +49,7 @@ QString serverStateText(const ServerPlanStore& server) {
 
 ServerStateLine::ServerStateLine(QWidget* parent)
     : QFrame(parent)
-    , m_text(new QLabel)
+    , m_text(new StatusLine)
     , m_otherServer(new QPushButton(QStringLiteral("Anderen Server wählen…")))
     , m_passing(new QTimer(this)) {
     setObjectName(QStringLiteral("pnlServerState"));
@@ -76,8 +77,8 @@ ServerStateLine::ServerStateLine(QWidget* parent)
 
 void ServerStateLine::showState(const QString& text, bool offerOtherServer) {
     m_passing->stop();
+    // A screen reader hears the new text as the status line's new name.
     m_text->setText(text);
-    m_text->setAccessibleName(text);
     m_otherServer->setVisible(offerOtherServer);
     setVisible(!text.isEmpty());
 }

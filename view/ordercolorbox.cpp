@@ -23,9 +23,21 @@ QIcon swatch(const OrderColor& color) {
 OrderColorBox::OrderColorBox(QWidget* parent)
     : QComboBox(parent) {
     setIconSize(QSize(24, 14));
-    for (const OrderColor& color : orderColors())
+    for (const OrderColor& color : orderColors()) {
         addItem(swatch(color), QString::fromLatin1(color.identifier), color.code());
+        // The item text is the program's own identifier; a screen reader
+        // also says the colour in German.
+        setItemData(count() - 1, QString::fromUtf8(color.description),
+                    Qt::AccessibleDescriptionRole);
+    }
+    connect(this, &QComboBox::currentIndexChanged, this, &OrderColorBox::describeSelection);
     setCurrentIndex(0);
+    describeSelection(currentIndex());
+}
+
+void OrderColorBox::describeSelection(int index) {
+    setAccessibleDescription(index < 0 ? QString()
+                                       : itemData(index, Qt::AccessibleDescriptionRole).toString());
 }
 
 } // namespace korvelund

@@ -9,9 +9,12 @@
 #include "rowrepaints.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -82,6 +85,8 @@ void PlanGrid::setPlanModel(PlanModel* model) {
     m_model = model;
     m_picture.setTable(model ? &model->table() : nullptr);
     m_picture.setTimeline(model ? &model->timeline() : nullptr);
+    if (model)
+        model->setWorkCalendar(m_picture.workCalendar());
     setModel(model);
     rowrepaints::keepLayoutAtHeaderChanges(*this, model);
     if (!model)
@@ -262,6 +267,9 @@ void PlanGrid::setCalendarShown(bool shown) {
 
 void PlanGrid::setWorkCalendar(const WorkCalendar* calendar) {
     m_picture.setWorkCalendar(calendar);
+    // The cells' names tell the same holidays and closures.
+    if (m_model)
+        m_model->setWorkCalendar(calendar);
     viewport()->update();
     horizontalHeader()->viewport()->update();
 }
@@ -475,6 +483,56 @@ void PlanGrid::focusInEvent(QFocusEvent* event) {
     }
     setAttribute(Qt::WA_InputMethodEnabled, (currentIndex().flags() & Qt::ItemIsEditable) != 0);
     updateFrame();
+    // A screen reader hears the grid take the focus after this event, then
+    // the cursor's cell.
+    if (QAccessible::isActive())
+        QMetaObject::invokeMethod(this, &PlanGrid::announceCursorCell, Qt::QueuedConnection);
+}
+
+void PlanGrid::announceCursorCell() {
+    if (!hasFocus() || !currentIndex().isValid())
+        return;
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(this);
+    QAccessibleTableInterface* cells = grid ? grid->tableInterface() : nullptr;
+    QAccessibleInterface* cell =
+        cells ? cells->cellAt(currentIndex().row(), currentIndex().column()) : nullptr;
+    if (!cell)
+        return;
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(grid->indexOfChild(cell));
+    QAccessible::updateAccessibility(&focus);
+}
+
+void PlanGrid::keyPressEvent(QKeyEvent* event) {
+    // Shift+F10 opens the menu as the Menu key does.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        showMenuAtCursor();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+bool PlanGrid::event(QEvent* event) {
+    if (event->type() == QEvent::ContextMenu &&
+        static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
+        showMenuAtCursor();
+        return true;
+    }
+    return QTableView::event(event);
+}
+
+void PlanGrid::showMenuAtCursor() {
+    // The menu opens at the cursor's cell, brought into view, as the mouse
+    // would open it there.
+    QPoint at = viewport()->rect().center();
+    if (currentIndex().isValid()) {
+        scrollTo(currentIndex());
+        const QRect cell = visualRect(currentIndex()) & viewport()->rect();
+        if (!cell.isEmpty())
+            at = cell.center();
+    }
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(viewport(), &menu);
 }
 
 void PlanGrid::focusOutEvent(QFocusEvent*) {

@@ -104,6 +104,8 @@ Q_SIGNALS:
 protected:
     // Typed characters do not search the cells (they hold colour codes).
     void keyboardSearch(const QString&) override {}
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -118,6 +120,10 @@ protected:
                      const QList<int>& roles = {}) override;
 
 private:
+    // The menu the mouse opens, at the cursor's cell (Shift+F10, the Menu key).
+    void showMenuAtCursor();
+    // Tells assistive technology that the cursor's cell has the focus.
+    void announceCursorCell();
     void applyLabelWidth();
     void setLabelHeaderWidth(int width);
     void onSectionMoved(int logicalIndex, int oldVisualIndex, int newVisualIndex);

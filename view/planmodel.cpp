@@ -1,12 +1,22 @@
 #include "planmodel.h"
 
 #include "plandocument.h"
+#include "spokenplan.h"
 
 namespace korvelund {
 
 PlanModel::PlanModel(const PlanDocument& document, QObject* parent)
     : QAbstractTableModel(parent)
     , m_document(document) {
+    // The clashes the names tell go with any change of the cells, before
+    // the change is passed on.
+    const auto forgetClashes = [this] { m_clashes.reset(); };
+    connect(&document, &PlanDocument::rowsChanged, this, forgetClashes);
+    connect(&document, &PlanDocument::rowRemoved, this, forgetClashes);
+    connect(&document, &PlanDocument::rowAppended, this, forgetClashes);
+    connect(&document, &PlanDocument::rowMoved, this, forgetClashes);
+    connect(&document, &PlanDocument::rowsRearranged, this, forgetClashes);
+    connect(&document, &PlanDocument::wasReset, this, forgetClashes);
     // Plan row r is model row r - 1.
     connect(&document, &PlanDocument::rowsChanged, this, &PlanModel::announceRows);
     connect(&document, &PlanDocument::rowAboutToBeRemoved, this,
@@ -62,9 +72,30 @@ QVariant PlanModel::cellValue(int col, int row, int role) const {
         return cells.cell(col, row);
     case Qt::DisplayRole:
         return QString::fromUtf8(cells.cell(col, row));
+    case Qt::AccessibleTextRole:
+    case Qt::AccessibleDescriptionRole:
+        return spokenValue(col, row, role);
     default:
         return {};
     }
+}
+
+SpokenPlan PlanModel::spoken() const {
+    if (!m_clashes)
+        m_clashes.emplace(table());
+    return SpokenPlan(m_document, *m_clashes, m_workCalendar);
+}
+
+QVariant PlanModel::spokenValue(int col, int row, int role) const {
+    const bool name = role == Qt::AccessibleTextRole;
+    if (row == 0) {
+        if (col == 0)
+            return {};
+        return name ? spoken().columnName(col) : spoken().columnDescription(col);
+    }
+    if (col == 0)
+        return name ? spoken().rowName(row) : spoken().rowDescription(row);
+    return name ? spoken().dayCellName(col, row) : spoken().dayCellDescription(col, row);
 }
 
 QVariant PlanModel::data(const QModelIndex& index, int role) const {

@@ -1,12 +1,18 @@
 #pragma once
 
+#include "planclashes.h"
+
 #include <QAbstractTableModel>
+
+#include <optional>
 
 namespace korvelund {
 
 class PlanDocument;
 class PlanTable;
+class SpokenPlan;
 class Timeline;
+class WorkCalendar;
 
 // The plan document shown to a QTableView. Plan cell (c, r) is model index
 // (r - 1, c - 1): the fixed row 0 is the horizontal header, the label column
@@ -14,6 +20,10 @@ class Timeline;
 // changed row, a removed and an appended row, a moved row, a new order of
 // all rows, a reset when a whole plan is read), so the view keeps its cursor
 // and scroll position. It changes nothing itself.
+//
+// For screen readers each cell and header has a German name and description
+// (Qt::AccessibleTextRole, Qt::AccessibleDescriptionRole): the day and what
+// is on it. They are made only when asked for, one cell at a time.
 class PlanModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -26,6 +36,11 @@ public:
     const PlanTable& table() const;
     const Timeline& timeline() const;
     int dayWidth() const;
+
+    // The workshop's calendar the cells' names tell holidays and closures
+    // from; null: weekends only. Not owned; it must outlive the model or be
+    // replaced first.
+    void setWorkCalendar(const WorkCalendar* calendar) { m_workCalendar = calendar; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -41,9 +56,16 @@ Q_SIGNALS:
 
 private:
     QVariant cellValue(int col, int row, int role) const;
+    // What a screen reader says for plan cell (col, row); row 0 is the date
+    // row, column 0 the labels.
+    QVariant spokenValue(int col, int row, int role) const;
+    SpokenPlan spoken() const;
     void announceRows(int firstPlanRow, int lastPlanRow);
 
     const PlanDocument& m_document;
+    const WorkCalendar* m_workCalendar = nullptr;
+    // Found when a name first asks for them after a change of the table.
+    mutable std::optional<PlanClashes> m_clashes;
 };
 
 } // namespace korvelund

@@ -13,16 +13,6 @@ namespace korvelund {
 
 namespace {
 
-// Labels are shown in tool tips only this far.
-constexpr int MaxLabelCharacters = 200;
-
-QString shortText(const QByteArray& bytes) {
-    QString text = QString::fromUtf8(bytes.left(MaxLabelCharacters * 4));
-    if (text.size() > MaxLabelCharacters)
-        text = text.left(MaxLabelCharacters) + QChar(0x2026);
-    return text;
-}
-
 QString dayWithWeekday(QDate date, const DateText& dates) {
     return QLocale().dayName(date.dayOfWeek(), QLocale::ShortFormat) + QLatin1Char(' ') +
            dates.toText(date);
@@ -54,6 +44,15 @@ QStringList freeDayLines(const WorkCalendar& calendar, QDate date) {
     return lines;
 }
 
+} // namespace
+
+QString shortText(const QByteArray& bytes) {
+    QString text = QString::fromUtf8(bytes.left(MaxLabelCharacters * 4));
+    if (text.size() > MaxLabelCharacters)
+        text = text.left(MaxLabelCharacters) + QChar(0x2026);
+    return text;
+}
+
 QString orderName(const PlanTable& table, int row) {
     const QByteArray& label = table.cell(0, row);
     if (label.isEmpty())
@@ -61,7 +60,37 @@ QString orderName(const PlanTable& table, int row) {
     return shortText(labelName(label));
 }
 
-} // namespace
+QStringList dayOrderLines(const PlanTable& table, int col, const QCollator& collator) {
+    QCollator compare(collator);
+    compare.setCaseSensitivity(Qt::CaseInsensitive);
+    // Groups in the order of the group sort; within a group, the rows' order.
+    std::vector<std::pair<QString, QStringList>> groups;
+    if (col >= 1 && col < table.colCount()) {
+        for (int row = 1; row < table.rowCount(); ++row) {
+            if (!table.isOccupied(col, row))
+                continue;
+            const QByteArray& label = table.cell(0, row);
+            const QString group = label.isEmpty() ? QString() : shortText(labelGroup(label));
+            auto it = std::find_if(groups.begin(), groups.end(), [&](const auto& entry) {
+                return compare.compare(entry.first, group) == 0;
+            });
+            if (it == groups.end()) {
+                groups.emplace_back(group, QStringList());
+                it = groups.end() - 1;
+            }
+            it->second << orderName(table, row);
+        }
+    }
+    std::stable_sort(groups.begin(), groups.end(), [&](const auto& a, const auto& b) {
+        return compare.compare(a.first, b.first) < 0;
+    });
+    QStringList lines;
+    for (const auto& [group, names] : groups) {
+        const QString title = group.isEmpty() ? QStringLiteral("Ohne Gruppe") : group;
+        lines << QStringLiteral("%1: %2").arg(title, names.join(QStringLiteral(", ")));
+    }
+    return lines;
+}
 
 QString barToolTip(const PlanTable& table, const PlanClashes& clashes, QDate baseDate, int col,
                    int row, const DateText& dates, const WorkCalendar* calendar) {
@@ -112,35 +141,10 @@ QString dayToolTip(const PlanTable& table, QDate baseDate, int col, const DateTe
     if (calendar)
         lines << freeDayLines(*calendar, date);
 
-    QCollator compare(collator);
-    compare.setCaseSensitivity(Qt::CaseInsensitive);
-    // Groups in the order of the group sort; within a group, the rows' order.
-    std::vector<std::pair<QString, QStringList>> groups;
-    if (col >= 1 && col < table.colCount()) {
-        for (int row = 1; row < table.rowCount(); ++row) {
-            if (!table.isOccupied(col, row))
-                continue;
-            const QByteArray& label = table.cell(0, row);
-            const QString group = label.isEmpty() ? QString() : shortText(labelGroup(label));
-            auto it = std::find_if(groups.begin(), groups.end(), [&](const auto& entry) {
-                return compare.compare(entry.first, group) == 0;
-            });
-            if (it == groups.end()) {
-                groups.emplace_back(group, QStringList());
-                it = groups.end() - 1;
-            }
-            it->second << orderName(table, row);
-        }
-    }
-    std::stable_sort(groups.begin(), groups.end(), [&](const auto& a, const auto& b) {
-        return compare.compare(a.first, b.first) < 0;
-    });
-    if (groups.empty())
+    const QStringList orders = dayOrderLines(table, col, collator);
+    if (orders.isEmpty())
         lines << QStringLiteral("Keine Aufträge");
-    for (const auto& [group, names] : groups) {
-        const QString title = group.isEmpty() ? QStringLiteral("Ohne Gruppe") : group;
-        lines << QStringLiteral("%1: %2").arg(title, names.join(QStringLiteral(", ")));
-    }
+    lines << orders;
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -7,6 +7,7 @@
 #include <QCollator>
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 namespace korvelund {
 
@@ -23,6 +24,15 @@ QString barToolTip(const PlanTable& table, const PlanClashes& clashes, QDate bas
 QString dayToolTip(const PlanTable& table, QDate baseDate, int col, const DateText& dates,
                    const QCollator& collator = QCollator(), const WorkCalendar* calendar = nullptr);
 QString labelToolTip(const PlanTable& table, const PlanClashes& clashes, int row);
+
+// A label's text as far as the plan's texts show it: 200 characters, then "…".
+QString shortText(const QByteArray& bytes);
+constexpr int MaxLabelCharacters = 200;
+// The order name of a row ("Zeile 3" for a row without a label).
+QString orderName(const PlanTable& table, int row);
+// The orders running on day `col`, a line per group in the order of the
+// group sort: "Presse: Gehäuse links, Gehäuse rechts"; none: empty.
+QStringList dayOrderLines(const PlanTable& table, int col, const QCollator& collator = QCollator());
 
 // The tool tip of any plan cell, chosen by what lies there.
 QString planToolTip(const PlanTable& table, const PlanClashes& clashes, QDate baseDate, int col,

@@ -7,6 +7,8 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QMenu>
 #include <QTextBrowser>
 
@@ -243,6 +245,33 @@ private Q_SLOTS:
               QStringLiteral("ORDERS.TXT"), f.folder()})
             QVERIFY2(text.contains(part), qPrintable(part));
         QVERIFY(help->width() <= 1024 && help->height() <= 720);
+    }
+
+    // Closed by its button or by Escape, the help gives the focus back to
+    // the main window, to the control that had it.
+    void theHelpGivesTheFocusBack_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("grid, button") << "stgClient" << false;
+        QTest::newRow("name field, Escape") << "edtOrderName" << true;
+    }
+    void theHelpGivesTheFocusBack() {
+        QFETCH(QString, from);
+        QFETCH(bool, escape);
+        WindowFixture f;
+        f.start();
+        auto* control = f.window->findChild<QWidget*>(from);
+        pressIn(control, Qt::Key_F1);
+        auto* help = f.window->findChild<QDialog*>(QStringLiteral("helpWindow"));
+        QVERIFY(help);
+        QTRY_VERIFY(help->isActiveWindow());
+        if (escape)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        else
+            help->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close)->click();
+        QTRY_VERIFY(!help->isVisible());
+        QTRY_VERIFY(f.window->isActiveWindow());
+        QTRY_COMPARE(QApplication::focusWidget(), control);
     }
 
     void ctrlQClosesTheWindowAndKeepsTheTypedField() {

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
+#include <QTest>
 
 using namespace korvelund;
 using namespace korvelund::test;
@@ -47,6 +48,43 @@ private Q_SLOTS:
               QStringLiteral("Aus CSV importieren…"), QStringLiteral("Drucken…"),
               QStringLiteral("Gemeinsamer Plan…")})
             QVERIFY2(texts.contains(text), qPrintable(texts.join(u'|')));
+    }
+
+    // Shift+F10 and the Menu key open the same menu as the mouse, at the
+    // cursor's cell (not where the pointer happens to be), the cursor's row
+    // staying where it is.
+    void keysOpenTheMenuAtTheCursor_data() {
+        QTest::addColumn<bool>("menuKey");
+        QTest::newRow("Shift+F10") << false;
+        QTest::newRow("Menu key") << true;
+    }
+    void keysOpenTheMenuAtTheCursor() {
+        QFETCH(bool, menuKey);
+        WindowFixture f;
+        f.start();
+        PlanGrid& grid = f.grid();
+        grid.setCurrentCell(grid.currentCell().x(), 3);
+        grid.setFocus();
+        QTRY_VERIFY(grid.hasFocus());
+        if (menuKey) {
+            // The window system turns the Menu key into a keyboard menu
+            // event for the focused control, placed at the pointer.
+            const QPoint pointer(5, 5);
+            QContextMenuEvent event(QContextMenuEvent::Keyboard, pointer,
+                                    grid.mapToGlobal(pointer));
+            QApplication::sendEvent(&grid, &event);
+        } else {
+            QTest::keyClick(&grid, Qt::Key_F10, Qt::ShiftModifier);
+        }
+        QMenu* menu = nullptr;
+        QTRY_VERIFY((menu = f.window->findChild<QMenu*>(QStringLiteral("gridMenu"))) &&
+                    menu->isVisible());
+        const QRect cell = grid.visualRect(grid.currentIndex());
+        QCOMPARE(menu->pos(), grid.viewport()->mapToGlobal(cell.center()));
+        QCOMPARE(grid.currentCell().y(), 3);
+        QVERIFY(menu->actions().contains(
+            f.window->findChild<QAction*>(QStringLiteral("actDeleteOrder"))));
+        menu->close();
     }
 
     // "Gemeinsamer Plan…" sets the server in SERVER.INI (never a password)

@@ -396,21 +396,31 @@ private Q_SLOTS:
         }
     }
 
+    // Tab from the plan goes to "Auftragsstart", through the order's fields
+    // as they stand left to right and its buttons, then through the panel
+    // above, and back to the plan; Shift+Tab walks the same way back.
     void tabOrder() {
         WindowFixture f;
         f.start();
         MainWindow& w = *f.window;
         QList<QWidget*> expected;
         for (const char* name :
-             {"stgClient", "edtShowDate", "edtShowDateCur", "edtGridSize", "btnSortByStart",
-              "btnSortByEnd", "btnSortByDuration", "btnSortByName", "dtpOrderStart",
-              "edtOrderDuration", "edtOrderName", "cbxOrderColor", "edtOrderKind", "btnNewOrder",
-              "btnDelOrder", "btnViewInfo"})
+             {"stgClient", "dtpOrderStart", "edtOrderDuration", "edtOrderName", "cbxOrderColor",
+              "edtOrderKind", "btnNewOrder", "btnDelOrder", "btnViewInfo", "edtShowDate",
+              "edtShowDateCur", "edtGridSize", "btnSortByStart", "btnSortByEnd",
+              "btnSortByDuration", "btnSortByName", "stgClient"})
             expected.append(findControl(w, name));
+        // The fields in the order they are seen, left to right.
+        for (qsizetype i = 2; i <= 5; ++i)
+            QVERIFY(inWindow(w, expected[i]).left() > inWindow(w, expected[i - 1]).left());
         expected.first()->setFocus();
         QTRY_VERIFY(expected.first()->hasFocus());
         for (qsizetype i = 1; i < expected.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTRY_COMPARE(QApplication::focusWidget(), expected[i]);
+        }
+        for (qsizetype i = expected.size() - 2; i >= 0; --i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
             QTRY_COMPARE(QApplication::focusWidget(), expected[i]);
         }
     }

@@ -17,6 +17,8 @@ private slots:
     void indexOfCode();
     void codeTextReadsBack_data();
     void codeTextReadsBack();
+    void barColourIsTheDecimalReading_data();
+    void barColourIsTheDecimalReading();
 };
 
 void TestOrderColors::table_data() {
@@ -95,6 +97,29 @@ void TestOrderColors::codeTextReadsBack() {
     QCOMPARE(barColorOfText(text, &drawn), code >= 0);
     if (code >= 0)
         QCOMPARE(drawn, static_cast<unsigned>(code));
+}
+
+// The painter's reading of a cell is the number grammar without its sign,
+// for short texts read byte by byte as for long ones: the same answer as the
+// decimal reading, around the nine digits that always fit.
+void TestOrderColors::barColourIsTheDecimalReading_data() {
+    QTest::addColumn<QByteArray>("text");
+    for (const char* text :
+         {"0",          "00255",      "8388736",     "123456789",     "999999999",
+          "1234567890", "2147483647", "2147483648",  "0000000000255", "99999999999",
+          "12a",        "12345678a",  "1234567890a", "1 2",           "-255",
+          "+255",       "",           " 255",        "255 ",          "0x1F"})
+        QTest::newRow(text) << QByteArray(text);
+}
+
+void TestOrderColors::barColourIsTheDecimalReading() {
+    QFETCH(QByteArray, text);
+    const std::optional<int> decimal = toDecimalInt(QString::fromLatin1(text));
+    const bool expected = decimal && !text.startsWith('-') && !text.startsWith('+');
+    unsigned drawn = 0;
+    QCOMPARE(barColorOfText(text, &drawn), expected);
+    if (expected)
+        QCOMPARE(drawn, static_cast<unsigned>(*decimal));
 }
 
 QTEST_GUILESS_MAIN(TestOrderColors)

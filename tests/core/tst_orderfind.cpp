@@ -3,6 +3,7 @@
 #include "orderfind.h"
 #include "plantable.h"
 
+#include <QSet>
 #include <QTest>
 
 using namespace korvelund;
@@ -48,6 +49,37 @@ private Q_SLOTS:
             tableOf({"Drehbank|Achse (01.02.2027 - 05.02.2027)", "Drehbank|Welle", "Presse|Deckel",
                      "Presse 2|Gehäuse", "", "|Ohne Gruppe"});
         QCOMPARE(findOrderRow(table, text, afterRow), expected);
+    }
+
+    // The count the find bar tells ("3 Treffer") is what walking the
+    // matches with F3 visits before it comes back.
+    void countsWhatTheWalkVisits_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("a group of two") << "drehbank" << 2;
+        QTest::newRow("groups that contain the text") << "presse" << 2;
+        QTest::newRow("one name") << "welle" << 1;
+        QTest::newRow("any case, umlauts") << " gehäuse " << 1;
+        QTest::newRow("no match") << "Zahnrad" << 0;
+        QTest::newRow("not the dates of the label") << "2027" << 0;
+        QTest::newRow("empty text") << "" << 0;
+    }
+    void countsWhatTheWalkVisits() {
+        QFETCH(QString, text);
+        QFETCH(int, expected);
+        const PlanTable table =
+            tableOf({"Drehbank|Achse (01.02.2027 - 05.02.2027)", "Drehbank|Welle", "Presse|Deckel",
+                     "Presse 2|Gehäuse", "", "|Ohne Gruppe"});
+        QCOMPARE(countMatchingOrders(table, text), expected);
+        QSet<int> visited;
+        int row = 0;
+        for (int step = 0; step < 10; ++step) {
+            row = findOrderRow(table, text, row);
+            if (row < 0)
+                break;
+            visited.insert(row);
+        }
+        QCOMPARE(int(visited.size()), expected);
     }
 };
 

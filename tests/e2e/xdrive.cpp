@@ -11,6 +11,8 @@
 //   type TEXT             letters, digits and spaces, one key press each
 //   close WINDOW          asks the window to close, as a window manager's
 //                         close button does (there is none on Xvfb)
+//   count CONTROL #RRGGBB...  prints how many pixels of each colour the
+//                         named control shows on the screen, one line each
 #include "geometryfile.h"
 #include "xtestinput.h"
 #include "xvfbdisplay.h"
@@ -18,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -31,7 +34,7 @@ namespace {
 int usage() {
     std::fprintf(stderr, "usage: xdrive display WxH | window PID SECONDS | title WINDOW | "
                          "focus WINDOW | click CONTROL | key [ctrl+][shift+]KEY | type TEXT | "
-                         "close WINDOW\n");
+                         "close WINDOW | count CONTROL #RRGGBB...\n");
     return 2;
 }
 
@@ -124,6 +127,21 @@ int main(int argc, char* argv[]) {
             }
         }
         input.key(key.toLatin1().constData(), control, shift);
+        return 0;
+    }
+    if (command == u"count") {
+        const QString file = qEnvironmentVariable("KORVELUND_GEOMETRY_FILE");
+        const QHash<QString, QRect> controls = readGeometryFile(file);
+        if (!controls.contains(argument))
+            return fail(QStringLiteral("no control %1 in %2").arg(argument, file));
+        const std::vector<unsigned> shown = input.pixels(controls.value(argument));
+        for (int i = 3; i < argc; ++i) {
+            bool ok = false;
+            const unsigned colour = QString::fromLatin1(argv[i]).mid(1).toUInt(&ok, 16);
+            if (!ok || argv[i][0] != '#')
+                return usage();
+            std::printf("%ld\n", long(std::count(shown.begin(), shown.end(), colour)));
+        }
         return 0;
     }
     if (command == u"type") {

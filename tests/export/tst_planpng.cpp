@@ -3,8 +3,11 @@
 #include "exportpicture.h"
 #include "planexport.h"
 #include "pngrowwriter.h"
+#include "testpalettes.h"
 
+#include <QGuiApplication>
 #include <QImage>
+#include <QPalette>
 #include <QTest>
 
 using namespace korvelund;
@@ -134,6 +137,27 @@ private slots:
                           picture.captionWidth(picture.captionText())));
         // The day numbers show in the picture at the widest day it takes.
         QVERIFY(picture.dayNumbersWidth() <= ExportPicture::DayWidth);
+    }
+
+    // The picture leaving the screen (the PNG, the PDF, the print) stays
+    // light under a dark or high-contrast desktop: the same pixels.
+    void darkDesktopLeavesThePictureLight_data() {
+        QTest::addColumn<QPalette>("palette");
+        QTest::newRow("qt6ct darker") << qt6ctDarker();
+        QTest::newRow("high contrast") << highContrastBlack();
+    }
+    void darkDesktopLeavesThePictureLight() {
+        QFETCH(QPalette, palette);
+        const PlanTable plan = table();
+        const PlanExtent extent = exportExtent(plan, m_base, m_today);
+        const int days = imageDayWidth(8);
+        const QImage light = planImage(ExportPicture(plan, m_base, extent, caption()), 0, days);
+        const QPalette before = QGuiApplication::palette();
+        QGuiApplication::setPalette(palette);
+        const QImage shown = planImage(ExportPicture(plan, m_base, extent, caption()), 0, days);
+        QGuiApplication::setPalette(before);
+        const QString difference = firstDifference(light, shown);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
     // The writer refuses what would give a broken file instead of writing it.

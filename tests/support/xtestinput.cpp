@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
@@ -156,6 +157,36 @@ void XTestInput::close(unsigned long window) {
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(m_display, window, False, NoEventMask, &event);
     sync();
+}
+
+std::vector<unsigned> XTestInput::pixels(const QRect& area) {
+    std::vector<unsigned> result;
+    XImage* image = XGetImage(m_display, DefaultRootWindow(m_display), area.x(), area.y(),
+                              unsigned(area.width()), unsigned(area.height()), AllPlanes, ZPixmap);
+    if (!image)
+        return result;
+    // Each channel where the visual's mask puts it, scaled to eight bits.
+    const auto channel = [](unsigned long pixel, unsigned long mask) {
+        if (!mask)
+            return 0u;
+        int shift = 0;
+        while (!(mask & 1)) {
+            mask >>= 1;
+            ++shift;
+        }
+        return unsigned(((pixel >> shift) & mask) * 255 / mask);
+    };
+    result.reserve(size_t(area.width()) * size_t(area.height()));
+    for (int y = 0; y < area.height(); ++y) {
+        for (int x = 0; x < area.width(); ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            result.push_back(channel(pixel, image->red_mask) << 16 |
+                             channel(pixel, image->green_mask) << 8 |
+                             channel(pixel, image->blue_mask));
+        }
+    }
+    XDestroyImage(image);
+    return result;
 }
 
 } // namespace korvelund::test

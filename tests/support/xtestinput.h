@@ -2,8 +2,11 @@
 
 #include <QList>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
+
+#include <vector>
 
 #include <sys/types.h>
 
@@ -43,6 +46,9 @@ public:
     void resize(unsigned long window, QSize size);
     // Asks the window to close, as a window manager's close button does.
     void close(unsigned long window);
+
+    // What the screen shows in `area`: a 0xRRGGBB value per pixel, row by row.
+    std::vector<unsigned> pixels(const QRect& area);
 
 private:
     void sync();

@@ -6,6 +6,7 @@
 #include "planclashes.h"
 #include "plangrid.h"
 #include "plantable.h"
+#include "wcagcontrast.h"
 #include "workcalendar.h"
 
 #include <QPainter>
@@ -62,6 +63,21 @@ void paintClashMark(QPainter& painter, const QRect& cell, int col) {
     }
 }
 
+// A bar's day whose colour has less than 3:1 against the day's background
+// (without the cursor) is outlined in the text colour along the bar's top
+// and bottom, and across the bar's own first and last day.
+void paintOutline(QPainter& painter, const QRect& bar, const QColor& color,
+                  const QColor& background, const QColor& outline, bool first, bool last) {
+    if (wcagContrast(color, background) >= 3.0)
+        return;
+    painter.fillRect(QRect(bar.left(), bar.top(), bar.width(), 1), outline);
+    painter.fillRect(QRect(bar.left(), bar.bottom(), bar.width(), 1), outline);
+    if (first)
+        painter.fillRect(QRect(bar.left(), bar.top(), 1, bar.height()), outline);
+    if (last)
+        painter.fillRect(QRect(bar.right(), bar.top(), 1, bar.height()), outline);
+}
+
 // Today's stripe: the middle half of the day, the whole day when that is empty.
 QRect todayStripe(const QRect& cell) {
     const int inset = cell.width() / 4;
@@ -97,12 +113,10 @@ QImage cellByCellPicture(const PlanGrid& grid, const QImage& shown) {
             if (!cell.intersects(viewport))
                 continue;
             const bool cursor = row == currentRow && col == cursorColumn;
-            QColor background = row % 2 == 0 ? Cream : palette.color(QPalette::Base);
+            QColor rowColor = row % 2 == 0 ? Cream : palette.color(QPalette::Base);
             if (row == currentRow) // the current row inverts the low bits
-                background =
-                    QColor(background.red() ^ 31, background.green() ^ 31, background.blue() ^ 31);
-            if (cursor)
-                background = palette.color(QPalette::Highlight);
+                rowColor = QColor(rowColor.red() ^ 31, rowColor.green() ^ 31, rowColor.blue() ^ 31);
+            const QColor background = cursor ? palette.color(QPalette::Highlight) : rowColor;
             DayKind kind = DayKind::Working;
             if (freeDaysShown) {
                 const QDate date = dateOfColumn(base, col);
@@ -123,8 +137,15 @@ QImage cellByCellPicture(const PlanGrid& grid, const QImage& shown) {
                 painter.restore();
             }
             if (bar && cell.height() > 4) {
-                painter.fillRect(cell.adjusted(0, 2, 0, -2),
-                                 QColor(code & 0xFF, (code >> 8) & 0xFF, (code >> 16) & 0xFF));
+                const QColor color(code & 0xFF, (code >> 8) & 0xFF, (code >> 16) & 0xFF);
+                const auto sameBar = [&](int other) {
+                    unsigned otherCode = 0;
+                    return other >= 1 && other < table->colCount() &&
+                           barColorOfText(table->cell(other, row), &otherCode) && otherCode == code;
+                };
+                painter.fillRect(cell.adjusted(0, 2, 0, -2), color);
+                paintOutline(painter, cell.adjusted(0, 2, 0, -2), color, dayColor(rowColor, kind),
+                             palette.color(QPalette::Text), !sameBar(col - 1), !sameBar(col + 1));
                 if (clashes.clashes(col, row))
                     paintClashMark(painter, cell, col);
             }

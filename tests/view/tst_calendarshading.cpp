@@ -3,6 +3,7 @@
 #include "cellbycell.h"
 #include "gridcells.h"
 #include "gridfixture.h"
+#include "wcagcontrast.h"
 #include "workcalendar.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@ using namespace korvelund;
 using korvelund::test::cellByCellPicture;
 using korvelund::test::cellRect;
 using korvelund::test::GridFixture;
+using korvelund::test::wcagContrast;
 
 namespace {
 
@@ -126,14 +128,22 @@ private slots:
         QFETCH(int, width);
         CalendarPlan plan(width);
         const QImage image = plan.grab();
+        const QColor red(255, 0, 0);
         for (int col : {WeekendColumn, HolidayColumn, WorkingColumn, ClosureColumn}) {
-            QCOMPARE(plan.at(image, col, 4), QColor(255, 0, 0));
-            QCOMPARE(plan.at(image, col, 4, 2), QColor(255, 0, 0));
-            QCOMPARE(plan.at(image, col, 4, 15), QColor(255, 0, 0));
+            QCOMPARE(plan.at(image, col, 4), red);
+            // Where red has less than 3:1 against the day's tint (a holiday
+            // on the cream row), the bar's top and bottom are outlined.
+            const QColor day = plan.at(image, col, 4, 0);
+            const QColor edge =
+                wcagContrast(red, day) < 3.0 ? plan.grid.palette().color(QPalette::Text) : red;
+            QCOMPARE(plan.at(image, col, 4, 2), edge);
+            QCOMPARE(plan.at(image, col, 4, 15), edge);
             // Row 4 has the colour of free row 2.
             QCOMPARE(plan.at(image, col, 4, 0), plan.at(image, col, 2));
             QCOMPARE(plan.at(image, col, 4, 17), plan.at(image, col, 2));
         }
+        QVERIFY(wcagContrast(red, plan.at(image, HolidayColumn, 4, 0)) < 3.0);
+        QVERIFY(wcagContrast(red, plan.at(image, WorkingColumn, 4, 0)) >= 3.0);
     }
 
     // The date row shades the same days below the month names, where day numbers show.

@@ -2,7 +2,10 @@
 // read back from the grid's pixels.
 #include "gridcells.h"
 #include "gridfixture.h"
+#include "testpalettes.h"
+#include "wcagcontrast.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLocale>
 #include <QTest>
@@ -10,6 +13,9 @@
 using namespace korvelund;
 using korvelund::test::cellRect;
 using korvelund::test::GridFixture;
+using korvelund::test::highContrastBlack;
+using korvelund::test::qt6ctDarker;
+using korvelund::test::wcagContrast;
 
 namespace {
 
@@ -79,12 +85,19 @@ private slots:
         const QImage image = plan.grab();
         const QColor background = row % 2 == 0 ? Cream : plan.grid.palette().color(QPalette::Base);
 
+        // A colour with less than 3:1 against the row (lime on white) is
+        // outlined along the bar's top and bottom in the text colour.
+        const QColor edge =
+            wcagContrast(bar, background) < 3.0 ? plan.grid.palette().color(QPalette::Text) : bar;
         const QRect cell = cellRect(plan.grid, 5, row);
         QCOMPARE(cell.height(), PlanGrid::RowHeight);
         for (int x = cell.left(); x <= cell.right(); ++x) {
             for (int dy = 0; dy < cell.height(); ++dy) {
                 const bool band = dy < 2 || dy >= cell.height() - 2;
-                QCOMPARE(GridFixture::pixel(image, x, cell.top() + dy), band ? background : bar);
+                const bool barEdge = dy == 2 || dy == cell.height() - 3;
+                QCOMPARE(GridFixture::pixel(image, x, cell.top() + dy), band      ? background
+                                                                        : barEdge ? edge
+                                                                                  : bar);
             }
         }
     }
@@ -232,6 +245,49 @@ private slots:
         const QImage image = plan.grab();
         const QRect rect = cellRect(plan.grid, cell.x(), cell.y());
         QCOMPARE(countPixels(image, rect, color), rect.width() * rect.height());
+    }
+
+    // A dark or high-contrast desktop reaches the grid: its rows alternate
+    // in the palette's colours (no cream between dark rows), a black bar
+    // gets an outline that stands out, today's stripe keeps 3:1 on both rows.
+    void theDesktopsPaletteReachesTheGrid_data() {
+        QTest::addColumn<QPalette>("palette");
+        QTest::newRow("qt6ct darker") << qt6ctDarker();
+        QTest::newRow("high contrast") << highContrastBlack();
+    }
+    void theDesktopsPaletteReachesTheGrid() {
+        QFETCH(QPalette, palette);
+        const QPalette before = QApplication::palette();
+        QApplication::setPalette(palette);
+        {
+            GridFixture plan(8);
+            plan.setTodayColumn(10);
+            for (int col = 2; col <= 6; ++col)
+                plan.setCell(col, 3, "0");
+            plan.grid.setCurrentCell(15, 6);
+            const QImage image = plan.grab();
+            const auto band = [&](int col, int row) {
+                const QRect cell = cellRect(plan.grid, col, row);
+                return GridFixture::pixel(image, cell.center().x(), cell.top());
+            };
+            const QColor base = palette.color(QPalette::Base);
+            // Tuesday 9 March 2021 (column 8) is a working day.
+            QCOMPARE(band(8, 3), base);
+            QVERIFY(band(8, 2) != Cream);
+            QVERIFY(band(8, 2) != base);
+            QVERIFY(wcagContrast(band(8, 2), palette.color(QPalette::Text)) >= 4.5);
+            // The black bar: its top edge against the row above it.
+            const QRect bar = cellRect(plan.grid, 4, 3);
+            QVERIFY(wcagContrast(GridFixture::pixel(image, bar.center().x(), bar.top() + 2),
+                                 GridFixture::pixel(image, bar.center().x(), bar.top() + 1)) >=
+                    3.0);
+            const QRect today = cellRect(plan.grid, 10, 2);
+            for (int row : {2, 3})
+                QVERIFY(wcagContrast(GridFixture::pixel(image, today.center().x(),
+                                                        cellRect(plan.grid, 10, row).top()),
+                                     band(8, row)) >= 3.0);
+        }
+        QApplication::setPalette(before);
     }
 };
 

@@ -56,6 +56,8 @@ private slots:
         QFETCH(int, position);
         WidthField width;
         width.field->setText(text);
+        // The value a screen reader is told is the one the step starts from.
+        QCOMPARE(width.buttons->value(), written.isEmpty() ? position : position - delta);
         QSignalSpy changed(width.field, &QLineEdit::textChanged);
         if (delta > 0)
             width.buttons->stepUp();
@@ -67,6 +69,30 @@ private slots:
         QCOMPARE(texts, written);
         QCOMPARE(width.field->text(), written.isEmpty() ? text : written.last());
         QCOMPARE(width.buttons->position(), position);
+    }
+
+    // A value set (by a screen reader) is written as a step writes it,
+    // within the arrows' limits; the range told is the field's own.
+    void aValueSetIsWrittenAsAStep_data() {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("inside") << 12 << "12";
+        QTest::newRow("below") << -4 << "0";
+        QTest::newRow("above") << 150 << "100";
+    }
+    void aValueSetIsWrittenAsAStep() {
+        QFETCH(int, value);
+        QFETCH(QString, written);
+        WidthField width;
+        width.buttons->setAcceptedRange(1, 24);
+        width.buttons->setValue(value);
+        QCOMPARE(width.field->text(), written);
+        QCOMPARE(width.buttons->position(), written.toInt());
+        QCOMPARE(width.buttons->acceptedMinimum(), 1);
+        QCOMPARE(width.buttons->acceptedMaximum(), 24);
+        QCOMPARE(UpDownButtons::boundTo(width.field), width.buttons);
+        QLineEdit other;
+        QCOMPARE(UpDownButtons::boundTo(&other), nullptr);
     }
 
     void nonNumberContinuesFromTheLastPosition() {
