@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds Korvelund with its tests (installing what is missing; the `ci` preset,
-# warnings as errors) and runs every test;
+# warnings as errors) and runs every test; builds the Debian package and checks it;
 # then the whole suite again under AddressSanitizer + UndefinedBehaviorSanitizer,
 # and each fuzz target for a short while (FUZZ_SECONDS, default 30).
 set -euo pipefail
@@ -9,6 +9,20 @@ scripts/install-deps.sh --for test
 cmake --preset ci >/dev/null
 cmake --build --preset ci --parallel "$(nproc)"
 ctest --preset ci --parallel "$(nproc)"
+
+# The Debian package, built with the package's flags: lintian finds no error
+# or warning, and it installs and runs in a clean Debian root (that part needs
+# root, as CI has).
+deb=$(scripts/build-package.sh)
+if [ "$(id -u)" -eq 0 ]; then
+    tests/install/check-package.sh "$deb"
+elif [ -n "${CI:-}" ]; then
+    echo "The package check needs root." >&2
+    exit 1
+else
+    lintian --fail-on error,warning "$deb"
+    echo "Not root: $deb checked by lintian only; run tests/install/check-package.sh as root for the clean install."
+fi
 
 cmake --preset asan >/dev/null
 cmake --build --preset asan --parallel "$(nproc)"
