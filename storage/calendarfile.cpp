@@ -68,7 +68,7 @@ CalendarLoad CalendarFile::load() {
             bytes = file.read(MaxCalendarFileBytes + 1);
             if (file.error() != QFileDevice::NoError) {
                 unreadable = true;
-                problems << file.errorString();
+                problems << fileErrorText(file);
             }
         }
     }

@@ -10,6 +10,7 @@
 #include "orderfixture.h"
 #include "ordersfile.h"
 #include "roll.h"
+#include "systemerrortext.h"
 #include "testfiles.h"
 
 #include <QDirIterator>
@@ -35,7 +36,7 @@ namespace {
 const QLocale German(QLocale::German, QLocale::Germany);
 
 QString systemText(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return systemErrorText(error);
 }
 
 // What a thing in a folder is, as far as the test needs to tell it changed.
