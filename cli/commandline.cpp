@@ -334,7 +334,7 @@ QString commandLineHelp() {
                            "\nRückgabewerte: 0 geschrieben, 1 ungültiger Aufruf, 2 Plan nicht "
                            "lesbar, 3 Datei oder Plan nicht schreibbar; bei --export 4 ohne "
                            "Verbindung aus der Kopie des zuletzt gesehenen Plans geschrieben; "
-                           "beim Einlesen 4 Tabelle abgelehnt (nichts eingelesen), 5 Plan in "
+                           "beim Einlesen 4 Datei abgelehnt (nichts eingelesen), 5 Plan in "
                            "einem Fenster geöffnet.\n");
     return text;
 }
