@@ -1,5 +1,6 @@
 #include "systemerrortext.h"
 
+#include <QCoreApplication>
 #include <QFileDevice>
 
 #include <cerrno>
@@ -57,7 +58,8 @@ constexpr ErrorWords Words[] = {
     {EINTR, "Unterbrochen"},
 };
 
-// Qt's own texts for four error numbers (qt_error_string), whatever the locale.
+// Qt's own texts for four error numbers (qt_error_string), English or as
+// Qt's translation has them.
 constexpr ErrorWords QtTexts[] = {
     {EACCES, "Permission denied"},
     {EMFILE, "Too many open files"},
@@ -77,7 +79,8 @@ QString systemErrorText(int errorNumber) {
 QString fileErrorText(const QFileDevice& file) {
     const QString text = file.errorString().trimmed();
     for (const ErrorWords& entry : QtTexts)
-        if (text == QLatin1String(entry.words))
+        if (text == QLatin1String(entry.words) ||
+            text == QCoreApplication::translate("QIODevice", entry.words))
             return systemErrorText(entry.number);
     // The C library's text in the locale the program runs in.
     for (int number = 1; number < 134; ++number)
