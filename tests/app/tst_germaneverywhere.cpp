@@ -173,8 +173,9 @@ private slots:
         QVERIFY2(notice.contains(QStringLiteral("sudo apt install qt6-translations-l10n")) &&
                      notice.contains(empty.path()),
                  qPrintable(notice));
-        QCOMPARE(QCoreApplication::translate("QDialogButtonBox", "Cancel"),
-                 QStringLiteral("Abbrechen"));
+        // The German texts loaded before stay.
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"),
+                 QStringLiteral("Suchen in:"));
     }
 
     // The program on the command line: its help, wrong calls, failures.
