@@ -24,9 +24,15 @@ CalendarImport matchCalendarEvents(const QList<CalendarEvent>& events, const Pla
     QHash<qsizetype, int> changedBy; // the order's index: the line of the event changing it
     for (const CalendarEvent& event : events) {
         qsizetype target = -1;
-        if (const OrderId id = orderIdOfEventId(event.uid, planName); id > 0)
+        if (const OrderId id = orderIdOfEventId(event.uid, planName); id > 0) {
             target = byNumber.value(id, -1);
-        else if (!event.uid.isEmpty())
+            // A number given anew since the export (a plan whose numbers were
+            // not kept) may stand for another order now: one that shares
+            // neither group nor name with the event is left alone.
+            if (target >= 0 && event.order.name != current[target].name &&
+                (!event.hasGroup || event.order.group != current[target].group))
+                target = -1;
+        } else if (!event.uid.isEmpty())
             target = byEarlierId.value(event.uid, -1);
         if (target < 0) {
             import.added << event.order;

@@ -21,11 +21,12 @@ struct CalendarImport {
 };
 
 // An event changes the order its UID names: best the number a UID of this
-// plan carries (orderIdOfEventId), else a UID an earlier version wrote for
-// an order of the plan as it stands. What the event does not say (no
-// CATEGORIES, no COLOR among the 16) an order it changes keeps. Every other
-// event is a new order. Two events for one order, or more new orders than
-// the plan has free rows, are faults: then nothing is to be done.
+// plan carries (orderIdOfEventId), unless that order now shares neither the
+// event's name nor its group (the number may have been given anew), else a
+// UID an earlier version wrote for an order of the plan as it stands. What the event does not say
+// (no CATEGORIES, no COLOR among the 16) an order it changes keeps. Every other event is a new
+// order. Two events for one order, or more new orders than the plan has free rows, are faults: then
+// nothing is to be done.
 CalendarImport matchCalendarEvents(const QList<CalendarEvent>& events, const PlanTable& table,
                                    QDate baseDate, const DateText& dates, const QString& planName);
 

@@ -216,6 +216,26 @@ private slots:
         QCOMPARE(m_plan->described().size(), 6);
     }
 
+    // A number that now stands for an order sharing neither name nor group
+    // with the event (numbers given anew) changes nothing: a new order.
+    void aNumberOfAnotherOrderChangesNothing() {
+        const QByteArray calendar =
+            edited(m_plan->exported(), [](const QByteArray& line) -> std::optional<QByteArray> {
+                if (line == "SUMMARY:Bohren")
+                    return QByteArray("SUMMARY:Schleifen");
+                if (line == "CATEGORIES:M2")
+                    return QByteArray("CATEGORIES:M7");
+                if (line == "SUMMARY:Lackieren")
+                    return QByteArray("SUMMARY:Lackieren neu"); // the group still M3
+                return std::nullopt;
+            });
+        QCOMPARE(m_plan->import(calendar), QStringList());
+        QCOMPARE(m_plan->described(),
+                 (QStringList{"1 M1|Fräsen 2027-03-04 5 255", "2 M2|Bohren 2027-03-11 2 32768",
+                              "3 M3|Lackieren neu 2027-03-21 4 16711680",
+                              "4 M7|Schleifen 2027-03-11 2 32768"}));
+    }
+
     // Nothing is read when two events stand for one order, when the new
     // orders are more than the free rows, or when an order to change is gone.
     void refusalsChangeNothing() {
@@ -225,12 +245,12 @@ private slots:
             exported.mid(exported.indexOf("UID:korvelund-nr1-"), 60).split('\r')[0];
         const QByteArray twice = QByteArray(exported).replace(
             "END:VCALENDAR", "BEGIN:VEVENT\r\n" + uid +
-                                 "\r\nSUMMARY:Doppelt\r\nDTSTART;VALUE=DATE:20270401\r\n"
+                                 "\r\nSUMMARY:Fräsen\r\nDTSTART;VALUE=DATE:20270401\r\n"
                                  "END:VEVENT\r\nEND:VCALENDAR");
         const QStringList faults = m_plan->import(twice);
         QCOMPARE(faults.size(), 1);
         QVERIFY2(faults[0].startsWith(QStringLiteral("Zeile ")) &&
-                     faults[0].contains(QStringLiteral("„Doppelt“ ändert denselben Auftrag")),
+                     faults[0].contains(QStringLiteral("„Fräsen“ ändert denselben Auftrag")),
                  qPrintable(faults[0]));
 
         QByteArray many = "BEGIN:VCALENDAR\r\n";
