@@ -76,6 +76,37 @@ echo "X11: WM_CLASS $wm_class"
 "$closer" "$main" || fail "could not ask the window to close"
 until_true 10 "the program to end" bash -c "! kill -0 $app"
 
+# The desktop entry's actions: "Neuer Auftrag" waits for the name, "Gemeinsamer Plan" asks for
+# the server.
+start_window() { # ARGUMENTS...
+    rm -f "$work/geometry"
+    KORVELUND_GEOMETRY_FILE=$work/geometry QT_QPA_PLATFORM=xcb "$program" "$@" >>"$work/x11.log" 2>&1 &
+    app=$!
+    pids+=("$app")
+    main=$(timeout 20 xdotool search --sync --onlyvisible --name '^Korvelund$' | head -n1) ||
+        fail "no window appeared for $*"
+    # The geometry is written once the window has settled after its start-up.
+    until_true 20 "the window's layout" grep -q '^btnNewOrder ' "$work/geometry"
+}
+close_window() {
+    "$closer" "$main" || fail "could not ask the window to close"
+    until_true 10 "the program to end" bash -c "! kill -0 $app"
+}
+start_window --new-order
+xdotool windowfocus --sync "$main"
+xdotool type --delay 20 "Vom Startmenü"
+xdotool key Return
+until_true 10 "the new order typed after --new-order" grep -q '|Vom Startmenü (' "$orders"
+close_window
+start_window --shared-plan
+dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^Gemeinsamer Plan$' | head -n1) ||
+    fail "--shared-plan did not open the choice of a server"
+"$closer" "$dialog" || fail "could not close the choice of a server"
+until_true 10 "the choice of a server to close" bash -c \
+    "! xdotool search --onlyvisible --name '^Gemeinsamer Plan\$' >/dev/null"
+close_window
+echo "actions: --new-order, --shared-plan"
+
 # --- Wayland: the app_id -----------------------------------------------------
 unset DISPLAY
 socket=korvelund-test-$$
