@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <memory>
+
 using namespace korvelund;
 using namespace korvelund::test;
 
@@ -30,21 +32,21 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 }
 
 // Drags `data` onto `target` and drops it there; whether the drag was taken.
-bool dragAndDrop(QWidget* target, QMimeData* data) {
+bool dragAndDrop(QWidget* target, std::unique_ptr<QMimeData> data) {
     const QPoint at = target->rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton,
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton,
                           Qt::NoModifier);
     QCoreApplication::sendEvent(target, &enter);
     if (!enter.isAccepted())
         return false;
-    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton,
+    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton,
                     Qt::NoModifier);
     QCoreApplication::sendEvent(target, &drop);
     return drop.isAccepted();
 }
 
-QMimeData* filesData(const QStringList& paths) {
-    auto* data = new QMimeData;
+std::unique_ptr<QMimeData> filesData(const QStringList& paths) {
+    auto data = std::make_unique<QMimeData>();
     QList<QUrl> urls;
     for (const QString& path : paths)
         urls << QUrl::fromLocalFile(path);
@@ -146,11 +148,11 @@ private slots:
     void otherDragsAreLeftAlone() {
         WindowFixture f;
         f.start();
-        auto* text = new QMimeData;
+        auto text = std::make_unique<QMimeData>();
         text->setText(QStringLiteral("Eingefügt"));
         QLineEdit* name = f.controls->edtOrderName;
         name->clear();
-        QVERIFY(dragAndDrop(name, text));
+        QVERIFY(dragAndDrop(name, std::move(text)));
         QCOMPARE(name->text(), QStringLiteral("Eingefügt"));
         QVERIFY(!dragAndDrop(f.grid().viewport(),
                              filesData({m_files.filePath(QStringLiteral("plan.pdf"))})));
