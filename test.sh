@@ -31,7 +31,8 @@ ctest --preset asan --parallel "$(nproc)"
 CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVELUND_BUILD_FUZZ=ON \
     -DKORVELUND_BUILD_TESTS=OFF -DKORVELUND_WERROR=ON >/dev/null
 cmake --build build/fuzz --parallel "$(nproc)"
-for target in ordersreader settingsreader labelcut dayinfo calendarreader ordercsvreader startup; do
+for target in ordersreader settingsreader labelcut dayinfo calendarreader ordercsvreader \
+    ordercalendarreader startup; do
     found=$(mktemp -d)
     build/fuzz/tests/fuzz/fuzz_$target -max_total_time="${FUZZ_SECONDS:-30}" -max_len=65536 \
         -print_final_stats=1 "$found" tests/fuzz/corpus/$target 2>&1 | tail -n 3

@@ -267,7 +267,8 @@ private:
                 fault(line, QStringLiteral("%1 darf kein %2 enthalten: %3.")
                                 .arg(what, quoted(QString(QLatin1Char(mark))), quoted(text)));
         }
-        if (std::any_of(text.begin(), text.end(), [](QChar ch) { return ch.unicode() < 32; }))
+        if (std::any_of(text.begin(), text.end(),
+                        [](QChar ch) { return ch.unicode() < 32 || ch.unicode() == 0x7F; }))
             fault(line, QStringLiteral("%1 darf keinen Zeilenumbruch und kein Steuerzeichen "
                                        "enthalten: %2.")
                             .arg(what, quoted(QString(text).replace(u'\n', u' '))));
@@ -380,7 +381,6 @@ OrderCalendarReading readOrderCalendar(const QByteArray& bytes) {
     // itself are orders, their alarms are passed over.
     QStringList open;
     std::optional<EventReader> event;
-    qsizetype events = 0;
     for (qsizetype index = first; index < lines.size(); ++index) {
         const ContentLine& line = lines[index];
         const QString component = line.value.trimmed().toUpper();
@@ -388,7 +388,6 @@ OrderCalendarReading readOrderCalendar(const QByteArray& bytes) {
             open << component;
             if (open == QStringList{QStringLiteral("VCALENDAR"), QStringLiteral("VEVENT")}) {
                 event.emplace(line.line, reading.faults);
-                ++events;
             }
         } else if (line.name == u"END") {
             if (open.isEmpty() || open.constLast() != component) {
@@ -412,7 +411,8 @@ OrderCalendarReading readOrderCalendar(const QByteArray& bytes) {
         reading.faults << QStringLiteral("Die Datei endet, bevor END:%1 den Kalender schließt; "
                                          "sie ist wohl abgeschnitten.")
                               .arg(open.constLast());
-    if (reading.faults.isEmpty() && events == 0)
+    // Cancelled events alone are nothing to read either.
+    if (reading.faults.isEmpty() && reading.events.isEmpty())
         reading.faults << QStringLiteral("Die Datei enthält keine Termine.");
     if (!reading.ok())
         reading.events.clear();

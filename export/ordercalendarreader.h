@@ -40,7 +40,8 @@ struct OrderCalendarReading {
 //   names and groups the plan's labels cannot hold ("|", "(", ")", line
 //   breaks) are faults; cancelled events are left out; to-dos, journal
 //   entries, alarms and time zone definitions are passed over.
-// A file without any event is a fault too. Reads only.
+// A file without any event to read (none, or cancelled ones only) is a fault
+// too. Reads only.
 OrderCalendarReading readOrderCalendar(const QByteArray& bytes);
 
 // The same from the file at `path`: only a regular file is read, without

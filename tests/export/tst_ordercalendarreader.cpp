@@ -141,6 +141,13 @@ private slots:
         QTest::newRow("no event") << calendar({})
                                   << QStringList{
                                          QStringLiteral("Die Datei enthält keine Termine.")};
+        QTest::newRow("a control character")
+            << calendar({vevent({"DTSTART;VALUE=DATE:20270301", "SUMMARY:a\x7F"})})
+            << QStringList{QStringLiteral("Zeile 6: Der Name (SUMMARY) darf keinen Zeilenumbruch "
+                                          "und kein Steuerzeichen enthalten: „a\x7F“.")};
+        QTest::newRow("cancelled events only")
+            << calendar({vevent({"DTSTART;VALUE=DATE:20270301", "STATUS:CANCELLED"})})
+            << QStringList{QStringLiteral("Die Datei enthält keine Termine.")};
         QTest::newRow("cut short")
             << QByteArray("BEGIN:VCALENDAR\r\n") + good + "\r\n"
             << QStringList{QStringLiteral("Die Datei endet, bevor END:VCALENDAR den Kalender "
