@@ -2,7 +2,7 @@
 # Builds Korvelund (installing what is missing) and starts it.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/install-deps.sh
+scripts/install-deps.sh --for run
 cmake --preset release >/dev/null
 cmake --build --preset release --parallel "$(nproc)"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

@@ -1,14 +1,28 @@
 #!/usr/bin/env bash
 # Builds Korvelund with its tests (installing what is missing; the `ci` preset,
-# warnings as errors) and runs every test;
+# warnings as errors) and runs every test; builds the Debian package and checks it;
 # then the whole suite again under AddressSanitizer + UndefinedBehaviorSanitizer,
 # and each fuzz target for a short while (FUZZ_SECONDS, default 30).
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/install-deps.sh
+scripts/install-deps.sh --for test
 cmake --preset ci >/dev/null
 cmake --build --preset ci --parallel "$(nproc)"
 ctest --preset ci --parallel "$(nproc)"
+
+# The Debian package, built with the package's flags: lintian finds no error
+# or warning, and it installs and runs in a clean Debian root (that part needs
+# root, as CI has).
+deb=$(scripts/build-package.sh)
+if [ "$(id -u)" -eq 0 ]; then
+    tests/install/check-package.sh "$deb"
+elif [ -n "${CI:-}" ]; then
+    echo "The package check needs root." >&2
+    exit 1
+else
+    lintian --fail-on error,warning "$deb"
+    echo "Not root: $deb checked by lintian only; run tests/install/check-package.sh as root for the clean install."
+fi
 
 cmake --preset asan >/dev/null
 cmake --build --preset asan --parallel "$(nproc)"
@@ -17,7 +31,8 @@ ctest --preset asan --parallel "$(nproc)"
 CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVELUND_BUILD_FUZZ=ON \
     -DKORVELUND_BUILD_TESTS=OFF -DKORVELUND_WERROR=ON >/dev/null
 cmake --build build/fuzz --parallel "$(nproc)"
-for target in ordersreader settingsreader labelcut dayinfo calendarreader ordercsvreader startup; do
+for target in ordersreader settingsreader labelcut dayinfo calendarreader ordercsvreader \
+    ordercalendarreader startup; do
     found=$(mktemp -d)
     build/fuzz/tests/fuzz/fuzz_$target -max_total_time="${FUZZ_SECONDS:-30}" -max_len=65536 \
         -print_final_stats=1 "$found" tests/fuzz/corpus/$target 2>&1 | tail -n 3

@@ -1,5 +1,6 @@
 #include "exportactions.h"
 
+#include "dialogfolders.h"
 #include "exporterror.h"
 #include "exportpicture.h"
 #include "planexport.h"
@@ -13,32 +14,30 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
-#include <QStandardPaths>
 
 namespace korvelund {
 
 namespace {
 
-QString suggestedPath(const QString& suffix) {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        folder = QDir::homePath();
-    return folder + QStringLiteral("/Korvelund-Plan-%1.%2")
-                        .arg(QDate::currentDate().toString(Qt::ISODate), suffix);
-}
-
-// The chosen file, with the suffix added when the user typed none.
-QString askForFile(QWidget& window, const QString& caption, const QString& suffix,
-                   const QString& filter) {
-    QString path = QFileDialog::getSaveFileName(&window, caption, suggestedPath(suffix), filter);
+// The chosen file, with the suffix added when the user typed none. The
+// dialog starts in the folder last used for this kind of file.
+QString askForFile(QWidget& window, const PlanStore& store, const QString& caption,
+                   const QString& suffix, const QString& filter) {
+    const DialogFolders folders(store.configFolder());
+    const QString suggested =
+        QDir(folders.folderFor(suffix))
+            .filePath(QStringLiteral("Korvelund-Plan-%1.%2")
+                          .arg(QDate::currentDate().toString(Qt::ISODate), suffix));
+    QString path = QFileDialog::getSaveFileName(&window, caption, suggested, filter);
     if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
         path += u'.' + suffix;
+    folders.remember(suffix, path);
     return path;
 }
 
 void exportPdf(QWidget& window, const PlanStore& store, UserMessages& messages,
                const WorkCalendar* calendar) {
-    const QString path = askForFile(window, QStringLiteral("Plan als PDF exportieren"),
+    const QString path = askForFile(window, store, QStringLiteral("Plan als PDF exportieren"),
                                     QStringLiteral("pdf"), QStringLiteral("PDF-Dateien (*.pdf)"));
     if (path.isEmpty())
         return;
@@ -62,7 +61,7 @@ void exportPdf(QWidget& window, const PlanStore& store, UserMessages& messages,
 
 void exportPng(QWidget& window, const PlanStore& store, UserMessages& messages,
                const WorkCalendar* calendar) {
-    const QString path = askForFile(window, QStringLiteral("Plan als PNG exportieren"),
+    const QString path = askForFile(window, store, QStringLiteral("Plan als PNG exportieren"),
                                     QStringLiteral("png"), QStringLiteral("PNG-Bilder (*.png)"));
     if (path.isEmpty())
         return;
@@ -94,7 +93,7 @@ void exportPng(QWidget& window, const PlanStore& store, UserMessages& messages,
 // A calendar or a spreadsheet: every order, no further question.
 void exportOrders(QWidget& window, const PlanStore& store, UserMessages& messages,
                   const QString& caption, const QString& suffix, const QString& filter) {
-    const QString path = askForFile(window, caption, suffix, filter);
+    const QString path = askForFile(window, store, caption, suffix, filter);
     if (path.isEmpty())
         return;
     ExportOptions options;

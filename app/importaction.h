@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+
 class QAction;
 class QString;
 class QWidget;
@@ -11,16 +13,28 @@ class PlanHistory;
 class PlanStore;
 class UserMessages;
 
-// "Aus CSV importieren…": asks for a spreadsheet file of orders (the file
-// "Als CSV exportieren…" writes, or what a spreadsheet program made of it)
-// and adds all its orders as one step of the history, or none. The window
-// then stands on the first order added and says what was added, or which
-// lines of the file were refused and why. The action is a child of `window`.
-QAction* createImportAction(QWidget& window, PlanGrid& grid, PlanHistory& history,
-                            const PlanStore& store, UserMessages& messages);
+// "Aus CSV importieren…" and "Aus iCalendar importieren…": each asks for a
+// file (a spreadsheet of orders as "Als CSV exportieren…" writes it or a
+// spreadsheet program made it; a calendar file) and reads all its orders as
+// one step of the history, or none. An event of a calendar that Korvelund
+// wrote for an order of this plan changes that order. The window then stands
+// on the first order read and says what was read, or which lines of the file
+// were refused and why. The actions are children of `window`.
+QList<QAction*> createImportActions(QWidget& window, PlanGrid& grid, PlanHistory& history,
+                                    const PlanStore& store, UserMessages& messages);
 
-// The import of the file at `path`, as the action runs it once a file is chosen.
+// Whether the file is one the window can import (.csv or .ics).
+bool isImportableFile(const QString& path);
+
+// The import of the file at `path` (by its suffix, .csv or .ics), as an
+// action runs it once a file is chosen.
 void importOrdersFile(const QString& path, PlanGrid& grid, PlanHistory& history,
                       const PlanStore& store, UserMessages& messages);
+
+// A file handed to the window from outside (named on the command line,
+// dropped onto it): asks whether to read its orders into the plan, and does
+// so, as the actions do, when the user agrees.
+void offerFileImport(const QString& path, PlanGrid& grid, PlanHistory& history,
+                     const PlanStore& store, UserMessages& messages);
 
 } // namespace korvelund

@@ -1,6 +1,7 @@
 #include "commandline.h"
 #include "commandrunner.h"
 #include "configfolder.h"
+#include "germantexts.h"
 #include "mainwindow.h"
 #include "passwordstore.h"
 #include "planlock.h"
@@ -13,11 +14,11 @@
 #include "serverstateline.h"
 #include "sharedplan.h"
 
+#include <QAction>
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QScreen>
-#include <QTranslator>
+#include <QTextStream>
+#include <QTimer>
 
 #include <memory>
 
@@ -27,15 +28,28 @@
 #include "quitwhenidle.h"
 #endif
 
-// Qt's own texts (button captions, file errors) in German when the user's
-// locale is German, so that no English appears inside German messages.
-static void installGermanQtTexts(QApplication& app) {
-    if (QLocale().language() != QLocale::German)
-        return;
-    auto* translator = new QTranslator(&app);
-    if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(translator);
+// What the command line asks of the window once its plan is open: the
+// import of each file named, "Neuer Auftrag", "Gemeinsamer Plan…"; and the
+// notice that Qt's German texts are missing.
+static void startWithRequests(korvelund::MainWindow& window, const korvelund::CommandLine& command,
+                              korvelund::UserMessages& messages, const QString& missingQtTexts) {
+    QObject::connect(
+        &window, &korvelund::MainWindow::startUpFinished, &window, [=, &window, &messages] {
+            // After the first paint has settled, so that the window is there behind the questions.
+            QTimer::singleShot(0, &window, [=, &window, &messages] {
+                if (!missingQtTexts.isEmpty())
+                    messages.showInformation(missingQtTexts);
+                for (const QString& file : command.offeredFiles)
+                    window.offerImport(file);
+                for (const auto& [asked, name] :
+                     {std::pair{command.startNewOrder, "actNewOrder"},
+                      std::pair{command.startServerChoice, "actSharedPlan"}}) {
+                    QAction* action = window.findChild<QAction*>(QString::fromLatin1(name));
+                    if (asked && action && action->isEnabled())
+                        action->trigger();
+                }
+            });
+        });
 }
 
 int main(int argc, char* argv[]) {
@@ -47,8 +61,13 @@ int main(int argc, char* argv[]) {
         return korvelund::runCommandLine(command, argc, argv);
 
     QApplication app(argc, argv);
+    // The desktop entry's id: the Wayland app_id, so that the desktop finds
+    // the entry's name and icon for the window.
+    QGuiApplication::setDesktopFileName(QStringLiteral(KORVELUND_DESKTOP_FILE_NAME));
     korvelund::QtMessageBoxes messages;
-    installGermanQtTexts(app);
+    const QString missingQtTexts = korvelund::installGermanQtTexts(app);
+    if (!missingQtTexts.isEmpty())
+        QTextStream(stderr) << "korvelund: Warnung: " << missingQtTexts << '\n';
     const QString folder =
         command.configDir.isEmpty() ? korvelund::configFolderPath() : command.configDir;
     korvelund::PlanStore store(folder);
@@ -96,6 +115,8 @@ int main(int argc, char* argv[]) {
             return 0;
     }
     korvelund::MainWindow window(store, messages);
+    korvelund::speakGerman(window);
+    startWithRequests(window, command, messages, missingQtTexts);
     if (shared)
         shared->attach(window, folder);
     else

@@ -2,6 +2,8 @@
 
 #include "appicon.h"
 #include "fieldexitwatcher.h"
+#include "filedrops.h"
+#include "importaction.h"
 #include "neworderstarter.h"
 #include "orderpanel.h"
 #include "orderspanactions.h"
@@ -70,6 +72,11 @@ MainWindow::MainWindow(PlanStore& store, UserMessages& messages, QWidget* parent
     m_startUp = new StartUp({*this, store, messages, *m_grid, *m_summaryPanel, *m_orderPanel,
                              [this] { showCursorOrder(); }});
     connectControls();
+    new FileDrops(*this, [this](const QString& path) { offerImport(path); });
+}
+
+void MainWindow::offerImport(const QString& path) {
+    offerFileImport(path, *m_grid, *m_history, m_store, m_messages);
 }
 
 MainWindow::~MainWindow() {

@@ -41,6 +41,10 @@ public:
     void setLastStepAside() override;
     bool isRestoringStep() const override;
 
+    // A file from outside (the command line, a drop): asks whether to import
+    // its orders, as "Aus CSV importieren…" or "Aus iCalendar importieren…" would.
+    void offerImport(const QString& path);
+
 Q_SIGNALS:
     // The start-up sequence has run (it runs when the window is first shown).
     void startUpFinished();

@@ -38,7 +38,7 @@ WindowActions::WindowActions(QWidget& window, PlanGrid& grid, PlanHistory& histo
     , m_newOrder(new QAction(NewOrder::caption(), &window))
     , m_export(createExportActions(window, store, messages, &m_calendar->workCalendar()))
     , m_historyWindow(new QAction(QStringLiteral("Verlauf…"), &window))
-    , m_import(createImportAction(window, grid, history, store, messages))
+    , m_import(createImportActions(window, grid, history, store, messages))
     , m_sharedPlan(new QAction(QStringLiteral("Gemeinsamer Plan…"), &window)) {
     // The stack's actions keep their texts ("Rückgängig: Auftrag ändern") and
     // states; what they do is the window's, so that it hears the outcome.
@@ -101,7 +101,8 @@ void WindowActions::setEditingEnabled(bool enabled) {
     m_delete->setEnabled(enabled);
     m_newOrder->setEnabled(enabled);
     m_calendar->setEditingEnabled(enabled);
-    m_import->setEnabled(enabled);
+    for (QAction* action : std::as_const(m_import))
+        action->setEnabled(enabled);
     for (QAction* action : std::as_const(m_orderActions))
         action->setEnabled(enabled);
     m_undo->setVisible(enabled);
@@ -124,7 +125,7 @@ QMenu* WindowActions::createGridMenu() {
     menu->addAction(m_grid.todayAction());
     menu->addSeparator();
     menu->addActions(m_export);
-    menu->addAction(m_import);
+    menu->addActions(m_import);
     menu->addSeparator();
     menu->addAction(m_calendar->action());
     menu->addAction(m_historyWindow);

@@ -20,10 +20,9 @@ class WindowCalendar;
 // The main window's actions and the grid's right-click menu: undo and redo
 // (named after the step they take), "Auftrag löschen" (Delete in the grid),
 // "Heute", the ways off the screen (PDF, PNG, calendar, spreadsheet, print),
-// "Aus CSV importieren…", "Kalender…", "Verlauf…" and "Gemeinsamer Plan…";
-// "Neuer Auftrag" (Ctrl+N), and the planner's keys for help, find and quit.
-// Undo, redo, delete and a new order only say that they were asked for; the
-// window runs them.
+// "Aus CSV importieren…", "Aus iCalendar importieren…", "Kalender…", "Verlauf…" and "Gemeinsamer
+// Plan…"; "Neuer Auftrag" (Ctrl+N), and the planner's keys for help, find and quit. Undo, redo,
+// delete and a new order only say that they were asked for; the window runs them.
 class WindowActions : public QObject {
     Q_OBJECT
 public:
@@ -67,7 +66,7 @@ private:
     QList<QAction*> m_orderActions;
     QList<QAction*> m_export;
     QAction* m_historyWindow;
-    QAction* m_import;
+    QList<QAction*> m_import;
     QAction* m_sharedPlan;
 };
 

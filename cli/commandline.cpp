@@ -5,6 +5,7 @@
 #include "planexport.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
 
 namespace korvelund {
 
@@ -25,6 +26,13 @@ struct Options {
         QStringLiteral("Fügt die Aufträge der Tabelle DATEI (CSV, wie --export sie schreibt) "
                        "ohne Fenster in die obersten freien Zeilen des Plans ein: alle oder "
                        "keinen."),
+        QStringLiteral("DATEI")};
+    QCommandLineOption importIcs{
+        QStringLiteral("import-ics"),
+        QStringLiteral("Liest die Termine des Kalenders DATEI (iCalendar) ohne Fenster als "
+                       "Aufträge ein: Gruppe aus CATEGORIES, Name aus SUMMARY, Farbe aus COLOR; "
+                       "ein Termin, den Korvelund geschrieben hat, ändert seinen Auftrag. Alle "
+                       "oder keinen."),
         QStringLiteral("DATEI")};
     QCommandLineOption from{QStringLiteral("from"),
                             QStringLiteral("Erster Tag des Exports (TT.MM.JJJJ oder JJJJ-MM-TT)."),
@@ -65,6 +73,20 @@ struct Options {
     QCommandLineOption limit{QStringLiteral("limit"),
                              QStringLiteral("Höchstens N Einträge des Verlaufs (Standard: 100)."),
                              QStringLiteral("N")};
+    QCommandLineOption newOrder{
+        QStringLiteral("new-order"),
+        QStringLiteral("Öffnet das Fenster gleich mit „Neuer Auftrag“ (wie Strg+N).")};
+    QCommandLineOption sharedPlan{
+        QStringLiteral("shared-plan"),
+        QStringLiteral("Öffnet das Fenster gleich mit „Gemeinsamer Plan…“, der Wahl des "
+                       "Servers.")};
+
+    // The program's own options (not Qt's), for the parser's faults.
+    QList<const QCommandLineOption*> own() const {
+        return {&help,        &version, &exportFile, &importCsv, &importIcs, &from,
+                &to,          &paper,   &width,      &configDir, &server,    &plan,
+                &importFiles, &history, &limit,      &newOrder,  &sharedPlan};
+    }
 
     // Qt's own options ("-platform offscreen", "-style Fusion"): accepted here
     // and left in the arguments for the application object.
@@ -88,10 +110,16 @@ struct Options {
             QStringLiteral("Korvelund – Planer für Aufträge.\n"
                            "Ohne Optionen öffnet sich das Fenster; mit --export wird der Plan "
                            "ohne Fenster als PDF, PNG, Kalender oder Tabelle geschrieben, mit "
-                           "--import-csv eine Tabelle von Aufträgen eingelesen."));
-        parser.addOptions({help, version, exportFile, importCsv, from, to, paper, width, configDir,
-                           server, plan, importFiles, history, limit});
+                           "--import-csv eine Tabelle von Aufträgen eingelesen, mit "
+                           "--import-ics ein Kalender."));
+        for (const QCommandLineOption* option : own())
+            parser.addOption(*option);
         parser.addOptions(qtOptions());
+        parser.addPositionalArgument(
+            QStringLiteral("DATEI"),
+            QStringLiteral("Eine Tabelle (.csv) oder ein Kalender (.ics): das Fenster öffnet den "
+                           "Plan und bietet an, ihre Aufträge einzulesen."),
+            QStringLiteral("[DATEI.csv|DATEI.ics]"));
     }
 };
 
@@ -100,6 +128,47 @@ CommandLine failed(const QString& message) {
     command.mode = CommandLine::Mode::Error;
     command.error = message;
     return command;
+}
+
+// What is wrong with arguments the parser refused, in German: the parser's
+// own texts are English ("Missing value after '--export'.").
+QString parserFault(const QCommandLineParser& parser, const QStringList& arguments,
+                    const Options& options) {
+    const QString seeHelp = QStringLiteral("; --help zeigt alle Optionen.");
+    if (!parser.unknownOptionNames().isEmpty())
+        return QStringLiteral("Unbekannte Option „%1“")
+                   .arg(parser.unknownOptionNames().constFirst()) +
+               seeHelp;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == u"--")
+            break;
+        if (!argument.startsWith(u'-'))
+            continue;
+        QString name = argument.mid(argument.startsWith(QStringLiteral("--")) ? 2 : 1);
+        const qsizetype equals = name.indexOf(u'=');
+        const QString value = equals >= 0 ? name.mid(equals + 1) : QString();
+        if (equals >= 0)
+            name.truncate(equals);
+        for (const QCommandLineOption* option : options.own()) {
+            if (!option->names().contains(name))
+                continue;
+            const QString shown = QStringLiteral("--") + option->names().constLast();
+            if (option->valueName().isEmpty() && equals >= 0)
+                return QStringLiteral("%1 nimmt keinen Wert, erhielt aber „%2“").arg(shown, value) +
+                       seeHelp;
+            if (!option->valueName().isEmpty() && equals < 0 && i + 1 == arguments.size())
+                return QStringLiteral("Bei %1 fehlt der Wert (%2)")
+                           .arg(shown, option->valueName()) +
+                       seeHelp;
+        }
+    }
+    return QStringLiteral("Ungültiger Aufruf") + seeHelp;
+}
+
+bool isOfferedFileType(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == u"csv" || suffix == u"ics";
 }
 
 } // namespace
@@ -112,12 +181,8 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     const Options options;
     QCommandLineParser parser;
     options.addTo(parser);
-    if (!parser.parse(arguments)) {
-        if (!parser.unknownOptionNames().isEmpty())
-            return failed(QStringLiteral("Unbekannte Option „%1“; --help zeigt alle Optionen.")
-                              .arg(parser.unknownOptionNames().constFirst()));
-        return failed(QStringLiteral("Ungültiger Aufruf: %1").arg(parser.errorText()));
-    }
+    if (!parser.parse(arguments))
+        return failed(parserFault(parser, arguments, options));
 
     CommandLine command;
     if (parser.isSet(options.help)) {
@@ -128,9 +193,16 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         command.mode = CommandLine::Mode::Version;
         return command;
     }
-    if (!parser.positionalArguments().isEmpty())
-        return failed(QStringLiteral("Unerwartetes Argument „%1“; --help zeigt alle Optionen.")
-                          .arg(parser.positionalArguments().constFirst()));
+    for (const QString& file : parser.positionalArguments()) {
+        if (!isOfferedFileType(file))
+            return failed(QStringLiteral("Unerwartetes Argument „%1“: nur eine Tabelle (.csv) oder "
+                                         "ein Kalender (.ics) wird geöffnet; --help zeigt alle "
+                                         "Optionen.")
+                              .arg(file));
+        command.offeredFiles << QFileInfo(file).absoluteFilePath();
+    }
+    command.startNewOrder = parser.isSet(options.newOrder);
+    command.startServerChoice = parser.isSet(options.sharedPlan);
 
     command.configDir = parser.value(options.configDir);
     if (parser.isSet(options.configDir) && command.configDir.isEmpty())
@@ -148,15 +220,32 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         return failed(QStringLiteral("--import-files gilt nur zusammen mit --server."));
 
     const bool exporting = parser.isSet(options.exportFile);
-    const bool importing = parser.isSet(options.importCsv);
+    const bool importingCsv = parser.isSet(options.importCsv);
+    const bool importingIcs = parser.isSet(options.importIcs);
+    const bool importing = importingCsv || importingIcs;
+    if (importingCsv && importingIcs)
+        return failed(QStringLiteral("--import-csv und --import-ics gelten nicht zusammen."));
+    const QString importOption =
+        importingIcs ? QStringLiteral("--import-ics") : QStringLiteral("--import-csv");
     if (exporting && importing)
-        return failed(QStringLiteral("--export und --import-csv gelten nicht zusammen."));
+        return failed(QStringLiteral("--export und %1 gelten nicht zusammen.").arg(importOption));
+    const bool windowOnly =
+        !command.offeredFiles.isEmpty() || command.startNewOrder || command.startServerChoice;
+    if (windowOnly && (exporting || importing || parser.isSet(options.history))) {
+        const QString what = !command.offeredFiles.isEmpty()
+                                 ? QStringLiteral("Eine Datei zum Einlesen im Fenster")
+                             : command.startNewOrder ? QStringLiteral("--new-order")
+                                                     : QStringLiteral("--shared-plan");
+        return failed(QStringLiteral("%1 gilt nur für das Fenster, nicht zusammen mit --export, "
+                                     "--import-csv, --import-ics oder --history.")
+                          .arg(what));
+    }
     if (parser.isSet(options.limit) && !parser.isSet(options.history))
         return failed(QStringLiteral("--limit gilt nur zusammen mit --history."));
     if (parser.isSet(options.history)) {
         if (exporting || importing || command.importFiles)
             return failed(QStringLiteral("--history gilt nicht zusammen mit --export, "
-                                         "--import-csv oder --import-files."));
+                                         "--import-csv, --import-ics oder --import-files."));
         command.mode = CommandLine::Mode::History;
         if (parser.isSet(options.limit)) {
             bool ok = false;
@@ -171,7 +260,8 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     if (exporting && command.importFiles)
         return failed(QStringLiteral("--import-files gilt nicht zusammen mit --export."));
     if (importing && command.importFiles)
-        return failed(QStringLiteral("--import-files gilt nicht zusammen mit --import-csv."));
+        return failed(
+            QStringLiteral("--import-files gilt nicht zusammen mit %1.").arg(importOption));
     for (const QCommandLineOption* option :
          {&options.from, &options.to, &options.paper, &options.width}) {
         if (!exporting && parser.isSet(*option))
@@ -179,10 +269,10 @@ CommandLine parseCommandLine(const QStringList& arguments) {
                               .arg(option->names().constFirst()));
     }
     if (importing) {
-        command.mode = CommandLine::Mode::ImportCsv;
-        command.importPath = parser.value(options.importCsv);
+        command.mode = importingIcs ? CommandLine::Mode::ImportIcs : CommandLine::Mode::ImportCsv;
+        command.importPath = parser.value(importingIcs ? options.importIcs : options.importCsv);
         if (command.importPath.isEmpty())
-            return failed(QStringLiteral("--import-csv braucht einen Dateinamen."));
+            return failed(QStringLiteral("%1 braucht einen Dateinamen.").arg(importOption));
         return command;
     }
     if (!exporting)
@@ -233,16 +323,18 @@ QString commandLineHelp() {
     // The parser's own frame is English and names the program by its full path.
     QString text = parser.helpText();
     text = text.mid(text.indexOf(u'\n') + 1);
-    text.prepend(QStringLiteral("Aufruf: korvelund [Optionen]\n"));
+    text.prepend(QStringLiteral("Aufruf: korvelund [Optionen] [DATEI.csv|DATEI.ics]\n"));
     text.replace(QStringLiteral("\nOptions:\n"), QStringLiteral("\nOptionen:\n"));
+    text.replace(QStringLiteral("\nArguments:\n"), QStringLiteral("\nArgumente:\n"));
     text += QStringLiteral("\nBeispiel ohne Bildschirm:\n"
                            "  korvelund --export plan.pdf --from 01.03.2026 --to 2026-04-30\n"
                            "  korvelund --import-csv auftraege.csv\n"
+                           "  korvelund --import-ics termine.ics\n"
                            "  korvelund --history --limit 20\n"
                            "\nRückgabewerte: 0 geschrieben, 1 ungültiger Aufruf, 2 Plan nicht "
                            "lesbar, 3 Datei oder Plan nicht schreibbar; bei --export 4 ohne "
                            "Verbindung aus der Kopie des zuletzt gesehenen Plans geschrieben; "
-                           "beim Einlesen 4 Tabelle abgelehnt (nichts eingelesen), 5 Plan in "
+                           "beim Einlesen 4 Datei abgelehnt (nichts eingelesen), 5 Plan in "
                            "einem Fenster geöffnet.\n");
     return text;
 }

@@ -18,13 +18,19 @@ struct CommandLine {
         Export,    // --export FILE: write the plan without a window
         History,   // --history: the server plan's record of changes, newest first
         ImportCsv, // --import-csv FILE: add a spreadsheet's orders without a window
+        ImportIcs, // --import-ics FILE: a calendar's events as orders, without a window
         Error,     // the arguments make no sense; `error` says why
     };
 
     Mode mode = Mode::Window;
     QString configDir; // --config-dir; empty: the usual folder
     QString exportPath;
-    QString importPath; // --import-csv
+    QString importPath; // --import-csv, --import-ics
+    // Window: files named on the command line (.csv or .ics, absolute), each
+    // offered for import once the plan is open.
+    QStringList offeredFiles;
+    bool startNewOrder = false;     // --new-order: the window starts with "Neuer Auftrag"
+    bool startServerChoice = false; // --shared-plan: ... with "Gemeinsamer Plan…"
     QDate from;
     QDate to;
     PaperSize paper = PaperSize::A4;

@@ -30,6 +30,7 @@ int runCommandLine(const CommandLine& command, int& argc, char** argv) {
     case CommandLine::Mode::History:
         return runHistoryCommand(command, argc, argv);
     case CommandLine::Mode::ImportCsv:
+    case CommandLine::Mode::ImportIcs:
         return runImportCommand(command, argc, argv);
     case CommandLine::Mode::Error:
         err << "korvelund: " << command.error << '\n';

@@ -1,9 +1,12 @@
 #include "importcommand.h"
 
+#include "calendarimport.h"
 #include "commandline.h"
 #include "configfolder.h"
 #include "exportcommand.h"
+#include "importcalendarcommand.h"
 #include "importorderscommand.h"
+#include "ordercalendarreader.h"
 #include "ordercsvreader.h"
 #include "planhistory.h"
 #include "planlock.h"
@@ -16,6 +19,8 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace korvelund {
@@ -92,17 +97,65 @@ private:
     std::optional<ServerWriteResult> m_written;
 };
 
-// Reads the file against the plan's free rows and adds its orders as one
-// step, the way the window's import does. Returns what was added. A fresh
-// plan (no ORDERS.TXT yet) first gets the base date its orders need.
-std::optional<Refusal> importInto(PlanStore& store, const QString& path, bool freshPlan,
-                                  QString* report) {
-    const OrderCsvReading reading = readOrderCsvFile(path, freeRowCount(store.table()));
-    if (!reading.ok())
+// A file's orders read against the plan, ready to run as one step: the
+// command, and what it tells once done; or the faults that refuse the file.
+struct ImportStep {
+    QStringList faults;
+    QList<PlanOrder> newOrders; // what a fresh plan's base date is set for
+    std::unique_ptr<PlanCommand> command;
+    std::function<QString(const PlanDocument&)> report;
+};
+
+// A spreadsheet: every line a new order.
+ImportStep spreadsheetStep(const QString& path, const PlanStore& store) {
+    OrderCsvReading reading = readOrderCsvFile(path, freeRowCount(store.table()));
+    ImportStep step;
+    step.faults = reading.faults;
+    step.newOrders = reading.orders;
+    auto command = std::make_unique<ImportOrdersCommand>(std::move(reading.orders));
+    step.report = [import = command.get()](const PlanDocument& plan) {
+        return import->report(plan);
+    };
+    step.command = std::move(command);
+    return step;
+}
+
+// A calendar: an event Korvelund wrote for an order of this plan changes it,
+// every other one is a new order.
+ImportStep calendarStep(const QString& path, const PlanStore& store) {
+    ImportStep step;
+    const OrderCalendarReading reading = readOrderCalendarFile(path);
+    if (!reading.ok()) {
+        step.faults = reading.faults;
+        return step;
+    }
+    CalendarImport import =
+        matchCalendarEvents(reading.events, store.table(), store.baseDate(),
+                            store.document().dates(), store.persistence().planName());
+    step.faults = import.faults;
+    step.newOrders = import.added;
+    auto command =
+        std::make_unique<ImportCalendarCommand>(std::move(import.added), std::move(import.updated));
+    step.report = [command = command.get()](const PlanDocument& plan) {
+        return command->report(plan);
+    };
+    step.command = std::move(command);
+    return step;
+}
+
+using StepReader = ImportStep (*)(const QString&, const PlanStore&);
+
+// Reads the file against the plan and runs its orders as one step, the way
+// the window's import does. Returns what was read. A fresh plan (no
+// ORDERS.TXT yet) first gets the base date its orders need.
+std::optional<Refusal> importInto(PlanStore& store, const QString& path, StepReader readStep,
+                                  bool freshPlan, QString* report) {
+    ImportStep step = readStep(path, store);
+    if (!step.faults.isEmpty())
         return Refusal{ExitImportRefused,
-                       reading.faults + QStringList{QStringLiteral("Eingelesen wurde nichts.")}};
+                       step.faults + QStringList{QStringLiteral("Eingelesen wurde nichts.")}};
     if (freshPlan) {
-        const QDate base = freshPlanBaseDate(reading.orders, store.timeline().today());
+        const QDate base = freshPlanBaseDate(step.newOrders, store.timeline().today());
         store.document().setBaseDate(base);
         store.document().markUnsaved({.baseDate = true});
         const Outcome stored = store.save();
@@ -110,19 +163,18 @@ std::optional<Refusal> importInto(PlanStore& store, const QString& path, bool fr
             return Refusal{ExitPlanUnwritable, stored.errors() + QStringList{QStringLiteral(
                                                                      "Eingelesen wurde nichts.")}};
     }
-    ImportOrdersCommand import(reading.orders);
     PlanHistory history(store);
-    const Outcome saved = history.run(import);
+    const Outcome saved = history.run(*step.command);
     if (!saved.succeeded())
         return Refusal{ExitPlanUnwritable,
                        saved.errors() + QStringList{QStringLiteral("Eingelesen wurde nichts.")}};
-    *report = import.report(store.document());
+    *report = step.report(store.document());
     tell(saved.notices());
     return std::nullopt;
 }
 
-std::optional<Refusal> importIntoFolder(const QString& path, const QString& folder,
-                                        QString* report) {
+std::optional<Refusal> importIntoFolder(const QString& path, StepReader readStep,
+                                        const QString& folder, QString* report) {
     // One writer per plan: nothing is read for writing while a window holds it.
     PlanLock lock(folder);
     if (lock.tryTake() == PlanLock::Outcome::HeldElsewhere)
@@ -146,11 +198,12 @@ std::optional<Refusal> importIntoFolder(const QString& path, const QString& fold
     for (QString& warning : warnings)
         warning.prepend(QStringLiteral("Warnung: "));
     tell(warnings);
-    return importInto(store, path, freshPlan, report);
+    return importInto(store, path, readStep, freshPlan, report);
 }
 
-std::optional<Refusal> importIntoServer(const QString& path, const QString& folder,
-                                        const ServerChoice& choice, QString* report) {
+std::optional<Refusal> importIntoServer(const QString& path, StepReader readStep,
+                                        const QString& folder, const ServerChoice& choice,
+                                        QString* report) {
     ServerOptions options;
     options.connection = choice.connection;
     options.planName = choice.planName;
@@ -175,7 +228,8 @@ std::optional<Refusal> importIntoServer(const QString& path, const QString& fold
     store.setPersistence(&target);
     (void)store.readSettings();
     (void)store.loadOrders();
-    if (std::optional<Refusal> refused = importInto(store, path, server.isNewPlan(), report))
+    if (std::optional<Refusal> refused =
+            importInto(store, path, readStep, server.isNewPlan(), report))
         return refused;
     if (target.written() && !target.written()->saved())
         return Refusal{ExitPlanUnwritable,
@@ -193,12 +247,15 @@ int runImportCommand(const CommandLine& command, int& argc, char** argv) {
     std::optional<Refusal> refused;
     try {
         const ServerChoice choice = chosenServer(command, folder);
+        const StepReader readStep =
+            command.mode == CommandLine::Mode::ImportIcs ? calendarStep : spreadsheetStep;
         // Which plan the orders are for is not known: none gets them.
         if (!choice.problem.isEmpty())
             refused = Refusal{ExitPlanUnreadable, {choice.problem}};
         else
-            refused = choice.isSet() ? importIntoServer(command.importPath, folder, choice, &report)
-                                     : importIntoFolder(command.importPath, folder, &report);
+            refused = choice.isSet()
+                          ? importIntoServer(command.importPath, readStep, folder, choice, &report)
+                          : importIntoFolder(command.importPath, readStep, folder, &report);
     } catch (const std::exception& error) {
         refused = Refusal{ExitPlanUnreadable, {QString::fromUtf8(error.what())}};
     }

@@ -63,6 +63,14 @@ DateText DateText::numeric(const QString& order, const QString& separator) {
     return DateText(order, separator);
 }
 
+QString DateText::monthCaption(QDate date) {
+    return QLocale(QLocale::German, QLocale::Germany).toString(date, QStringLiteral("MMM yyyy"));
+}
+
+QString DateText::weekdayName(QDate date, QLocale::FormatType format) {
+    return QLocale(QLocale::German, QLocale::Germany).dayName(date.dayOfWeek(), format);
+}
+
 DateText DateText::fallback() {
     return DateText(QStringLiteral("dMy"), QStringLiteral("."));
 }

@@ -25,6 +25,11 @@ public:
     QDate tryFromText(const QString& text) const;
 
     static DateText fallback();
+
+    // The names of months and weekdays, German whatever the locale, as every
+    // text of the program: "Dez. 2026", "Montag", "Mo.".
+    static QString monthCaption(QDate date);
+    static QString weekdayName(QDate date, QLocale::FormatType format = QLocale::LongFormat);
     // A numeric form: `order` holds d, M and y in order ("dMy"), e.g. "/".
     static DateText numeric(const QString& order, const QString& separator);
 

@@ -26,6 +26,7 @@ QList<PlanOrder> planOrders(const PlanTable& table, QDate baseDate, const DateTe
         const std::vector<QByteArray>& cells = table.rowCells(row);
         PlanOrder order;
         order.row = row;
+        order.id = table.orderId(row);
         order.group = labelGroup(cells[0]);
         order.name = labelName(cells[0]);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "orderid.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QList>
@@ -12,6 +14,7 @@ class PlanTable;
 // One order as it leaves the program: what the window's fields show of it.
 struct PlanOrder {
     int row = 0;
+    OrderId id = 0;       // its number in the plan ("Nr."); 0: none given
     QByteArray group;     // the label's group, trimmed
     QByteArray name;      // the label's name, trimmed
     QDate firstDay;       // the first occupied day

@@ -10,7 +10,6 @@
 #include "workcalendar.h"
 
 #include <QFontMetrics>
-#include <QLocale>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPixmap>
@@ -516,7 +515,7 @@ void paintHeaderRow(QPainter& painter, const PlanPaintSettings& settings, const 
         int usedUntil = left;
         if (date.day() == 1)
             painter.fillRect(QRect(left, 0, 1, height - 1), look.line);
-        const QString name = QLocale().toString(date, QStringLiteral("MMM yyyy"));
+        const QString name = DateText::monthCaption(date);
         const int nameWidth = metrics.horizontalAdvance(name);
         if (monthEnd - left - 4 >= nameWidth) {
             drawCaption(QRect(left + 3, 0, monthEnd - left - 4, monthLine), name, nameWidth);

@@ -1,6 +1,7 @@
 #include "ordereventids.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QUuid>
 
 #include <algorithm>
@@ -17,9 +18,15 @@ QByteArray sameOrderKey(const PlanOrder& order) {
     return order.group + '\n' + order.name;
 }
 
+// The plan's part of a numbered UID.
+QString planPart(const QString& planName) {
+    return QUuid::createUuidV5(EventNamespace, QByteArray("Plan\n") + planName.toUtf8())
+        .toString(QUuid::WithoutBraces);
+}
+
 } // namespace
 
-QStringList orderEventIds(const QList<PlanOrder>& orders, const QString& planName) {
+QStringList earlierOrderEventIds(const QList<PlanOrder>& orders, const QString& planName) {
     // Orders of one group and name numbered by their first days.
     QList<qsizetype> byStart(orders.size());
     for (qsizetype i = 0; i < orders.size(); ++i)
@@ -40,6 +47,24 @@ QStringList orderEventIds(const QList<PlanOrder>& orders, const QString& planNam
         ids << QUuid::createUuidV5(EventNamespace, name).toString(QUuid::WithoutBraces);
     }
     return ids;
+}
+
+QStringList orderEventIds(const QList<PlanOrder>& orders, const QString& planName) {
+    QStringList ids = earlierOrderEventIds(orders, planName);
+    const QString plan = planPart(planName);
+    for (qsizetype i = 0; i < orders.size(); ++i) {
+        if (orders[i].id > 0)
+            ids[i] = QStringLiteral("korvelund-nr%1-%2").arg(orders[i].id).arg(plan);
+    }
+    return ids;
+}
+
+OrderId orderIdOfEventId(const QString& uid, const QString& planName) {
+    static const QRegularExpression form(QStringLiteral("\\Akorvelund-nr([1-9]\\d{0,8})-(.+)\\z"));
+    const QRegularExpressionMatch match = form.match(uid);
+    if (!match.hasMatch() || match.captured(2) != planPart(planName))
+        return 0;
+    return match.captured(1).toInt();
 }
 
 } // namespace korvelund

@@ -6,6 +6,7 @@
 #include "ordercalendar.h"
 #include "ordercsv.h"
 #include "pngrowwriter.h"
+#include "systemerrortext.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -137,11 +138,11 @@ void writeAtomically(const QString& path, const QByteArray& bytes) {
                                .arg(QDir::toNativeSeparators(path), reason));
     };
     if (!file.open(QIODevice::WriteOnly))
-        throw failure(file.errorString());
+        throw failure(fileErrorText(file));
     if (file.write(bytes) != bytes.size())
-        throw failure(file.errorString());
+        throw failure(fileErrorText(file));
     if (!file.commit())
-        throw failure(file.errorString());
+        throw failure(fileErrorText(file));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "passwordfile.h"
 
+#include "systemerrortext.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -91,7 +93,7 @@ QString PasswordFile::replaceLine(const ServerLogin& login,
         QFile file(m_path);
         if (!file.open(QIODevice::ReadOnly))
             return QStringLiteral("%1 konnte nicht gelesen werden: %2")
-                .arg(QDir::toNativeSeparators(m_path), file.errorString());
+                .arg(QDir::toNativeSeparators(m_path), fileErrorText(file));
         old = file.readAll();
     }
     QList<QByteArray> lines = old.split('\n');
@@ -118,12 +120,12 @@ QString PasswordFile::replaceLine(const ServerLogin& login,
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly))
         return QStringLiteral("%1 konnte nicht geschrieben werden: %2")
-            .arg(QDir::toNativeSeparators(m_path), file.errorString());
+            .arg(QDir::toNativeSeparators(m_path), fileErrorText(file));
     // Before any byte is written: libpq ignores a file that others may read.
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     if (file.write(content) != content.size() || !file.commit())
         return QStringLiteral("%1 konnte nicht geschrieben werden: %2")
-            .arg(QDir::toNativeSeparators(m_path), file.errorString());
+            .arg(QDir::toNativeSeparators(m_path), fileErrorText(file));
     return {};
 }
 

@@ -1,5 +1,7 @@
 #include "configfolder.h"
 
+#include "systemerrortext.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -45,7 +47,7 @@ QString fileInPlaceOfFolderText(const QString& folder) {
     if (file.isEmpty())
         return {};
     return QStringLiteral("%1 (%2 ist eine Datei)")
-        .arg(QString::fromLocal8Bit(std::strerror(ENOTDIR)), QDir::toNativeSeparators(file));
+        .arg(systemErrorText(ENOTDIR), QDir::toNativeSeparators(file));
 }
 
 static QString inFolder(const QString& folder, const QString& name) {

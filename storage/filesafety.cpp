@@ -107,14 +107,10 @@ unsigned newFileMode(const QString& folder) {
     return 0666 & ~mask;
 }
 
-QString systemErrorText(int errorNumber) {
-    return QString::fromLocal8Bit(std::strerror(errorNumber));
-}
-
 QString openErrorText(const QFile& file) {
     if (QFileInfo(file.fileName()).isDir())
         return systemErrorText(EISDIR);
-    return file.errorString();
+    return fileErrorText(file);
 }
 
 void checkReplaceable(const QString& path) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "systemerrortext.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -29,16 +31,13 @@ void syncFolder(const QString& folder, const QString& changedPath);
 // The same, returning the errno of a failure (0: synced).
 int syncFolderOf(const QString& folder);
 
-// Why a file could not be opened, in the system's words (Qt's own text for a
-// folder is its own English sentence).
+// Why a file could not be opened, in the program's words for the system's
+// reason (Qt's own text for a folder is its own English sentence).
 QString openErrorText(const QFile& file);
 
 // Throws FileError when the path cannot take a new file: it is a folder, or a
 // file without write permission.
 void checkReplaceable(const QString& path);
-
-// The system's text for an error number ("No space left on device").
-QString systemErrorText(int errorNumber);
 
 // Creates the folder and any missing parents, each private to the user
 // (0700): the plan is nobody else's business. False with errno set when it

@@ -14,7 +14,7 @@ namespace korvelund {
 namespace {
 
 QString dayWithWeekday(QDate date, const DateText& dates) {
-    return QLocale().dayName(date.dayOfWeek(), QLocale::ShortFormat) + QLatin1Char(' ') +
+    return DateText::weekdayName(date, QLocale::ShortFormat) + QLatin1Char(' ') +
            dates.toText(date);
 }
 
@@ -136,7 +136,7 @@ QString dayToolTip(const PlanTable& table, QDate baseDate, int col, const DateTe
     const QDate date = dateOfColumn(baseDate, col);
     QStringList lines;
     lines << QStringLiteral("%1, %2, KW %3")
-                 .arg(QLocale().dayName(date.dayOfWeek()), dates.toText(date))
+                 .arg(DateText::weekdayName(date), dates.toText(date))
                  .arg(date.weekNumber());
     if (calendar)
         lines << freeDayLines(*calendar, date);

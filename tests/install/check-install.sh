@@ -38,7 +38,7 @@ desktop=$share/applications/$id.desktop
 command -v desktop-file-validate >/dev/null ||
     fail "desktop-file-validate is missing (scripts/install-deps.sh installs desktop-file-utils)"
 desktop-file-validate "$desktop" || fail "desktop entry does not validate"
-key() { sed -n "s/^$1=//p" "$desktop"; }
+key() { sed -n "/^\[Desktop Entry\]/,/^\[Desktop Action/s/^$1=//p" "$desktop"; }
 [ "$(key Name)" = Korvelund ] || fail "Name"
 [ -n "$(key 'Name\[en\]')" ] || fail "no English name"
 key GenericName | grep -q 'Auftragsplaner' || fail "German generic name"
@@ -46,6 +46,18 @@ key Comment | grep -q 'Aufträge' || fail "German comment"
 key 'Comment\[en\]' | grep -q 'orders' || fail "English comment"
 exec_name=$(key Exec)
 [ -x "$prefix/bin/${exec_name%% *}" ] || fail "Exec names no installed program: $exec_name"
+# Files the desktop opens with the program, and the entry's actions.
+[ "$exec_name" = "korvelund %F" ] || fail "Exec does not take files: $exec_name"
+[ "$(key MimeType)" = "text/csv;text/calendar;" ] || fail "MimeType: $(key MimeType)"
+[ "$(key Actions)" = "NeuerAuftrag;GemeinsamerPlan;" ] || fail "Actions: $(key Actions)"
+action() { sed -n "/^\[Desktop Action $1\]/,/^\[/s/^$2=//p" "$desktop"; }
+[ "$(action NeuerAuftrag Name)" = "Neuer Auftrag" ] || fail "action NeuerAuftrag's name"
+[ "$(action GemeinsamerPlan Name)" = "Gemeinsamer Plan" ] || fail "action GemeinsamerPlan's name"
+for option in $(action NeuerAuftrag Exec) $(action GemeinsamerPlan Exec); do
+    [ "$option" = korvelund ] && continue
+    "$prefix/bin/korvelund" --help | grep -q -- "^  $option " ||
+        fail "an action runs $option, which --help does not name"
+done
 
 icon=$(key Icon)
 [ -f "$share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "no scalable icon $icon"
@@ -64,9 +76,16 @@ metainfo=$share/metainfo/$id.metainfo.xml
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
     fail "metainfo does not launch the desktop entry"
 grep -q '@PROJECT_VERSION@' "$metainfo" && fail "metainfo version not filled in"
+grep -q '<screenshot type="default">' "$metainfo" || fail "metainfo has no screenshot"
 if command -v appstreamcli >/dev/null; then
     appstreamcli validate --no-net "$metainfo" || fail "metainfo does not validate"
 else
     echo "appstreamcli not installed: metainfo not validated"
 fi
+# The manual page, the copyright and the changelog, gzipped as Debian wants them.
+man=$share/man/man1/korvelund.1.gz
+[ -f "$man" ] || fail "no manual page"
+gzip -t "$man" "$share/doc/korvelund/changelog.gz" || fail "manual page or changelog not gzipped"
+head -n 1 "$share/doc/korvelund/copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "copyright is not machine-readable"
 echo "install into a temporary prefix: all files in place and valid"

@@ -11,6 +11,7 @@
 #include "serverstateline.h"
 #include "sharedplan.h"
 #include "sqlhelpers.h"
+#include "systemerrortext.h"
 #include "testpostgres.h"
 #include "windowfixture.h"
 
@@ -310,7 +311,7 @@ void TestHistoryWindow::aDailyCopyThatCannotBeMadeIsToldInTheStateLine() {
     const QString told = line->findChild<QLabel*>()->text();
     QVERIFY2(told.startsWith(QStringLiteral("Die Sicherung des Tages wurde nicht angelegt: %1 ist "
                                             "kein Ordner (%2)")
-                                 .arg(backups, QString::fromLocal8Bit(std::strerror(ENOTDIR)))),
+                                 .arg(backups, systemErrorText(ENOTDIR))),
              qPrintable(told));
     const QString kept = DailyCopies(dir.path()).dayStartPath(QDate::currentDate());
     QVERIFY2(told.contains(kept), qPrintable(told));

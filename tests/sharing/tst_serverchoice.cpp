@@ -4,6 +4,7 @@
 // leaves the choice unset, without blocking.
 #include "connectionstring.h"
 #include "serverchoice.h"
+#include "systemerrortext.h"
 
 #include <QFile>
 #include <QSettings>
@@ -77,8 +78,7 @@ private slots:
                                                 "gewöhnliche Datei");
         QTest::newRow("device") << QStringLiteral("device")
                                 << QStringLiteral("es ist ein Gerät, keine gewöhnliche Datei");
-        QTest::newRow("folder") << QStringLiteral("folder")
-                                << QString::fromLocal8Bit(std::strerror(EISDIR));
+        QTest::newRow("folder") << QStringLiteral("folder") << systemErrorText(EISDIR);
         QTest::newRow("link to a system file")
             << QStringLiteral("passwd")
             << QStringLiteral("(ein Verweis auf %1) enthält keine "

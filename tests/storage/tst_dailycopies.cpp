@@ -8,6 +8,7 @@
 #include "planstore.h"
 #include "recordingmessages.h"
 #include "roll.h"
+#include "systemerrortext.h"
 #include "testfiles.h"
 #include "writablestore.h"
 
@@ -169,7 +170,7 @@ void TestDailyCopies::aCopyThatFailsLeavesNothingAndKeepsTheDayStart() {
     DailyCopies copies(folder());
     QVERIFY(writeBytes(copies.folder(), "kein Ordner"));
     const QString problem = copies.keep(Day);
-    QVERIFY2(problem.contains(QString::fromLocal8Bit(std::strerror(ENOTDIR))), qPrintable(problem));
+    QVERIFY2(problem.contains(systemErrorText(ENOTDIR)), qPrintable(problem));
     QVERIFY(!copies.hasCopy(Day));
     QString error;
     const QString kept = copies.keepDayStart(Day, &error);

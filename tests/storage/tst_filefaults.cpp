@@ -7,6 +7,7 @@
 #include "permissionchecks.h"
 #include "planstore.h"
 #include "recordingmessages.h"
+#include "systemerrortext.h"
 #include "testfiles.h"
 #include "writablestore.h"
 
@@ -29,7 +30,7 @@ const QLocale German(QLocale::German, QLocale::Germany);
 const QDate Base(2025, 12, 5);
 
 QString systemText(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return systemErrorText(error);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "filestamp.h"
 #include "planerror.h"
 #include "syscallfaults.h"
+#include "systemerrortext.h"
 #include "testfiles.h"
 
 #include <QTemporaryDir>
@@ -138,7 +139,7 @@ private slots:
         try {
             stamp.changedOnDisk(m_path);
         } catch (const UnreadableFileError& error) {
-            told = error.message().contains(QString::fromLocal8Bit(std::strerror(EIO)));
+            told = error.message().contains(systemErrorText(EIO));
         }
         syscallfaults::disarm();
         QVERIFY(told);

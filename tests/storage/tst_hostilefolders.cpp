@@ -11,6 +11,7 @@
 #include "ordersfile.h"
 #include "roll.h"
 #include "sparesave.h"
+#include "systemerrortext.h"
 #include "testfiles.h"
 
 #include <QDirIterator>
@@ -39,7 +40,7 @@ namespace {
 const QLocale German(QLocale::German, QLocale::Germany);
 
 QString systemText(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return systemErrorText(error);
 }
 
 // What a thing in a folder is, as far as the test needs to tell it changed.

@@ -10,6 +10,7 @@
 #include "planstore.h"
 #include "recordingmessages.h"
 #include "syscallfaults.h"
+#include "systemerrortext.h"
 #include "testfiles.h"
 #include "writablestore.h"
 
@@ -30,7 +31,7 @@ const QDate Today(2026, 3, 10);
 const QDate Base = Today.addDays(-40);
 
 QString eio() {
-    return QString::fromLocal8Bit(std::strerror(EIO));
+    return systemErrorText(EIO);
 }
 
 // A change a user makes: a new order in the first free row.
@@ -204,7 +205,7 @@ void TestInjectedFaults::startFindsAFolderThatTakesNoWrites() {
     if (told) {
         QCOMPARE(messages.errors.size(), 1);
         // (A fault that lasts is told as a folder that cannot be used.)
-        QVERIFY2(messages.errors.first().contains(QString::fromLocal8Bit(std::strerror(error))),
+        QVERIFY2(messages.errors.first().contains(systemErrorText(error)),
                  qPrintable(messages.errors.first()));
     } else {
         QCOMPARE(messages.errors, QStringList());

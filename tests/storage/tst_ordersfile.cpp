@@ -1,6 +1,7 @@
 #include "ordersfile.h"
 #include "planerror.h"
 #include "recordingmessages.h"
+#include "systemerrortext.h"
 #include "testfiles.h"
 
 #include <QRegularExpression>
@@ -305,7 +306,7 @@ void TestOrdersFile::notARegularFile_data() {
         << QStringLiteral("/dev/zero")
         << QStringLiteral("es ist ein Gerät, keine gewöhnliche Datei");
     QTest::newRow("link to nothing")
-        << QStringLiteral("/nonexistent/ORDERS.TXT") << QString::fromLocal8Bit(strerror(ENOENT));
+        << QStringLiteral("/nonexistent/ORDERS.TXT") << systemErrorText(ENOENT);
 }
 
 void TestOrdersFile::notARegularFile() {

@@ -8,6 +8,7 @@
 #include "planstore.h"
 #include "recordingmessages.h"
 #include "rolljournal.h"
+#include "systemerrortext.h"
 #include "testfiles.h"
 #include "writablestore.h"
 
@@ -222,7 +223,7 @@ void TestPlanSafety::failedRollChangesNothing() {
     QCOMPARE(entriesOf(m_dir->path()),
              (QStringList{QStringLiteral("INIFILE.INI"), QStringLiteral("ORDERS.TXT")}));
     QCOMPARE(m_messages.errors.size(), 1);
-    QVERIFY2(m_messages.errors.first().contains(QString::fromLocal8Bit(strerror(EISDIR))),
+    QVERIFY2(m_messages.errors.first().contains(systemErrorText(EISDIR)),
              qPrintable(m_messages.errors.first()));
 }
 
@@ -380,7 +381,7 @@ void TestPlanSafety::unusableFolderIsReportedOnce() {
     QCOMPARE(m_messages.errors.size(), 1);
     QVERIFY2(m_messages.errors.first().contains(QStringLiteral("kann nicht benutzt werden")),
              qPrintable(m_messages.errors.first()));
-    QVERIFY2(m_messages.errors.first().contains(QString::fromLocal8Bit(strerror(ENOTDIR))),
+    QVERIFY2(m_messages.errors.first().contains(systemErrorText(ENOTDIR)),
              qPrintable(m_messages.errors.first()));
 }
 

@@ -6,6 +6,7 @@
 #include "permissionchecks.h"
 #include "planstore.h"
 #include "recordingmessages.h"
+#include "systemerrortext.h"
 #include "testfiles.h"
 #include "writablestore.h"
 
@@ -141,8 +142,7 @@ private Q_SLOTS:
         messages.show(store.storeCellWidth(8));
         QCOMPARE(messages.errors.size(), 1);
         QVERIFY2(messages.errors.first().contains(QStringLiteral("kann nicht benutzt werden")) &&
-                     messages.errors.first().contains(
-                         QString::fromLocal8Bit(std::strerror(fullDisk ? ENOSPC : EACCES))),
+                     messages.errors.first().contains(systemErrorText(fullDisk ? ENOSPC : EACCES)),
                  qPrintable(messages.errors.first()));
         QCOMPARE(readBytes(settingsFilePath(folder)), Settings);
         if (lockFile)
