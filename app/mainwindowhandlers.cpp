@@ -5,11 +5,11 @@
 #include "aboutwindow.h"
 #include "addordercommand.h"
 #include "applyorderfieldscommand.h"
+#include "datefield.h"
 #include "dayinfo.h"
 #include "daywidthcommand.h"
 #include "deleteordercommand.h"
 #include "moverowcommand.h"
-#include "orderdateedit.h"
 #include "orderpanel.h"
 #include "plangrid.h"
 #include "planhistory.h"
@@ -100,8 +100,8 @@ void MainWindow::sortBy(SortKey key) {
 void MainWindow::leaveOrderField(QWidget* field) {
     // A date typed only in part ("1" for the day) is taken over only when the
     // field handles its own focus-out, which comes after this.
-    if (auto* date = qobject_cast<OrderDateEdit*>(field))
-        date->finishTyping();
+    if (auto* date = qobject_cast<DateField*>(field))
+        date->takeTyping();
     if (const auto exit = m_fieldExits.constFind(field); exit != m_fieldExits.constEnd())
         (*exit)();
 }

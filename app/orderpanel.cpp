@@ -1,16 +1,15 @@
 #include "orderpanel.h"
 
 #include "addordercommand.h"
+#include "datefield.h"
 #include "deleteordercommand.h"
 #include "digitsvalidator.h"
 #include "ordercolorbox.h"
-#include "orderdateedit.h"
 #include "orderrules.h"
 #include "typedlengthlimit.h"
 #include "updownbuttons.h"
 #include "wrappingbutton.h"
 
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -44,7 +43,7 @@ QLineEdit* textField(const QString& text) {
 OrderPanel::OrderPanel(const QString& dateFormat, QWidget* parent)
     : AnchoredPanel(DesignWidth, DesignHeight, parent)
     , lblOrderStart(new QLabel(QStringLiteral("Auftrags&start")))
-    , dtpOrderStart(new OrderDateEdit(dateFormat))
+    , dtpOrderStart(new DateField(dateFormat))
     , lblOrderDuration(new QLabel(QStringLiteral("Auftrags&dauer")))
     , edtOrderDuration(new QLineEdit(QStringLiteral("60")))
     , udwOrderDuration(new UpDownButtons(edtOrderDuration, 0, MaxDuration, 60))

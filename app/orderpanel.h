@@ -4,13 +4,13 @@
 #include "orderfields.h"
 #include "outcome.h"
 
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace korvelund {
 
+class DateField;
 class OrderColorBox;
 class PlanTable;
 class UpDownButtons;
@@ -67,7 +67,7 @@ public:
 
 private:
     QLabel* lblOrderStart;
-    QDateEdit* dtpOrderStart;
+    DateField* dtpOrderStart;
     QLabel* lblOrderDuration;
     QLineEdit* edtOrderDuration;
     UpDownButtons* udwOrderDuration;
