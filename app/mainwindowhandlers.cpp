@@ -65,6 +65,7 @@ void MainWindow::applyOrderFields() {
         m_grid->fitLabelColumn();
     else // a refused duration does not stay in its field
         restoreOrderField(m_orderPanel->durationField());
+    m_orderPanel->forgetTyping();
     m_messages.show(outcome);
 }
 

@@ -7,6 +7,7 @@
 #include "ordercolorbox.h"
 #include "orderrules.h"
 #include "typedlengthlimit.h"
+#include "typingundo.h"
 #include "updownbuttons.h"
 #include "wrappingbutton.h"
 
@@ -35,6 +36,7 @@ QPushButton* button(const QString& text) {
 QLineEdit* textField(const QString& text) {
     auto* field = new QLineEdit(text);
     new TypedLengthLimit(field, MaxTypedLength);
+    new TypingUndo(field);
     return field;
 }
 
@@ -58,6 +60,7 @@ OrderPanel::OrderPanel(const QString& dateFormat, QWidget* parent)
     , btnViewInfo(button(QStringLiteral("Informationen und Hilfe"))) {
     setObjectName(QStringLiteral("pnlButton"));
     edtOrderDuration->setValidator(new DigitsValidator(edtOrderDuration));
+    new TypingUndo(edtOrderDuration);
 
     // Design positions; a control whose text needs more room than designed
     // (a four-digit year, a long caption) pushes the columns right of it.
@@ -187,6 +190,12 @@ void OrderPanel::cleanGroupField() {
 
 void OrderPanel::cleanNameField() {
     showText(edtOrderName, korvelund::cleanNameField(edtOrderName->text()));
+}
+
+void OrderPanel::forgetTyping() {
+    // The date field forgets its own when it is left (DateField).
+    for (QLineEdit* field : {edtOrderKind, edtOrderName, edtOrderDuration})
+        TypingUndo::forget(field);
 }
 
 void OrderPanel::setStartDate(QDate date) {

@@ -45,6 +45,9 @@ public:
     // What leaving the group or the name field does to its text.
     void cleanGroupField();
     void cleanNameField();
+    // The fields were applied: what was typed in them is no longer theirs
+    // to undo, so that Ctrl+Z undoes the step made of it.
+    void forgetTyping();
     void setStartDate(QDate date);
 
     // The five fields, each a widget the user leaves.
