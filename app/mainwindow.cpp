@@ -99,7 +99,7 @@ void MainWindow::connectControls() {
     connect(m_actions, &WindowActions::undoRequested, this, &MainWindow::undo);
     connect(m_actions, &WindowActions::redoRequested, this, &MainWindow::redo);
     connect(m_actions, &WindowActions::deleteRequested, this, &MainWindow::deleteOrder);
-    new NewOrderStarter(*m_actions, *m_grid, *m_orderPanel, m_store, m_messages);
+    m_newOrder = new NewOrderStarter(*m_actions, *m_grid, *m_orderPanel, m_store, m_messages);
     connect(m_history, &PlanHistory::restored, this, &MainWindow::showRestoredPlan);
 
     // Leaving an order field applies it (group and name cleaned first);
@@ -108,6 +108,7 @@ void MainWindow::connectControls() {
         {m_orderPanel->groupField(),
          [this] {
              m_orderPanel->cleanGroupField();
+             m_newOrder->followGroup();
              applyOrderFields();
          }},
         {m_orderPanel->nameField(),

@@ -11,6 +11,7 @@
 namespace korvelund {
 
 class FieldExitWatcher;
+class NewOrderStarter;
 class OrderPanel;
 class PlanCommand;
 class PlanGrid;
@@ -83,6 +84,7 @@ private:
     PlanModel* m_model;
     PlanHistory* m_history;
     WindowActions* m_actions = nullptr;
+    NewOrderStarter* m_newOrder = nullptr;
     FieldExitWatcher* m_fieldWatcher = nullptr;
     // What leaving each order field does.
     QHash<QWidget*, std::function<void()>> m_fieldExits;

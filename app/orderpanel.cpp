@@ -154,6 +154,15 @@ void OrderPanel::showNewOrder(const OrderFields& fields) {
     m_shown = this->fields();
 }
 
+void OrderPanel::showNewOrderDefaults(const QString& duration, int colorIndex) {
+    OrderFields shown = fields();
+    shown.duration = duration;
+    shown.colorIndex = colorIndex;
+    showFields(shown);
+    m_shown.duration = duration;
+    m_shown.colorIndex = colorIndex;
+}
+
 Outcome OrderPanel::restoreField(QWidget* field, const PlanTable& table, int row, QDate baseDate) {
     // A free row keeps start, duration and colour as they were shown.
     OrderFields stored = m_shown;

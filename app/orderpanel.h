@@ -36,6 +36,9 @@ public:
     const OrderFields& shownFields() const { return m_shown; }
     // Shows the fields of an order about to be typed in on a free row.
     void showNewOrder(const OrderFields& fields);
+    // Another duration and colour for that order (its group's), shown as
+    // if they had been there from the start.
+    void showNewOrderDefaults(const QString& duration, int colorIndex);
     // Puts what the order of `row` holds for `field` back into it (Escape);
     // on a free row, what was shown there.
     Outcome restoreField(QWidget* field, const PlanTable& table, int row, QDate baseDate);

@@ -2,6 +2,7 @@
 // refused duration, "Neuer Auftrag", help, find, quit and the sort keys.
 #include "windowfixture.h"
 
+#include "ordercolors.h"
 #include "orderlabel.h"
 
 #include <QAction>
@@ -188,6 +189,99 @@ private Q_SLOTS:
         QVERIFY(f.table().isFreeRow(FirstFreeRow));
         QCOMPARE(rowLabels(f.table()), labels);
         QVERIFY(!action(f, "actUndo")->isEnabled());
+    }
+
+    // Ctrl+N starts with a new order's own duration and colour, never with
+    // what the fields last showed: one day and a colour no order without a
+    // group has, or, once its group is typed, the group's usual duration and
+    // a colour not yet used in the group.
+    void newOrderStartsWithItsOwnDurationAndColour_data() {
+        QTest::addColumn<QString>("before"); // "long order", "deleted plan"
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<int>("days");
+        QTest::addColumn<int>("colorIndex");
+        QTest::newRow("after a long order") << "long order"
+                                            << "" << 1 << 0;
+        QTest::newRow("after a deleted plan") << "deleted plan"
+                                              << "" << 1 << 0;
+        // Maschine 1: 11, 12 and 4 days in the first three colours.
+        QTest::newRow("after a long order, in a group") << "long order"
+                                                        << "Maschine 1" << 4 << 3;
+        QTest::newRow("after a deleted plan, in a group") << "deleted plan"
+                                                          << "Presse" << 1 << 0;
+    }
+    void newOrderStartsWithItsOwnDurationAndColour() {
+        QFETCH(QString, before);
+        QFETCH(QString, group);
+        QFETCH(int, days);
+        QFETCH(int, colorIndex);
+        WindowFixture f;
+        WindowControls& w = f.start();
+        if (before == u"long order") {
+            f.grid().setCurrentCell(f.grid().currentCell().x(), 4);
+            typeInto(w.edtOrderDuration, QStringLiteral("714"));
+            QTest::keyClick(w.edtOrderDuration, Qt::Key_Return);
+            w.cbxOrderColor->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(w.cbxOrderColor->hasFocus());
+            QTest::keyClick(w.cbxOrderColor, Qt::Key_End); // white
+            QTest::keyClick(w.cbxOrderColor, Qt::Key_Tab);
+            int firstDay = 1;
+            while (!f.table().isOccupied(firstDay, 4))
+                ++firstDay;
+            QCOMPARE(f.table().cell(firstDay + 700, 4), colorCodeText(orderColors().back().code()));
+        } else {
+            f.grid().setCurrentCell(f.grid().currentCell().x(), 1);
+            while (!f.table().isFreeRow(1))
+                QTest::mouseClick(w.btnDelOrder, Qt::LeftButton);
+        }
+        const int row = before == u"long order" ? FirstFreeRow : 1;
+
+        pressIn(&f.grid(), Qt::Key_N, Qt::ControlModifier);
+        QTRY_VERIFY(w.edtOrderName->hasFocus());
+        QCOMPARE(f.grid().currentCell().y(), row);
+        QCOMPARE(w.edtOrderDuration->text(), QStringLiteral("1"));
+        QCOMPARE(w.cbxOrderColor->currentIndex(), 0);
+        QTest::keyClicks(w.edtOrderName, QStringLiteral("Welle"));
+        if (group.isEmpty()) {
+            QTest::keyClick(w.edtOrderName, Qt::Key_Return);
+        } else {
+            QTest::keyClick(w.edtOrderName, Qt::Key_Tab); // the colour
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTRY_VERIFY(w.edtOrderKind->hasFocus());
+            QTest::keyClicks(w.edtOrderKind, group);
+            QTest::keyClick(w.edtOrderKind, Qt::Key_Tab);
+        }
+
+        const QByteArray label = f.table().cell(0, row);
+        QCOMPARE(labelName(label), QByteArray("Welle"));
+        QCOMPARE(labelGroup(label), group.toUtf8());
+        const int first = dayColumn(f.store->baseDate(), f.today());
+        const QByteArray code = colorCodeText(orderColors()[size_t(colorIndex)].code());
+        for (int col = std::max(first - 1, 1); col <= first + days; ++col)
+            QCOMPARE(f.table().cell(col, row),
+                     col >= first && col < first + days ? code : QByteArray());
+        QCOMPARE(w.edtOrderDuration->text(), QString::number(days));
+        QCOMPARE(w.cbxOrderColor->currentIndex(), colorIndex);
+        QCOMPARE(f.ordersBytes(), f.expectedOrders());
+        QVERIFY(f.messages.isEmpty());
+    }
+
+    // A duration chosen by hand stays when the group is typed after it.
+    void aDurationChosenForTheNewOrderStays() {
+        WindowFixture f;
+        WindowControls& w = f.start();
+        pressIn(&f.grid(), Qt::Key_N, Qt::ControlModifier);
+        QTRY_VERIFY(w.edtOrderName->hasFocus());
+        QTest::keyClicks(w.edtOrderName, QStringLiteral("Welle"));
+        typeInto(w.edtOrderDuration, QStringLiteral("9"));
+        typeInto(w.edtOrderKind, QStringLiteral("Maschine 1"));
+        QTest::keyClick(w.edtOrderKind, Qt::Key_Tab);
+        QCOMPARE(w.edtOrderDuration->text(), QStringLiteral("9"));
+        const PlanTable& table = f.table();
+        const int first = dayColumn(f.store->baseDate(), f.today());
+        QVERIFY(table.isOccupied(first + 8, FirstFreeRow));
+        QVERIFY(!table.isOccupied(first + 9, FirstFreeRow));
+        QCOMPARE(labelGroup(table.cell(0, FirstFreeRow)), QByteArray("Maschine 1"));
     }
 
     void newOrderOnAFullPlanSaysSo() {
