@@ -11,10 +11,11 @@ class PlanGrid;
 class PlanStore;
 
 // "Auftrag suchen": a small bar over the top right corner of the plan. A
-// part of an order's name or group and Enter put the cursor on the next
-// order that matches (below the cursor row, then from the top); F3 does
-// the same from anywhere in the window; Escape closes the bar. No match is
-// said in the bar, not in a message box.
+// part of an order's name or group and Enter put the cursor on the first day
+// of the next order that matches (below the cursor row, then from the top)
+// and show its bar whole where it fits, else its start, never under this
+// bar; F3 does the same from anywhere in the window; Escape closes the bar.
+// No match is said in the bar, not in a message box.
 class FindBar : public QFrame {
     Q_OBJECT
 public:
@@ -31,6 +32,8 @@ protected:
 
 private:
     void place();
+    // Scrolls the days first..last of `row` into view, clear of this bar.
+    void showBar(int row, int first, int last);
 
     PlanGrid& m_grid;
     const PlanStore& m_store;

@@ -1,6 +1,8 @@
 // A new planner's first day: passing through the fields of a free row, a
 // refused duration, "Neuer Auftrag", help, find, quit and the sort keys.
+#include "tablefixture.h"
 #include "windowfixture.h"
+#include "writablestore.h"
 
 #include "ordercolors.h"
 #include "orderlabel.h"
@@ -8,6 +10,7 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTextBrowser>
 
 using namespace korvelund;
@@ -378,6 +381,75 @@ private Q_SLOTS:
             pressIn(i % 2 ? &f.grid() : static_cast<QWidget*>(field), Qt::Key_F3);
             QCOMPARE(f.grid().currentCell().y(), rows[i]);
         }
+        QVERIFY(f.messages.isEmpty());
+    }
+
+    // The found order's bar shows whole where it fits beside the find
+    // field, else its first day; nothing of it under the find field.
+    void findShowsTheBarClearOfTheFindField_data() {
+        QTest::addColumn<int>("dayWidth");
+        QTest::addColumn<QString>("order"); // in row 1, beside the find field
+        QTest::addColumn<bool>("whole");
+        for (int width : {1, 8, 24}) {
+            QTest::addRow("%d px, 6 days", width) << width << "Presse|Kurz@600-605" << true;
+            QTest::addRow("%d px, 21 days", width) << width << "Presse|Mitte@200-220" << true;
+            // 401, 3208 and 9624 px.
+            QTest::addRow("%d px, 401 days", width)
+                << width << "Presse|Lang@300-700" << (width == 1);
+        }
+    }
+    void findShowsTheBarClearOfTheFindField() {
+        QFETCH(int, dayWidth);
+        QFETCH(QString, order);
+        QFETCH(bool, whole);
+        WindowFixture f;
+        {
+            test::WritableStore store(f.folder());
+            f.messages.show(store.storeBaseDate(f.today().addDays(-16)));
+            f.messages.show(store.storeCellWidth(dayWidth));
+            store.editTable([&order](PlanTable& table) {
+                writeRow(table, 1, order);
+                writeRow(table, 4, QStringLiteral("Presse|Vorn@2-5"));
+            });
+            f.messages.show(store.saveOrders());
+        }
+        f.start();
+        QCOMPARE(f.grid().dayColumnWidth(), dayWidth);
+        f.grid().setCurrentCell(3, 4);
+        f.grid().horizontalScrollBar()->setValue(0);
+        pressIn(&f.grid(), Qt::Key_F, Qt::ControlModifier);
+        auto* field = f.window->findChild<QLineEdit*>(QStringLiteral("edtFind"));
+        QTRY_VERIFY(field->hasFocus());
+        const QString name = order.section(u'|', 1).section(u'@', 0, 0);
+        QTest::keyClicks(field, name);
+        QTest::keyClick(field, Qt::Key_Return);
+
+        const PlanTable& table = f.table();
+        const int row = f.grid().currentCell().y();
+        QCOMPARE(row, 1);
+        QCOMPARE(labelName(table.cell(0, row)), name.toUtf8());
+        int first = 1;
+        while (!table.isOccupied(first, row))
+            ++first;
+        int last = first;
+        while (table.isOccupied(last + 1, row))
+            ++last;
+        QCOMPARE(f.grid().currentCell().x(), first);
+        // The days' area in the grid's coordinates, less the find bar's part.
+        const QRect days(f.grid().viewport()->mapTo(&f.grid(), QPoint(0, 0)),
+                         f.grid().viewport()->size());
+        const QRect findBar = f.window->findChild<QWidget*>(QStringLiteral("findBar"))->geometry();
+        const QRect firstDay = f.grid().cellRect(first, row);
+        const QRect shown = whole ? firstDay.united(f.grid().cellRect(last, row)) : firstDay;
+        QVERIFY2(days.contains(shown), qPrintable(QStringLiteral("%1 of %2..%3")
+                                                      .arg(shown.left())
+                                                      .arg(days.left())
+                                                      .arg(days.right())));
+        // Row 1 lies beside the find field where the date row is low (1 and
+        // 8 px): the bar then shows left of it.
+        QVERIFY(!shown.intersects(findBar));
+        if (!whole) // the bar is longer than the days shown
+            QVERIFY(!days.contains(f.grid().cellRect(last, row)));
         QVERIFY(f.messages.isEmpty());
     }
 
