@@ -5,6 +5,7 @@
 #include "neworderstarter.h"
 #include "orderpanel.h"
 #include "orderspanactions.h"
+#include "plandocument.h"
 #include "plangrid.h"
 #include "planhistory.h"
 #include "planmodel.h"
@@ -101,6 +102,14 @@ void MainWindow::connectControls() {
     connect(m_actions, &WindowActions::deleteRequested, this, &MainWindow::deleteOrder);
     m_newOrder = new NewOrderStarter(*m_actions, *m_grid, *m_orderPanel, m_store, m_messages);
     connect(m_history, &PlanHistory::restored, this, &MainWindow::showRestoredPlan);
+    const PlanDocument* plan = &m_store.document();
+    connect(plan, &PlanDocument::rowsChanged, this, &MainWindow::followPlanUnderPointer);
+    connect(plan, &PlanDocument::rowRemoved, this, &MainWindow::followPlanUnderPointer);
+    connect(plan, &PlanDocument::rowAppended, this, &MainWindow::followPlanUnderPointer);
+    connect(plan, &PlanDocument::rowMoved, this, &MainWindow::followPlanUnderPointer);
+    connect(plan, &PlanDocument::rowsRearranged, this, &MainWindow::followPlanUnderPointer);
+    connect(plan, &PlanDocument::wasReset, this, &MainWindow::followPlanUnderPointer);
+    connect(plan, &PlanDocument::baseDateChanged, this, &MainWindow::followPlanUnderPointer);
 
     // Leaving an order field applies it (group and name cleaned first);
     // Enter applies it and stays, Escape puts the stored value back.

@@ -74,6 +74,9 @@ private:
     // After an undo, a redo or a reload: the fields, the width field and the
     // label column show the plan as it is now.
     void showRestoredPlan();
+    // The summary under the pointer follows every change of the plan, for
+    // the cell the pointer was last over.
+    void followPlanUnderPointer();
 
     SummaryPanel* m_summaryPanel;
     PlanGrid* m_grid;
@@ -90,6 +93,7 @@ private:
     QHash<QWidget*, std::function<void()>> m_fieldExits;
     StartUp* m_startUp = nullptr;
     bool m_firstPaint = true;
+    QPoint m_pointerCell{-1, -1}; // the plan cell the pointer was last over
 };
 
 } // namespace korvelund

@@ -26,8 +26,16 @@
 namespace korvelund {
 
 void MainWindow::showPointerDay(const QPoint& position) {
-    const QPoint cell = m_grid->cellAt(position);
-    m_summaryPanel->showPointerDay(dayInfo(m_store, cell.x(), cell.y()));
+    m_pointerCell = m_grid->cellAt(position);
+    m_summaryPanel->showPointerDay(dayInfo(m_store, m_pointerCell.x(), m_pointerCell.y()));
+}
+
+void MainWindow::followPlanUnderPointer() {
+    const PlanTable& table = m_store.table();
+    if (m_pointerCell.x() < 0 || m_pointerCell.x() >= table.colCount() || m_pointerCell.y() < 0 ||
+        m_pointerCell.y() >= table.rowCount())
+        return;
+    m_summaryPanel->showPointerDay(dayInfo(m_store, m_pointerCell.x(), m_pointerCell.y()));
 }
 
 void MainWindow::moveRow(int fromRow, int toRow) {

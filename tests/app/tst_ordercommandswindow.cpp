@@ -10,6 +10,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 
 using namespace korvelund;
 using namespace korvelund::test;
@@ -368,6 +369,60 @@ private Q_SLOTS:
         QCOMPARE(f.table().cell(2, 1), QByteArray("0"));
         QVERIFY(f.settingsBytes().contains(DateText().toText(f.today().addDays(-6)).toUtf8()));
         QCOMPARE(f.ordersBytes(), f.expectedOrders());
+    }
+
+    // "Daten über Maus" follows every change of the plan, not only pointer
+    // moves: after the change it reads as a new move to the same point does.
+    void theSummaryUnderThePointerFollowsTheChange_data() {
+        QTest::addColumn<QString>("change");
+        for (const char* change : {"delete", "delete all", "undo", "sort", "apply"})
+            QTest::newRow(change) << QString::fromLatin1(change);
+    }
+    void theSummaryUnderThePointerFollowsTheChange() {
+        QFETCH(QString, change);
+        WindowFixture f;
+        WindowControls& w = f.start();
+        // Over today's day of the first sample order, which runs that day.
+        QWidget* viewport = f.grid().viewport();
+        const int today = dayColumn(f.store->baseDate(), f.today());
+        const QPoint over = viewport->mapFrom(&f.grid(), f.grid().cellRect(today, 1).center());
+        // (Moved from elsewhere: a move to where the pointer is is none.)
+        QTest::mouseMove(viewport, over + QPoint(0, PlanGrid::RowHeight * 3));
+        QTest::mouseMove(viewport, over);
+        const QString before = w.edtShowDate->text();
+        QVERIFY2(before.endsWith(QStringLiteral(" aktiv")) && !before.contains(u"kein"),
+                 qPrintable(before));
+
+        if (change == u"delete" || change == u"undo") {
+            f.grid().setCurrentCell(today, 1);
+            QTest::mouseClick(w.btnDelOrder, Qt::LeftButton);
+        } else if (change == u"delete all") {
+            f.grid().setCurrentCell(today, 1);
+            while (!f.table().isFreeRow(1))
+                QTest::mouseClick(w.btnDelOrder, Qt::LeftButton);
+        } else if (change == u"sort") {
+            QTest::mouseClick(w.btnSortByDuration, Qt::LeftButton);
+        } else {
+            f.grid().setCurrentCell(today, 1);
+            typeInto(w.edtOrderDuration, QStringLiteral("1"));
+            QTest::keyClick(w.edtOrderDuration, Qt::Key_Return);
+        }
+        if (change == u"undo") {
+            f.grid().setFocus();
+            QTRY_VERIFY(f.grid().hasFocus());
+            QTest::keyClick(&f.grid(), Qt::Key_Z, Qt::ControlModifier);
+        }
+        const QString followed = w.edtShowDate->text();
+        if (change == u"delete all") // no count of orders left
+            QVERIFY2(!followed.contains(QRegularExpression(QStringLiteral("\\d aktiv"))),
+                     qPrintable(followed));
+        else if (change == u"undo")
+            QCOMPARE(followed, before);
+        else
+            QVERIFY(followed != before);
+        QTest::mouseMove(viewport, over + QPoint(0, PlanGrid::RowHeight * 3));
+        QTest::mouseMove(viewport, over);
+        QCOMPARE(followed, w.edtShowDate->text());
     }
 };
 
