@@ -9,6 +9,7 @@
 #include "plangrid.h"
 #include "planhistory.h"
 #include "planmodel.h"
+#include "planstateline.h"
 #include "planstore.h"
 #include "startup.h"
 #include "summarypanel.h"
@@ -32,6 +33,7 @@ MainWindow::MainWindow(PlanStore& store, UserMessages& messages, QWidget* parent
     : QWidget(parent)
     , m_summaryPanel(new SummaryPanel)
     , m_grid(new PlanGrid)
+    , m_stateLine(new PlanStateLine(store.document()))
     , m_orderPanel(new OrderPanel(store.dates().format()))
     , m_store(store)
     , m_messages(messages)
@@ -53,6 +55,7 @@ MainWindow::MainWindow(PlanStore& store, UserMessages& messages, QWidget* parent
     layout->setSpacing(0);
     layout->addWidget(m_summaryPanel);
     layout->addWidget(m_grid, 1);
+    layout->addWidget(m_stateLine);
     layout->addWidget(m_orderPanel);
     resize(DesignSize);
 
@@ -100,7 +103,8 @@ void MainWindow::connectControls() {
     connect(m_actions, &WindowActions::undoRequested, this, &MainWindow::undo);
     connect(m_actions, &WindowActions::redoRequested, this, &MainWindow::redo);
     connect(m_actions, &WindowActions::deleteRequested, this, &MainWindow::deleteOrder);
-    m_newOrder = new NewOrderStarter(*m_actions, *m_grid, *m_orderPanel, m_store, m_messages);
+    m_newOrder =
+        new NewOrderStarter(*m_actions, *m_grid, *m_orderPanel, m_store, *m_stateLine, m_messages);
     connect(m_history, &PlanHistory::restored, this, &MainWindow::showRestoredPlan);
     const PlanDocument* plan = &m_store.document();
     connect(plan, &PlanDocument::rowsChanged, this, &MainWindow::followPlanUnderPointer);

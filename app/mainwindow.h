@@ -17,6 +17,7 @@ class PlanCommand;
 class PlanGrid;
 class PlanHistory;
 class PlanModel;
+class PlanStateLine;
 class PlanStore;
 class StartUp;
 class SummaryPanel;
@@ -80,6 +81,7 @@ private:
 
     SummaryPanel* m_summaryPanel;
     PlanGrid* m_grid;
+    PlanStateLine* m_stateLine;
     OrderPanel* m_orderPanel;
 
     PlanStore& m_store;

@@ -10,10 +10,12 @@
 #include "daywidthcommand.h"
 #include "deleteordercommand.h"
 #include "moverowcommand.h"
+#include "neworder.h"
 #include "orderpanel.h"
 #include "plangrid.h"
 #include "planhistory.h"
 #include "planmodel.h"
+#include "planstateline.h"
 #include "planstore.h"
 #include "sortorderscommand.h"
 #include "summarypanel.h"
@@ -52,6 +54,12 @@ void MainWindow::setDayWidth() {
 }
 
 void MainWindow::addOrder() {
+    // A full plan is a state, said in the state line; nothing is tried.
+    if (const PlanTable& table = m_store.table(); NewOrder::isPlanFull(table)) {
+        m_stateLine->showState(NewOrder::fullPlanText(table),
+                               [&table] { return NewOrder::isPlanFull(table); });
+        return;
+    }
     AddOrderCommand add(m_orderPanel->fields());
     const Outcome outcome = m_history->run(add);
     if (add.added()) {

@@ -4,6 +4,7 @@
 #include "neworder.h"
 #include "orderpanel.h"
 #include "plangrid.h"
+#include "planstateline.h"
 #include "planstore.h"
 #include "usermessages.h"
 #include "windowactions.h"
@@ -11,11 +12,13 @@
 namespace korvelund {
 
 NewOrderStarter::NewOrderStarter(WindowActions& actions, PlanGrid& grid, OrderPanel& panel,
-                                 const PlanStore& store, UserMessages& messages)
+                                 const PlanStore& store, PlanStateLine& stateLine,
+                                 UserMessages& messages)
     : QObject(&actions)
     , m_grid(grid)
     , m_panel(panel)
     , m_store(store)
+    , m_stateLine(stateLine)
     , m_messages(messages) {
     connect(&actions, &WindowActions::newOrderRequested, this, &NewOrderStarter::start);
     connect(&grid, &PlanGrid::cursorMoved, this, [this](int, int row) {
@@ -29,6 +32,12 @@ void NewOrderStarter::start() {
     // before the cursor moves on.
     if (m_panel.isEditing())
         m_grid.setFocus(Qt::OtherFocusReason);
+    const PlanTable& table = m_store.table();
+    if (NewOrder::isPlanFull(table)) {
+        m_stateLine.showState(NewOrder::fullPlanText(table),
+                              [&table] { return NewOrder::isPlanFull(table); });
+        return;
+    }
     int row = 0;
     OrderFields fields;
     const Outcome outcome = NewOrder::prepare(m_store.table(), m_store.baseDate(),

@@ -300,12 +300,25 @@ private Q_SLOTS:
         f.grid().setCurrentCell(f.grid().currentCell().x(), 3);
         const QString name = w.edtOrderName->text();
         pressIn(&f.grid(), Qt::Key_N, Qt::ControlModifier);
-        QCOMPARE(f.messages.errors.size(), 1);
-        QVERIFY2(f.messages.errors.first().contains(QStringLiteral("Der Plan ist voll")),
-                 qPrintable(f.messages.errors.first()));
+        // A state, told in the window's state line, not in a box.
+        QVERIFY(f.messages.isEmpty());
+        auto* state = f.window->findChild<QWidget*>(QStringLiteral("pnlPlanState"));
+        auto* text = f.window->findChild<QLabel*>(QStringLiteral("lblPlanState"));
+        QVERIFY(state->isVisible());
+        QCOMPARE(text->text(), QStringLiteral("Der Plan ist voll: alle 49 Zeilen sind belegt."));
         QCOMPARE(f.grid().currentCell().y(), 3);
         QCOMPARE(w.edtOrderName->text(), name);
         QCOMPARE(f.ordersBytes(), before);
+        // Still full after another change; over once a row is free.
+        typeInto(w.edtOrderName, QStringLiteral("Umbenannt"));
+        QTest::keyClick(w.edtOrderName, Qt::Key_Return);
+        QVERIFY(state->isVisible());
+        QTest::mouseClick(w.btnDelOrder, Qt::LeftButton);
+        QVERIFY(!state->isVisible());
+        pressIn(&f.grid(), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(f.grid().currentCell().y(), f.table().rowCount() - 1);
+        QVERIFY(!state->isVisible());
+        QVERIFY(f.messages.isEmpty());
     }
 
     void newOrderStandsInTheGridMenu() {

@@ -300,15 +300,17 @@ private Q_SLOTS:
         QTest::addColumn<int>("orders");
         QTest::addColumn<QString>("duration");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("state"); // told in the state line, not a box
         QTest::newRow("full plan") << 49 << "5"
-                                   << "voll";
+                                   << "Der Plan ist voll: alle 49 Zeilen sind belegt." << true;
         QTest::newRow("duration not a number") << 3 << ""
-                                               << "Zahl";
+                                               << "Zahl" << false;
     }
     void addFailuresWriteNothing() {
         QFETCH(int, orders);
         QFETCH(QString, duration);
         QFETCH(QString, message);
+        QFETCH(bool, state);
         WindowFixture f;
         f.writeFile(f.ordersPath(), ordersWith(numberedLabels(orders), 20));
         WindowControls& w = f.start();
@@ -316,9 +318,16 @@ private Q_SLOTS:
         const QByteArray before = f.ordersBytes();
         const int row = f.grid().currentCell().y();
         QTest::mouseClick(w.btnNewOrder, Qt::LeftButton);
-        QCOMPARE(f.messages.errors.size(), 1);
-        QVERIFY2(f.messages.errors.first().contains(message),
-                 qPrintable(f.messages.errors.first()));
+        auto* line = f.window->findChild<QWidget*>(QStringLiteral("pnlPlanState"));
+        QCOMPARE(line->isVisible(), state);
+        if (state) {
+            QVERIFY(f.messages.isEmpty());
+            QCOMPARE(f.window->findChild<QLabel*>(QStringLiteral("lblPlanState"))->text(), message);
+        } else {
+            QCOMPARE(f.messages.errors.size(), 1);
+            QVERIFY2(f.messages.errors.first().contains(message),
+                     qPrintable(f.messages.errors.first()));
+        }
         QCOMPARE(f.ordersBytes(), before);
         QCOMPARE(f.grid().currentCell().y(), row);
     }
