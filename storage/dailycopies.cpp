@@ -1,5 +1,7 @@
 #include "dailycopies.h"
 
+#include "calendarfile.h"
+#include "calendartext.h"
 #include "configfolder.h"
 #include "filesafety.h"
 #include "planerror.h"
@@ -16,8 +18,17 @@ namespace {
 
 const QString DayFormat = QStringLiteral("yyyy-MM-dd");
 
+QString calendarFilePath(const QString& folder) {
+    return QDir(folder).filePath(CalendarFile::fileName());
+}
+
+QString restoresFilePath(const QString& folder) {
+    return QDir(folder).filePath(QStringLiteral("WIEDERHERGESTELLT.TXT"));
+}
+
 QStringList copiedFiles(const QString& configFolder) {
-    return {ordersFilePath(configFolder), settingsFilePath(configFolder)};
+    return {ordersFilePath(configFolder), settingsFilePath(configFolder),
+            calendarFilePath(configFolder)};
 }
 
 QString nativePath(const QString& path) {
@@ -74,6 +85,10 @@ QString DailyCopies::keep(QDate today) {
                     copied.setFileTime(QFileInfo(source).lastModified(),
                                        QFileDevice::FileModificationTime);
             }
+            // Without a file the plan had the nationwide calendar: the copy says so.
+            if (!QFileInfo::exists(calendarFilePath(m_configFolder)))
+                writeFileAtomically(calendarFilePath(dayFolder),
+                                    calendarFileContent(CalendarSettings()));
         } catch (const FileError& error) {
             problem = error.message();
         }
@@ -84,7 +99,8 @@ QString DailyCopies::keep(QDate today) {
     for (const DailyCopy& copy : list()) {
         if (copy.day >= oldest)
             continue;
-        for (const QString& file : copiedFiles(copy.folder))
+        const QStringList files = copiedFiles(copy.folder) << restoresFilePath(copy.folder);
+        for (const QString& file : files)
             QFile::remove(file);
         QDir().rmdir(copy.folder); // only when nothing else is in it
     }
@@ -117,7 +133,55 @@ CopiedPlan DailyCopies::read(const DailyCopy& copy) const {
     plan.table = store.table();
     plan.baseDate = store.baseDate();
     plan.cellWidth = store.cellWidth();
+    // A calendar that cannot be read whole is not known; the orders still are.
+    QString error;
+    if (const std::optional<QByteArray> bytes =
+            readPlainFile(calendarFilePath(copy.folder), error)) {
+        const CalendarText calendar = readCalendarText(*bytes);
+        if (calendar.problems.isEmpty())
+            plan.calendar = calendar.settings;
+    }
     return plan;
+}
+
+QString DailyCopies::noteRestore(QDate today, const CopyRestore& restore) const {
+    const QString dayFolder = QDir(folder()).filePath(today.toString(DayFormat));
+    if (!QFileInfo(ordersFilePath(dayFolder)).isFile())
+        return QStringLiteral("Für heute gibt es keine Sicherung, in der die Wiederherstellung "
+                              "vermerkt werden könnte.");
+    QString error;
+    QByteArray notes = readPlainFile(restoresFilePath(dayFolder), error).value_or(QByteArray());
+    if (!error.isEmpty())
+        return error;
+    notes += restore.at.toUTC().toString(Qt::ISODate).toLatin1() + '\t' +
+             restore.stateOf.toUTC().toString(Qt::ISODate).toLatin1() + '\t' +
+             QByteArray::number(restore.row) + '\n';
+    try {
+        writeFileAtomically(restoresFilePath(dayFolder), notes);
+    } catch (const FileError& failure) {
+        return failure.message();
+    }
+    return {};
+}
+
+QList<CopyRestore> DailyCopies::restoresOf(const DailyCopy& copy) const {
+    QString error;
+    const QByteArray notes =
+        readPlainFile(restoresFilePath(copy.folder), error).value_or(QByteArray());
+    QList<CopyRestore> restores;
+    for (const QByteArray& line : notes.split('\n')) {
+        const QList<QByteArray> fields = line.split('\t');
+        if (fields.size() != 3)
+            continue;
+        CopyRestore restore;
+        restore.at = QDateTime::fromString(QString::fromLatin1(fields[0]), Qt::ISODate);
+        restore.stateOf = QDateTime::fromString(QString::fromLatin1(fields[1]), Qt::ISODate);
+        bool number = false;
+        restore.row = fields[2].toInt(&number);
+        if (restore.at.isValid() && restore.stateOf.isValid() && number && restore.row >= 0)
+            restores.append(restore);
+    }
+    return restores;
 }
 
 std::optional<std::vector<QByteArray>> DailyCopies::readRow(const DailyCopy& copy, int row,
