@@ -9,6 +9,7 @@
 #include "restorerowscommand.h"
 #include "roll.h"
 #include "serverplanstore.h"
+#include "sharedplan.h"
 #include "usermessages.h"
 
 #include <QDialogButtonBox>
@@ -35,10 +36,11 @@ QTableWidgetItem* item(const QString& text) {
 }
 } // namespace
 
-HistoryWindow::HistoryWindow(ServerPlanStore& server, RunCommand run, UserMessages& messages,
+HistoryWindow::HistoryWindow(SharedPlan& shared, RunCommand run, UserMessages& messages,
                              QWidget* parent)
     : QDialog(parent)
-    , m_server(&server)
+    , m_shared(&shared)
+    , m_server(&shared.server())
     , m_run(std::move(run))
     , m_messages(messages) {
     build(QStringLiteral("alle"), true);
@@ -257,7 +259,10 @@ void HistoryWindow::restoreServerEntry(const HistoryEntry& entry) {
                                    : QStringLiteral("Zeile %1 vom %2 wiederherstellen")
                                          .arg(rows, entry.time.toLocalTime().toString(TimeFormat)),
                                {change->rows.begin(), change->rows.end()}, change->dayWidth);
+    // The server records it as what it is, a restore.
+    m_shared->setSavingRestore(true);
     m_run(restore);
+    m_shared->setSavingRestore(false);
 }
 
 void HistoryWindow::restoreCopy(const DailyCopy& copy) {

@@ -19,6 +19,7 @@ namespace korvelund {
 class PlanCommand;
 class PlanStore;
 class ServerPlanStore;
+class SharedPlan;
 class UserMessages;
 
 // "Verlauf…": who changed what. For a shared plan the server's record of
@@ -34,7 +35,7 @@ public:
     // Runs a command as one step of the window's history and shows its outcome.
     using RunCommand = std::function<void(PlanCommand&)>;
 
-    HistoryWindow(ServerPlanStore& server, RunCommand run, UserMessages& messages,
+    HistoryWindow(SharedPlan& shared, RunCommand run, UserMessages& messages,
                   QWidget* parent = nullptr);
     HistoryWindow(const PlanStore& store, RunCommand run, UserMessages& messages,
                   QWidget* parent = nullptr);
@@ -53,6 +54,7 @@ private:
     void restoreServerEntry(const HistoryEntry& entry);
     void restoreCopy(const DailyCopy& copy);
 
+    SharedPlan* m_shared = nullptr;
     ServerPlanStore* m_server = nullptr;
     const PlanStore* m_store = nullptr;
     RunCommand m_run;

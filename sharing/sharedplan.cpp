@@ -90,7 +90,9 @@ Outcome SharedPlan::save(const PlanDocument& plan, const PlanChanges& changes) {
     if (m_seeding)
         return {};
     if (changes.orders || changes.orderInfo) {
-        const ServerWriteResult result = m_server.writeTable(plan.table());
+        const ServerWriteResult result =
+            m_savingRestore ? m_server.writeTable(plan.table(), ChangeKind::Restore)
+                            : m_server.writeTable(plan.table());
         if (result.outcome == ServerWriteResult::Outcome::Reapplied)
             followServer();
         else if (!result.saved())

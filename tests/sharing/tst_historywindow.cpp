@@ -230,8 +230,10 @@ void TestHistoryWindow::twoRolesEditAndTheHistoryTellsWho() {
     QAction* undo = owner->find<QAction>("actUndo");
     QVERIFY2(undo->text().contains(QStringLiteral("Zeile 2 vom")), qPrintable(undo->text()));
     QVERIFY2(owner->messages.errors.isEmpty(), qPrintable(owner->messages.errors.join(u'\n')));
-    // The restore is in the record as the newest change of row 2.
+    // The restore is in the record as the newest change of row 2, named so.
     QVERIFY2(list->item(0, 4)->text().contains(QString::fromUtf8(row2Before.left(10))),
+             qPrintable(list->item(0, 4)->text()));
+    QVERIFY2(list->item(0, 4)->text().startsWith(QStringLiteral("Wiederhergestellt – ")),
              qPrintable(list->item(0, 4)->text()));
     undo->trigger();
     QVERIFY(owner->server->table().cell(0, 2).contains("|Vom Besitzer"));
