@@ -1,9 +1,9 @@
 #include "calendardialog.h"
 
 #include "calendarcommand.h"
+#include "datefield.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -22,12 +22,10 @@ namespace {
 
 const QString DateFormat = QStringLiteral("dd.MM.yyyy");
 
-QDateEdit* dateField(const char* name, const QString& accessibleName) {
-    auto* field = new QDateEdit;
+DateField* dateField(const char* name, const QString& accessibleName) {
+    auto* field = new DateField(DateFormat);
     field->setObjectName(QString::fromLatin1(name));
     field->setAccessibleName(accessibleName);
-    field->setDisplayFormat(DateFormat);
-    field->setCalendarPopup(true);
     return field;
 }
 

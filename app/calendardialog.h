@@ -5,12 +5,13 @@
 #include <QDialog>
 
 class QComboBox;
-class QDateEdit;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
 namespace korvelund {
+
+class DateField;
 
 // "Kalender": the state whose public holidays count, or none, and the list
 // of the workshop's closures with fields to add, change and remove one. The
@@ -47,8 +48,8 @@ private:
     bool m_editable = true;
     QComboBox* m_state;
     QTableWidget* m_closures;
-    QDateEdit* m_first;
-    QDateEdit* m_last;
+    DateField* m_first;
+    DateField* m_last;
     QLineEdit* m_text;
     QPushButton* m_add;
     QPushButton* m_change;

@@ -9,6 +9,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
+
+#include <algorithm>
 
 namespace korvelund {
 
@@ -64,15 +67,44 @@ void FindBar::findNext() {
     }
     m_status->setText(
         QStringLiteral("%1 Treffer").arg(countMatchingOrders(table, m_field->text())));
-    m_grid.setCurrentCell(m_grid.currentCell().x(), row);
-    // The order's first day comes into view.
-    for (int col = 1; col < table.colCount(); ++col) {
-        if (!table.cell(col, row).isEmpty()) {
-            m_grid.setCurrentCell(col, m_grid.currentCell().y());
-            break;
-        }
-    }
     place();
+    int first = 1;
+    while (first < table.colCount() && table.cell(first, row).isEmpty())
+        ++first;
+    if (first >= table.colCount()) { // no day in the plan: the row is found
+        m_grid.setCurrentCell(m_grid.currentCell().x(), row);
+        return;
+    }
+    int last = first;
+    while (last + 1 < table.colCount() && !table.cell(last + 1, row).isEmpty())
+        ++last;
+    m_grid.setCurrentCell(first, row);
+    showBar(row, first, last);
+}
+
+void FindBar::showBar(int row, int first, int last) {
+    // Where the days show, in the viewport: all of its width, or what lies
+    // left of this bar where it covers the order's row.
+    QWidget* viewport = m_grid.viewport();
+    const QRect rowRect = m_grid.cellRect(first, row);
+    int usable = viewport->width();
+    if (rowRect.top() < geometry().bottom() && rowRect.bottom() > geometry().top())
+        usable = std::min(usable, viewport->mapFrom(&m_grid, geometry().topLeft()).x());
+    const int dayWidth = m_grid.dayColumnWidth();
+    const int margin = std::max(dayWidth, 8);
+    const int barLeft = (first - 1) * dayWidth; // in the scrolled content
+    const int barWidth = (last - first + 1) * dayWidth;
+    QScrollBar* scroll = m_grid.horizontalScrollBar();
+    int position = scroll->value();
+    if (barWidth + 2 * margin <= usable) {
+        // The whole bar, in the middle of the free part unless it shows already.
+        const bool shown = barLeft >= position && barLeft + barWidth <= position + usable;
+        if (!shown)
+            position = barLeft - (usable - barWidth) / 2;
+    } else {
+        position = barLeft - margin; // its start, a day in from the left
+    }
+    scroll->setValue(std::clamp(position, 0, scroll->maximum()));
 }
 
 void FindBar::place() {

@@ -7,9 +7,11 @@
 #include "neworderstarter.h"
 #include "orderpanel.h"
 #include "orderspanactions.h"
+#include "plandocument.h"
 #include "plangrid.h"
 #include "planhistory.h"
 #include "planmodel.h"
+#include "planstateline.h"
 #include "planstore.h"
 #include "startup.h"
 #include "summarypanel.h"
@@ -34,6 +36,7 @@ MainWindow::MainWindow(PlanStore& store, UserMessages& messages, QWidget* parent
     : QWidget(parent)
     , m_summaryPanel(new SummaryPanel)
     , m_grid(new PlanGrid)
+    , m_stateLine(new PlanStateLine(store.document()))
     , m_orderPanel(new OrderPanel(store.dates().format()))
     , m_store(store)
     , m_messages(messages)
@@ -56,6 +59,7 @@ MainWindow::MainWindow(PlanStore& store, UserMessages& messages, QWidget* parent
     layout->setSpacing(0);
     layout->addWidget(m_summaryPanel);
     layout->addWidget(m_grid, 1);
+    layout->addWidget(m_stateLine);
     layout->addWidget(m_orderPanel);
     resize(DesignSize);
 
@@ -110,8 +114,17 @@ void MainWindow::connectControls() {
     connect(m_actions, &WindowActions::undoRequested, this, &MainWindow::undo);
     connect(m_actions, &WindowActions::redoRequested, this, &MainWindow::redo);
     connect(m_actions, &WindowActions::deleteRequested, this, &MainWindow::deleteOrder);
-    new NewOrderStarter(*m_actions, *m_grid, *m_orderPanel, m_store, m_messages);
+    m_newOrder =
+        new NewOrderStarter(*m_actions, *m_grid, *m_orderPanel, m_store, *m_stateLine, m_messages);
     connect(m_history, &PlanHistory::restored, this, &MainWindow::showRestoredPlan);
+    const PlanDocument* plan = &m_store.document();
+    connect(plan, &PlanDocument::rowsChanged, this, &MainWindow::followPlanUnderPointer);
+    connect(plan, &PlanDocument::rowRemoved, this, &MainWindow::followPlanUnderPointer);
+    connect(plan, &PlanDocument::rowAppended, this, &MainWindow::followPlanUnderPointer);
+    connect(plan, &PlanDocument::rowMoved, this, &MainWindow::followPlanUnderPointer);
+    connect(plan, &PlanDocument::rowsRearranged, this, &MainWindow::followPlanUnderPointer);
+    connect(plan, &PlanDocument::wasReset, this, &MainWindow::followPlanUnderPointer);
+    connect(plan, &PlanDocument::baseDateChanged, this, &MainWindow::followPlanUnderPointer);
 
     // Leaving an order field applies it (group and name cleaned first);
     // Enter applies it and stays, Escape puts the stored value back.
@@ -119,6 +132,7 @@ void MainWindow::connectControls() {
         {m_orderPanel->groupField(),
          [this] {
              m_orderPanel->cleanGroupField();
+             m_newOrder->followGroup();
              applyOrderFields();
          }},
         {m_orderPanel->nameField(),

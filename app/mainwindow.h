@@ -11,11 +11,13 @@
 namespace korvelund {
 
 class FieldExitWatcher;
+class NewOrderStarter;
 class OrderPanel;
 class PlanCommand;
 class PlanGrid;
 class PlanHistory;
 class PlanModel;
+class PlanStateLine;
 class PlanStore;
 class StartUp;
 class SummaryPanel;
@@ -77,9 +79,13 @@ private:
     // After an undo, a redo or a reload: the fields, the width field and the
     // label column show the plan as it is now.
     void showRestoredPlan();
+    // The summary under the pointer follows every change of the plan, for
+    // the cell the pointer was last over.
+    void followPlanUnderPointer();
 
     SummaryPanel* m_summaryPanel;
     PlanGrid* m_grid;
+    PlanStateLine* m_stateLine;
     OrderPanel* m_orderPanel;
 
     PlanStore& m_store;
@@ -87,11 +93,13 @@ private:
     PlanModel* m_model;
     PlanHistory* m_history;
     WindowActions* m_actions = nullptr;
+    NewOrderStarter* m_newOrder = nullptr;
     FieldExitWatcher* m_fieldWatcher = nullptr;
     // What leaving each order field does.
     QHash<QWidget*, std::function<void()>> m_fieldExits;
     StartUp* m_startUp = nullptr;
     bool m_firstPaint = true;
+    QPoint m_pointerCell{-1, -1}; // the plan cell the pointer was last over
 };
 
 } // namespace korvelund

@@ -5,15 +5,17 @@
 #include "aboutwindow.h"
 #include "addordercommand.h"
 #include "applyorderfieldscommand.h"
+#include "datefield.h"
 #include "dayinfo.h"
 #include "daywidthcommand.h"
 #include "deleteordercommand.h"
 #include "moverowcommand.h"
-#include "orderdateedit.h"
+#include "neworder.h"
 #include "orderpanel.h"
 #include "plangrid.h"
 #include "planhistory.h"
 #include "planmodel.h"
+#include "planstateline.h"
 #include "planstore.h"
 #include "sortorderscommand.h"
 #include "summarypanel.h"
@@ -26,8 +28,16 @@
 namespace korvelund {
 
 void MainWindow::showPointerDay(const QPoint& position) {
-    const QPoint cell = m_grid->cellAt(position);
-    m_summaryPanel->showPointerDay(dayInfo(m_store, cell.x(), cell.y()));
+    m_pointerCell = m_grid->cellAt(position);
+    m_summaryPanel->showPointerDay(dayInfo(m_store, m_pointerCell.x(), m_pointerCell.y()));
+}
+
+void MainWindow::followPlanUnderPointer() {
+    const PlanTable& table = m_store.table();
+    if (m_pointerCell.x() < 0 || m_pointerCell.x() >= table.colCount() || m_pointerCell.y() < 0 ||
+        m_pointerCell.y() >= table.rowCount())
+        return;
+    m_summaryPanel->showPointerDay(dayInfo(m_store, m_pointerCell.x(), m_pointerCell.y()));
 }
 
 void MainWindow::moveRow(int fromRow, int toRow) {
@@ -44,6 +54,12 @@ void MainWindow::setDayWidth() {
 }
 
 void MainWindow::addOrder() {
+    // A full plan is a state, said in the state line; nothing is tried.
+    if (const PlanTable& table = m_store.table(); NewOrder::isPlanFull(table)) {
+        m_stateLine->showState(NewOrder::fullPlanText(table),
+                               [&table] { return NewOrder::isPlanFull(table); });
+        return;
+    }
     AddOrderCommand add(m_orderPanel->fields());
     const Outcome outcome = m_history->run(add);
     if (add.added()) {
@@ -65,6 +81,7 @@ void MainWindow::applyOrderFields() {
         m_grid->fitLabelColumn();
     else // a refused duration does not stay in its field
         restoreOrderField(m_orderPanel->durationField());
+    m_orderPanel->forgetTyping();
     m_messages.show(outcome);
 }
 
@@ -100,8 +117,8 @@ void MainWindow::sortBy(SortKey key) {
 void MainWindow::leaveOrderField(QWidget* field) {
     // A date typed only in part ("1" for the day) is taken over only when the
     // field handles its own focus-out, which comes after this.
-    if (auto* date = qobject_cast<OrderDateEdit*>(field))
-        date->finishTyping();
+    if (auto* date = qobject_cast<DateField*>(field))
+        date->takeTyping();
     if (const auto exit = m_fieldExits.constFind(field); exit != m_fieldExits.constEnd())
         (*exit)();
 }

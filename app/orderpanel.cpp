@@ -1,16 +1,16 @@
 #include "orderpanel.h"
 
 #include "addordercommand.h"
+#include "datefield.h"
 #include "deleteordercommand.h"
 #include "digitsvalidator.h"
 #include "ordercolorbox.h"
-#include "orderdateedit.h"
 #include "orderrules.h"
 #include "typedlengthlimit.h"
+#include "typingundo.h"
 #include "updownbuttons.h"
 #include "wrappingbutton.h"
 
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,6 +36,7 @@ QPushButton* button(const QString& text) {
 QLineEdit* textField(const QString& text) {
     auto* field = new QLineEdit(text);
     new TypedLengthLimit(field, MaxTypedLength);
+    new TypingUndo(field);
     return field;
 }
 
@@ -44,7 +45,7 @@ QLineEdit* textField(const QString& text) {
 OrderPanel::OrderPanel(const QString& dateFormat, QWidget* parent)
     : AnchoredPanel(DesignWidth, DesignHeight, parent)
     , lblOrderStart(new QLabel(QStringLiteral("Auftrags&start")))
-    , dtpOrderStart(new OrderDateEdit(dateFormat))
+    , dtpOrderStart(new DateField(dateFormat))
     , lblOrderDuration(new QLabel(QStringLiteral("Auftrags&dauer")))
     , edtOrderDuration(new QLineEdit(QStringLiteral("60")))
     , udwOrderDuration(new UpDownButtons(edtOrderDuration, 0, MaxDuration, 60))
@@ -59,6 +60,7 @@ OrderPanel::OrderPanel(const QString& dateFormat, QWidget* parent)
     , btnViewInfo(button(QStringLiteral("Informationen und Hilfe"))) {
     setObjectName(QStringLiteral("pnlButton"));
     edtOrderDuration->setValidator(new DigitsValidator(edtOrderDuration));
+    new TypingUndo(edtOrderDuration);
 
     // Design positions; a control whose text needs more room than designed
     // (a four-digit year, a long caption) pushes the columns right of it.
@@ -152,6 +154,15 @@ void OrderPanel::showNewOrder(const OrderFields& fields) {
     m_shown = this->fields();
 }
 
+void OrderPanel::showNewOrderDefaults(const QString& duration, int colorIndex) {
+    OrderFields shown = fields();
+    shown.duration = duration;
+    shown.colorIndex = colorIndex;
+    showFields(shown);
+    m_shown.duration = duration;
+    m_shown.colorIndex = colorIndex;
+}
+
 Outcome OrderPanel::restoreField(QWidget* field, const PlanTable& table, int row, QDate baseDate) {
     // A free row keeps start, duration and colour as they were shown.
     OrderFields stored = m_shown;
@@ -188,6 +199,12 @@ void OrderPanel::cleanGroupField() {
 
 void OrderPanel::cleanNameField() {
     showText(edtOrderName, korvelund::cleanNameField(edtOrderName->text()));
+}
+
+void OrderPanel::forgetTyping() {
+    // The date field forgets its own when it is left (DateField).
+    for (QLineEdit* field : {edtOrderKind, edtOrderName, edtOrderDuration})
+        TypingUndo::forget(field);
 }
 
 void OrderPanel::setStartDate(QDate date) {

@@ -4,13 +4,13 @@
 #include "orderfields.h"
 #include "outcome.h"
 
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace korvelund {
 
+class DateField;
 class OrderColorBox;
 class PlanTable;
 class UpDownButtons;
@@ -36,6 +36,9 @@ public:
     const OrderFields& shownFields() const { return m_shown; }
     // Shows the fields of an order about to be typed in on a free row.
     void showNewOrder(const OrderFields& fields);
+    // Another duration and colour for that order (its group's), shown as
+    // if they had been there from the start.
+    void showNewOrderDefaults(const QString& duration, int colorIndex);
     // Puts what the order of `row` holds for `field` back into it (Escape);
     // on a free row, what was shown there.
     Outcome restoreField(QWidget* field, const PlanTable& table, int row, QDate baseDate);
@@ -45,6 +48,9 @@ public:
     // What leaving the group or the name field does to its text.
     void cleanGroupField();
     void cleanNameField();
+    // The fields were applied: what was typed in them is no longer theirs
+    // to undo, so that Ctrl+Z undoes the step made of it.
+    void forgetTyping();
     void setStartDate(QDate date);
 
     // The five fields, each a widget the user leaves.
@@ -67,7 +73,7 @@ public:
 
 private:
     QLabel* lblOrderStart;
-    QDateEdit* dtpOrderStart;
+    DateField* dtpOrderStart;
     QLabel* lblOrderDuration;
     QLineEdit* edtOrderDuration;
     UpDownButtons* udwOrderDuration;

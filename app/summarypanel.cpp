@@ -119,6 +119,8 @@ QList<QWidget*> SummaryPanel::tabOrder() const {
 }
 
 void SummaryPanel::showPointerDay(const QString& summary) {
+    if (edtShowDate->text() == summary)
+        return;
     edtShowDate->setText(summary);
     edtShowDate->setCursorPosition(0);
 }

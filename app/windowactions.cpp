@@ -145,8 +145,8 @@ void WindowActions::openHistory() {
         Q_EMIT m_history.restored();
     };
     HistoryWindow* window = nullptr;
-    if (const auto* shared = dynamic_cast<const SharedPlan*>(&m_store.persistence()))
-        window = new HistoryWindow(shared->server(), run, m_messages, &m_window);
+    if (auto* shared = dynamic_cast<SharedPlan*>(&m_store.persistence()))
+        window = new HistoryWindow(*shared, run, m_messages, &m_window);
     else
         window = new HistoryWindow(m_store, run, m_messages, &m_window);
     window->setWindowModality(Qt::WindowModal);

@@ -9,9 +9,10 @@
 #include "plangrid.h"
 #include "planstore.h"
 #include "plantable.h"
+#include "qtmessageboxes.h"
 #include "recordingmessages.h"
-#include "watchedprocess.h"
 #include "testfiles.h"
+#include "watchedprocess.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,6 +29,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
@@ -55,14 +57,15 @@ void settle() {
 
 using bench::PlanFolder;
 
-// The window over a store, shown and through its start-up sequence.
+// The window over a store, shown and through its start-up sequence. Its
+// messages are recorded, or go to `shown` (real message boxes).
 struct Window {
     test::RecordingMessages messages;
     PlanStore store;
     MainWindow form;
-    explicit Window(const QString& folder)
+    explicit Window(const QString& folder, UserMessages* shown = nullptr)
         : store(folder)
-        , form(store, messages) {
+        , form(store, shown ? *shown : messages) {
         bool started = false;
         PaintCounter paints(grid()->viewport());
         QObject::connect(&form, &MainWindow::startUpFinished, [&] {
@@ -228,6 +231,50 @@ void BM_WindowResize(benchmark::State& state) {
     reportPaints(state, counter.fullPaints);
 }
 
+// Closes the message box open at the next turn of the event loop (the one
+// a command is about to open), as its OK would.
+void closeTheNextBox() {
+    QTimer::singleShot(0, [] {
+        if (QWidget* box = QApplication::activeModalWidget())
+            box->close();
+    });
+}
+
+// Ctrl+N on a full plan, with the window's real message boxes: what the
+// user sees that no row is free, until the screen is quiet again.
+void BM_WindowNewOrderOnFullPlan(benchmark::State& state) {
+    PlanFolder folder;
+    QtMessageBoxes boxes;
+    Window window(folder.path(), &boxes);
+    for (auto _ : state) {
+        // A closed box leaves no window active on the offscreen screen.
+        state.PauseTiming();
+        window.form.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window.form))
+            qFatal("the window did not become active");
+        settle();
+        state.ResumeTiming();
+        closeTheNextBox();
+        QTest::keyClick(window.grid(), Qt::Key_N, Qt::ControlModifier);
+        settle();
+    }
+    if (!window.messages.isEmpty())
+        state.SkipWithError("the messages were not the window's");
+}
+
+// One real message box (an error), shown and closed: the first in the
+// process pays what Qt loads once, the others what each box costs.
+void BM_MessageBoxShown(benchmark::State& state) {
+    QWidget parent;
+    parent.show();
+    QtMessageBoxes boxes;
+    for (auto _ : state) {
+        closeTheNextBox();
+        boxes.showError(QStringLiteral("Die Datei konnte nicht gelesen werden."));
+        settle();
+    }
+}
+
 // From nothing to the shown, started, idle window over a full plan.
 void BM_WindowStartUp(benchmark::State& state) {
     PlanFolder folder;
@@ -390,9 +437,9 @@ double startUpInstructions(const StartUpRun& run, const QString& program,
     QFile::remove(counts);
     QFile::remove(run.logFile());
     test::WatchedProcess process(valgrind,
-                                  {QStringLiteral("--tool=callgrind"),
-                                   QStringLiteral("--callgrind-out-file=") + counts, program},
-                                  run.environment(configHome), run.logFile());
+                                 {QStringLiteral("--tool=callgrind"),
+                                  QStringLiteral("--callgrind-out-file=") + counts, program},
+                                 run.environment(configHome), run.logFile());
     const test::WatchedProcess::Ended ended = process.waitForExit(600000);
     if (!ended.exited || ended.status != 0)
         qFatal("%s did not start up and quit under callgrind", qPrintable(program));
@@ -596,6 +643,8 @@ BENCHMARK(BM_WindowResize)
     ->Arg(1)
     ->Arg(8)
     ->Arg(24);
+BENCHMARK(BM_WindowNewOrderOnFullPlan)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_MessageBoxShown)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_WindowStartUp)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_BareTableViewWindowStartUp)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 

@@ -174,7 +174,9 @@ bool isOfferedFileType(const QString& path) {
 } // namespace
 
 QDate commandLineDate(const QString& text) {
-    return readStoredDate(text, DateText::fallback());
+    // The grammar of the window's date fields, in the German order whatever
+    // the locale: a script means the same date on every PC.
+    return readDateText(text, DateText::fallback());
 }
 
 CommandLine parseCommandLine(const QStringList& arguments) {

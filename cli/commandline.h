@@ -54,7 +54,9 @@ constexpr int MaxHistoryLimit = 100000;
 // Reads the arguments, the program's name first. Needs no application object.
 CommandLine parseCommandLine(const QStringList& arguments);
 
-// A date on the command line: "dd.MM.yyyy" or ISO "yyyy-MM-dd"; invalid otherwise.
+// A date on the command line, written as in the window's date fields
+// (readDateText in the German order): "3.1.2027", "03.01.2027", "2027-01-03";
+// invalid otherwise.
 QDate commandLineDate(const QString& text);
 
 // The text of --help.

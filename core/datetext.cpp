@@ -126,6 +126,66 @@ QDate DateText::fromText(const QString& text) const {
     return date;
 }
 
+bool isDateSeparator(QChar character) {
+    return character.isPunct() || character.isSpace() || character.isSymbol();
+}
+
+namespace {
+
+// The date of the parts in the order `order` ("dMy"); invalid when a part
+// has a length the grammar does not allow.
+QDate dateOfParts(const QStringList& parts, const QString& order) {
+    int day = 0;
+    int month = 0;
+    int year = 0;
+    for (int part = 0; part < 3; ++part) {
+        const QString& digits = parts.at(part);
+        const QChar letter = order.at(part);
+        if (letter == u'y') {
+            if (digits.size() == 3 || digits.size() > 4)
+                return {};
+            year = yearOfTypedDigits(digits);
+        } else {
+            if (digits.size() > 2)
+                return {};
+            (letter == u'd' ? day : month) = digits.toInt();
+        }
+    }
+    return QDate(year, month, day);
+}
+
+} // namespace
+
+QDate readDateText(const QString& text, const DateText& form) {
+    const QString trimmed = text.trimmed();
+    QStringList parts{QString()};
+    for (QChar character : trimmed) {
+        if (character >= u'0' && character <= u'9')
+            parts.last().append(character);
+        else if (isDateSeparator(character) && !parts.last().isEmpty())
+            parts.append(QString());
+        else
+            return {};
+    }
+    if (parts.size() == 3 && !parts.last().isEmpty()) {
+        if (parts.first().size() == 4 && form.order().front() != u'y')
+            return dateOfParts(parts, QStringLiteral("yMd"));
+        return dateOfParts(parts, form.order());
+    }
+    const QString digits = parts.first();
+    if (parts.size() != 1 || (digits.size() != 6 && digits.size() != 8))
+        return {};
+    const qsizetype yearLength = digits.size() - 4;
+    QStringList split;
+    qsizetype position = 0;
+    for (QChar letter : form.order()) {
+        const qsizetype length = letter == u'y' ? yearLength : 2;
+        split.append(digits.mid(position, length));
+        position += length;
+    }
+    return dateOfParts(split, form.order());
+}
+
 int yearOfTypedDigits(const QString& digits) {
     const int year = digits.toInt();
     if (digits.size() > 2)

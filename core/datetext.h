@@ -17,6 +17,8 @@ public:
 
     // The Qt date format string, e.g. "dd.MM.yyyy".
     const QString& format() const { return m_format; }
+    // The letters d, M and y in the form's order, e.g. "dMy".
+    const QString& order() const { return m_order; }
 
     QString toText(QDate date) const;
     // Accepts exactly the form toText() writes; throws ConversionError otherwise.
@@ -52,6 +54,22 @@ QList<QDate> possibleDates(const QString& text, const DateText& current);
 // "dd.MM.yyyy", then as ISO "yyyy-MM-dd" (a file written under another locale).
 // Returns an invalid date when none of them fits.
 QDate readStoredDate(const QString& text, const DateText& current);
+
+// The one way a user writes a date, in every date field and on the command
+// line:
+// - day, month and year in the form's order, day and month of one or two
+//   digits, the year of one, two or four (see yearOfTypedDigits), each two
+//   parts apart by one punctuation mark or space: "3.1.2027", "03.01.2027",
+//   "3.1.27", "3/1-2027" in a German form;
+// - the year first with four digits, then month and day: "2027-01-03";
+// - the digits alone, two each for day and month and two or four for the
+//   year, in the form's order: "03012027", "030127".
+// Spaces around the text do not count. Anything else, and a day that does not
+// exist, gives an invalid date.
+QDate readDateText(const QString& text, const DateText& form);
+
+// Whether a character parts a date's day, month and year as typed.
+bool isDateSeparator(QChar character);
 
 // The year typed digits stand for: one or two digits mean 1941 to 2040
 // (41..99 are 1941..1999, 0..40 are 2000..2040); longer years stay as typed.

@@ -4,10 +4,12 @@
 
 namespace korvelund {
 
-RestoreRowsCommand::RestoreRowsCommand(QString name, Rows rows, std::optional<int> dayWidth)
+RestoreRowsCommand::RestoreRowsCommand(QString name, Rows rows, std::optional<int> dayWidth,
+                                       std::optional<CalendarSettings> calendar)
     : m_name(std::move(name))
     , m_rows(std::move(rows))
-    , m_dayWidth(dayWidth) {}
+    , m_dayWidth(dayWidth)
+    , m_calendar(std::move(calendar)) {}
 
 Outcome RestoreRowsCommand::perform(PlanDocument& plan) {
     const PlanTable& table = plan.table();
@@ -24,6 +26,8 @@ Outcome RestoreRowsCommand::perform(PlanDocument& plan) {
     }
     if (m_dayWidth)
         plan.setDayWidth(*m_dayWidth);
+    if (m_calendar && *m_calendar != plan.calendar())
+        plan.setCalendar(*m_calendar);
     return {};
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calendarsettings.h"
 #include "plancommand.h"
 
 #include <QByteArray>
@@ -12,12 +13,14 @@ namespace korvelund {
 
 // Puts rows back as an earlier state held them (an entry of the shared plan's
 // history, a day's copy of the files): each row's cells (label and days, on
-// the plan's current base date) and, when given, the day width. One step.
+// the plan's current base date) and, when given, the day width and the
+// workshop's calendar. One step.
 class RestoreRowsCommand : public PlanCommand {
 public:
     using Rows = std::map<int, std::vector<QByteArray>>;
 
-    RestoreRowsCommand(QString name, Rows rows, std::optional<int> dayWidth = std::nullopt);
+    RestoreRowsCommand(QString name, Rows rows, std::optional<int> dayWidth = std::nullopt,
+                       std::optional<CalendarSettings> calendar = std::nullopt);
 
     QString name() const override { return m_name; }
     Outcome perform(PlanDocument& plan) override;
@@ -29,6 +32,7 @@ private:
     QString m_name;
     Rows m_rows;
     std::optional<int> m_dayWidth;
+    std::optional<CalendarSettings> m_calendar;
     std::vector<int> m_restored;
 };
 

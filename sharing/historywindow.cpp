@@ -2,11 +2,15 @@
 
 #include "plantable.h"
 
+#include "historychanges.h"
 #include "historytext.h"
+#include "plandocument.h"
 #include "planstore.h"
 #include "restoreentrycommand.h"
 #include "restorerowscommand.h"
+#include "roll.h"
 #include "serverplanstore.h"
+#include "sharedplan.h"
 #include "statusline.h"
 #include "usermessages.h"
 
@@ -34,10 +38,11 @@ QTableWidgetItem* item(const QString& text) {
 }
 } // namespace
 
-HistoryWindow::HistoryWindow(ServerPlanStore& server, RunCommand run, UserMessages& messages,
+HistoryWindow::HistoryWindow(SharedPlan& shared, RunCommand run, UserMessages& messages,
                              QWidget* parent)
     : QDialog(parent)
-    , m_server(&server)
+    , m_shared(&shared)
+    , m_server(&shared.server())
     , m_run(std::move(run))
     , m_messages(messages) {
     build(QStringLiteral("alle"), true);
@@ -55,9 +60,10 @@ HistoryWindow::HistoryWindow(const PlanStore& store, RunCommand run, UserMessage
     , m_run(std::move(run))
     , m_messages(messages) {
     build(QStringLiteral("ganzer Plan"), false);
-    m_list->setColumnCount(3);
-    m_list->setHorizontalHeaderLabels(
-        {QStringLiteral("Tag"), QStringLiteral("Stand vom"), QStringLiteral("Inhalt")});
+    m_list->setColumnCount(4);
+    m_list->setHorizontalHeaderLabels({QStringLiteral("Tag"), QStringLiteral("Stand vom"),
+                                       QStringLiteral("Inhalt"),
+                                       QStringLiteral("Änderungen an diesem Tag")});
     refresh();
 }
 
@@ -161,6 +167,9 @@ void HistoryWindow::showDailyCopies() {
         m_state->setText(QStringLiteral("Noch keine Sicherung: Das Programm legt an jedem Tag, an "
                                         "dem der Plan geändert wird, eine an (30 Tage lang)."));
     m_list->setRowCount(static_cast<int>(m_copies.size()));
+    QList<CopiedPlan> plans;
+    for (const DailyCopy& copy : std::as_const(m_copies))
+        plans.append(copies.read(copy));
     for (int i = 0; i < m_copies.size(); ++i) {
         const DailyCopy& copy = m_copies[i];
         QString content;
@@ -170,7 +179,7 @@ void HistoryWindow::showDailyCopies() {
             content = cells && !cells->empty() ? QString::fromUtf8(cells->front())
                                                : QStringLiteral("(leer)");
         } else {
-            const CopiedPlan plan = copies.read(copy);
+            const CopiedPlan& plan = plans[i];
             int orders = 0;
             for (int row = 1; row < plan.table.rowCount(); ++row)
                 orders += plan.table.cell(0, row).isEmpty() ? 0 : 1;
@@ -179,7 +188,52 @@ void HistoryWindow::showDailyCopies() {
         m_list->setItem(i, 0, item(copy.day.toString(DayFormat)));
         m_list->setItem(i, 1, item(copy.savedAt.toLocalTime().toString(TimeFormat)));
         m_list->setItem(i, 2, item(content));
+        m_list->setItem(i, 3, item(changesOfDay(i, plans)));
     }
+}
+
+QString HistoryWindow::changesOfDay(int index, const QList<CopiedPlan>& plans) const {
+    const int row = m_row->value();
+    QStringList changes;
+    for (const CopyRestore& restore :
+         DailyCopies(m_store->configFolder()).restoresOf(m_copies[index])) {
+        if (row > 0 && restore.row != 0 && restore.row != row)
+            continue;
+        const QString stateOf = restore.stateOf.toLocalTime().toString(TimeFormat);
+        changes << (restore.row > 0
+                        ? QStringLiteral("Zeile %1 wiederhergestellt (Stand vom %2)")
+                              .arg(restore.row)
+                              .arg(stateOf)
+                        : QStringLiteral("wiederhergestellt (Stand vom %1)").arg(stateOf));
+    }
+    const CopiedPlan& copy = plans[index];
+    if (!copy.problems.isEmpty())
+        return changes.join(QStringLiteral("; "));
+    // The next state: the next day's copy, or the plan now.
+    PlanTable before = copy.table;
+    PlanTable after;
+    QDate afterBase;
+    std::optional<CalendarSettings> calendarAfter;
+    if (index > 0) {
+        const CopiedPlan& next = plans[index - 1];
+        if (!next.problems.isEmpty())
+            return changes.join(QStringLiteral("; "));
+        after = next.table;
+        afterBase = next.baseDate;
+        calendarAfter = next.calendar;
+    } else {
+        after = m_store->table();
+        afterBase = m_store->baseDate();
+        calendarAfter = m_store->document().calendar();
+    }
+    // The plan may have rolled on in between: the days stand on the later base date.
+    if (const qint64 rolled = copy.baseDate.daysTo(afterBase); rolled > 0)
+        shiftDayCells(before, static_cast<int>(rolled));
+    if (row == 0 && copy.calendar && calendarAfter)
+        changes += describeCalendarChanges(*copy.calendar, *calendarAfter);
+    if (const QString rows = describeRowChanges(before, after, row); !rows.isEmpty())
+        changes << rows;
+    return changes.join(QStringLiteral("; "));
 }
 
 void HistoryWindow::restoreChosen() {
@@ -208,7 +262,10 @@ void HistoryWindow::restoreServerEntry(const HistoryEntry& entry) {
                                     : QStringLiteral("Zeile %1 vom %2 wiederherstellen")
                                           .arg(rows, entry.time.toLocalTime().toString(TimeFormat)),
                                 *change);
+    // The server records it as what it is, a restore.
+    m_shared->setSavingRestore(true);
     m_run(restore);
+    m_shared->setSavingRestore(false);
 }
 
 void HistoryWindow::restoreCopy(const DailyCopy& copy) {
@@ -224,6 +281,7 @@ void HistoryWindow::restoreCopy(const DailyCopy& copy) {
             break;
     }
     std::optional<int> dayWidth;
+    std::optional<CalendarSettings> calendar;
     if (chosenRow == 0) {
         const CopiedPlan plan = copies.read(copy);
         if (!plan.problems.isEmpty()) {
@@ -232,6 +290,7 @@ void HistoryWindow::restoreCopy(const DailyCopy& copy) {
         }
         if (plan.cellWidth > 0)
             dayWidth = plan.cellWidth;
+        calendar = plan.calendar;
     }
     RestoreRowsCommand restore(
         chosenRow > 0 ? QStringLiteral("Zeile %1 aus der Sicherung vom %2 wiederherstellen")
@@ -239,8 +298,15 @@ void HistoryWindow::restoreCopy(const DailyCopy& copy) {
                             .arg(copy.day.toString(DayFormat))
                       : QStringLiteral("Plan aus der Sicherung vom %1 wiederherstellen")
                             .arg(copy.day.toString(DayFormat)),
-        std::move(rows), dayWidth);
+        std::move(rows), dayWidth, calendar);
+    const PlanSnapshot before = m_store->document().snapshot();
     m_run(restore);
+    if (m_store->document().snapshot() == before)
+        return; // nothing put back (or refused): no restore to name
+    const QString problem = copies.noteRestore(
+        m_store->timeline().today(), {QDateTime::currentDateTime(), copy.savedAt, chosenRow});
+    if (!problem.isEmpty())
+        m_messages.showError(problem);
 }
 
 } // namespace korvelund

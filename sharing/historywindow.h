@@ -19,12 +19,15 @@ namespace korvelund {
 class PlanCommand;
 class PlanStore;
 class ServerPlanStore;
+class SharedPlan;
 class UserMessages;
 
 // "Verlauf…": who changed what. For a shared plan the server's record of
 // changes, newest first, filtered by row or user; for the local files the
-// copies of the last 30 days. "Wiederherstellen" puts the chosen state back
-// (an entry's old rows, or a copy's row or whole plan) as one new step of the
+// copies of the last 30 days, each with what changed on its day (orders, the
+// calendar, and a restore named as "wiederhergestellt (Stand vom …)").
+// "Wiederherstellen" puts the chosen state back (an entry's old rows, or a
+// copy's row or whole plan with its calendar) as one new step of the
 // window's history, through `run`. Named "dlgHistory"; deletes itself.
 class HistoryWindow : public QDialog {
     Q_OBJECT
@@ -32,7 +35,7 @@ public:
     // Runs a command as one step of the window's history and shows its outcome.
     using RunCommand = std::function<void(PlanCommand&)>;
 
-    HistoryWindow(ServerPlanStore& server, RunCommand run, UserMessages& messages,
+    HistoryWindow(SharedPlan& shared, RunCommand run, UserMessages& messages,
                   QWidget* parent = nullptr);
     HistoryWindow(const PlanStore& store, RunCommand run, UserMessages& messages,
                   QWidget* parent = nullptr);
@@ -44,10 +47,14 @@ private:
     void build(const QString& rowSpecial, bool userFilter);
     void showServerHistory();
     void showDailyCopies();
+    // What changed on the day of copy `index`: up to the next copy, or to
+    // the plan as it is now for the newest.
+    QString changesOfDay(int index, const QList<CopiedPlan>& plans) const;
     void restoreChosen();
     void restoreServerEntry(const HistoryEntry& entry);
     void restoreCopy(const DailyCopy& copy);
 
+    SharedPlan* m_shared = nullptr;
     ServerPlanStore* m_server = nullptr;
     const PlanStore* m_store = nullptr;
     RunCommand m_run;

@@ -95,7 +95,10 @@ Outcome SharedPlan::save(const PlanDocument& plan, const PlanChanges& changes) {
     ServerPlan after = changes.orders || changes.orderInfo ? withOrdersOf(server, plan) : server;
     if (changes.dayWidth)
         after.dayWidth = plan.dayWidth();
-    const PlanChange change = changeBetween(server, after);
+    PlanChange change = changeBetween(server, after);
+    // A restore from the history is recorded as what it is.
+    if (m_savingRestore && !change.rows.empty())
+        change.kind = ChangeKind::Restore;
     const ServerWriteResult result = m_server.write(change);
     if (result.outcome == ServerWriteResult::Outcome::Reapplied || result.renumbered) {
         // The server's plan, with the numbers it gave, is the window's now.

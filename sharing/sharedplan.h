@@ -32,6 +32,9 @@ public:
     // by itself offers another choice (SERVER.INI there).
     void attach(PlanScreen& window, const QString& configFolder = {});
     ServerPlanStore& server() const { return m_server; }
+    // While on, the orders saved are recorded on the server as a restore
+    // ("Wiederhergestellt – …" in its history), not as an edit.
+    void setSavingRestore(bool restoring) { m_savingRestore = restoring; }
     // The line inside the window that tells the plan's state.
     ServerStateLine* stateLine() const { return m_stateLine; }
 
@@ -65,6 +68,7 @@ private:
     // The rows to follow when only some changed; empty: any row may differ.
     std::optional<QList<int>> m_followRows;
     bool m_stepAside = false;
+    bool m_savingRestore = false;
     QStringList m_refusals;
 };
 

@@ -1,5 +1,7 @@
 #include "dailycopies.h"
 
+#include "calendarfile.h"
+#include "calendartext.h"
 #include "configfolder.h"
 #include "fileread.h"
 #include "filesafety.h"
@@ -13,6 +15,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 
 namespace korvelund {
@@ -25,11 +28,36 @@ const QString DayStartMark = QStringLiteral(".sicherung-");
 // The files of a copy, the settings first: a copy's ORDERS.TXT tells that
 // it is whole.
 QStringList copiedNames() {
-    return {QStringLiteral("INIFILE.INI"), QStringLiteral("ORDERS.TXT")};
+    return {QStringLiteral("INIFILE.INI"), CalendarFile::fileName(), QStringLiteral("ORDERS.TXT")};
+}
+
+QString calendarFilePath(const QString& folder) {
+    return QDir(folder).filePath(CalendarFile::fileName());
+}
+
+QString restoresFilePath(const QString& folder) {
+    return QDir(folder).filePath(QStringLiteral("WIEDERHERGESTELLT.TXT"));
 }
 
 QString nativePath(const QString& path) {
     return QDir::toNativeSeparators(path);
+}
+
+// A small file of a copy (its calendar, its notes), through the one safe
+// reader; nothing when there is none, with what went wrong in `error`.
+std::optional<QByteArray> readPlainFile(const QString& path, QString& error) {
+    const FileRead read = readFile(path);
+    if (!read.exists())
+        return std::nullopt;
+    if (!read.isRead()) {
+        error = read.status == FileRead::Status::NotRegular
+                    ? QStringLiteral("%1 ist keine gewöhnliche Datei; sie wird nicht gesichert.")
+                          .arg(nativePath(path))
+                    : QStringLiteral("%1 konnte nicht gelesen werden: %2")
+                          .arg(nativePath(path), read.reason);
+        return std::nullopt;
+    }
+    return read.bytes;
 }
 
 bool isThere(const QString& path) {
@@ -114,9 +142,17 @@ QString DailyCopies::keep(QDate today) {
             const QString kept =
                 QDir(m_configFolder).filePath(name) + DayStartMark + today.toString(DayFormat);
             const QString source = isThere(kept) ? kept : QDir(m_configFolder).filePath(name);
-            const FileRead read = readFile(source);
+            FileRead read = readFile(source);
+            if (!read.exists() && name == CalendarFile::fileName()) {
+                // Without a file the plan had the nationwide calendar: the copy says so.
+                read.status = FileRead::Status::Read;
+                read.bytes = calendarFileContent(CalendarSettings());
+                read.modifiedNs = -1;
+            }
             if (!read.isRead()) {
-                if (read.exists())
+                // A calendar that cannot be read was told when it was read;
+                // the plan's copy goes on without it.
+                if (read.exists() && name != CalendarFile::fileName())
                     problem = read.status == FileRead::Status::NotRegular
                                   ? QStringLiteral("%1 ist keine gewöhnliche Datei; sie wird "
                                                    "nicht gesichert.")
@@ -136,7 +172,8 @@ QString DailyCopies::keep(QDate today) {
                 break;
             }
             written << target;
-            setModified(target, read.modifiedNs);
+            if (read.modifiedNs >= 0)
+                setModified(target, read.modifiedNs);
         }
         if (failed || !hasCopy(today)) {
             // Nothing half made stays: no empty day, no day without its plan.
@@ -156,8 +193,11 @@ QString DailyCopies::keep(QDate today) {
     for (const DailyCopy& copy : list()) {
         if (copy.day >= oldest)
             continue;
+        QStringList files{restoresFilePath(copy.folder)};
         for (const QString& name : copiedNames())
-            QFile::remove(QDir(copy.folder).filePath(name));
+            files << QDir(copy.folder).filePath(name);
+        for (const QString& file : std::as_const(files))
+            QFile::remove(file);
         QDir().rmdir(copy.folder); // only when nothing else is in it
     }
     return problem;
@@ -237,7 +277,55 @@ CopiedPlan DailyCopies::read(const DailyCopy& copy) const {
     plan.table = store.table();
     plan.baseDate = store.baseDate();
     plan.cellWidth = store.cellWidth();
+    // A calendar that cannot be read whole is not known; the orders still are.
+    QString error;
+    if (const std::optional<QByteArray> bytes =
+            readPlainFile(calendarFilePath(copy.folder), error)) {
+        const CalendarText calendar = readCalendarText(*bytes);
+        if (calendar.problems.isEmpty())
+            plan.calendar = calendar.settings;
+    }
     return plan;
+}
+
+QString DailyCopies::noteRestore(QDate today, const CopyRestore& restore) const {
+    const QString dayFolder = QDir(folder()).filePath(today.toString(DayFormat));
+    if (!QFileInfo(ordersFilePath(dayFolder)).isFile())
+        return QStringLiteral("Für heute gibt es keine Sicherung, in der die Wiederherstellung "
+                              "vermerkt werden könnte.");
+    QString error;
+    QByteArray notes = readPlainFile(restoresFilePath(dayFolder), error).value_or(QByteArray());
+    if (!error.isEmpty())
+        return error;
+    notes += restore.at.toUTC().toString(Qt::ISODate).toLatin1() + '\t' +
+             restore.stateOf.toUTC().toString(Qt::ISODate).toLatin1() + '\t' +
+             QByteArray::number(restore.row) + '\n';
+    try {
+        writeFileAtomically(restoresFilePath(dayFolder), notes);
+    } catch (const FileError& failure) {
+        return failure.message();
+    }
+    return {};
+}
+
+QList<CopyRestore> DailyCopies::restoresOf(const DailyCopy& copy) const {
+    QString error;
+    const QByteArray notes =
+        readPlainFile(restoresFilePath(copy.folder), error).value_or(QByteArray());
+    QList<CopyRestore> restores;
+    for (const QByteArray& line : notes.split('\n')) {
+        const QList<QByteArray> fields = line.split('\t');
+        if (fields.size() != 3)
+            continue;
+        CopyRestore restore;
+        restore.at = QDateTime::fromString(QString::fromLatin1(fields[0]), Qt::ISODate);
+        restore.stateOf = QDateTime::fromString(QString::fromLatin1(fields[1]), Qt::ISODate);
+        bool number = false;
+        restore.row = fields[2].toInt(&number);
+        if (restore.at.isValid() && restore.stateOf.isValid() && number && restore.row >= 0)
+            restores.append(restore);
+    }
+    return restores;
 }
 
 std::optional<std::vector<QByteArray>> DailyCopies::readRow(const DailyCopy& copy, int row,

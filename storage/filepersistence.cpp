@@ -668,6 +668,10 @@ bool FilePersistence::writeOrdersWithInfo(const PlanTable& table, const QByteArr
 Outcome FilePersistence::save(const PlanDocument& plan, const PlanChanges& changes) {
     if (m_readOnly)
         return {};
+    // The calendar is written after this, by its own store: the day's copy
+    // comes first, as before any other change.
+    if (changes.calendar)
+        keepDailyCopy();
     bool saved = true;
     // The base date first: orders saved against it never stand beside an
     // older one.

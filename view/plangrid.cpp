@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QImage>
@@ -349,6 +350,63 @@ QPoint PlanGrid::cellAt(const QPoint& position) const {
     return {col, row};
 }
 
+QRect PlanGrid::cellRect(int col, int row) const {
+    const QPoint origin = viewport()->mapTo(this, QPoint(0, 0));
+    const QHeaderView* columns = horizontalHeader();
+    const QHeaderView* rows = verticalHeader();
+    const int x =
+        col == 0 ? origin.x() - rows->width() : origin.x() + columnViewportPosition(col - 1);
+    const int width = col == 0 ? rows->width() : columns->sectionSize(col - 1);
+    const int y =
+        row == 0 ? origin.y() - columns->height() : origin.y() + rowViewportPosition(row - 1);
+    const int height = row == 0 ? columns->height() : rows->sectionSize(row - 1);
+    return {x, y, width, height};
+}
+
+int PlanGrid::labelClickColumn(int row) const {
+    if (const PlanTable* table = m_picture.table(); table && row >= 1 && row < table->rowCount()) {
+        for (int col = 1; col < table->colCount(); ++col) {
+            if (table->isOccupied(col, row))
+                return col;
+        }
+    }
+    const int firstShown = columnAt(0) + 1;
+    const int lastShown = columnAt(viewport()->width() - 1) + 1;
+    const int cursor = currentCell().x();
+    if (firstShown >= 1 && (cursor < firstShown || (lastShown >= 1 && cursor > lastShown)))
+        return firstShown;
+    return cursor;
+}
+
+void PlanGrid::followLabelClick(const QEvent* event) {
+    const auto* mouse = static_cast<const QMouseEvent*>(event);
+    const QPoint position = mouse->position().toPoint();
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (mouse->button() == Qt::LeftButton)
+            m_labelPress = position;
+        break;
+    case QEvent::MouseMove:
+        // Beyond the drag distance it is a row drag (the header's own).
+        if (m_labelPress &&
+            (position - *m_labelPress).manhattanLength() >= QApplication::startDragDistance())
+            m_labelPress.reset();
+        break;
+    case QEvent::MouseButtonRelease:
+        if (mouse->button() == Qt::LeftButton && m_labelPress) {
+            m_labelPress.reset();
+            const int section = verticalHeader()->logicalIndexAt(position.y());
+            if (section >= 0) {
+                setCurrentCell(labelClickColumn(section + 1), section + 1);
+                setFocus(Qt::MouseFocusReason);
+            }
+        }
+        break;
+    default:
+        break;
+    }
+}
+
 void PlanGrid::baseDateChanged() {
     // Every day column stands for another date: dates, weekends and today's
     // stripe move everywhere.
@@ -594,6 +652,10 @@ bool PlanGrid::eventFilter(QObject* watched, QEvent* event) {
         paintCorner(static_cast<QWidget*>(watched));
         return true;
     }
+    if (watched == verticalHeader()->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove ||
+         event->type() == QEvent::MouseButtonRelease))
+        followLabelClick(event);
     if (event->type() == QEvent::MouseMove) {
         if (auto* widget = qobject_cast<QWidget*>(watched)) {
             const auto* move = static_cast<QMouseEvent*>(event);

@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QTableView>
 
+#include <optional>
+
 #include <utility>
 
 class QAction;
@@ -19,7 +21,9 @@ class PlanModel;
 // so both stay in view while the day cells scroll. It speaks in plan
 // coordinates: a cursor (col, row) that always lies on a day cell, a
 // signal for every cursor move, and cell mapping of
-// pointer positions that also covers the fixed row and column.
+// pointer positions that also covers the fixed row and column. A click on a
+// label puts the cursor on that row; a label dragged beyond the drag
+// distance asks for the row to move.
 class PlanGrid : public QTableView {
     Q_OBJECT
 public:
@@ -56,6 +60,12 @@ public:
     // headers map to row 0 or column 0, points past the last cell to the last
     // row or column.
     QPoint cellAt(const QPoint& position) const;
+    // The rectangle of a cell in the grid's own coordinates.
+    QRect cellRect(int col, int row) const;
+    // Where a click on the label of `row` puts the cursor: the order's first
+    // day, or for a row without days the cursor's day while it is on
+    // screen, else the first day on screen.
+    int labelClickColumn(int row) const;
 
     // The model's timeline: the store's base date and today.
     QDate baseDate() const { return m_picture.baseDate(); }
@@ -143,6 +153,8 @@ private:
     // Today's day column, or -1 without a timeline.
     int todayColumn() const;
     bool showToolTip(QEvent* event, QWidget* widget);
+    // A press and release on the label column without a drag between.
+    void followLabelClick(const QEvent* event);
 
     PlanModel* m_model = nullptr;
     PlanPicture m_picture;
@@ -153,6 +165,7 @@ private:
     bool m_shownOnce = false;
     bool m_cursorPlaced = false;
     bool m_layoutQueued = false;
+    std::optional<QPoint> m_labelPress;                // where the left button went down on a label
     int m_wantedLabelWidth = -1;                       // what the labels need; -1: not fitted
     std::pair<int, int> m_announcedRows{-1, -1};       // the model rows whose cells just changed
     mutable const QStyle* m_focusFrameStyle = nullptr; // the style last asked

@@ -1,8 +1,11 @@
 // A new planner's first day: passing through the fields of a free row, a
 // refused duration, "Neuer Auftrag", help, find, quit and the sort keys.
 #include "gridcells.h"
+#include "tablefixture.h"
 #include "windowfixture.h"
+#include "writablestore.h"
 
+#include "ordercolors.h"
 #include "orderlabel.h"
 
 #include <QAction>
@@ -10,6 +13,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTextBrowser>
 
 using namespace korvelund;
@@ -193,6 +197,99 @@ private Q_SLOTS:
         QVERIFY(!action(f, "actUndo")->isEnabled());
     }
 
+    // Ctrl+N starts with a new order's own duration and colour, never with
+    // what the fields last showed: one day and a colour no order without a
+    // group has, or, once its group is typed, the group's usual duration and
+    // a colour not yet used in the group.
+    void newOrderStartsWithItsOwnDurationAndColour_data() {
+        QTest::addColumn<QString>("before"); // "long order", "deleted plan"
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<int>("days");
+        QTest::addColumn<int>("colorIndex");
+        QTest::newRow("after a long order") << "long order"
+                                            << "" << 1 << 0;
+        QTest::newRow("after a deleted plan") << "deleted plan"
+                                              << "" << 1 << 0;
+        // Maschine 1: 11, 12 and 4 days in the first three colours.
+        QTest::newRow("after a long order, in a group") << "long order"
+                                                        << "Maschine 1" << 4 << 3;
+        QTest::newRow("after a deleted plan, in a group") << "deleted plan"
+                                                          << "Presse" << 1 << 0;
+    }
+    void newOrderStartsWithItsOwnDurationAndColour() {
+        QFETCH(QString, before);
+        QFETCH(QString, group);
+        QFETCH(int, days);
+        QFETCH(int, colorIndex);
+        WindowFixture f;
+        WindowControls& w = f.start();
+        if (before == u"long order") {
+            f.grid().setCurrentCell(f.grid().currentCell().x(), 4);
+            typeInto(w.edtOrderDuration, QStringLiteral("714"));
+            QTest::keyClick(w.edtOrderDuration, Qt::Key_Return);
+            w.cbxOrderColor->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(w.cbxOrderColor->hasFocus());
+            QTest::keyClick(w.cbxOrderColor, Qt::Key_End); // white
+            QTest::keyClick(w.cbxOrderColor, Qt::Key_Tab);
+            int firstDay = 1;
+            while (!f.table().isOccupied(firstDay, 4))
+                ++firstDay;
+            QCOMPARE(f.table().cell(firstDay + 700, 4), colorCodeText(orderColors().back().code()));
+        } else {
+            f.grid().setCurrentCell(f.grid().currentCell().x(), 1);
+            while (!f.table().isFreeRow(1))
+                QTest::mouseClick(w.btnDelOrder, Qt::LeftButton);
+        }
+        const int row = before == u"long order" ? FirstFreeRow : 1;
+
+        pressIn(&f.grid(), Qt::Key_N, Qt::ControlModifier);
+        QTRY_VERIFY(w.edtOrderName->hasFocus());
+        QCOMPARE(f.grid().currentCell().y(), row);
+        QCOMPARE(w.edtOrderDuration->text(), QStringLiteral("1"));
+        QCOMPARE(w.cbxOrderColor->currentIndex(), 0);
+        QTest::keyClicks(w.edtOrderName, QStringLiteral("Welle"));
+        if (group.isEmpty()) {
+            QTest::keyClick(w.edtOrderName, Qt::Key_Return);
+        } else {
+            QTest::keyClick(w.edtOrderName, Qt::Key_Tab); // the colour
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTRY_VERIFY(w.edtOrderKind->hasFocus());
+            QTest::keyClicks(w.edtOrderKind, group);
+            QTest::keyClick(w.edtOrderKind, Qt::Key_Tab);
+        }
+
+        const QByteArray label = f.table().cell(0, row);
+        QCOMPARE(labelName(label), QByteArray("Welle"));
+        QCOMPARE(labelGroup(label), group.toUtf8());
+        const int first = dayColumn(f.store->baseDate(), f.today());
+        const QByteArray code = colorCodeText(orderColors()[size_t(colorIndex)].code());
+        for (int col = std::max(first - 1, 1); col <= first + days; ++col)
+            QCOMPARE(f.table().cell(col, row),
+                     col >= first && col < first + days ? code : QByteArray());
+        QCOMPARE(w.edtOrderDuration->text(), QString::number(days));
+        QCOMPARE(w.cbxOrderColor->currentIndex(), colorIndex);
+        QCOMPARE(f.ordersBytes(), f.expectedOrders());
+        QVERIFY(f.messages.isEmpty());
+    }
+
+    // A duration chosen by hand stays when the group is typed after it.
+    void aDurationChosenForTheNewOrderStays() {
+        WindowFixture f;
+        WindowControls& w = f.start();
+        pressIn(&f.grid(), Qt::Key_N, Qt::ControlModifier);
+        QTRY_VERIFY(w.edtOrderName->hasFocus());
+        QTest::keyClicks(w.edtOrderName, QStringLiteral("Welle"));
+        typeInto(w.edtOrderDuration, QStringLiteral("9"));
+        typeInto(w.edtOrderKind, QStringLiteral("Maschine 1"));
+        QTest::keyClick(w.edtOrderKind, Qt::Key_Tab);
+        QCOMPARE(w.edtOrderDuration->text(), QStringLiteral("9"));
+        const PlanTable& table = f.table();
+        const int first = dayColumn(f.store->baseDate(), f.today());
+        QVERIFY(table.isOccupied(first + 8, FirstFreeRow));
+        QVERIFY(!table.isOccupied(first + 9, FirstFreeRow));
+        QCOMPARE(labelGroup(table.cell(0, FirstFreeRow)), QByteArray("Maschine 1"));
+    }
+
     void newOrderOnAFullPlanSaysSo() {
         WindowFixture f;
         WindowControls& w = f.start();
@@ -206,12 +303,25 @@ private Q_SLOTS:
         f.grid().setCurrentCell(f.grid().currentCell().x(), 3);
         const QString name = w.edtOrderName->text();
         pressIn(&f.grid(), Qt::Key_N, Qt::ControlModifier);
-        QCOMPARE(f.messages.errors.size(), 1);
-        QVERIFY2(f.messages.errors.first().contains(QStringLiteral("Der Plan ist voll")),
-                 qPrintable(f.messages.errors.first()));
+        // A state, told in the window's state line, not in a box.
+        QVERIFY(f.messages.isEmpty());
+        auto* state = f.window->findChild<QWidget*>(QStringLiteral("pnlPlanState"));
+        auto* text = f.window->findChild<QLabel*>(QStringLiteral("lblPlanState"));
+        QVERIFY(state->isVisible());
+        QCOMPARE(text->text(), QStringLiteral("Der Plan ist voll: alle 49 Zeilen sind belegt."));
         QCOMPARE(f.grid().currentCell().y(), 3);
         QCOMPARE(w.edtOrderName->text(), name);
         QCOMPARE(f.ordersBytes(), before);
+        // Still full after another change; over once a row is free.
+        typeInto(w.edtOrderName, QStringLiteral("Umbenannt"));
+        QTest::keyClick(w.edtOrderName, Qt::Key_Return);
+        QVERIFY(state->isVisible());
+        QTest::mouseClick(w.btnDelOrder, Qt::LeftButton);
+        QVERIFY(!state->isVisible());
+        pressIn(&f.grid(), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(f.grid().currentCell().y(), f.table().rowCount() - 1);
+        QVERIFY(!state->isVisible());
+        QVERIFY(f.messages.isEmpty());
     }
 
     void newOrderStandsInTheGridMenu() {
@@ -314,6 +424,75 @@ private Q_SLOTS:
             pressIn(i % 2 ? &f.grid() : static_cast<QWidget*>(field), Qt::Key_F3);
             QCOMPARE(f.grid().currentCell().y(), rows[i]);
         }
+        QVERIFY(f.messages.isEmpty());
+    }
+
+    // The found order's bar shows whole where it fits beside the find
+    // field, else its first day; nothing of it under the find field.
+    void findShowsTheBarClearOfTheFindField_data() {
+        QTest::addColumn<int>("dayWidth");
+        QTest::addColumn<QString>("order"); // in row 1, beside the find field
+        QTest::addColumn<bool>("whole");
+        for (int width : {1, 8, 24}) {
+            QTest::addRow("%d px, 6 days", width) << width << "Presse|Kurz@600-605" << true;
+            QTest::addRow("%d px, 21 days", width) << width << "Presse|Mitte@200-220" << true;
+            // 401, 3208 and 9624 px.
+            QTest::addRow("%d px, 401 days", width)
+                << width << "Presse|Lang@300-700" << (width == 1);
+        }
+    }
+    void findShowsTheBarClearOfTheFindField() {
+        QFETCH(int, dayWidth);
+        QFETCH(QString, order);
+        QFETCH(bool, whole);
+        WindowFixture f;
+        {
+            test::WritableStore store(f.folder());
+            f.messages.show(store.storeBaseDate(f.today().addDays(-16)));
+            f.messages.show(store.storeCellWidth(dayWidth));
+            store.editTable([&order](PlanTable& table) {
+                writeRow(table, 1, order);
+                writeRow(table, 4, QStringLiteral("Presse|Vorn@2-5"));
+            });
+            f.messages.show(store.saveOrders());
+        }
+        f.start();
+        QCOMPARE(f.grid().dayColumnWidth(), dayWidth);
+        f.grid().setCurrentCell(3, 4);
+        f.grid().horizontalScrollBar()->setValue(0);
+        pressIn(&f.grid(), Qt::Key_F, Qt::ControlModifier);
+        auto* field = f.window->findChild<QLineEdit*>(QStringLiteral("edtFind"));
+        QTRY_VERIFY(field->hasFocus());
+        const QString name = order.section(u'|', 1).section(u'@', 0, 0);
+        QTest::keyClicks(field, name);
+        QTest::keyClick(field, Qt::Key_Return);
+
+        const PlanTable& table = f.table();
+        const int row = f.grid().currentCell().y();
+        QCOMPARE(row, 1);
+        QCOMPARE(labelName(table.cell(0, row)), name.toUtf8());
+        int first = 1;
+        while (!table.isOccupied(first, row))
+            ++first;
+        int last = first;
+        while (table.isOccupied(last + 1, row))
+            ++last;
+        QCOMPARE(f.grid().currentCell().x(), first);
+        // The days' area in the grid's coordinates, less the find bar's part.
+        const QRect days(f.grid().viewport()->mapTo(&f.grid(), QPoint(0, 0)),
+                         f.grid().viewport()->size());
+        const QRect findBar = f.window->findChild<QWidget*>(QStringLiteral("findBar"))->geometry();
+        const QRect firstDay = f.grid().cellRect(first, row);
+        const QRect shown = whole ? firstDay.united(f.grid().cellRect(last, row)) : firstDay;
+        QVERIFY2(days.contains(shown), qPrintable(QStringLiteral("%1 of %2..%3")
+                                                      .arg(shown.left())
+                                                      .arg(days.left())
+                                                      .arg(days.right())));
+        // Row 1 lies beside the find field where the date row is low (1 and
+        // 8 px): the bar then shows left of it.
+        QVERIFY(!shown.intersects(findBar));
+        if (!whole) // the bar is longer than the days shown
+            QVERIFY(!days.contains(f.grid().cellRect(last, row)));
         QVERIFY(f.messages.isEmpty());
     }
 

@@ -12,6 +12,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 
 using namespace korvelund;
 using namespace korvelund::test;
@@ -301,15 +302,17 @@ private Q_SLOTS:
         QTest::addColumn<int>("orders");
         QTest::addColumn<QString>("duration");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("state"); // told in the state line, not a box
         QTest::newRow("full plan") << 49 << "5"
-                                   << "voll";
+                                   << "Der Plan ist voll: alle 49 Zeilen sind belegt." << true;
         QTest::newRow("duration not a number") << 3 << ""
-                                               << "Zahl";
+                                               << "Zahl" << false;
     }
     void addFailuresWriteNothing() {
         QFETCH(int, orders);
         QFETCH(QString, duration);
         QFETCH(QString, message);
+        QFETCH(bool, state);
         WindowFixture f;
         f.writeFile(f.ordersPath(), ordersWith(numberedLabels(orders), 20));
         WindowControls& w = f.start();
@@ -317,9 +320,16 @@ private Q_SLOTS:
         const QByteArray before = f.ordersBytes();
         const int row = f.grid().currentCell().y();
         QTest::mouseClick(w.btnNewOrder, Qt::LeftButton);
-        QCOMPARE(f.messages.errors.size(), 1);
-        QVERIFY2(f.messages.errors.first().contains(message),
-                 qPrintable(f.messages.errors.first()));
+        auto* line = f.window->findChild<QWidget*>(QStringLiteral("pnlPlanState"));
+        QCOMPARE(line->isVisible(), state);
+        if (state) {
+            QVERIFY(f.messages.isEmpty());
+            QCOMPARE(f.window->findChild<QLabel*>(QStringLiteral("lblPlanState"))->text(), message);
+        } else {
+            QCOMPARE(f.messages.errors.size(), 1);
+            QVERIFY2(f.messages.errors.first().contains(message),
+                     qPrintable(f.messages.errors.first()));
+        }
         QCOMPARE(f.ordersBytes(), before);
         QCOMPARE(f.grid().currentCell().y(), row);
     }
@@ -370,6 +380,60 @@ private Q_SLOTS:
         QCOMPARE(f.table().cell(2, 1), QByteArray("0"));
         QVERIFY(f.settingsBytes().contains(DateText().toText(f.today().addDays(-6)).toUtf8()));
         QCOMPARE(f.ordersBytes(), f.expectedOrders());
+    }
+
+    // "Daten über Maus" follows every change of the plan, not only pointer
+    // moves: after the change it reads as a new move to the same point does.
+    void theSummaryUnderThePointerFollowsTheChange_data() {
+        QTest::addColumn<QString>("change");
+        for (const char* change : {"delete", "delete all", "undo", "sort", "apply"})
+            QTest::newRow(change) << QString::fromLatin1(change);
+    }
+    void theSummaryUnderThePointerFollowsTheChange() {
+        QFETCH(QString, change);
+        WindowFixture f;
+        WindowControls& w = f.start();
+        // Over today's day of the first sample order, which runs that day.
+        QWidget* viewport = f.grid().viewport();
+        const int today = dayColumn(f.store->baseDate(), f.today());
+        const QPoint over = viewport->mapFrom(&f.grid(), f.grid().cellRect(today, 1).center());
+        // (Moved from elsewhere: a move to where the pointer is is none.)
+        QTest::mouseMove(viewport, over + QPoint(0, PlanGrid::RowHeight * 3));
+        QTest::mouseMove(viewport, over);
+        const QString before = w.edtShowDate->text();
+        QVERIFY2(before.endsWith(QStringLiteral(" aktiv")) && !before.contains(u"kein"),
+                 qPrintable(before));
+
+        if (change == u"delete" || change == u"undo") {
+            f.grid().setCurrentCell(today, 1);
+            QTest::mouseClick(w.btnDelOrder, Qt::LeftButton);
+        } else if (change == u"delete all") {
+            f.grid().setCurrentCell(today, 1);
+            while (!f.table().isFreeRow(1))
+                QTest::mouseClick(w.btnDelOrder, Qt::LeftButton);
+        } else if (change == u"sort") {
+            QTest::mouseClick(w.btnSortByDuration, Qt::LeftButton);
+        } else {
+            f.grid().setCurrentCell(today, 1);
+            typeInto(w.edtOrderDuration, QStringLiteral("1"));
+            QTest::keyClick(w.edtOrderDuration, Qt::Key_Return);
+        }
+        if (change == u"undo") {
+            f.grid().setFocus();
+            QTRY_VERIFY(f.grid().hasFocus());
+            QTest::keyClick(&f.grid(), Qt::Key_Z, Qt::ControlModifier);
+        }
+        const QString followed = w.edtShowDate->text();
+        if (change == u"delete all") // no count of orders left
+            QVERIFY2(!followed.contains(QRegularExpression(QStringLiteral("\\d aktiv"))),
+                     qPrintable(followed));
+        else if (change == u"undo")
+            QCOMPARE(followed, before);
+        else
+            QVERIFY(followed != before);
+        QTest::mouseMove(viewport, over + QPoint(0, PlanGrid::RowHeight * 3));
+        QTest::mouseMove(viewport, over);
+        QCOMPARE(followed, w.edtShowDate->text());
     }
 };
 

@@ -22,6 +22,13 @@ QList<QByteArray> names(const PlanTable& table, int rows) {
     return result;
 }
 
+// The middle of plan row `row`'s label, in the label column's viewport.
+QPoint labelCenter(WindowFixture& f, int row) {
+    QHeaderView* labels = f.grid().verticalHeader();
+    return {labels->viewport()->width() / 2,
+            labels->sectionViewportPosition(row - 1) + labels->sectionSize(row - 1) / 2};
+}
+
 } // namespace
 
 class TestRowOrder : public QObject {
@@ -67,6 +74,69 @@ private Q_SLOTS:
         QCOMPARE(f.grid().currentCell().x(), 40);
         QCOMPARE(w.edtOrderName->text(), QString::fromUtf8(order[1]));
         QTRY_VERIFY(f.grid().hasFocus());
+        QVERIFY(f.messages.isEmpty());
+    }
+
+    // A click on a label (also one that moves the pointer a little) puts
+    // the cursor on that row: an order's first day, a free row's day as
+    // it was; nothing moves.
+    void labelClickSelectsTheRow_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("wobble"); // pixels moved while pressed
+        QTest::newRow("an order") << 3 << 0;
+        QTest::newRow("an order, a small wobble") << 3 << QApplication::startDragDistance() / 2;
+        QTest::newRow("the first order") << 1 << 0;
+        QTest::newRow("a free row") << 9 << 0;
+    }
+    void labelClickSelectsTheRow() {
+        QFETCH(int, row);
+        QFETCH(int, wobble);
+        WindowFixture f;
+        WindowControls& w = f.start();
+        f.grid().setCurrentCell(f.grid().currentCell().x() + 2, row == 1 ? 2 : 1);
+        const int column = f.grid().currentCell().x();
+        const QList<QByteArray> before = names(f.table(), 7);
+        const QByteArray files = f.ordersBytes();
+        w.edtOrderName->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(w.edtOrderName->hasFocus());
+
+        QWidget* labels = f.grid().verticalHeader()->viewport();
+        const QPoint at = labelCenter(f, row);
+        QTest::mousePress(labels, Qt::LeftButton, {}, at);
+        if (wobble > 0)
+            QTest::mouseMove(labels, at + QPoint(0, wobble));
+        QTest::mouseRelease(labels, Qt::LeftButton, {}, at + QPoint(0, wobble));
+
+        QCOMPARE(f.grid().currentCell().y(), row);
+        int first = 1;
+        while (first < f.table().colCount() && !f.table().isOccupied(first, row))
+            ++first;
+        QCOMPARE(f.grid().currentCell().x(), first < f.table().colCount() ? first : column);
+        QTRY_VERIFY(f.grid().hasFocus());
+        QCOMPARE(w.edtOrderName->text(), QString::fromUtf8(labelName(f.table().cell(0, row))));
+        QCOMPARE(names(f.table(), 7), before);
+        QCOMPARE(f.ordersBytes(), files);
+        QVERIFY(f.messages.isEmpty());
+    }
+
+    // A press on a label dragged beyond the drag distance moves the row.
+    void labelDragMovesTheRow() {
+        WindowFixture f;
+        f.start();
+        const QList<QByteArray> before = names(f.table(), 6);
+        QWidget* labels = f.grid().verticalHeader()->viewport();
+        const QPoint from = labelCenter(f, 5);
+        // The upper half of row 2's label: the row goes in above it.
+        const QPoint to = labelCenter(f, 2) - QPoint(0, 3);
+        QTest::mousePress(labels, Qt::LeftButton, {}, from);
+        QTest::mouseMove(labels, from - QPoint(0, QApplication::startDragDistance() + 1));
+        QTest::mouseMove(labels, to);
+        QTest::mouseRelease(labels, Qt::LeftButton, {}, to);
+
+        const QList<QByteArray> expected{before[0], before[4], before[1],
+                                         before[2], before[3], before[5]};
+        QCOMPARE(names(f.table(), 6), expected);
+        QCOMPARE(f.ordersBytes(), f.expectedOrders());
         QVERIFY(f.messages.isEmpty());
     }
 

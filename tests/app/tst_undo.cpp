@@ -176,6 +176,87 @@ private Q_SLOTS:
         QVERIFY(f.messages.isEmpty());
     }
 
+    // Once a field was applied (Enter, Tab, a click elsewhere), Ctrl+Z in
+    // the window undoes that step, wherever the focus now is; leaving the
+    // field afterwards makes no new step.
+    void undoAfterAnApplyTakesTheStepBack_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("leave"); // "Enter", "Tab", "click"
+        for (const char* leave : {"Enter", "Tab", "click"}) {
+            QTest::addRow("duration, %s", leave) << "edtOrderDuration"
+                                                 << "5" << leave;
+            QTest::addRow("name, %s", leave) << "edtOrderName"
+                                             << "Neu" << leave;
+            QTest::addRow("group, %s", leave) << "edtOrderKind"
+                                              << "Presse" << leave;
+        }
+    }
+    void undoAfterAnApplyTakesTheStepBack() {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, leave);
+        WindowFixture f;
+        WindowControls& w = f.start();
+        auto* edit = w.findChild<QLineEdit*>(field);
+        const QString shown = edit->text();
+        const PlanTable before = f.table();
+        const Files filesBefore = files(f);
+
+        typeInto(edit, typed);
+        QWidget* focus = edit;
+        if (leave == u"Enter") {
+            QTest::keyClick(edit, Qt::Key_Return);
+        } else if (leave == u"Tab") {
+            QTest::keyClick(edit, Qt::Key_Tab);
+            focus = QApplication::focusWidget();
+        } else {
+            focus = edit == w.edtOrderName ? w.edtOrderKind : w.edtOrderName;
+            QTest::mouseClick(focus, Qt::LeftButton);
+        }
+        QTRY_VERIFY(focus->hasFocus());
+        QVERIFY(f.table().rowCells(1) != before.rowCells(1));
+        QVERIFY(action(w, "actUndo")->isEnabled());
+
+        QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(f.table().rowCells(1) == before.rowCells(1));
+        QCOMPARE(files(f), filesBefore);
+        QCOMPARE(edit->text(), shown);
+        QVERIFY(!action(w, "actUndo")->isEnabled());
+        // Nothing typed is left to be saved as a new change.
+        focus->clearFocus();
+        w.btnSortByStart->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(w.btnSortByStart->hasFocus());
+        QVERIFY(!action(w, "actUndo")->isEnabled());
+        QCOMPARE(files(f), filesBefore);
+        QVERIFY(f.messages.isEmpty());
+    }
+
+    // Typing not yet applied is undone in its field first; the next Ctrl+Z
+    // undoes the last step.
+    void undoTakesBackUnappliedTypingFirst() {
+        WindowFixture f;
+        WindowControls& w = f.start();
+        const PlanTable before = f.table();
+        change(f, w, QStringLiteral("apply"));
+        const PlanTable applied = f.table();
+        const Files filesApplied = files(f);
+        const QString duration = w.edtOrderDuration->text();
+        w.edtOrderDuration->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(w.edtOrderDuration->hasFocus());
+        QTest::keyClick(w.edtOrderDuration, Qt::Key_End);
+        QTest::keyClicks(w.edtOrderDuration, QStringLiteral("9"));
+
+        QTest::keyClick(w.edtOrderDuration, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w.edtOrderDuration->text(), duration);
+        QVERIFY(f.table().rowCells(1) == applied.rowCells(1));
+        QCOMPARE(files(f), filesApplied);
+
+        QTest::keyClick(w.edtOrderDuration, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(f.table().rowCells(1) == before.rowCells(1));
+        QVERIFY(!action(w, "actUndo")->isEnabled());
+    }
+
     void leavingAFieldUnchangedIsNoStep() {
         WindowFixture f;
         WindowControls& w = f.start();

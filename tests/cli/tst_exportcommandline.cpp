@@ -220,24 +220,38 @@ private slots:
         QVERIFY2(differing.height() >= 2 * 18, qPrintable(QString::number(differing.height())));
     }
 
-    void datesInBothForms_data() {
+    // The forms of the window's date fields; the first day has a one-digit
+    // day and month, so that the short form is really short.
+    void datesInEveryForm_data() {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
-        const QDate first = m_base.addDays(13);
-        const QDate last = m_base.addDays(30);
-        QTest::newRow("German") << first.toString(QStringLiteral("dd.MM.yyyy"))
-                                << last.toString(QStringLiteral("dd.MM.yyyy"));
-        QTest::newRow("ISO") << first.toString(Qt::ISODate) << last.toString(Qt::ISODate);
+        QTest::addColumn<QDate>("first");
+        QDate first = m_base.addDays(13);
+        while (first.day() > 9 || first.month() > 9)
+            first = first.addDays(1);
+        const QDate last = first.addDays(17);
+        const auto both = [&](const char* format) {
+            return QStringList{first.toString(QString::fromLatin1(format)),
+                               last.toString(QString::fromLatin1(format))};
+        };
+        for (const auto& [name, format] :
+             {std::pair{"German", "dd.MM.yyyy"}, std::pair{"short parts", "d.M.yyyy"},
+              std::pair{"ISO", "yyyy-MM-dd"}, std::pair{"ISO, short parts", "yyyy-M-d"},
+              std::pair{"two-digit year", "d.M.yy"}, std::pair{"digits alone", "ddMMyyyy"}}) {
+            const QStringList dates = both(format);
+            QTest::newRow(name) << dates.at(0) << dates.at(1) << first;
+        }
     }
-    void datesInBothForms() {
+    void datesInEveryForm() {
         QFETCH(QString, from);
         QFETCH(QString, to);
+        QFETCH(QDate, first);
         const Run result = run({QStringLiteral("--export"), outPath(QStringLiteral("plan.pdf")),
                                 QStringLiteral("--from"), from, QStringLiteral("--to"), to});
         QCOMPARE(result.exitCode, 0);
         const QString caption = QStringLiteral("Plan vom %1 bis %2")
-                                    .arg(m_base.addDays(13).toString(QStringLiteral("dd.MM.yyyy")),
-                                         m_base.addDays(30).toString(QStringLiteral("dd.MM.yyyy")));
+                                    .arg(first.toString(QStringLiteral("dd.MM.yyyy")),
+                                         first.addDays(17).toString(QStringLiteral("dd.MM.yyyy")));
         const QString text = pdfText(readBytes(outPath(QStringLiteral("plan.pdf"))));
         QVERIFY2(text.contains(caption), qPrintable(text));
     }

@@ -19,6 +19,8 @@ private slots:
     void rejected();
     void readStoredDate_data();
     void readStoredDate();
+    void writtenDates_data();
+    void writtenDates();
     void dayColumns();
 };
 
@@ -155,6 +157,85 @@ void TestDateText::readStoredDate() {
     QFETCH(QString, text);
     QFETCH(QDate, expected);
     QCOMPARE(korvelund::readStoredDate(text, DateText(locale)), expected);
+}
+
+void TestDateText::writtenDates_data() {
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("expected");
+
+    const QDate jan3(2027, 1, 3);
+    QTest::newRow("short parts") << "dMy"
+                                 << "3.1.2027" << jan3;
+    QTest::newRow("two-digit parts") << "dMy"
+                                     << "03.01.2027" << jan3;
+    QTest::newRow("ISO") << "dMy"
+                         << "2027-01-03" << jan3;
+    QTest::newRow("ISO, short parts") << "dMy"
+                                      << "2027-1-3" << jan3;
+    QTest::newRow("two-digit year") << "dMy"
+                                    << "3.1.27" << jan3;
+    QTest::newRow("one-digit year") << "dMy"
+                                    << "3.4.7" << QDate(2007, 4, 3);
+    QTest::newRow("year 41 is 1941") << "dMy"
+                                     << "1.1.41" << QDate(1941, 1, 1);
+    QTest::newRow("other separators") << "dMy"
+                                      << "3/1-2027" << jan3;
+    QTest::newRow("spaces between") << "dMy"
+                                    << "3 1 2027" << jan3;
+    QTest::newRow("spaces around") << "dMy"
+                                   << "  3.1.2027 " << jan3;
+    QTest::newRow("digits alone") << "dMy"
+                                  << "03012027" << jan3;
+    QTest::newRow("six digits") << "dMy"
+                                << "030127" << jan3;
+    QTest::newRow("US order") << "Mdy"
+                              << "1/3/2027" << jan3;
+    QTest::newRow("ISO in US order") << "Mdy"
+                                     << "2027-01-03" << jan3;
+    QTest::newRow("digits in US order") << "Mdy"
+                                        << "01032027" << jan3;
+    QTest::newRow("year first") << "yMd"
+                                << "2027-1-3" << jan3;
+    QTest::newRow("digits year first") << "yMd"
+                                       << "20270103" << jan3;
+
+    QTest::newRow("30 February") << "dMy"
+                                 << "30.2.2027" << QDate();
+    QTest::newRow("month 13") << "dMy"
+                              << "1.13.2027" << QDate();
+    QTest::newRow("three-digit day") << "dMy"
+                                     << "003.1.2027" << QDate();
+    QTest::newRow("three-digit year") << "dMy"
+                                      << "3.1.202" << QDate();
+    QTest::newRow("five-digit year") << "dMy"
+                                     << "3.1.20270" << QDate();
+    QTest::newRow("two parts") << "dMy"
+                               << "3.1" << QDate();
+    QTest::newRow("four parts") << "dMy"
+                                << "3.1.2027.4" << QDate();
+    QTest::newRow("separator at the end") << "dMy"
+                                          << "3.1.2027." << QDate();
+    QTest::newRow("two separators") << "dMy"
+                                    << "3..1.2027" << QDate();
+    QTest::newRow("separator first") << "dMy"
+                                     << ".3.1.2027" << QDate();
+    QTest::newRow("seven digits") << "dMy"
+                                  << "3012027" << QDate();
+    QTest::newRow("letters") << "dMy"
+                             << "3.Jan.2027" << QDate();
+    QTest::newRow("ISO basic in German order") << "dMy"
+                                               << "20270103" << QDate();
+    QTest::newRow("empty") << "dMy"
+                           << "" << QDate();
+    QTest::newRow("Arabic-Indic digits") << "dMy" << QString::fromUtf8("٣.١.٢٠٢٧") << QDate();
+}
+
+void TestDateText::writtenDates() {
+    QFETCH(QString, order);
+    QFETCH(QString, text);
+    QFETCH(QDate, expected);
+    QCOMPARE(readDateText(text, DateText::numeric(order, QStringLiteral("."))), expected);
 }
 
 void TestDateText::dayColumns() {

@@ -14,8 +14,8 @@
 #include "rescheduleordercommand.h"
 #include "sortorderscommand.h"
 #include "tablefixture.h"
-#include "writablestore.h"
 #include "testfiles.h"
+#include "writablestore.h"
 
 #include <QAbstractItemModelTester>
 #include <QFile>
@@ -385,7 +385,8 @@ private Q_SLOTS:
     }
 
     // Where "Neuer Auftrag" starts: the first free row, empty group and
-    // name, today's date within the plan.
+    // name, today's date within the plan, one day in the first colour (no
+    // order of the plan is without a group), not what the fields showed.
     void newOrderStart_data() {
         QTest::addColumn<int>("todayColumn");
         QTest::addColumn<int>("startColumn");
@@ -397,17 +398,15 @@ private Q_SLOTS:
         QFETCH(int, todayColumn);
         QFETCH(int, startColumn);
         const PlanTable table = m_plan->model.table();
-        const OrderFields current = fields(QStringLiteral("Eins"), QStringLiteral("7"));
         int row = 0;
-        OrderFields shown;
-        QVERIFY(NewOrder::prepare(table, Base, Base.addDays(todayColumn), current, row, shown)
-                    .isEmpty());
+        OrderFields shown = fields(QStringLiteral("Eins"), QStringLiteral("7"));
+        QVERIFY(NewOrder::prepare(table, Base, Base.addDays(todayColumn), row, shown).isEmpty());
         QCOMPARE(row, 4);
         QVERIFY(shown.group.isEmpty());
         QVERIFY(shown.name.isEmpty());
         QCOMPARE(shown.start, Base.addDays(startColumn));
-        QCOMPARE(shown.duration, current.duration);
-        QCOMPARE(shown.colorIndex, current.colorIndex);
+        QCOMPARE(shown.duration, QStringLiteral("1"));
+        QCOMPARE(shown.colorIndex, 0);
     }
 
     void newOrderOnAFullPlanFails() {
@@ -416,8 +415,7 @@ private Q_SLOTS:
             writeRow(table, row, QStringLiteral("G|N%1@1-2").arg(row));
         int row = -1;
         OrderFields shown;
-        const Outcome outcome =
-            NewOrder::prepare(table, Base, Today, fields(QStringLiteral("x")), row, shown);
+        const Outcome outcome = NewOrder::prepare(table, Base, Today, row, shown);
         QVERIFY(!outcome.succeeded());
         QCOMPARE(outcome.errors(),
                  QStringList{QStringLiteral("Der Plan ist voll: alle %1 Zeilen sind belegt.")

@@ -16,6 +16,8 @@
 #include "windowfixture.h"
 
 #include <QAction>
+#include <QDateEdit>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -64,6 +66,27 @@ void renameOrder(Client& client, int row, const QString& name) {
     QTest::keyClick(field, Qt::Key_Return);
 }
 
+// A local window on `folder` whose today is `today`, keeping daily copies.
+bool startLocal(Client& client, const QString& folder, QDate today) {
+    client.store = std::make_unique<PlanStore>(folder);
+    client.store->setKeepsDailyCopies(true);
+    client.store->setClock([today] { return today; });
+    return showAndStart(client);
+}
+
+// A closure added in "Kalender…" as the user does it.
+void addClosure(Client& client, QDate first, QDate last, const QString& text) {
+    client.find<QAction>("actCalendar")->trigger();
+    auto* dialog = client.find<QDialog>("dlgCalendar");
+    QVERIFY(dialog);
+    dialog->findChild<QDateEdit*>(QStringLiteral("dtpClosureFirst"))->setDate(first);
+    dialog->findChild<QDateEdit*>(QStringLiteral("dtpClosureLast"))->setDate(last);
+    dialog->findChild<QLineEdit*>(QStringLiteral("edtClosureText"))->setText(text);
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnClosureAdd")),
+                      Qt::LeftButton);
+    dialog->close();
+}
+
 QTableWidget* openHistory(Client& client) {
     client.find<QAction>("actHistory")->trigger();
     auto* dialog = client.find<QWidget>("dlgHistory");
@@ -95,6 +118,7 @@ private Q_SLOTS:
     void twoRolesEditAndTheHistoryTellsWho();
     void theDailyCopiesRestoreARowOrTheWholePlan();
     void aDailyCopyThatCannotBeMadeIsToldInTheStateLine();
+    void theDailyCopiesNameCalendarChangesAndRestores();
 
 private:
     std::unique_ptr<Client> serverClient(const QString& user, const QString& password);
@@ -202,8 +226,10 @@ void TestHistoryWindow::twoRolesEditAndTheHistoryTellsWho() {
     QAction* undo = owner->find<QAction>("actUndo");
     QVERIFY2(undo->text().contains(QStringLiteral("Zeile 2 vom")), qPrintable(undo->text()));
     QVERIFY2(owner->messages.errors.isEmpty(), qPrintable(owner->messages.errors.join(u'\n')));
-    // The restore is in the record as the newest change of row 2.
+    // The restore is in the record as the newest change of row 2, named so.
     QVERIFY2(list->item(0, 4)->text().contains(QString::fromUtf8(row2Before.left(10))),
+             qPrintable(list->item(0, 4)->text()));
+    QVERIFY2(list->item(0, 4)->text().startsWith(QStringLiteral("Wiederhergestellt – ")),
              qPrintable(list->item(0, 4)->text()));
     undo->trigger();
     QVERIFY(owner->server->table().cell(0, 2).contains("|Vom Besitzer"));
@@ -333,6 +359,75 @@ void TestHistoryWindow::aDailyCopyThatCannotBeMadeIsToldInTheStateLine() {
     QVERIFY(copied.open(QIODevice::ReadOnly));
     QCOMPARE(copied.readAll(), dayStart);
     QVERIFY(!QFileInfo::exists(kept));
+}
+
+// Three days of a local plan: an order renamed, a closure added, and the
+// first day's copy restored. "Verlauf…" lists each day's changes, the
+// calendar's among them, and names the restore by the state it put back.
+void TestHistoryWindow::theDailyCopiesNameCalendarChangesAndRestores() {
+    QTemporaryDir dir;
+    const QDate day1 = QDate::currentDate().addDays(-2);
+    const QDate closureFirst = day1.addDays(20);
+    const QDate closureLast = day1.addDays(27);
+    const QString closure = QStringLiteral("%1–%2 „Betriebsurlaub“")
+                                .arg(closureFirst.toString(QStringLiteral("dd.MM.yyyy")),
+                                     closureLast.toString(QStringLiteral("dd.MM.yyyy")));
+    QByteArray sampleLabel;
+    {
+        Client first; // writes the sample plan
+        QVERIFY(startLocal(first, dir.path(), day1));
+        sampleLabel = first.table().cell(0, 1);
+    }
+    {
+        Client renaming;
+        QVERIFY(startLocal(renaming, dir.path(), day1));
+        renameOrder(renaming, 1, QStringLiteral("Umbenannt"));
+    }
+    {
+        Client planning;
+        QVERIFY(startLocal(planning, dir.path(), day1.addDays(1)));
+        addClosure(planning, closureFirst, closureLast, QStringLiteral("Betriebsurlaub"));
+        QCOMPARE(planning.store->document().calendar().closures.size(), 1);
+    }
+    Client client;
+    QVERIFY(startLocal(client, dir.path(), day1.addDays(2)));
+    const QByteArray renamedLabel = client.table().cell(0, 1);
+    QVERIFY(renamedLabel.contains("|Umbenannt"));
+    const QList<DailyCopy> copies = DailyCopies(dir.path()).list();
+    QCOMPARE(copies.size(), 2);
+
+    QTableWidget* list = openHistory(client);
+    QVERIFY(list);
+    QCOMPARE(list->horizontalHeaderItem(3)->text(), QStringLiteral("Änderungen an diesem Tag"));
+    QCOMPARE(column(*list, 0), (QStringList{day1.addDays(1).toString(QStringLiteral("dd.MM.yyyy")),
+                                            day1.toString(QStringLiteral("dd.MM.yyyy"))}));
+    QCOMPARE(list->item(0, 3)->text(),
+             QStringLiteral("Kalender: Betriebsruhe %1 hinzugefügt").arg(closure));
+    QCOMPARE(list->item(1, 3)->text(),
+             QStringLiteral("Zeile 1 geändert: „%1“ → „%2“")
+                 .arg(QString::fromUtf8(sampleLabel), QString::fromUtf8(renamedLabel)));
+
+    // The first day's plan back, its calendar with it, as one step.
+    restoreListRow(*list, 1);
+    QCOMPARE(client.table().cell(0, 1), sampleLabel);
+    QVERIFY(client.store->document().calendar().closures.isEmpty());
+    QCOMPARE(column(*list, 0).size(), 3);
+    const QString stateOf =
+        copies[1].savedAt.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    QCOMPARE(list->item(0, 3)->text(),
+             QStringLiteral("wiederhergestellt (Stand vom %1); Kalender: Betriebsruhe %2 "
+                            "entfernt; Zeile 1 geändert: „%3“ → „%4“")
+                 .arg(stateOf, closure, QString::fromUtf8(renamedLabel),
+                      QString::fromUtf8(sampleLabel)));
+    // Only the changes of a chosen row, and the restores of the whole plan.
+    list->parentWidget()->findChild<QSpinBox*>(QStringLiteral("spnHistoryRow"))->setValue(2);
+    QCOMPARE(list->item(0, 3)->text(),
+             QStringLiteral("wiederhergestellt (Stand vom %1)").arg(stateOf));
+
+    QAction* undo = client.find<QAction>("actUndo");
+    undo->trigger();
+    QCOMPARE(client.table().cell(0, 1), renamedLabel);
+    QCOMPARE(client.store->document().calendar().closures.size(), 1);
     QVERIFY2(client.messages.errors.isEmpty(), qPrintable(client.messages.errors.join(u'\n')));
 }
 

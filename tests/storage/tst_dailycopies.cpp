@@ -1,6 +1,8 @@
 // The daily copies of the plan's files: taken before a day's first change,
 // kept for 30 days, listed newest first and read back whole or by row; only
-// plain files copied, never into a link, for the owner only.
+// plain files copied, never into a link, for the owner only; the calendar
+// with them, and the day's restores noted beside.
+#include "calendartext.h"
 #include "configfolder.h"
 #include "dailycopies.h"
 #include "orderfixture.h"
@@ -41,6 +43,8 @@ private slots:
     void aCopyThatFailsLeavesNothingAndKeepsTheDayStart();
     void anEarlierDaysStartBecomesItsCopy();
     void whyNoCopyIsToldOnce();
+    void theCalendarIsCopiedToo();
+    void restoresAreNotedInTheDaysCopy();
 
 private:
     // Saves a plan with `orders` orders, as the window does.
@@ -250,6 +254,50 @@ void TestDailyCopies::whyNoCopyIsToldOnce() {
     QCOMPARE(told.last(), QString());
     QVERIFY(copies.hasCopy(Day));
     QCOMPARE(m_messages.errors, QStringList());
+}
+
+// A copy holds KALENDER.INI too; a plan without one gets the nationwide
+// calendar in its copy, and a copy from before copies held it reads as none.
+void TestDailyCopies::theCalendarIsCopiedToo() {
+    savePlan(1);
+    DailyCopies copies(folder());
+    QCOMPARE(copies.keep(Day), QString());
+    CalendarSettings bavaria;
+    bavaria.state = FederalState::BY;
+    bavaria.closures = {{QDate(2026, 12, 24), QDate(2026, 12, 31), QStringLiteral("Urlaub")}};
+    QVERIFY(writeBytes(QDir(folder()).filePath(QStringLiteral("KALENDER.INI")),
+                       calendarFileContent(bavaria)));
+    QCOMPARE(copies.keep(Day.addDays(1)), QString());
+    const QList<DailyCopy> list = copies.list();
+    QCOMPARE(list.size(), 2);
+    QCOMPARE(copies.read(list[0]).calendar, std::optional<CalendarSettings>(bavaria));
+    QCOMPARE(copies.read(list[1]).calendar, std::optional<CalendarSettings>(CalendarSettings()));
+    QVERIFY(QFile::remove(QDir(list[1].folder).filePath(QStringLiteral("KALENDER.INI"))));
+    QCOMPARE(copies.read(list[1]).calendar, std::nullopt);
+    QVERIFY(copies.read(list[1]).problems.isEmpty());
+}
+
+// What was put back on a day is noted in that day's copy, in order, and
+// goes with it after 30 days.
+void TestDailyCopies::restoresAreNotedInTheDaysCopy() {
+    savePlan(2);
+    DailyCopies copies(folder());
+    const CopyRestore whole{QDateTime(Day, QTime(9, 30), Qt::UTC),
+                            QDateTime(Day.addDays(-3), QTime(17, 5), Qt::UTC), 0};
+    const CopyRestore row{QDateTime(Day, QTime(10, 0), Qt::UTC),
+                          QDateTime(Day.addDays(-2), QTime(8, 0), Qt::UTC), 2};
+    // Without the day's copy there is nowhere to note it.
+    QVERIFY(!copies.noteRestore(Day, whole).isEmpty());
+    QCOMPARE(copies.keep(Day), QString());
+    QCOMPARE(copies.noteRestore(Day, whole), QString());
+    QCOMPARE(copies.noteRestore(Day, row), QString());
+    QCOMPARE(copies.keep(Day.addDays(1)), QString());
+    const QList<DailyCopy> list = copies.list();
+    QCOMPARE(copies.restoresOf(list[1]), (QList<CopyRestore>{whole, row}));
+    QVERIFY(copies.restoresOf(list[0]).isEmpty());
+    // Thirty days on, the day's folder goes whole.
+    QCOMPARE(copies.keep(Day.addDays(DailyCopies::KeptDays + 1)), QString());
+    QVERIFY(!QFileInfo::exists(list[1].folder));
 }
 
 QTEST_GUILESS_MAIN(TestDailyCopies)

@@ -199,15 +199,17 @@ private slots:
         QCOMPARE(before.count(), 1);
     }
 
-    // A press on a label starts a row drag; neither it nor a click on the
-    // fixed row moves the cursor.
-    void clickOnAFixedCellLeavesTheCursor_data() {
+    // A click on the fixed row leaves the cursor; a click on a label puts
+    // it on that row (a free row: on the cursor's day, which is on screen).
+    void clickOnAFixedCell_data() {
         QTest::addColumn<QPoint>("cell");
-        QTest::newRow("label") << QPoint(0, 6);
-        QTest::newRow("fixed row") << QPoint(8, 0);
+        QTest::addColumn<QPoint>("cursor");
+        QTest::newRow("label") << QPoint(0, 6) << QPoint(4, 6);
+        QTest::newRow("fixed row") << QPoint(8, 0) << QPoint(4, 3);
     }
-    void clickOnAFixedCellLeavesTheCursor() {
+    void clickOnAFixedCell() {
         QFETCH(QPoint, cell);
+        QFETCH(QPoint, cursor);
         GridFixture plan;
         plan.grid.setCurrentCell(4, 3);
         QSignalSpy before(&plan.grid, &PlanGrid::cursorMoved);
@@ -216,8 +218,8 @@ private slots:
         const QPoint point =
             header->mapFrom(&plan.grid, cellRect(plan.grid, cell.x(), cell.y()).center());
         QTest::mouseClick(header, Qt::LeftButton, {}, point);
-        QCOMPARE(QPoint(plan.grid.currentCell().x(), plan.grid.currentCell().y()), QPoint(4, 3));
-        QCOMPARE(before.count(), 0);
+        QCOMPARE(QPoint(plan.grid.currentCell().x(), plan.grid.currentCell().y()), cursor);
+        QCOMPARE(before.count(), cursor == QPoint(4, 3) ? 0 : 1);
     }
 
     void rowMoves_data() {

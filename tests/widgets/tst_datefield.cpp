@@ -1,9 +1,11 @@
-// Typing a start date: the forms people type, two-digit years, and which
-// keys leave the field.
-#include "orderdateedit.h"
+// The date editor: the forms people type, wherever the typing starts,
+// two-digit years, which keys leave the field, and whose Ctrl+Z it is.
+#include "datefield.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace korvelund;
@@ -26,13 +28,26 @@ struct DateFieldFixture {
     }
     QWidget window;
     QLineEdit* before = new QLineEdit;
-    OrderDateEdit* field = new OrderDateEdit(QStringLiteral("dd.MM.yyyy"));
+    DateField* field = new DateField(QStringLiteral("dd.MM.yyyy"));
     QLineEdit* after = new QLineEdit;
+
+    // A click into the text at its `index`th character (the part it is in).
+    void clickAtCharacter(int index) const {
+        auto* text = field->findChild<QLineEdit*>();
+        const int y = text->height() / 2;
+        for (int x = 0; x < text->width(); ++x) {
+            if (text->cursorPositionAt(QPoint(x, y)) >= index) {
+                QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(x + 1, y));
+                return;
+            }
+        }
+        qWarning("no position for character %d", index);
+    }
 };
 
 } // namespace
 
-class TestOrderDateEdit : public QObject {
+class TestDateField : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -56,6 +71,8 @@ private Q_SLOTS:
         QTest::newRow("one-digit year") << "3.4.7" << false << QDate(2007, 4, 3);
         QTest::newRow("31 before a long month") << "31.3.2027" << false << QDate(2027, 3, 31);
         QTest::newRow("day only keeps month and year") << "20" << false << QDate(2026, 12, 20);
+        QTest::newRow("ISO") << "2027-02-05" << false << feb5;
+        QTest::newRow("ISO over a selected text") << "2027-2-5" << true << feb5;
     }
     void typedFormsGiveTheDate() {
         QFETCH(QString, typed);
@@ -74,19 +91,75 @@ private Q_SLOTS:
         QCOMPARE(f.field->date(), expected);
     }
 
-    void typedYearRange_data() {
-        QTest::addColumn<QString>("digits");
-        QTest::addColumn<int>("year");
-        QTest::newRow("0") << "0" << 2000;
-        QTest::newRow("40") << "40" << 2040;
-        QTest::newRow("41") << "41" << 1941;
-        QTest::newRow("99") << "99" << 1999;
-        QTest::newRow("four digits") << "1960" << 1960;
+    // Typing after a click into a part: the parts from there, or a whole
+    // date wherever it was typed.
+    void typedAfterAClickIntoAPart_data() {
+        QTest::addColumn<int>("character"); // of "14.12.2026"
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("expected");
+        const QDate christmasEve(2027, 12, 24);
+        const QList<std::pair<const char*, int>> parts{{"day", 1}, {"month", 4}, {"year", 8}};
+        for (const auto& [part, character] : parts) {
+            for (const char* typed : {"24.12.2027", "24.12.27", "2027-12-24", "24122027"})
+                QTest::addRow("%s, %s", part, typed) << character << typed << christmasEve;
+        }
+        QTest::newRow("year, a year") << 8 << "2028" << QDate(2028, 12, 14);
+        QTest::newRow("year, two digits") << 8 << "27" << QDate(2027, 12, 14);
+        QTest::newRow("month, a month") << 4 << "3" << QDate(2026, 3, 14);
+        QTest::newRow("month, month and year") << 4 << "3.2027" << QDate(2027, 3, 14);
+        QTest::newRow("day, a day") << 1 << "3" << QDate(2026, 12, 3);
     }
-    void typedYearRange() {
-        QFETCH(QString, digits);
-        QFETCH(int, year);
-        QCOMPARE(OrderDateEdit::typedYear(digits), year);
+    void typedAfterAClickIntoAPart() {
+        QFETCH(int, character);
+        QFETCH(QString, typed);
+        QFETCH(QDate, expected);
+        DateFieldFixture f;
+        QTRY_VERIFY(f.field->hasFocus());
+        f.clickAtCharacter(character);
+        QTest::keyClicks(f.field, typed);
+        QCOMPARE(f.field->date(), expected);
+        QTest::keyClick(f.field, Qt::Key_Tab);
+        QTRY_VERIFY(f.after->hasFocus());
+        QCOMPARE(f.field->date(), expected);
+    }
+
+    // Ctrl+Z takes back the field's own typing first; with none left (or
+    // once the date was taken over) it goes to the window's undo.
+    void undoKeysTakeBackTheTypingThenGoToTheWindow_data() {
+        QTest::addColumn<QString>("edit"); // "typed", "arrow", "taken", "none"
+        QTest::addColumn<QDate>("afterFirstUndo");
+        QTest::addColumn<int>("windowUndos"); // after two Ctrl+Z
+        const QDate shown(2026, 12, 14);
+        QTest::newRow("typed") << "typed" << shown << 1;
+        QTest::newRow("arrow key") << "arrow" << shown << 1;
+        QTest::newRow("typed and taken over") << "taken" << QDate(2027, 2, 5) << 2;
+        QTest::newRow("nothing typed") << "none" << shown << 2;
+    }
+    void undoKeysTakeBackTheTypingThenGoToTheWindow() {
+        QFETCH(QString, edit);
+        QFETCH(QDate, afterFirstUndo);
+        QFETCH(int, windowUndos);
+        DateFieldFixture f;
+        auto* undo = new QAction(&f.window);
+        undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+        undo->setShortcutContext(Qt::WindowShortcut);
+        f.window.addAction(undo);
+        QSignalSpy undone(undo, &QAction::triggered);
+        QTRY_VERIFY(f.field->hasFocus());
+        if (edit == u"typed" || edit == u"taken")
+            QTest::keyClicks(f.field, QStringLiteral("5.2.2027"));
+        else if (edit == u"arrow")
+            QTest::keyClick(f.field, Qt::Key_Up);
+        if (edit == u"taken")
+            f.field->takeTyping();
+        QCOMPARE(f.field->hasOwnEdit(), edit == u"typed" || edit == u"arrow");
+
+        QTest::keyClick(f.field, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(f.field->date(), afterFirstUndo);
+        QTest::keyClick(f.field, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(f.field->date(), afterFirstUndo);
+        QCOMPARE(undone.size(), windowUndos);
+        QVERIFY(f.field->hasFocus());
     }
 
     void keysThatStayOrLeave_data() {
@@ -143,5 +216,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestOrderDateEdit)
-#include "tst_orderdateedit.moc"
+QTEST_MAIN(TestDateField)
+#include "tst_datefield.moc"
