@@ -27,10 +27,12 @@ const QColor Cream(255, 251, 240);
 const QColor TodayMarker(128, 0, 0);
 // Laid over the background, so a free day keeps the difference between the
 // row colours. Each kind of free day has a hue of its own: weekends blue-grey,
-// public holidays red, the workshop's closures green.
+// public holidays red, the workshop's closures green, a group's downtime
+// (in that group's rows only) orange.
 const QColor WeekendTint(70, 90, 140, 30);
 const QColor HolidayTint(200, 40, 40, 50);
 const QColor ClosureTint(40, 140, 60, 50);
+const QColor DowntimeTint(230, 130, 0, 60);
 
 // The tint blended over the background, as an opaque colour (translucent
 // fills of tall bands cost far more than opaque ones).
@@ -52,6 +54,8 @@ QColor freeDayColor(const QColor& background, DayKind kind) {
         return tinted(background, HolidayTint);
     case DayKind::Closure:
         return tinted(background, ClosureTint);
+    case DayKind::Downtime:
+        return tinted(background, DowntimeTint);
     case DayKind::Working:
         break;
     }

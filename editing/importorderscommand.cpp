@@ -1,6 +1,7 @@
 #include "importorderscommand.h"
 
 #include "countedtext.h"
+#include "orderchanges.h"
 #include "orderrules.h"
 #include "plandocument.h"
 
@@ -11,6 +12,10 @@ ImportOrdersCommand::ImportOrdersCommand(QList<PlanOrder> orders)
 
 QString ImportOrdersCommand::caption() {
     return QStringLiteral("Aus CSV importieren");
+}
+
+QString ImportOrdersCommand::name() const {
+    return OrderChanges::nameWithPushes(caption(), m_pushed);
 }
 
 int freeRowCount(const PlanTable& table) {
@@ -37,14 +42,28 @@ Outcome ImportOrdersCommand::perform(PlanDocument& plan) {
     if (free < m_orders.size())
         return Outcome::failure(QStringLiteral("%1, aber nur %2; eingelesen wurde nichts.")
                                     .arg(ordersText(m_orders.size()), freeRowsText(free)));
+    // Each order into the topmost free row as it stands after the ones before.
+    QList<PlanOrder> placed;
+    PlanTable rows = plan.table();
     for (PlanOrder order : m_orders) {
-        order.row = firstFreeRow(plan.table());
-        plan.changeRow(order.row, [&](PlanTable& table) {
-            writeOrder(table, order.row, order, plan.baseDate(), plan.dates());
-        });
-        m_added.append(order);
+        order.row = firstFreeRow(rows);
+        rows.setCell(0, order.row, QByteArrayLiteral("|"));
+        placed.append(order);
     }
-    return {};
+    OrderChanges changes(plan);
+    for (const PlanOrder& order : std::as_const(placed)) {
+        const DayRange days =
+            order.duration > 0 ? DayRange{order.firstDay, order.lastDay()} : DayRange{};
+        changes.add(order.row, days,
+                    [&plan, order](PlanTable& table, int row, QDate base, DayRange) {
+                        writeOrder(table, row, order, base, plan.dates());
+                    });
+    }
+    Outcome outcome = changes.apply();
+    if (outcome.succeeded())
+        m_added = placed;
+    m_pushed = changes.pushed();
+    return outcome;
 }
 
 QString ImportOrdersCommand::report(const PlanDocument& plan) const {
