@@ -3,7 +3,9 @@
 #include "captiontexts.h"
 #include "datetext.h"
 #include "labelwidths.h"
+#include "linkarrows.h"
 #include "ordercolors.h"
+#include "orderlabel.h"
 #include "planclashes.h"
 #include "plantable.h"
 #include "workcalendar.h"
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 
 namespace korvelund {
@@ -116,11 +119,24 @@ QColor colorOfCode(unsigned code) {
 
 // What day a column is: from the calendar when there is one, else only
 // whether it falls on a weekend.
-DayKind dayKindOf(const PlanPaintSettings& settings, int column) {
+DayKind dayKindOf(const PlanPaintSettings& settings, const WorkCalendar* calendar, int column) {
     const QDate date = dateOfColumn(settings.baseDate, column);
-    if (settings.workCalendar)
-        return settings.workCalendar->kind(date);
+    if (calendar)
+        return calendar->kind(date);
     return date.dayOfWeek() >= 6 ? DayKind::Weekend : DayKind::Working;
+}
+DayKind dayKindOf(const PlanPaintSettings& settings, int column) {
+    return dayKindOf(settings, settings.workCalendar, column);
+}
+
+// The calendar of a row's days: its group's own when a downtime names the
+// group, else the workshop's.
+const WorkCalendar* calendarOfRow(const PlanTable& table, const PlanPaintSettings& settings,
+                                  int row) {
+    const WorkCalendar* calendar = settings.workCalendar;
+    if (!calendar || !calendar->hasGroupCalendars())
+        return calendar;
+    return &calendar->forGroup(QString::fromUtf8(labelGroup(table.cell(0, row))));
 }
 
 // Days off as bands of whole columns of one kind.
@@ -130,13 +146,13 @@ struct FreeBand {
     DayKind kind;
 };
 
-std::vector<FreeBand> freeBands(const PlanPaintSettings& settings, const PlanLook& look,
-                                int firstColumn, int lastColumn) {
+std::vector<FreeBand> freeBands(const PlanPaintSettings& settings, const WorkCalendar* calendar,
+                                const PlanLook& look, int firstColumn, int lastColumn) {
     std::vector<FreeBand> bands;
     if (!look.calendar || !settings.baseDate.isValid())
         return bands;
     for (int col = firstColumn; col <= lastColumn; ++col) {
-        const DayKind kind = dayKindOf(settings, col);
+        const DayKind kind = dayKindOf(settings, calendar, col);
         if (kind == DayKind::Working)
             continue;
         if (!bands.empty() && bands.back().last == col - 1 && bands.back().kind == kind)
@@ -294,13 +310,33 @@ void paintDayCells(QPainter& painter, const PlanTable& table, const PlanPaintSet
     };
     const auto yOf = [&](int row) { return block.origin.y() + (row - block.firstRow) * rowHeight; };
 
-    // Free days as bands of whole columns, found once for all rows.
-    const std::vector<FreeBand> bands =
-        freeBands(settings, look, block.firstColumn, block.lastColumn);
+    // Free days as bands of whole columns, found once for all rows of a
+    // calendar (the workshop's, and a group's own where a downtime names it).
+    struct CalendarBands {
+        const WorkCalendar* calendar;
+        std::vector<FreeBand> bands;
+        RowStrips strips;
+    };
+    std::vector<std::unique_ptr<CalendarBands>> bandSets;
+    const auto bandsOfRow = [&](int row) -> CalendarBands& {
+        const WorkCalendar* calendar = calendarOfRow(table, settings, row);
+        for (const auto& set : bandSets) {
+            if (set->calendar == calendar)
+                return *set;
+        }
+        std::vector<FreeBand> found =
+            freeBands(settings, calendar, look, block.firstColumn, block.lastColumn);
+        const size_t count = found.size();
+        bandSets.push_back(std::make_unique<CalendarBands>(
+            CalendarBands{calendar, std::move(found), RowStrips(painter, count)}));
+        return *bandSets.back();
+    };
     const QRect rowsArea(xOf(block.firstColumn), yOf(block.firstRow), columns * dayWidth,
                          rows * rowHeight);
-    RowStrips strips(painter, bands.size());
     for (int row = block.firstRow; row <= block.lastRow; ++row) {
+        CalendarBands& rowBands = bandsOfRow(row);
+        const std::vector<FreeBand>& bands = rowBands.bands;
+        RowStrips& strips = rowBands.strips;
         const QColor background = rowBackground(row, settings, look);
         const QRect rowRect(rowsArea.left(), yOf(row), rowsArea.width(), rowHeight);
         if (strips.used() && background.alpha() == 255) {
@@ -394,6 +430,7 @@ void paintDayCells(QPainter& painter, const PlanTable& table, const PlanPaintSet
         const QRect cell(xOf(today), yOf(block.firstRow), dayWidth, rows * rowHeight);
         painter.fillRect(stripeOf(cell), TodayMarker);
     }
+    paintLinkArrows(painter, table, settings, look, block);
 }
 
 void paintDayCellsOneByOne(QPainter& painter, const PlanTable& table,
@@ -409,7 +446,7 @@ void paintDayCellsOneByOne(QPainter& painter, const PlanTable& table,
             const bool cursor = isCursorCell(col, row, settings, look);
             const QColor background = cursor ? look.highlight : rowBackground(row, settings, look);
             const DayKind kind = look.calendar && settings.baseDate.isValid()
-                                     ? dayKindOf(settings, col)
+                                     ? dayKindOf(settings, calendarOfRow(table, settings, row), col)
                                      : DayKind::Working;
             painter.fillRect(cell, freeDayColor(background, kind));
             const QByteArray& text = table.cell(col, row);
@@ -426,6 +463,7 @@ void paintDayCellsOneByOne(QPainter& painter, const PlanTable& table,
                 painter.fillRect(stripeOf(cell), TodayMarker);
         }
     }
+    paintLinkArrows(painter, table, settings, look, block);
 }
 
 void paintHeaderRow(QPainter& painter, const PlanPaintSettings& settings, const PlanLook& look,
