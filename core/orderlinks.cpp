@@ -99,6 +99,15 @@ QList<OrderId> OrderLinks::downstreamOf(const QList<OrderId>& orders) const {
     return sorted;
 }
 
+bool OrderLinks::hasCircle() const {
+    QList<OrderId> all = m_predecessors.keys();
+    for (auto it = m_successors.begin(); it != m_successors.end(); ++it)
+        all.append(it.key());
+    std::sort(all.begin(), all.end());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    return downstreamOf(all).size() < all.size();
+}
+
 QList<RowLink> OrderLinks::rowLinks() const {
     QList<RowLink> links;
     for (auto it = m_predecessors.begin(); it != m_predecessors.end(); ++it) {

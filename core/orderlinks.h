@@ -39,6 +39,10 @@ public:
     // them. Orders on a circle (a file edited by hand) are left out.
     QList<OrderId> downstreamOf(const QList<OrderId>& orders) const;
 
+    // Whether the links go round in a circle anywhere (a file edited by hand,
+    // links read together).
+    bool hasCircle() const;
+
     // Every link as rows, predecessor first.
     QList<RowLink> rowLinks() const;
 

@@ -5,6 +5,8 @@
 #include "orderrules.h"
 #include "plandocument.h"
 
+#include <QHash>
+
 namespace korvelund {
 
 ImportOrdersCommand::ImportOrdersCommand(QList<PlanOrder> orders)
@@ -33,6 +35,37 @@ QDate freshPlanBaseDate(const QList<PlanOrder>& orders, QDate today) {
     return base;
 }
 
+Outcome ImportOrdersCommand::linkImportedOrders(const PlanDocument& plan,
+                                                const QList<PlanOrder>& placed,
+                                                OrderChanges& changes) {
+    // A file's number names the order of that line; any other number an
+    // order of the plan.
+    QHash<OrderId, OrderId> numberInPlan;
+    for (const PlanOrder& order : placed) {
+        if (order.id != 0)
+            numberInPlan.insert(order.id, changes.idOf(order.row));
+    }
+    for (const PlanOrder& order : placed) {
+        if (order.predecessors.isEmpty())
+            continue;
+        OrderAttributes attributes;
+        for (OrderLink link : order.predecessors) {
+            if (const auto it = numberInPlan.constFind(link.predecessor);
+                it != numberInPlan.constEnd())
+                link.predecessor = *it;
+            else if (plan.rowOf(link.predecessor) < 1)
+                return Outcome::failure(
+                    QStringLiteral("„%1“ folgt auf Nr. %2, doch diese Nummer steht weder in der "
+                                   "Datei noch im Plan; eingelesen wurde nichts.")
+                        .arg(QString::fromUtf8(order.name))
+                        .arg(link.predecessor));
+            attributes.predecessors.append(link);
+        }
+        changes.setAttributes(changes.idOf(order.row), attributes);
+    }
+    return {};
+}
+
 Outcome ImportOrdersCommand::perform(PlanDocument& plan) {
     m_added.clear();
     if (m_orders.isEmpty())
@@ -59,6 +92,8 @@ Outcome ImportOrdersCommand::perform(PlanDocument& plan) {
                         writeOrder(table, row, order, base, plan.dates());
                     });
     }
+    if (Outcome linked = linkImportedOrders(plan, placed, changes); !linked.succeeded())
+        return linked;
     Outcome outcome = changes.apply();
     if (outcome.succeeded())
         m_added = placed;

@@ -7,10 +7,15 @@
 
 namespace korvelund {
 
+class OrderChanges;
+
 // "Aus CSV importieren": orders read from a file, each into the topmost free
 // row, in the file's order, saved once. When the plan has fewer free rows
 // than orders, nothing is added; an order that started before the plan's
-// first day moves that day back, one past its last day refuses the import. The window runs it as
+// first day moves that day back, one past its last day refuses the import.
+// The orders' links come along: a predecessor named by a number of the file
+// is the order of that line, any other number an order of the plan; the
+// successors then start after them (pushed as any change pushes). The window runs it as
 // one step of the history; the command line runs it on a plan without a view.
 class ImportOrdersCommand : public PlanCommand {
 public:
@@ -26,6 +31,9 @@ public:
     QString report(const PlanDocument& plan) const;
 
 private:
+    static Outcome linkImportedOrders(const PlanDocument& plan, const QList<PlanOrder>& placed,
+                                      OrderChanges& changes);
+
     QList<PlanOrder> m_orders;
     QList<PlanOrder> m_added;
     int m_pushed = 0;

@@ -2,6 +2,7 @@
 
 #include "dayspan.h"
 #include "orderlabel.h"
+#include "orderlinks.h"
 #include "plandocument.h"
 #include "planerror.h"
 #include "planreschedule.h"
@@ -10,10 +11,22 @@ namespace korvelund {
 
 OrderChanges::OrderChanges(PlanDocument& plan)
     : m_plan(plan)
-    , m_attributes(plan.allAttributes()) {}
+    , m_attributes(plan.allAttributes())
+    , m_nextNewId(plan.nextOrderId()) {}
 
 void OrderChanges::add(int row, DayRange days, Write write, bool replacesRow) {
-    m_orders.push_back({row, days, std::move(write), replacesRow});
+    const PlanTable& table = m_plan.table();
+    // A free row gets the next number as it is written (PlanDocument::changeRow).
+    const bool fresh = row >= 1 && row < table.rowCount() && table.isFreeRow(row);
+    m_orders.push_back({row, days, std::move(write), replacesRow, fresh ? m_nextNewId++ : 0});
+}
+
+OrderId OrderChanges::idOf(int row) const {
+    for (const Order& order : m_orders) {
+        if (order.row == row && order.newId != 0)
+            return order.newId;
+    }
+    return m_plan.orderId(row);
 }
 
 void OrderChanges::setAttributes(OrderId id, const OrderAttributes& attributes) {
@@ -41,6 +54,8 @@ Outcome OrderChanges::apply() {
     try {
         for (const Order& order : m_orders) {
             order.write(draft, order.row, base, order.days);
+            if (order.newId != 0 && !draft.isFreeRow(order.row))
+                draft.setOrderId(order.row, order.newId);
             changed.append({order.row, order.days});
         }
     } catch (const PlanError& error) {
@@ -53,6 +68,20 @@ Outcome OrderChanges::apply() {
                                      [row](const OrderPlace& place) { return place.row == row; }))
             changed.append({row, orderDays(draft, row, base)});
     }
+    // No link given here may close a circle.
+    if (!m_attributesChanged.isEmpty()) {
+        const OrderLinks links(draft, m_attributes);
+        for (const OrderId id : std::as_const(m_attributesChanged)) {
+            for (const OrderLink& link : links.predecessorsOf(id)) {
+                if (links.wouldMakeCycle(link.predecessor, id))
+                    return Outcome::failure(
+                        QStringLiteral("%1 und %2 folgten im Kreis aufeinander. Es wurde nichts "
+                                       "geändert.")
+                            .arg(orderTitle(draft.cell(0, draft.rowOfOrder(link.predecessor))),
+                                 orderTitle(draft.cell(0, draft.rowOfOrder(id)))));
+            }
+        }
+    }
     const Reschedule plan =
         rescheduleOrders(draft, base, dates, m_attributes, m_plan.calendar(), changed);
     if (plan.refused())
@@ -62,24 +91,17 @@ Outcome OrderChanges::apply() {
     m_pushed = plan.pushed;
     m_plan.startEarlier(plan.daysEarlier);
     const QDate newBase = m_plan.baseDate();
-    for (const OrderId id : std::as_const(m_attributesChanged))
-        m_plan.setAttributes(id, m_attributes.value(id));
+    const auto orderOf = [this](int row) {
+        return std::find_if(m_orders.begin(), m_orders.end(),
+                            [row](const Order& each) { return each.row == row; });
+    };
+    // The orders written first (new ones get their numbers), then what the
+    // plan knows of them, then the successors moved.
     for (const OrderPlace& place : plan.places) {
         m_placed.insert(place.row, place.days);
-        const auto order = std::find_if(m_orders.begin(), m_orders.end(),
-                                        [&](const Order& each) { return each.row == place.row; });
-        if (order == m_orders.end()) {
-            // A successor moved: the link's own order or a pushed one.
-            if (place.days != orderDays(m_plan.table(), place.row, newBase)) {
-                if (std::any_of(m_attributesChanged.begin(), m_attributesChanged.end(),
-                                [&](OrderId id) { return m_plan.rowOf(id) == place.row; }))
-                    ++m_pushed;
-                m_plan.changeRow(place.row, [&](PlanTable& table) {
-                    writeMovedOrder(table, place.row, newBase, place.days, dates);
-                });
-            }
+        const auto order = orderOf(place.row);
+        if (order == m_orders.end())
             continue;
-        }
         if (order->replacesRow) {
             PlanTable written = m_plan.table();
             order->write(written, place.row, newBase, place.days);
@@ -89,6 +111,20 @@ Outcome OrderChanges::apply() {
                 order->write(table, place.row, newBase, place.days);
             });
         }
+    }
+    for (const OrderId id : std::as_const(m_attributesChanged))
+        m_plan.setAttributes(id, m_attributes.value(id));
+    for (const OrderPlace& place : plan.places) {
+        if (orderOf(place.row) != m_orders.end() ||
+            place.days == orderDays(m_plan.table(), place.row, newBase))
+            continue;
+        // A successor moved: the link's own order (counted here) or a pushed one.
+        if (std::any_of(m_attributesChanged.begin(), m_attributesChanged.end(),
+                        [&](OrderId id) { return m_plan.rowOf(id) == place.row; }))
+            ++m_pushed;
+        m_plan.changeRow(place.row, [&](PlanTable& table) {
+            writeMovedOrder(table, place.row, newBase, place.days, dates);
+        });
     }
     return {};
 }

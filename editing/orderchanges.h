@@ -40,6 +40,9 @@ public:
     // Order `id` is to be known as `attributes` (a link set or taken away);
     // it counts as changed, so that a new link pushes it.
     void setAttributes(OrderId id, const OrderAttributes& attributes);
+    // The number the order of `row` has, or gets when the change makes it
+    // (a free row written): the links of new orders name them by it.
+    OrderId idOf(int row) const;
 
     // Makes the change, or refuses it with the reason.
     Outcome apply();
@@ -61,11 +64,13 @@ private:
         DayRange days;
         Write write;
         bool replacesRow;
+        OrderId newId; // 0: the row holds its order already
     };
 
     PlanDocument& m_plan;
     std::vector<Order> m_orders;
     QMap<OrderId, OrderAttributes> m_attributes;
+    OrderId m_nextNewId;
     QList<OrderId> m_attributesChanged;
     QMap<int, DayRange> m_placed;
     int m_pushed = 0;

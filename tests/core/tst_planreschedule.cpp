@@ -247,6 +247,8 @@ private slots:
         QCOMPARE(links.downstreamOf({5}), (QList<OrderId>{5}));
         QCOMPARE(links.successorsOf(1), (QList<OrderId>{2, 4}));
         QCOMPARE(links.rowLinks(), (QList<RowLink>{{1, 2}, {2, 3}, {1, 4}, {3, 4}}));
+        QVERIFY(!links.hasCircle());
+        QVERIFY(OrderLinks(table, linksOf("1>2,2>3,3>1")).hasCircle());
     }
 };
 
