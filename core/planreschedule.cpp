@@ -165,6 +165,7 @@ private:
             m_days.insert(row, moved);
             if (const qsizetype index = changedIndex(row); index >= 0) {
                 m_result.places[index].days = moved;
+                ++m_result.adjusted;
             } else {
                 m_result.places.append({row, moved});
                 ++m_result.pushed;

@@ -36,6 +36,7 @@ struct Reschedule {
     int daysEarlier = 0;      // the plan's first day moves back by this much
     QList<OrderPlace> places; // the changed orders and every pushed one, where they go
     int pushed = 0;           // orders moved that the change did not name
+    int adjusted = 0;         // changed orders moved later for a predecessor
     QString refusal;          // German; not empty: nothing may change
 
     bool refused() const { return !refusal.isEmpty(); }

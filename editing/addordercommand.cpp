@@ -26,8 +26,8 @@ Outcome AddOrderCommand::perform(PlanDocument& plan) {
         return Outcome::failure(error.message());
     }
     OrderChanges changes(plan);
-    changes.add(row, days, [this, &plan](PlanTable& table, int, QDate base, DayRange) {
-        OrderFields fields = m_fields;
+    changes.add(row, days, [this, &plan](PlanTable& table, int, QDate base, DayRange placed) {
+        OrderFields fields = fieldsOnDays(m_fields, placed);
         m_added = addOrder(table, fields, base, plan.dates());
     });
     Outcome outcome = changes.apply();

@@ -88,8 +88,13 @@ Outcome ImportOrdersCommand::perform(PlanDocument& plan) {
         const DayRange days =
             order.duration > 0 ? DayRange{order.firstDay, order.lastDay()} : DayRange{};
         changes.add(order.row, days,
-                    [&plan, order](PlanTable& table, int row, QDate base, DayRange) {
-                        writeOrder(table, row, order, base, plan.dates());
+                    [&plan, order](PlanTable& table, int row, QDate base, DayRange placed) {
+                        PlanOrder onDays = order;
+                        if (placed.isValid()) {
+                            onDays.firstDay = placed.first;
+                            onDays.duration = placed.days();
+                        }
+                        writeOrder(table, row, onDays, base, plan.dates());
                     });
     }
     if (Outcome linked = linkImportedOrders(plan, placed, changes); !linked.succeeded())
@@ -97,7 +102,7 @@ Outcome ImportOrdersCommand::perform(PlanDocument& plan) {
     Outcome outcome = changes.apply();
     if (outcome.succeeded())
         m_added = placed;
-    m_pushed = changes.pushed();
+    m_pushed = changes.pushed() + changes.adjusted();
     return outcome;
 }
 

@@ -89,6 +89,7 @@ Outcome OrderChanges::apply() {
 
     m_daysEarlier = plan.daysEarlier;
     m_pushed = plan.pushed;
+    m_adjusted = plan.adjusted;
     m_plan.startEarlier(plan.daysEarlier);
     const QDate newBase = m_plan.baseDate();
     const auto orderOf = [this](int row) {

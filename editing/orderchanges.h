@@ -26,9 +26,10 @@ class PlanDocument;
 class OrderChanges {
 public:
     // Writes the order of `row` onto `days` (invalid: an order of no days)
-    // against the base date the plan then has. It is called on the copy and
-    // again on the plan, and may throw PlanError (a bad field), which
-    // refuses the change.
+    // against the base date the plan then has; `days` may be later than
+    // those given to add() (a predecessor ends after them). It is called on
+    // the copy and again on the plan, and may throw PlanError (a bad field),
+    // which refuses the change.
     using Write = std::function<void(PlanTable& table, int row, QDate baseDate, DayRange days)>;
 
     explicit OrderChanges(PlanDocument& plan);
@@ -51,6 +52,8 @@ public:
     // (pushed successors), how far the first day moved back, and the days
     // each order went to.
     int pushed() const { return m_pushed; }
+    // How many of the orders named were moved later for a predecessor.
+    int adjusted() const { return m_adjusted; }
     int daysEarlier() const { return m_daysEarlier; }
     DayRange daysOf(int row) const;
 
@@ -74,6 +77,7 @@ private:
     QList<OrderId> m_attributesChanged;
     QMap<int, DayRange> m_placed;
     int m_pushed = 0;
+    int m_adjusted = 0;
     int m_daysEarlier = 0;
 };
 

@@ -50,7 +50,8 @@ Outcome RestoreRowsCommand::perform(PlanDocument& plan) {
                 PlanTable moved(target.colCount(), at + 1);
                 moved.setRowCells(at, std::move(cells));
                 shiftDayCellsRight(moved, int(newBase.daysTo(base)));
-                if (running)
+                // A running order, or one a predecessor pushed later.
+                if (placed.isValid() && (running || placed != orderDays(moved, at, newBase)))
                     writeMovedOrder(moved, at, newBase, placed, plan.dates());
                 target.setRowCells(at, moved.rowCells(at));
             },

@@ -284,6 +284,49 @@ private slots:
         QCOMPARE(plan.history.stack().count(), 0);
     }
 
+    // A spreadsheet's links: its numbers name its own orders (before the
+    // plan's of the same number), other numbers the plan's; a successor
+    // that starts too early is pushed; a number nobody has refuses it all.
+    void importedOrdersKeepTheirLinks() {
+        LinkedPlan plan(folder(), {"Säge|A@1-3", "Lack|B@10-12:0"}, "");
+        const auto order = [](const char* name, int first, int days, OrderId id,
+                              QList<OrderLink> predecessors) {
+            PlanOrder imported;
+            imported.group = "Presse";
+            imported.name = name;
+            imported.firstDay = Base.addDays(first);
+            imported.duration = days;
+            imported.colorCode = "65280";
+            imported.id = id;
+            imported.predecessors = std::move(predecessors);
+            return imported;
+        };
+        // X (the file's Nr. 5) follows the plan's order 1 (A); Y (Nr. 6)
+        // follows X but starts on its last day.
+        ImportOrdersCommand import({order("X", 4, 2, 5, {{1, 0}}), order("Y", 5, 2, 6, {{5, 0}})});
+        const Outcome outcome = plan.history.run(import);
+        QVERIFY2(outcome.succeeded(), qPrintable(outcome.errors().join(u'\n')));
+        const PlanDocument& document = plan.store.document();
+        QCOMPARE(document.attributes(document.orderId(3)).predecessors,
+                 (QList<OrderLink>{{document.orderId(1), 0}}));
+        QCOMPARE(document.attributes(document.orderId(4)).predecessors,
+                 (QList<OrderLink>{{document.orderId(3), 0}}));
+        QCOMPARE(plan.rows(), (QStringList{"A@1-3", "B@10-12", "X@4-5", "Y@8-9"}));
+        QCOMPARE(plan.lastStep(),
+                 QStringLiteral("Aus CSV importieren (1 Nachfolger mitverschoben)"));
+
+        const QByteArray before = plan.files();
+        ImportOrdersCommand unknown({order("Z", 20, 2, 0, {{42, 0}})});
+        QCOMPARE(plan.history.run(unknown).errors(),
+                 QStringList{"„Z“ folgt auf Nr. 42, doch diese Nummer steht weder in der Datei "
+                             "noch im Plan; eingelesen wurde nichts."});
+        ImportOrdersCommand circle(
+            {order("P", 20, 2, 1, {{2, 0}}), order("Q", 25, 2, 2, {{1, 0}})});
+        QVERIFY(plan.history.run(circle).errors().first().contains(
+            QStringLiteral("folgten im Kreis aufeinander")));
+        QCOMPARE(plan.files(), before);
+    }
+
     // A deleted predecessor takes its links along; the undo brings them back.
     void aDeletedPredecessorTakesItsLinks() {
         LinkedPlan plan(folder(), Chain, "1>2,2>3");
