@@ -498,7 +498,7 @@ QString PlanGrid::toolTipAt(const QPoint& position) const {
         return {};
     const QPoint cell = cellAt(position);
     return planToolTip(*table, m_picture.clashes(), baseDate(), cell.x(), cell.y(), DateText(),
-                       m_picture.workCalendar());
+                       m_picture.workCalendar(), m_picture.attributes());
 }
 
 bool PlanGrid::viewportEvent(QEvent* event) {
