@@ -1,5 +1,7 @@
 #include "sharedplan.h"
 
+#include "datetext.h"
+
 #include "planscreen.h"
 #include "planstore.h"
 #include "serverchoicedialog.h"
@@ -89,6 +91,19 @@ Outcome SharedPlan::save(const PlanDocument& plan, const PlanChanges& changes) {
     // roll. A refusal is told once the window shows what the server holds.
     if (m_seeding)
         return {};
+    // The server keeps the base date for everybody and moves it only by the
+    // shared roll: an order that started before the plan's first day is not
+    // taken here (its own base date would shift every row on the server).
+    if (changes.baseDate) {
+        ServerWriteResult refused;
+        refused.outcome = ServerWriteResult::Outcome::Refused;
+        refused.message =
+            QStringLiteral("Der gemeinsame Plan beginnt am %1; ein Auftrag, der früher begonnen "
+                           "hat, kann hier nicht eingetragen werden. Es wurde nichts geändert.")
+                .arg(DateText().toText(m_server.baseDate().addDays(1)));
+        refuse(refused, true);
+        return Outcome::silentFailure();
+    }
     if (changes.orders || changes.orderInfo) {
         const ServerWriteResult result = m_server.writeTable(plan.table());
         if (result.outcome == ServerWriteResult::Outcome::Reapplied)
