@@ -34,14 +34,15 @@ QString cleanClosureText(const QString& text) {
 QString cleanClosureGroup(const QString& group) {
     QString clean = oneLine(group);
     for (QChar& ch : clean) {
-        if (ch == u'|' || ch == u'(' || ch == u')')
+        if (ch == u'|' || ch == u'(' || ch == u')' || ch == u'=')
             ch = u'?';
     }
     return cutAt(clean, CalendarSettings::MaxGroupLength);
 }
 
 bool sameGroup(QStringView closureGroup, QStringView orderGroup) {
-    return closureGroup.trimmed().compare(orderGroup.trimmed(), Qt::CaseInsensitive) == 0;
+    return cleanClosureGroup(closureGroup.toString())
+               .compare(cleanClosureGroup(orderGroup.toString()), Qt::CaseInsensitive) == 0;
 }
 
 QString weekdayShortName(int dayOfWeek) {

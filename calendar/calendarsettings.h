@@ -59,10 +59,11 @@ struct CalendarSettings {
 // spaces), trimmed, at most MaxClosureTextLength characters.
 QString cleanClosureText(const QString& text);
 // A downtime's group as it is kept: what the group field of an order keeps
-// ("|", "(" and ")" become "?", one line, trimmed, at most MaxGroupLength).
+// ("|", "(" and ")" become "?", and "=", which would stand for the end of
+// the group in KALENDER.INI; one line, trimmed, at most MaxGroupLength).
 QString cleanClosureGroup(const QString& group);
-// Whether a closure's group names an order's group: the same text, whatever
-// the case.
+// Whether a closure's group names an order's group: the same text as both
+// are kept, whatever the case.
 bool sameGroup(QStringView closureGroup, QStringView orderGroup);
 
 // "Mo", "Di", … "So" for 1 .. 7.

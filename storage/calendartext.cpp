@@ -154,21 +154,20 @@ private:
                                 .arg(quoted(value), WorkingDaysKey));
     }
 
-    // "first..last=text", or "group|first..last=text" for a group's downtime.
+    // "first..last=text", or "group|first..last=text" for a group's downtime:
+    // a "|" before the first "=" ends a group (neither a range nor a kept
+    // group holds "|" or "=").
     void readClosure(int number, QStringView line) {
-        const qsizetype equals = line.indexOf(u'=');
-        QStringView range = equals < 0 ? line : line.first(equals).trimmed();
-        QString group;
-        DateRange days = dateRange(range);
         const qsizetype bar = line.indexOf(u'|');
-        if (!days.first.isValid() && bar > 0) {
-            group = line.first(bar).trimmed().toString();
-            const QStringView rest = line.sliced(bar + 1);
-            const qsizetype restEquals = rest.indexOf(u'=');
-            range = restEquals < 0 ? rest.trimmed() : rest.first(restEquals).trimmed();
-            days = dateRange(range);
-        }
-        if (equals < 0 || !days.first.isValid() || !days.last.isValid()) {
+        const qsizetype firstEquals = line.indexOf(u'=');
+        const bool ofGroup = bar >= 0 && (firstEquals < 0 || bar < firstEquals);
+        const QString group = ofGroup ? line.first(bar).trimmed().toString() : QString();
+        const QStringView entry = ofGroup ? line.sliced(bar + 1) : line;
+        const qsizetype equals = entry.indexOf(u'=');
+        const QStringView range = equals < 0 ? entry.trimmed() : entry.first(equals).trimmed();
+        const DateRange days = dateRange(range);
+        if (equals < 0 || !days.first.isValid() || !days.last.isValid() ||
+            (ofGroup && group.isEmpty())) {
             problem(number, QStringLiteral("%1 ist kein Zeitraum (erwartet wird "
                                            "JJJJ-MM-TT..JJJJ-MM-TT=Text).")
                                 .arg(quoted(line.toString())));
@@ -187,8 +186,7 @@ private:
             m_tooMany = true;
             return;
         }
-        const QStringView textPart = group.isEmpty() ? line : line.sliced(bar + 1);
-        const QString raw = textPart.sliced(textPart.indexOf(u'=') + 1).trimmed().toString();
+        const QString raw = entry.sliced(equals + 1).trimmed().toString();
         const QString text = cleanClosureText(raw);
         if (raw.size() > CalendarSettings::MaxClosureTextLength)
             problem(number, QStringLiteral("Der Text ist länger als %1 Zeichen und wurde gekürzt.")

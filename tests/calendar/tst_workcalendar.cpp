@@ -268,6 +268,8 @@ private slots:
                                << "Presse";
         QTest::newRow("marks of a label") << " Presse (alt)|2 "
                                           << "Presse ?alt??2";
+        QTest::newRow("an equals sign") << "Ofen=2"
+                                        << "Ofen?2";
         QTest::newRow("too long") << QString(80, u'p') << QString(64, u'p');
     }
     void closureGroup() {

@@ -124,7 +124,9 @@ private slots:
         shifts.closures.append({QDate(2027, 3, 10), QDate(2027, 3, 10), QStringLiteral("Wartung"),
                                 QStringLiteral("Presse")});
         shifts.closures.append({QDate(2027, 4, 1), QDate(2027, 4, 9), QStringLiteral("a=b|c"),
-                                QStringLiteral("Ofen = 2")});
+                                QStringLiteral("Ofen 2; Halle [Süd]")});
+        shifts.closures.append({QDate(2027, 4, 12), QDate(2027, 4, 12),
+                                QStringLiteral("Inventur | 2027-04-13=Lager")});
         QTest::newRow("shifts, working days and downtimes") << shifts;
         CalendarSettings sundaysOnly;
         sundaysOnly.workingWeekdays = 1 << 6;
