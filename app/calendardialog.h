@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -13,11 +14,13 @@ namespace korvelund {
 
 class DateField;
 
-// "Kalender": the state whose public holidays count, or none, and the list
-// of the workshop's closures with fields to add, change and remove one. The
-// dialog keeps nothing itself: each change asks for the calendar it would
-// make (changeRequested); the owner runs it as a step and shows the
-// calendar as it then is (showSettings).
+// "Kalender": the state whose public holidays count, or none, the weekdays
+// worked, whether durations count working days ("Dauer in Arbeitstagen"),
+// and the list of the workshop's closures (and of a group's downtimes) with
+// fields to add, change and remove one. The dialog keeps nothing itself:
+// each change asks for the calendar it would make (changeRequested); the
+// owner runs it as a step and shows the calendar as it then is
+// (showSettings).
 class CalendarDialog : public QDialog {
     Q_OBJECT
 public:
@@ -27,6 +30,8 @@ public:
     void showSettings(const CalendarSettings& settings);
     // The day the fields offer for a new closure.
     void setSuggestedDate(QDate date);
+    // The plan's groups, offered for a downtime.
+    void setGroups(const QStringList& groups);
     // Off: the calendar is only shown (another window holds the plan, the
     // server is away).
     void setEditable(bool editable);
@@ -36,6 +41,8 @@ Q_SIGNALS:
 
 private:
     void onStateChosen();
+    void onWeekdaysChosen();
+    void onWorkingDaysChosen();
     void onClosureSelected();
     void addClosure();
     void changeClosure();
@@ -47,10 +54,13 @@ private:
     CalendarSettings m_shown;
     bool m_editable = true;
     QComboBox* m_state;
+    QList<QCheckBox*> m_weekdays; // Monday first
+    QCheckBox* m_workingDays;
     QTableWidget* m_closures;
     DateField* m_first;
     DateField* m_last;
     QLineEdit* m_text;
+    QComboBox* m_group;
     QPushButton* m_add;
     QPushButton* m_change;
     QPushButton* m_remove;

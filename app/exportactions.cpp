@@ -52,6 +52,7 @@ void exportPdf(QWidget& window, const PlanStore& store, UserMessages& messages,
     options.paper = paper == papers.at(1) ? PaperSize::A3 : PaperSize::A4;
     options.caption = exportCaption(store, QDateTime::currentDateTime());
     options.calendar = calendar;
+    options.attributes = &store.document().allAttributes();
     try {
         exportPlan(path, store.table(), store.baseDate(), options);
     } catch (const PlanError& error) {
@@ -69,6 +70,7 @@ void exportPng(QWidget& window, const PlanStore& store, UserMessages& messages,
         ExportOptions options;
         options.caption = exportCaption(store, QDateTime::currentDateTime());
         options.calendar = calendar;
+        options.attributes = &store.document().allAttributes();
         // The picture shows the days as wide as the window does.
         options.dayWidth = store.cellWidth();
         ExportPicture picture(
@@ -98,6 +100,7 @@ void exportOrders(QWidget& window, const PlanStore& store, UserMessages& message
         return;
     ExportOptions options;
     options.caption = exportCaption(store, QDateTime::currentDateTime());
+    options.attributes = &store.document().allAttributes();
     try {
         exportPlan(path, store.table(), store.baseDate(), options);
     } catch (const PlanError& error) {

@@ -26,6 +26,17 @@ liegen am selben Tag. Die Zahl hinter der Beschriftung nennt die Tage.</li>
 <li><b>Auftragsfarbe</b> (Alt+F).</li>
 <li>Ein geändertes Feld ändert den Auftrag unter dem Cursor. „Auftrag duplizieren“
 legt die Felder als neuen Auftrag an; „Neuer Auftrag“ lässt alle Aufträge unberührt.</li>
+<li>Ein Auftrag, der vor dem ersten Tag des Plans begonnen hat, behält alle Tage:
+der Plan beginnt dann früher.</li>
+</ul>
+<h3>Verknüpfte Aufträge</h3>
+<ul>
+<li><b>Strg+L</b> („Vorgänger festlegen…“): der Auftrag unter dem Cursor folgt einem
+anderen – frühestens am ersten Arbeitstag nach dessen letztem Tag, auf Wunsch einige
+Arbeitstage später. Oder: den letzten Tag eines Balkens auf einen anderen Balken ziehen.</li>
+<li>Beginnt ein Nachfolger zu früh, rückt er mit seinen eigenen Nachfolgern nach hinten,
+in einem Schritt. Nach vorn zieht ihn nichts.</li>
+<li><b>Strg+Umschalt+L</b> („Verknüpfung lösen“) löst eine Verknüpfung.</li>
 </ul>
 <h3>Tasten</h3>
 <table cellspacing="2">
@@ -37,6 +48,7 @@ legt die Felder als neuen Auftrag an; „Neuer Auftrag“ lässt alle Aufträge 
 <tr><td><b>Entf</b> im Plan</td><td>Auftrag löschen</td></tr>
 <tr><td><b>Umschalt+F10</b>, <b>Menütaste</b> im Plan</td><td>Menü des Plans</td></tr>
 <tr><td><b>Strg+Z</b>, <b>Strg+Y</b></td><td>Rückgängig, Wiederholen</td></tr>
+<tr><td><b>Strg+L</b>, <b>Strg+Umschalt+L</b></td><td>Vorgänger festlegen, Verknüpfung lösen</td></tr>
 <tr><td><b>Strg+T</b></td><td>Heute</td></tr>
 <tr><td><b>Alt+T</b>, <b>Alt+E</b>, <b>Alt+U</b>, <b>Alt+P</b></td><td>nach Startdatum, Enddatum, Auftragsdauer, Auftragsgruppe sortieren</td></tr>
 <tr><td><b>Strg+P</b>, <b>Strg+E</b></td><td>Drucken, als PDF speichern</td></tr>

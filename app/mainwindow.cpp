@@ -4,6 +4,7 @@
 #include "fieldexitwatcher.h"
 #include "filedrops.h"
 #include "importaction.h"
+#include "linkactions.h"
 #include "neworderstarter.h"
 #include "orderpanel.h"
 #include "orderspanactions.h"
@@ -71,8 +72,10 @@ MainWindow::MainWindow(PlanStore& store, UserMessages& messages, QWidget* parent
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     m_actions = new WindowActions(*this, *m_grid, *m_history, store, messages);
-    new OrderSpanActions({*this, *m_grid, *m_history, *m_orderPanel, messages, *m_actions,
-                          [this] { showCursorOrder(); }});
+    auto* spans = new OrderSpanActions({*this, *m_grid, *m_history, *m_orderPanel, messages,
+                                        *m_actions, [this] { showCursorOrder(); }});
+    new LinkActions({*this, *m_grid, *m_history, store, messages, *m_actions, spans->drag(),
+                     [this] { showCursorOrder(); }});
     m_startUp = new StartUp({*this, store, messages, *m_grid, *m_summaryPanel, *m_orderPanel,
                              [this] { showCursorOrder(); }});
     connectControls();

@@ -3,6 +3,7 @@
 #include "exportactions.h"
 #include "exporterror.h"
 #include "exportpicture.h"
+#include "orderlinks.h"
 #include "planexport.h"
 #include "planpages.h"
 #include "planstore.h"
@@ -22,6 +23,7 @@ void printPlan(QWidget& window, const PlanStore& store, UserMessages& messages,
             store.table(), store.baseDate(),
             exportExtent(store.table(), store.baseDate(), caption.exportedAt.date()), caption);
         picture.setWorkCalendar(calendar);
+        picture.setLinks(OrderLinks(store.table(), store.document().allAttributes()).rowLinks());
         QPrinter printer(QPrinter::HighResolution);
         printer.setDocName(QStringLiteral("Korvelund-Plan"));
         printer.setPageLayout(planPageLayout(PaperSize::A4));

@@ -2,6 +2,7 @@
 
 #include "calendarcommand.h"
 #include "calendardialog.h"
+#include "orderlabel.h"
 #include "plancalendar.h"
 #include "plangrid.h"
 #include "planhistory.h"
@@ -12,6 +13,21 @@
 #include <QWidget>
 
 namespace korvelund {
+
+namespace {
+
+// The groups of the plan's orders, each once, in the order of the rows.
+QStringList planGroups(const PlanTable& table) {
+    QStringList groups;
+    for (int row = 1; row < table.rowCount(); ++row) {
+        const QString group = QString::fromUtf8(labelGroup(table.cell(0, row)));
+        if (!group.isEmpty() && !groups.contains(group, Qt::CaseInsensitive))
+            groups << group;
+    }
+    return groups;
+}
+
+} // namespace
 
 WindowCalendar::WindowCalendar(QWidget& window, PlanGrid& grid, PlanHistory& history,
                                PlanStore& store, UserMessages& messages)
@@ -58,6 +74,7 @@ void WindowCalendar::openDialog() {
     m_dialog = new CalendarDialog(&m_window);
     m_dialog->setAttribute(Qt::WA_DeleteOnClose);
     m_dialog->setSuggestedDate(m_store.timeline().today());
+    m_dialog->setGroups(planGroups(m_store.table()));
     m_dialog->showSettings(m_calendar->settings());
     m_dialog->setEditable(editable());
     connect(m_dialog, &CalendarDialog::changeRequested, this, &WindowCalendar::runChange);

@@ -1,6 +1,8 @@
 // Painting the plan grid offscreen, each figure beside a stock QTableView of
 // the same size and cells, run in the same process.
 #include "fullplan.h"
+#include "linkarrows.h"
+#include "plandocument.h"
 #include "plangrid.h"
 #include "planmodel.h"
 #include "planstore.h"
@@ -10,6 +12,7 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QHeaderView>
+#include <QPainter>
 #include <QTableWidget>
 #include <QTest>
 
@@ -71,13 +74,25 @@ struct Plan {
     PlanModel model{store.document()};
     WorkCalendar calendar; // outlives the grid that points to it
     PlanGrid grid;
-    explicit Plan(int dayWidth, bool calendarShown, bool holidays = false) {
+    // With `links`, every order follows the one above it, and the last one
+    // the first one too: 49 arrows, up and down, short and long.
+    explicit Plan(int dayWidth, bool calendarShown, bool holidays = false, bool links = false) {
         PlanTable table;
         bench::fillFullPlan(table, 1);
         PlanSnapshot shown = store.document().snapshot();
         shown.table = table;
         shown.baseDate = Base;
         store.document().restore(shown);
+        if (links) {
+            PlanDocument& plan = store.document();
+            for (int row = 2; row < table.rowCount(); ++row) {
+                OrderAttributes follows;
+                follows.predecessors = {{plan.orderId(row - 1), 0}};
+                if (row == table.rowCount() - 1)
+                    follows.predecessors.append({plan.orderId(1), 0});
+                plan.setAttributes(plan.orderId(row), follows);
+            }
+        }
         if (holidays) {
             calendar = workshopCalendar(table.colCount());
             grid.setWorkCalendar(&calendar);
@@ -136,6 +151,50 @@ void BM_GridFullRepaint(benchmark::State& state) {
 void BM_GridFullRepaintHolidays(benchmark::State& state) {
     Plan plan(static_cast<int>(state.range(0)), true, true);
     paintWhole(state, plan.grid);
+}
+
+// The same with the links of 49 orders drawn as arrows (beside
+// BM_GridFullRepaintCalendar, the plan without them).
+void BM_GridFullRepaintLinks(benchmark::State& state) {
+    Plan plan(static_cast<int>(state.range(0)), true, false, true);
+    if (plan.grid.picture().links().size() != 49)
+        state.SkipWithError("the plan has not 49 links");
+    paintWhole(state, plan.grid);
+}
+
+// The arrows alone, as a full repaint draws them over the grid's cells: the
+// links of 49 orders painted into an image of the viewport's size, over the
+// same block of columns and rows. What the links add to a repaint.
+void BM_LinkArrowsOnly(benchmark::State& state) {
+    Plan plan(static_cast<int>(state.range(0)), true, false, true);
+    PlanGrid& grid = plan.grid;
+    const QWidget* viewport = grid.viewport();
+    const int firstColumn = grid.columnAt(0);
+    const int lastColumn = grid.columnAt(viewport->width() - 1);
+    const int lastRow = grid.rowAt(viewport->height() - 1);
+    PlanPaintSettings settings;
+    settings.baseDate = Base;
+    settings.dayWidth = grid.dayColumnWidth();
+    settings.links = &grid.picture().links();
+    const CellBlock block{firstColumn + 1,
+                          (lastColumn < 0 ? grid.model()->columnCount() - 1 : lastColumn) + 1, 1,
+                          (lastRow < 0 ? grid.model()->rowCount() - 1 : lastRow) + 1,
+                          QPoint(grid.columnViewportPosition(firstColumn), 0)};
+    QImage image(viewport->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    const PlanLook look = PlanLook::fromPalette(grid.palette());
+    for (auto _ : state) {
+        QPainter painter(&image);
+        paintLinkArrows(painter, plan.store.table(), settings, look, block);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    // How much of the viewport the arrows cover: proof that they are drawn.
+    int covered = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            covered += qAlpha(image.pixel(x, y)) != 0;
+    }
+    state.counters["arrow_pixels"] = covered;
 }
 
 void BM_StockTableFullRepaint(benchmark::State& state) {
@@ -201,6 +260,8 @@ BENCHMARK(BM_GridFullRepaint)
     ->Apply(calendarArguments)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridFullRepaintHolidays)->DenseRange(1, 24)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridFullRepaintLinks)->DenseRange(1, 24)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LinkArrowsOnly)->DenseRange(1, 24)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StockTableFullRepaint)->DenseRange(1, 24)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridArrowKey)->Arg(1)->Arg(8)->Arg(24)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StockTableArrowKey)->Arg(1)->Arg(8)->Arg(24)->Unit(benchmark::kMillisecond);

@@ -1,18 +1,23 @@
 // The real main window offscreen: a command from the click until the screen
 // is quiet (file writes included), and start-up to idle beside a bare Qt
 // window with a table of the same cell count, run in the same process.
+#include "dayspan.h"
 #include "findcontrol.h"
 #include "mainwindow.h"
+#include "orderinfofile.h"
+#include "orderlabel.h"
 #include "paintcounter.h"
 #include "pairedsummary.h"
 #include "planfolder.h"
 #include "plangrid.h"
+#include "planhistory.h"
 #include "planstore.h"
 #include "plantable.h"
 #include "qtmessageboxes.h"
 #include "recordingmessages.h"
 #include "testfiles.h"
 #include "watchedprocess.h"
+#include "workcalendar.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,6 +35,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
@@ -502,11 +508,9 @@ struct HeldBar {
     static constexpr int Row = 5;
     explicit HeldBar(Window& window)
         : grid(*window.grid()) {
-        const PlanTable& table = window.store.table();
-        int first = 1;
-        while (first < table.colCount() && table.cell(first, Row).isEmpty())
-            ++first;
-        middle = first + 10;
+        // Ten days into the bar, or its middle when it is shorter.
+        const DaySpan bar = orderDaySpan(window.store.table(), Row);
+        middle = bar.first + std::min(10, bar.days() / 2);
         const int width = grid.dayColumnWidth();
         grid.horizontalScrollBar()->setValue((middle - 1) * width - grid.viewport()->width() / 2);
         settle();
@@ -581,6 +585,83 @@ void BM_WindowDragRelease(benchmark::State& state) {
     reportPaints(state, paints);
 }
 
+// A plan folder whose orders of rows 5 to 24 follow one another, each on
+// the first working day after the one before: a chain of 20.
+class ChainFolder : public PlanFolder {
+public:
+    static constexpr int First = HeldBar::Row;
+    static constexpr int Length = 20;
+
+    explicit ChainFolder(int cellWidth)
+        : PlanFolder(cellWidth) {
+        test::WritableStore store(path());
+        (void)store.readSettings();
+        (void)store.loadOrders();
+        PlanDocument& plan = store.document();
+        const QDate base = plan.baseDate();
+        const WorkCalendar calendar;
+        PlanTable table = plan.table();
+        QDate start = calendar.workingDayFrom(base.addDays(20));
+        for (int row = First; row < First + Length; ++row) {
+            const QByteArray code = table.cell(orderDaySpan(table, row).first, row);
+            const QByteArray label = table.cell(0, row);
+            const QDate last = start.addDays(4);
+            table.setCell(0, row,
+                          buildOrderLabel(QString::fromUtf8(labelGroup(label)),
+                                          QString::fromUtf8(labelName(label)), start, 5,
+                                          store.dates()));
+            for (int col = 1; col < table.colCount(); ++col) {
+                const QDate day = dateOfColumn(base, col);
+                table.setCell(col, row, day >= start && day <= last ? code : QByteArray());
+            }
+            start = calendar.workingDayAfter(last);
+        }
+        QMap<OrderId, OrderAttributes> attributes;
+        for (int row = First + 1; row < First + Length; ++row)
+            attributes[table.orderId(row)].predecessors = {{table.orderId(row - 1), 0}};
+        QFile orders(ordersFile());
+        QFile info(path() + QStringLiteral("/AUFTRAEGE.INI"));
+        if (!orders.open(QIODevice::WriteOnly) || !info.open(QIODevice::WriteOnly))
+            qFatal("cannot write the chain's files");
+        orders.write(ordersFileContent(table));
+        info.write(OrderInfo::content(table, plan.nextOrderId(), attributes));
+    }
+};
+
+// The release of a drag of the chain's first order three days later, which
+// pushes the 19 after it: the command, the pushes, the files written, the
+// screen quiet. Beside BM_WindowDragRelease, the same release without links.
+void BM_WindowDragReleasePushingAChain(benchmark::State& state) {
+    ChainFolder folder(static_cast<int>(state.range(0)));
+    Window window(folder.path());
+    auto* undo = window.control<QAction>("actUndo");
+    auto& steps = window.form.findChild<PlanHistory*>()->stack();
+    PaintCounter counter(window.grid()->viewport());
+    int paints = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        HeldBar held(window);
+        const QPoint to = dayPoint(held.grid, held.middle + held.step + 3, HeldBar::Row);
+        QTest::mouseMove(held.grid.viewport(), to);
+        settle();
+        const int before = counter.fullPaints;
+        state.ResumeTiming();
+        QTest::mouseRelease(held.grid.viewport(), Qt::LeftButton, {}, to);
+        settle();
+        state.PauseTiming();
+        paints += counter.fullPaints - before;
+        if (steps.undoText() !=
+            QStringLiteral("Auftrag verschieben (19 Nachfolger mitverschoben)")) {
+            state.SkipWithError(qPrintable(QStringLiteral("the step was ") + steps.undoText()));
+            break;
+        }
+        undo->trigger();
+        settle();
+        state.ResumeTiming();
+    }
+    reportPaints(state, paints);
+}
+
 } // namespace
 
 BENCHMARK(BM_WindowDragPointerMove)
@@ -596,6 +677,12 @@ BENCHMARK(BM_WindowGridRepaint)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
 BENCHMARK(BM_WindowDragRelease)
+    ->Arg(1)
+    ->Arg(8)
+    ->Arg(24)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_WindowDragReleasePushingAChain)
     ->Arg(1)
     ->Arg(8)
     ->Arg(24)

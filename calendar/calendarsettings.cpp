@@ -2,22 +2,52 @@
 
 namespace korvelund {
 
-QString cleanClosureText(const QString& text) {
+namespace {
+
+// One line: control characters and line separators become spaces.
+QString oneLine(const QString& text) {
     QString clean = text;
     for (QChar& ch : clean) {
         if (ch.category() == QChar::Other_Control || ch == QChar::LineSeparator ||
             ch == QChar::ParagraphSeparator)
             ch = u' ';
     }
-    clean = clean.trimmed();
-    if (clean.size() > CalendarSettings::MaxClosureTextLength) {
-        clean.truncate(CalendarSettings::MaxClosureTextLength);
-        // No half of a surrogate pair at the cut.
-        if (clean.back().isHighSurrogate())
-            clean.chop(1);
-        clean = clean.trimmed();
+    return clean.trimmed();
+}
+
+QString cutAt(QString text, int length) {
+    if (text.size() <= length)
+        return text;
+    text.truncate(length);
+    // No half of a surrogate pair at the cut.
+    if (text.back().isHighSurrogate())
+        text.chop(1);
+    return text.trimmed();
+}
+
+} // namespace
+
+QString cleanClosureText(const QString& text) {
+    return cutAt(oneLine(text), CalendarSettings::MaxClosureTextLength);
+}
+
+QString cleanClosureGroup(const QString& group) {
+    QString clean = oneLine(group);
+    for (QChar& ch : clean) {
+        if (ch == u'|' || ch == u'(' || ch == u')' || ch == u'=')
+            ch = u'?';
     }
-    return clean;
+    return cutAt(clean, CalendarSettings::MaxGroupLength);
+}
+
+bool sameGroup(QStringView closureGroup, QStringView orderGroup) {
+    return cleanClosureGroup(closureGroup.toString())
+               .compare(cleanClosureGroup(orderGroup.toString()), Qt::CaseInsensitive) == 0;
+}
+
+QString weekdayShortName(int dayOfWeek) {
+    static const char* const Names[] = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
+    return dayOfWeek >= 1 && dayOfWeek <= 7 ? QString::fromLatin1(Names[dayOfWeek - 1]) : QString();
 }
 
 } // namespace korvelund

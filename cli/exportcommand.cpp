@@ -110,6 +110,7 @@ void exportFromFolder(const CommandLine& command, const QString& folder) {
         WorkCalendar::forPlan(calendar.settings, store.baseDate(), store.table().colCount());
     ExportOptions options = exportOptions(command, {}, store.cellWidth());
     options.calendar = &workCalendar;
+    options.attributes = &store.document().allAttributes();
     exportPlan(command.exportPath, store.table(), store.baseDate(), options);
     if (!texts.isEmpty())
         QTextStream(stderr) << "korvelund: Warnung: " << oneLine(texts.join(u' ')) << '\n';

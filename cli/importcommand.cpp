@@ -3,6 +3,7 @@
 #include "calendarimport.h"
 #include "commandline.h"
 #include "configfolder.h"
+#include "datetext.h"
 #include "exportcommand.h"
 #include "importcalendarcommand.h"
 #include "importorderscommand.h"
@@ -69,6 +70,18 @@ public:
         return read;
     }
     Outcome save(const PlanDocument& plan, const PlanChanges& changes) override {
+        // The server keeps an existing plan's base date for everybody: an
+        // order that began before its first day is not taken.
+        if (changes.baseDate && !m_server.isNewPlan()) {
+            ServerWriteResult refused;
+            refused.outcome = ServerWriteResult::Outcome::Refused;
+            refused.message = QStringLiteral("Der gemeinsame Plan beginnt am %1; ein Auftrag, "
+                                             "der früher begonnen hat, kann hier nicht "
+                                             "eingetragen werden.")
+                                  .arg(DateText().toText(m_server.baseDate().addDays(1)));
+            m_written = refused;
+            return {};
+        }
         if (changes.baseDate)
             m_baseDate = plan.baseDate();
         if (!changes.orders && !changes.orderInfo)

@@ -25,18 +25,19 @@ DaySpan orderDaySpan(const PlanTable& table, int row) {
     return span;
 }
 
-DaySpan changedSpan(DaySpan span, SpanChange change, int days, int lastColumn) {
+DaySpan changedSpan(DaySpan span, SpanChange change, int days, int lastColumn, int firstColumn) {
     if (!span.isValid() || lastColumn < 1)
         return span;
+    firstColumn = std::min(firstColumn, 1);
     switch (change) {
     case SpanChange::Move: {
         // Whole days only; the bar keeps its length and stays on the plan.
         const int length = std::min(span.days(), lastColumn);
-        const int first = std::clamp(span.first + days, 1, lastColumn - length + 1);
+        const int first = std::clamp(span.first + days, firstColumn, lastColumn - length + 1);
         return {first, first + length - 1};
     }
     case SpanChange::FirstDay:
-        return {std::clamp(span.first + days, 1, span.last), span.last};
+        return {std::clamp(span.first + days, firstColumn, span.last), span.last};
     case SpanChange::LastDay:
         return {span.first, std::clamp(span.last + days, span.first, lastColumn)};
     }

@@ -27,7 +27,8 @@ QByteArray colorCodeOfIndex(int index) {
     return colorCodeText(colors[static_cast<size_t>(index)].code());
 }
 
-PlacedOrder placeOrder(const OrderFields& fields, QDate baseDate, const DateText& dates) {
+// The duration of the fields, checked.
+int checkedDuration(const OrderFields& fields) {
     const int duration = parseDuration(fields.duration);
     // The spin buttons' range; a typed 22000 days is a typing slip, not an order.
     if (duration > MaxDuration)
@@ -38,6 +39,11 @@ PlacedOrder placeOrder(const OrderFields& fields, QDate baseDate, const DateText
                 .arg(duration));
     if (!fields.start.isValid())
         throw ConversionError(QStringLiteral("Kein Auftragsstart angegeben."));
+    return duration;
+}
+
+PlacedOrder placeOrder(const OrderFields& fields, QDate baseDate, const DateText& dates) {
+    const int duration = checkedDuration(fields);
     PlacedOrder order;
     order.label = buildOrderLabel(fields.group, fields.name, fields.start, duration, dates);
     order.code = colorCodeOfIndex(fields.colorIndex);
@@ -122,10 +128,29 @@ QString cleanNameField(const QString& text) {
     return replaceLabelMarks(text.isEmpty() ? QStringLiteral("?") : text);
 }
 
-void applyOrderFields(PlanTable& table, int row, OrderFields& fields, QDate baseDate,
-                      const DateText& dates) {
+void cutGroupAndName(OrderFields& fields) {
     fields.group = QString::fromUtf8(labelGroup(fields.group.toUtf8()));
     fields.name = QString::fromUtf8(labelName(fields.name.toUtf8()));
+}
+
+DayRange orderFieldDays(const OrderFields& fields) {
+    const int duration = checkedDuration(fields);
+    if (duration <= 0)
+        return {};
+    return {fields.start, fields.start.addDays(duration - 1)};
+}
+
+OrderFields fieldsOnDays(OrderFields fields, const DayRange& days) {
+    if (days.isValid()) {
+        fields.start = days.first;
+        fields.duration = QString::number(days.days());
+    }
+    return fields;
+}
+
+void applyOrderFields(PlanTable& table, int row, OrderFields& fields, QDate baseDate,
+                      const DateText& dates) {
+    cutGroupAndName(fields);
 
     const PlacedOrder order = placeOrder(fields, baseDate, dates);
     table.setCell(0, row, order.label);

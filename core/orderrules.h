@@ -4,6 +4,7 @@
 #include "orderfields.h"
 #include "outcome.h"
 #include "plantable.h"
+#include "workingdayspan.h"
 
 #include <QDate>
 #include <QString>
@@ -52,5 +53,15 @@ QString cleanNameField(const QString& text);
 // cleaned and before the row changes. Works on a free row too (creates an order).
 void applyOrderFields(PlanTable& table, int row, OrderFields& fields, QDate baseDate,
                       const DateText& dates);
+
+// The cut of the apply alone: group and name as a label reads them back.
+void cutGroupAndName(OrderFields& fields);
+
+// The days the fields give an order: from the start date for the duration
+// (invalid for a duration of 0). Throws as the apply does for a bad or too
+// long duration, or no start date.
+DayRange orderFieldDays(const OrderFields& fields);
+// The fields with the order on `days` (an invalid range: unchanged).
+OrderFields fieldsOnDays(OrderFields fields, const DayRange& days);
 
 } // namespace korvelund

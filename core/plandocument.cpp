@@ -51,6 +51,7 @@ void PlanDocument::keepOrderNumber(int row) {
         if (id != 0) {
             m_table.setOrderId(row, 0);
             m_attributes.remove(id);
+            forgetLinksTo(id);
             m_unsaved.orderInfo = true;
         }
     } else if (id == 0) {
@@ -81,10 +82,27 @@ void PlanDocument::numberEveryOrder() {
 
 void PlanDocument::dropAttributesOfMissingOrders() {
     for (auto it = m_attributes.begin(); it != m_attributes.end();) {
+        it->predecessors.removeIf(
+            [this](const OrderLink& link) { return m_table.rowOfOrder(link.predecessor) < 1; });
         if (it->isEmpty() || m_table.rowOfOrder(it.key()) < 1)
             it = m_attributes.erase(it);
         else
             ++it;
+    }
+}
+
+void PlanDocument::forgetLinksTo(OrderId id) {
+    for (auto it = m_attributes.begin(); it != m_attributes.end();) {
+        const OrderId successor = it.key();
+        const qsizetype removed = it->predecessors.removeIf(
+            [id](const OrderLink& link) { return link.predecessor == id; });
+        it = it->isEmpty() ? m_attributes.erase(it) : std::next(it);
+        if (removed == 0)
+            continue;
+        m_unsaved.orderInfo = true;
+        Q_EMIT attributesChanged(successor);
+        if (const int row = m_table.rowOfOrder(successor); row >= 1)
+            Q_EMIT rowsChanged(row, row);
     }
 }
 
@@ -115,6 +133,7 @@ void PlanDocument::setRowCells(int row, std::vector<QByteArray> cells) {
     if (!sameOrder && id != 0) {
         m_attributes.remove(id);
         m_table.setOrderId(row, 0);
+        forgetLinksTo(id);
         m_unsaved.orderInfo = true;
     }
     keepOrderNumber(row);
@@ -125,7 +144,8 @@ void PlanDocument::setRowCells(int row, std::vector<QByteArray> cells) {
 void PlanDocument::removeOrderRow(int row) {
     if (row < 1 || row >= m_table.rowCount())
         return;
-    if (const OrderId id = m_table.orderId(row); m_attributes.remove(id) > 0 || id != 0)
+    const OrderId removed = m_table.orderId(row);
+    if (m_attributes.remove(removed) > 0 || removed != 0)
         m_unsaved.orderInfo = true;
     m_unsaved.orders = true;
     if (m_table.rowCount() <= 2) {
@@ -140,6 +160,8 @@ void PlanDocument::removeOrderRow(int row) {
     Q_EMIT rowAboutToBeAppended();
     m_table.setRowCount(m_table.rowCount() + 1);
     Q_EMIT rowAppended();
+    if (removed != 0)
+        forgetLinksTo(removed);
 }
 
 void PlanDocument::moveRow(int from, int to) {
@@ -190,6 +212,16 @@ void PlanDocument::roll(int days) {
     if (m_table.rowCount() > 1)
         Q_EMIT rowsChanged(1, m_table.rowCount() - 1);
     changeBaseDate(baseDate().addDays(days));
+}
+
+void PlanDocument::startEarlier(int days) {
+    if (days <= 0)
+        return;
+    shiftDayCellsRight(m_table, days);
+    m_unsaved.orders = true;
+    if (m_table.rowCount() > 1)
+        Q_EMIT rowsChanged(1, m_table.rowCount() - 1);
+    changeBaseDate(baseDate().addDays(-days));
 }
 
 void PlanDocument::setBaseDate(QDate date) {

@@ -84,7 +84,8 @@ public:
     void setRowCells(int row, std::vector<QByteArray> cells);
     // Deletes plan row `row`: the rows below move up and a free row is
     // appended, so the plan keeps its number of rows. A plan with no order
-    // row besides row 1 has row 1 emptied. What the plan knew of the order goes.
+    // row besides row 1 has row 1 emptied. What the plan knew of the order
+    // goes, and so do the links of its successors to it.
     void removeOrderRow(int row);
     // Moves plan row `from` to position `to`, the rows between shifting by one.
     void moveRow(int from, int to);
@@ -99,6 +100,12 @@ public:
     // Every day cell moves `days` columns to the left and the base date
     // `days` later: every order keeps its dates.
     void roll(int days);
+    // The plan starts `days` earlier: every day cell moves `days` columns to
+    // the right and the base date `days` earlier, so every order keeps its
+    // dates (an order that started before the plan's first day gets room).
+    // The cells pushed past the last column are dropped: the caller makes
+    // sure that none of them is occupied.
+    void startEarlier(int days);
     // The plan starts at `date` from now on; no cell moves.
     void setBaseDate(QDate date);
     void setDayWidth(int width);
@@ -153,7 +160,11 @@ private:
     void keepOrderNumber(int row);
     // Every labelled row numbered, no number twice, the next one above all.
     void numberEveryOrder();
+    // What the plan knew of orders no longer in it goes, and so do the
+    // links to them.
     void dropAttributesOfMissingOrders();
+    // The links of other orders to order `id` (which is gone) go.
+    void forgetLinksTo(OrderId id);
     void changeBaseDate(QDate date);
 
     DateText m_dates;

@@ -18,7 +18,8 @@ QDate labelStart(const QByteArray& label, const DateText& dates) {
 
 } // namespace
 
-QList<PlanOrder> planOrders(const PlanTable& table, QDate baseDate, const DateText& dates) {
+QList<PlanOrder> planOrders(const PlanTable& table, QDate baseDate, const DateText& dates,
+                            const QMap<OrderId, OrderAttributes>* attributes) {
     QList<PlanOrder> orders;
     for (int row = 1; row < table.rowCount(); ++row) {
         if (table.isFreeRow(row))
@@ -27,6 +28,12 @@ QList<PlanOrder> planOrders(const PlanTable& table, QDate baseDate, const DateTe
         PlanOrder order;
         order.row = row;
         order.id = table.orderId(row);
+        if (attributes && order.id != 0) {
+            for (const OrderLink& link : attributes->value(order.id).predecessors) {
+                if (table.rowOfOrder(link.predecessor) >= 1)
+                    order.predecessors.append(link);
+            }
+        }
         order.group = labelGroup(cells[0]);
         order.name = labelName(cells[0]);
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "orderattributes.h"
 #include "orderid.h"
 
 #include <QByteArray>
 #include <QDate>
 #include <QList>
+#include <QMap>
 
 namespace korvelund {
 
@@ -14,21 +16,24 @@ class PlanTable;
 // One order as it leaves the program: what the window's fields show of it.
 struct PlanOrder {
     int row = 0;
-    OrderId id = 0;       // its number in the plan ("Nr."); 0: none given
-    QByteArray group;     // the label's group, trimmed
-    QByteArray name;      // the label's name, trimmed
-    QDate firstDay;       // the first occupied day
-    int duration = 0;     // occupied days from firstDay on; 0: none
-    QByteArray colorCode; // the first occupied day cell's text, as it stands
+    OrderId id = 0;                // its number in the plan ("Nr."); 0: none given
+    QByteArray group;              // the label's group, trimmed
+    QByteArray name;               // the label's name, trimmed
+    QDate firstDay;                // the first occupied day
+    int duration = 0;              // occupied days from firstDay on; 0: none
+    QByteArray colorCode;          // the first occupied day cell's text, as it stands
+    QList<OrderLink> predecessors; // the orders it follows, by number
 
     QDate lastDay() const { return firstDay.addDays(duration - 1); }
 };
 
-// The order rows of the table, top to bottom. Start and duration come from
-// the first run of occupied day cells, as the window reads them. An order
-// without one keeps the start its label names (read in `dates`, the plan's
-// date text), else the base date, and a duration of 0.
-QList<PlanOrder> planOrders(const PlanTable& table, QDate baseDate, const DateText& dates);
+// The order rows of the table, top to bottom, with their numbers. Start and
+// duration come from the first run of occupied day cells, as the window
+// reads them. An order without one keeps the start its label names (read in
+// `dates`, the plan's date text), else the base date, and a duration of 0.
+// With `attributes`, each carries its links to the orders of the table.
+QList<PlanOrder> planOrders(const PlanTable& table, QDate baseDate, const DateText& dates,
+                            const QMap<OrderId, OrderAttributes>* attributes = nullptr);
 
 // Writes the order into `row` as the add command writes one: the label from
 // group, name, first day and duration (dates in `dates`), every day cell

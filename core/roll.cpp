@@ -52,4 +52,20 @@ void shiftDayCells(PlanTable& table, int days) {
     }
 }
 
+void shiftDayCellsRight(PlanTable& table, int days) {
+    if (days <= 0)
+        return;
+    for (int row = 1; row < table.rowCount(); ++row) {
+        std::vector<QByteArray> cells = table.rowCells(row);
+        const auto dayBegin = cells.begin() + 1;
+        if (days >= static_cast<int>(cells.size()) - 1) {
+            std::fill(dayBegin, cells.end(), QByteArray());
+        } else {
+            std::move_backward(dayBegin, cells.end() - days, cells.end());
+            std::fill(dayBegin, dayBegin + days, QByteArray());
+        }
+        table.setRowCells(row, std::move(cells));
+    }
+}
+
 } // namespace korvelund

@@ -17,5 +17,9 @@ int daysToRoll(const PlanTable& table, QDate baseDate, QDate today);
 // Moves every day cell `days` columns to the left; the label column stays and
 // the columns freed at the right end are emptied.
 void shiftDayCells(PlanTable& table, int days);
+// The other way: every day cell moves `days` columns to the right (the plan
+// starts earlier); the cells pushed past the last column are dropped and the
+// columns freed at the left are emptied.
+void shiftDayCellsRight(PlanTable& table, int days);
 
 } // namespace korvelund

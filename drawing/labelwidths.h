@@ -16,8 +16,7 @@ class LabelWidths {
 public:
     // The width of `label`'s first `characters` characters in `font` as it
     // shows on `device` (a widget on its screen).
-    int of(const QByteArray& label, int characters, const QFont& font,
-           const QPaintDevice& device);
+    int of(const QByteArray& label, int characters, const QFont& font, const QPaintDevice& device);
     // The width of the whole of `label` in `font` at `dpi` if it was measured
     // so, else -1 (a label longer than was measured is not known whole).
     int wholeWidth(const QByteArray& label, const QFont& font, int dpi) const;

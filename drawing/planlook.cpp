@@ -51,8 +51,8 @@ QList<QColor> everyRowBackground(const PlanLook& look) {
     QList<QColor> backgrounds{look.fixed};
     for (const QColor& row : {look.base, look.alternateBase}) {
         for (const QColor& each : {row, currentRowOf(row)}) {
-            for (DayKind kind :
-                 {DayKind::Working, DayKind::Weekend, DayKind::Holiday, DayKind::Closure})
+            for (DayKind kind : {DayKind::Working, DayKind::Weekend, DayKind::Holiday,
+                                 DayKind::Closure, DayKind::Downtime})
                 backgrounds << look.freeDay(each, kind);
         }
     }
@@ -73,6 +73,7 @@ void chooseDarkColours(PlanLook& look, const QPalette& palette) {
     look.weekendTint = darkTint(QColor(120, 150, 230), look.weekendTint.alpha(), rows);
     look.holidayTint = darkTint(QColor(240, 90, 90), look.holidayTint.alpha(), rows);
     look.closureTint = darkTint(QColor(90, 200, 110), look.closureTint.alpha(), rows);
+    look.downtimeTint = darkTint(QColor(255, 170, 60), look.downtimeTint.alpha(), rows);
 
     // The clash label: a dark red under the label's text and the red count.
     const QColor clashRed(230, 0, 0);
@@ -103,15 +104,15 @@ void chooseToday(PlanLook& look) {
                          : QColor(Qt::black);
 }
 
-void chooseOutline(PlanLook& look) {
+// A line over the rows: the palette's text where it keeps ShapeContrast
+// against every row, else black or white, whichever stands out more.
+QColor lineOverRows(const PlanLook& look) {
     const QList<QColor> backgrounds = everyRowBackground(look);
     if (lowestContrast(look.text, backgrounds) >= PlanLook::ShapeContrast)
-        look.outline = look.text;
-    else
-        look.outline =
-            lowestContrast(Qt::black, backgrounds) >= lowestContrast(Qt::white, backgrounds)
-                ? QColor(Qt::black)
-                : QColor(Qt::white);
+        return look.text;
+    return lowestContrast(Qt::black, backgrounds) >= lowestContrast(Qt::white, backgrounds)
+               ? QColor(Qt::black)
+               : QColor(Qt::white);
 }
 
 PlanLook lookOf(const QPalette& palette) {
@@ -127,7 +128,8 @@ PlanLook lookOf(const QPalette& palette) {
     if (look.isDark())
         chooseDarkColours(look, palette);
     chooseToday(look);
-    chooseOutline(look);
+    look.outline = lineOverRows(look);
+    look.linkArrow = lineOverRows(look);
     return look;
 }
 
@@ -161,6 +163,8 @@ QColor PlanLook::freeDay(const QColor& background, DayKind kind) const {
         return tinted(background, holidayTint);
     case DayKind::Closure:
         return tinted(background, closureTint);
+    case DayKind::Downtime:
+        return tinted(background, downtimeTint);
     case DayKind::Working:
         break;
     }

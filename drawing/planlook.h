@@ -37,19 +37,25 @@ struct PlanLook {
     QColor todayText = Qt::white;                 // today's day number and letter on it
     // Laid over a row's background, so that a free day keeps the difference
     // between the row colours; each kind of free day in a hue of its own:
-    // weekends blue-grey, public holidays red, the workshop's closures green.
+    // weekends blue-grey, public holidays red, the workshop's closures green,
+    // a group's downtime (in that group's rows only) orange.
     QColor weekendTint = QColor(70, 90, 140, 30);
     QColor holidayTint = QColor(200, 40, 40, 50);
     QColor closureTint = QColor(40, 140, 60, 50);
+    QColor downtimeTint = QColor(230, 130, 0, 60);
     QColor clashLabel = QColor(255, 214, 214); // the label cell of an order with clashes
     // Around a shape whose own colour has less than ShapeContrast against
     // the row behind it (a yellow bar on a white row, a black one on a dark
     // row); it keeps that contrast against every row.
     QColor outline = Qt::black;
+    // The arrows of the links between orders, drawn over the rows (and the
+    // bars between their ends); they keep ShapeContrast against every row.
+    QColor linkArrow = Qt::black;
 
     int cursorColumn = -1; // day column of the cursor cell in the current row
-    bool calendar = true;  // free days (weekends, holidays, closures), day numbers, weekday
-                           // letters, week numbers
+    // Free days (weekends, holidays, closures, downtimes), day numbers,
+    // weekday letters, week numbers.
+    bool calendar = true;
 
     // The look of a palette; the same palette gives the same look (kept
     // from the last call, as every paint asks).

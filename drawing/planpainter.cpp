@@ -4,7 +4,9 @@
 #include "contrast.h"
 #include "datetext.h"
 #include "labelwidths.h"
+#include "linkarrows.h"
 #include "ordercolors.h"
+#include "orderlabel.h"
 #include "planclashes.h"
 #include "plantable.h"
 #include "workcalendar.h"
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <optional>
 
 namespace korvelund {
@@ -77,11 +80,24 @@ QColor colorOfCode(unsigned code) {
 
 // What day a column is: from the calendar when there is one, else only
 // whether it falls on a weekend.
-DayKind dayKindOf(const PlanPaintSettings& settings, int column) {
+DayKind dayKindOf(const PlanPaintSettings& settings, const WorkCalendar* calendar, int column) {
     const QDate date = dateOfColumn(settings.baseDate, column);
-    if (settings.workCalendar)
-        return settings.workCalendar->kind(date);
+    if (calendar)
+        return calendar->kind(date);
     return date.dayOfWeek() >= 6 ? DayKind::Weekend : DayKind::Working;
+}
+DayKind dayKindOf(const PlanPaintSettings& settings, int column) {
+    return dayKindOf(settings, settings.workCalendar, column);
+}
+
+// The calendar of a row's days: its group's own when a downtime names the
+// group, else the workshop's.
+const WorkCalendar* calendarOfRow(const PlanTable& table, const PlanPaintSettings& settings,
+                                  int row) {
+    const WorkCalendar* calendar = settings.workCalendar;
+    if (!calendar || !calendar->hasGroupCalendars())
+        return calendar;
+    return &calendar->forGroup(QString::fromUtf8(labelGroup(table.cell(0, row))));
 }
 
 // Days off as bands of whole columns of one kind.
@@ -91,13 +107,13 @@ struct FreeBand {
     DayKind kind;
 };
 
-std::vector<FreeBand> freeBands(const PlanPaintSettings& settings, const PlanLook& look,
-                                int firstColumn, int lastColumn) {
+std::vector<FreeBand> freeBands(const PlanPaintSettings& settings, const WorkCalendar* calendar,
+                                const PlanLook& look, int firstColumn, int lastColumn) {
     std::vector<FreeBand> bands;
     if (!look.calendar || !settings.baseDate.isValid())
         return bands;
     for (int col = firstColumn; col <= lastColumn; ++col) {
-        const DayKind kind = dayKindOf(settings, col);
+        const DayKind kind = dayKindOf(settings, calendar, col);
         if (kind == DayKind::Working)
             continue;
         if (!bands.empty() && bands.back().last == col - 1 && bands.back().kind == kind)
@@ -231,6 +247,9 @@ static void paintClashMark(QPainter& painter, int x, int y, int first, int last,
 
 namespace {
 
+constexpr std::array<DayKind, 5> EveryDayKind{DayKind::Working, DayKind::Weekend, DayKind::Holiday,
+                                              DayKind::Closure, DayKind::Downtime};
+
 // Where a bar's own colour has less than 3:1 against the row behind it (a
 // yellow bar on a white row, a black one on a dark row; the row's free-day
 // tint counts), the bar gets the look's outline: along its top and bottom
@@ -239,21 +258,21 @@ namespace {
 // and a bar with enough contrast stays as it always was.
 class BarOutline {
 public:
-    // `kinds`: the kinds of day of the block's columns, from `firstColumn`.
-    BarOutline(QPainter& painter, const PlanLook& look, const std::vector<DayKind>& kinds,
-               int firstColumn, int dayWidth)
+    // The block's columns start at `firstColumn`.
+    BarOutline(QPainter& painter, const PlanLook& look, int firstColumn, int dayWidth)
         : painter(painter)
         , look(look)
-        , kinds(kinds)
         , firstColumn(firstColumn)
         , dayWidth(dayWidth) {}
 
     // `bar` shows day columns first..last of a row whose cells are `cells`,
-    // in `color` (code `code`) on `background`.
+    // in `color` (code `code`) on `background`; `kinds` are the kinds of day
+    // of the block's columns in that row's calendar.
     void paint(const QRect& bar, const QColor& color, unsigned code, const QColor& background,
-               int first, int last, const std::vector<QByteArray>& cells) const {
-        const std::array<bool, 4> weak = weakDays(color, background);
-        if (!weak[0] && !weak[1] && !weak[2] && !weak[3])
+               int first, int last, const std::vector<QByteArray>& cells,
+               const std::vector<DayKind>& kinds) const {
+        const Weak weak = weakDays(color, background);
+        if (std::none_of(weak.begin(), weak.end(), [](bool each) { return each; }))
             return;
         const auto weakAt = [&](int col) { return weak[size_t(kinds[size_t(col - firstColumn)])]; };
         const auto xOf = [&](int col) { return bar.left() + (col - first) * dayWidth; };
@@ -285,23 +304,25 @@ public:
     }
 
 private:
+    using Weak = std::array<bool, EveryDayKind.size()>;
+    using Luminances = std::array<double, EveryDayKind.size()>;
+
     // For each kind of day, whether `color` needs the outline on
-    // `background` tinted so. The luminances of a background's four kinds
-    // of day are worked out once per paint (a paint has two or three).
-    std::array<bool, 4> weakDays(const QColor& color, const QColor& background) const {
+    // `background` tinted so. The luminances of a background's kinds of
+    // day are worked out once per paint (a paint has two or three).
+    Weak weakDays(const QColor& color, const QColor& background) const {
         const QRgb key = background.rgb();
         auto ground = std::find_if(m_grounds.begin(), m_grounds.end(),
                                    [key](const auto& each) { return each.first == key; });
         if (ground == m_grounds.end()) {
-            std::array<double, 4> luminances{};
-            for (DayKind kind :
-                 {DayKind::Working, DayKind::Weekend, DayKind::Holiday, DayKind::Closure})
+            Luminances luminances{};
+            for (DayKind kind : EveryDayKind)
                 luminances[size_t(kind)] = relativeLuminance(look.freeDay(background, kind));
             m_grounds.emplace_back(key, luminances);
             ground = m_grounds.end() - 1;
         }
         const double bar = relativeLuminance(color);
-        std::array<bool, 4> weak{};
+        Weak weak{};
         for (size_t kind = 0; kind < weak.size(); ++kind)
             weak[kind] = luminanceContrast(bar, ground->second[kind]) < PlanLook::ShapeContrast;
         return weak;
@@ -309,10 +330,9 @@ private:
 
     QPainter& painter;
     const PlanLook& look;
-    const std::vector<DayKind>& kinds;
     int firstColumn;
     int dayWidth;
-    mutable std::vector<std::pair<QRgb, std::array<double, 4>>> m_grounds;
+    mutable std::vector<std::pair<QRgb, Luminances>> m_grounds;
 };
 
 } // namespace
@@ -331,18 +351,40 @@ void paintDayCells(QPainter& painter, const PlanTable& table, const PlanPaintSet
     };
     const auto yOf = [&](int row) { return block.origin.y() + (row - block.firstRow) * rowHeight; };
 
-    // Free days as bands of whole columns, found once for all rows.
-    const std::vector<FreeBand> bands =
-        freeBands(settings, look, block.firstColumn, block.lastColumn);
+    // Free days as bands of whole columns, found once for all rows of a
+    // calendar (the workshop's, and a group's own where a downtime names it),
+    // with the kind of each column's day for the bars' outlines.
+    struct CalendarBands {
+        const WorkCalendar* calendar;
+        std::vector<FreeBand> bands;
+        std::vector<DayKind> kinds;
+        RowStrips strips;
+    };
+    std::vector<std::unique_ptr<CalendarBands>> bandSets;
+    const auto bandsOfRow = [&](int row) -> CalendarBands& {
+        const WorkCalendar* calendar = calendarOfRow(table, settings, row);
+        for (const auto& set : bandSets) {
+            if (set->calendar == calendar)
+                return *set;
+        }
+        std::vector<FreeBand> found =
+            freeBands(settings, calendar, look, block.firstColumn, block.lastColumn);
+        std::vector<DayKind> kinds(size_t(columns), DayKind::Working);
+        for (const FreeBand& band : found)
+            std::fill(kinds.begin() + (band.first - block.firstColumn),
+                      kinds.begin() + (band.last - block.firstColumn + 1), band.kind);
+        const size_t count = found.size();
+        bandSets.push_back(std::make_unique<CalendarBands>(CalendarBands{
+            calendar, std::move(found), std::move(kinds), RowStrips(painter, count)}));
+        return *bandSets.back();
+    };
+    const BarOutline outline(painter, look, block.firstColumn, dayWidth);
     const QRect rowsArea(xOf(block.firstColumn), yOf(block.firstRow), columns * dayWidth,
                          rows * rowHeight);
-    std::vector<DayKind> kinds(size_t(columns), DayKind::Working);
-    for (const FreeBand& band : bands)
-        std::fill(kinds.begin() + (band.first - block.firstColumn),
-                  kinds.begin() + (band.last - block.firstColumn + 1), band.kind);
-    const BarOutline outline(painter, look, kinds, block.firstColumn, dayWidth);
-    RowStrips strips(painter, bands.size());
     for (int row = block.firstRow; row <= block.lastRow; ++row) {
+        CalendarBands& rowBands = bandsOfRow(row);
+        const std::vector<FreeBand>& bands = rowBands.bands;
+        RowStrips& strips = rowBands.strips;
         const QColor background = rowBackground(row, settings, look);
         const QRect rowRect(rowsArea.left(), yOf(row), rowsArea.width(), rowHeight);
         if (strips.used() && background.alpha() == 255) {
@@ -379,6 +421,7 @@ void paintDayCells(QPainter& painter, const PlanTable& table, const PlanPaintSet
         const std::vector<QByteArray>& cells = table.rowCells(row);
         const int y = yOf(row);
         const QColor background = rowBackground(row, settings, look);
+        const std::vector<DayKind>& kinds = bandsOfRow(row).kinds;
         const bool rowClashes = clashes.clashDays(row) > 0;
         int runStart = -1;
         unsigned runCode = 0;
@@ -393,7 +436,7 @@ void paintDayCells(QPainter& painter, const PlanTable& table, const PlanPaintSet
                                 rowHeight - 4);
                 const QColor color = colorOfCode(runCode);
                 painter.fillRect(bar, color);
-                outline.paint(bar, color, runCode, background, runStart, end, cells);
+                outline.paint(bar, color, runCode, background, runStart, end, cells, kinds);
                 for (int col = runStart; rowClashes && col <= end; ++col) {
                     if (!clashes.clashes(col, row))
                         continue;
@@ -445,6 +488,7 @@ void paintDayCells(QPainter& painter, const PlanTable& table, const PlanPaintSet
         const QRect cell(xOf(today), yOf(block.firstRow), dayWidth, rows * rowHeight);
         painter.fillRect(stripeOf(cell), look.today);
     }
+    paintLinkArrows(painter, table, settings, look, block);
 }
 
 void paintHeaderRow(QPainter& painter, const PlanPaintSettings& settings, const PlanLook& look,

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QDate>
 #include <QFont>
+#include <QList>
 #include <QPoint>
 
 class QPainter;
@@ -16,6 +17,7 @@ class LabelWidths;
 class PlanTable;
 class PlanClashes;
 class WorkCalendar;
+struct RowLink;
 
 // What a picture of the plan depends on besides the table.
 // The height of a plan row (and of the date row's first line), in pixels, on
@@ -31,8 +33,12 @@ struct PlanPaintSettings {
     int labelWidth = 200;          // px of the label column
     int currentRow = -1;           // plan row drawn as the current row; -1: none
     QFont font;
-    // Holidays and closures besides the weekends; null: weekends only. Not owned.
+    // Holidays and closures besides the weekends, and each group's downtime
+    // in its rows; null: weekends only. Not owned.
     const WorkCalendar* workCalendar = nullptr;
+    // The links between orders, drawn as arrows over the day cells; null:
+    // none. Not owned.
+    const QList<RowLink>* links = nullptr;
     // The date row's captions kept laid out between paints; null: laid out
     // for this paint alone. Not owned.
     CaptionTexts* captions = nullptr;
@@ -58,9 +64,10 @@ struct CellBlock {
 };
 
 // Day cells: each row's background once, each bar as one rectangle per run of
-// equal colours, free days (weekends, holidays, closures) as column bands in
-// a tint of their kind, today's stripe once: pixel for pixel the picture of
-// each cell drawn on its own.
+// equal colours, free days (weekends, holidays, closures, the row's group's
+// downtime) as column bands in a tint of their kind, today's stripe once,
+// the links' arrows on top: pixel for pixel the picture of each cell drawn
+// on its own, with the arrows over it.
 void paintDayCells(QPainter& painter, const PlanTable& table, const PlanPaintSettings& settings,
                    const PlanLook& look, const PlanClashes& clashes, const CellBlock& block);
 

@@ -6,7 +6,21 @@ namespace korvelund {
 
 void PlanPicture::setTable(const PlanTable* table) {
     m_table = table;
-    m_clashes.reset();
+    tableChanged();
+}
+
+void PlanPicture::setAttributes(const QMap<OrderId, OrderAttributes>* attributes) {
+    m_attributes = attributes;
+    m_links.reset();
+}
+
+const QList<RowLink>& PlanPicture::links() const {
+    if (!m_links) {
+        m_links.emplace();
+        if (m_table && m_attributes)
+            m_links = OrderLinks(*m_table, *m_attributes).rowLinks();
+    }
+    return *m_links;
 }
 
 const PlanClashes& PlanPicture::clashes() const {

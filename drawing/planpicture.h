@@ -1,8 +1,12 @@
 #pragma once
 
+#include "orderattributes.h"
+#include "orderlinks.h"
 #include "planclashes.h"
 #include "planpainter.h"
 #include "timeline.h"
+
+#include <QMap>
 
 #include <QDate>
 #include <optional>
@@ -15,7 +19,8 @@ class WorkCalendar;
 
 // What the grid and its two headers paint from: the table, the timeline (the
 // store's: base date and today), whether the calendar details show, the
-// workshop's calendar, and the clashes, found once per change of the table.
+// workshop's calendar, what the plan knows of its orders, and the clashes
+// and the links between rows, found once per change of the table.
 class PlanPicture {
 public:
     const PlanTable* table() const { return m_table; }
@@ -34,17 +39,30 @@ public:
     const WorkCalendar* workCalendar() const { return m_workCalendar; }
     void setWorkCalendar(const WorkCalendar* calendar) { m_workCalendar = calendar; }
 
+    // What the plan knows of its orders (their links); null: nothing. Not owned.
+    const QMap<OrderId, OrderAttributes>* attributes() const { return m_attributes; }
+    void setAttributes(const QMap<OrderId, OrderAttributes>* attributes);
+
     const PlanClashes& clashes() const;
-    void tableChanged() { m_clashes.reset(); }
+    // The links between the table's rows.
+    const QList<RowLink>& links() const;
+    void tableChanged() {
+        m_clashes.reset();
+        m_links.reset();
+    }
     // The clashes as last found, if they were, forgotten: the table changed.
     std::optional<PlanClashes> takeClashes() { return std::exchange(m_clashes, std::nullopt); }
+    // The same for the links.
+    std::optional<QList<RowLink>> takeLinks() { return std::exchange(m_links, std::nullopt); }
 
 private:
     const PlanTable* m_table = nullptr;
     const Timeline* m_timeline = nullptr;
     bool m_calendar = false;
     const WorkCalendar* m_workCalendar = nullptr;
+    const QMap<OrderId, OrderAttributes>* m_attributes = nullptr;
     mutable std::optional<PlanClashes> m_clashes;
+    mutable std::optional<QList<RowLink>> m_links;
 };
 
 } // namespace korvelund

@@ -10,8 +10,9 @@ namespace korvelund {
 
 // "Auftrag duplizieren": the fields as a new order in the topmost free row.
 // An empty name becomes "?" (in fields(), also when the add is refused); a
-// full plan, a bad duration, no start date or no colour refuse it and
-// nothing is written.
+// full plan, a bad duration, no start date, no colour or an order past the
+// plan's last day refuse it and nothing is written. An order that started
+// before the plan's first day moves that day back.
 class AddOrderCommand : public PlanCommand {
 public:
     explicit AddOrderCommand(OrderFields fields);

@@ -19,12 +19,16 @@ Outcome CalendarCommand::perform(PlanDocument& plan) {
                                                    "einen letzten Tag, der erste nicht nach dem "
                                                    "letzten."));
         closure.text = cleanClosureText(closure.text);
+        closure.group = cleanClosureGroup(closure.group);
         cleaned.closures.append(closure);
     }
     if (cleaned.closures.size() > CalendarSettings::MaxClosures)
         return Outcome::failure(QStringLiteral("Es sind höchstens %1 Zeiten der Betriebsruhe "
                                                "möglich.")
                                     .arg(CalendarSettings::MaxClosures));
+    if ((cleaned.workingWeekdays & CalendarSettings::AllWeekdays) == 0)
+        return Outcome::failure(
+            QStringLiteral("Mindestens ein Wochentag muss ein Arbeitstag sein."));
     m_settings = std::move(cleaned);
     plan.setCalendar(m_settings);
     return {};

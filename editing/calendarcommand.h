@@ -5,10 +5,11 @@
 
 namespace korvelund {
 
-// A change of the workshop's calendar (the state, a closure added, changed
-// or removed): the calendar replaced by `settings`, saved by the
-// history like any step. Run through the history it is one step; a save that
-// failed changes nothing and makes no step.
+// A change of the workshop's calendar (the state, a closure or a group's
+// downtime added, changed or removed, the weekdays worked, durations in
+// working days): the calendar replaced by `settings`, saved by the history
+// like any step. No order moves: the calendar counts from the next change. Run through the history
+// it is one step; a save that failed changes nothing and makes no step.
 class CalendarCommand : public PlanCommand {
 public:
     CalendarCommand(CalendarSettings settings, QString name);
@@ -18,6 +19,8 @@ public:
     static QString addClosureName() { return QStringLiteral("Betriebsruhe hinzufügen"); }
     static QString changeClosureName() { return QStringLiteral("Betriebsruhe ändern"); }
     static QString removeClosureName() { return QStringLiteral("Betriebsruhe entfernen"); }
+    static QString weekdaysName() { return QStringLiteral("Arbeitstage ändern"); }
+    static QString workingDaysName() { return QStringLiteral("Dauer in Arbeitstagen ändern"); }
 
     QString name() const override { return m_name; }
     Outcome perform(PlanDocument& plan) override;

@@ -23,7 +23,8 @@ Outcome DrawOrderCommand::perform(PlanDocument& plan) {
     m_fields.name = newOrderName();
     m_fields.start = dateOfColumn(plan.baseDate(), m_span.first);
     m_fields.duration = QString::number(m_span.days());
-    Outcome written = writeOrderFields(plan, m_row, m_fields);
+    FieldsWrite write;
+    Outcome written = writeOrderFields(plan, m_row, m_fields, write);
     m_drawn = written.succeeded();
     return written;
 }

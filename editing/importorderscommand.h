@@ -7,16 +7,22 @@
 
 namespace korvelund {
 
+class OrderChanges;
+
 // "Aus CSV importieren": orders read from a file, each into the topmost free
 // row, in the file's order, saved once. When the plan has fewer free rows
-// than orders, nothing is added. The window runs it as one step of the
-// history; the command line runs it on a plan without a view.
+// than orders, nothing is added; an order that started before the plan's
+// first day moves that day back, one past its last day refuses the import.
+// The orders' links come along: a predecessor named by a number of the file
+// is the order of that line, any other number an order of the plan; the
+// successors then start after them (pushed as any change pushes). The window runs it as
+// one step of the history; the command line runs it on a plan without a view.
 class ImportOrdersCommand : public PlanCommand {
 public:
     explicit ImportOrdersCommand(QList<PlanOrder> orders);
 
     static QString caption();
-    QString name() const override { return caption(); }
+    QString name() const override;
     Outcome perform(PlanDocument& plan) override;
 
     // The orders as placed: `row` is where each went (empty when refused).
@@ -25,8 +31,12 @@ public:
     QString report(const PlanDocument& plan) const;
 
 private:
+    static Outcome linkImportedOrders(const PlanDocument& plan, const QList<PlanOrder>& placed,
+                                      OrderChanges& changes);
+
     QList<PlanOrder> m_orders;
     QList<PlanOrder> m_added;
+    int m_pushed = 0;
 };
 
 // The plan's free rows, which an import may fill.

@@ -1,6 +1,7 @@
 #include "rescheduleordercommand.h"
 
 #include "applyorderfieldscommand.h"
+#include "orderchanges.h"
 #include "ordercolors.h"
 #include "orderrules.h"
 #include "plandocument.h"
@@ -14,8 +15,10 @@ RescheduleOrderCommand::RescheduleOrderCommand(SpanChange change, int row, DaySp
     , m_span(span) {}
 
 QString RescheduleOrderCommand::name() const {
-    return m_change == SpanChange::Move ? QStringLiteral("Auftrag verschieben")
-                                        : QStringLiteral("Auftragsdauer ändern");
+    return OrderChanges::nameWithPushes(m_change == SpanChange::Move
+                                            ? QStringLiteral("Auftrag verschieben")
+                                            : QStringLiteral("Auftragsdauer ändern"),
+                                        m_pushed);
 }
 
 Outcome RescheduleOrderCommand::perform(PlanDocument& plan) {
@@ -23,7 +26,9 @@ Outcome RescheduleOrderCommand::perform(PlanDocument& plan) {
     if (m_row < 1 || m_row >= current.rowCount() || current.isFreeRow(m_row) ||
         !orderDaySpan(current, m_row).isValid())
         return Outcome::failure(QStringLiteral("In Zeile %1 steht kein Auftrag.").arg(m_row));
-    if (!m_span.isValid() || m_span.last >= current.colCount())
+    // A span starting before the plan's first day is a running order; one
+    // past its last day is refused with the last possible day.
+    if (m_span.last < m_span.first)
         return Outcome::failure(QStringLiteral("Der Auftrag liegt nicht im Plan."));
 
     // The fields as they show this order, with the new days in place of its
@@ -33,18 +38,20 @@ Outcome RescheduleOrderCommand::perform(PlanDocument& plan) {
     Outcome loaded = loadOrderFields(current, m_row, plan.baseDate(), fields);
     if (!loaded.succeeded())
         return loaded;
-    const QByteArray code = current.cell(orderDaySpan(current, m_row).first, m_row);
-    const bool ownColour = fields.colorIndex < 0;
-    if (ownColour)
+    const DaySpan before = orderDaySpan(current, m_row);
+    FieldsWrite write;
+    if (fields.colorIndex < 0) {
         fields.colorIndex = 0;
+        write.ownCode = current.cell(before.first, m_row);
+    }
+    if (m_change == SpanChange::Move)
+        write.movedFrom = DayRange{dateOfColumn(plan.baseDate(), before.first),
+                                   dateOfColumn(plan.baseDate(), before.last)};
     fields.start = dateOfColumn(plan.baseDate(), m_span.first);
     fields.duration = QString::number(m_span.days());
-    return writeOrderFields(plan, m_row, fields, [&](PlanTable& table) {
-        if (ownColour) {
-            for (int col = m_span.first; col <= m_span.last; ++col)
-                table.setCell(col, m_row, code);
-        }
-    });
+    Outcome outcome = writeOrderFields(plan, m_row, fields, write);
+    m_pushed = write.pushed;
+    return outcome;
 }
 
 } // namespace korvelund

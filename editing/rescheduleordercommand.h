@@ -10,7 +10,11 @@ namespace korvelund {
 // its group, name and colour. The row is rewritten exactly as typing the new
 // start date and duration into the fields rewrites it: the same label, day
 // cells and file bytes. A colour code that is none of the box's colours
-// stays as it stands.
+// stays as it stands. A span may start before the plan's first day (column
+// 0 or less: the plan's first day moves back); its successors are pushed,
+// and the step says how many: "Auftrag verschieben (3 Nachfolger
+// mitverschoben)". A move keeps the order's working days when durations
+// count them.
 class RescheduleOrderCommand : public PlanCommand {
 public:
     RescheduleOrderCommand(SpanChange change, int row, DaySpan span);
@@ -22,6 +26,7 @@ private:
     SpanChange m_change;
     int m_row;
     DaySpan m_span;
+    int m_pushed = 0;
 };
 
 } // namespace korvelund

@@ -116,6 +116,7 @@ void ExportPicture::paint(QPainter& painter, const ChartLayout& layout, int firs
     settings.rowHeight = layout.rowHeight;
     settings.headerHeight = layout.headerHeight;
     settings.labelWidth = layout.labelWidth;
+    settings.links = &m_links;
     // The header keeps its month line however tall the rows grow.
     PlanPaintSettings header = settings;
     header.rowHeight = MonthLineHeight;

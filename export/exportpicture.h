@@ -2,6 +2,7 @@
 
 #include "exportcaption.h"
 #include "exportextent.h"
+#include "orderlinks.h"
 #include "planpainter.h"
 
 #include <QString>
@@ -56,6 +57,8 @@ public:
     const PlanPaintSettings& settings() const { return m_settings; }
     // Holidays and closures shaded as on screen; null: weekends only. Not owned.
     void setWorkCalendar(const WorkCalendar* calendar) { m_settings.workCalendar = calendar; }
+    // The links between the table's rows, drawn as arrows as on screen.
+    void setLinks(QList<RowLink> links) { m_links = std::move(links); }
 
     // The label column wide enough for the widest label shown.
     int labelWidth() const { return m_settings.labelWidth; }
@@ -95,6 +98,7 @@ private:
     PlanExtent m_extent;
     ExportCaption m_caption;
     PlanPaintSettings m_settings;
+    QList<RowLink> m_links;
     int m_dayNumbersWidth = 0;
     int m_weekdayLettersWidth = 0;
 };

@@ -5,6 +5,8 @@
 #include "icalendartext.h"
 #include "ordereventids.h"
 
+#include <QHash>
+
 namespace korvelund {
 
 namespace {
@@ -15,6 +17,10 @@ QByteArray dateValue(QDate date) {
 
 QString durationText(int days) {
     return days == 1 ? QStringLiteral("1 Tag") : QStringLiteral("%1 Tage").arg(days);
+}
+
+QString workingDaysText(int days) {
+    return days == 1 ? QStringLiteral("1 Arbeitstag") : QStringLiteral("%1 Arbeitstage").arg(days);
 }
 
 } // namespace
@@ -35,6 +41,21 @@ QByteArray ordersCalendar(const QList<PlanOrder>& orders, const ExportCaption& c
     line("CALSCALE:GREGORIAN");
     line("NAME:" + planName);
     line("X-WR-CALNAME:" + planName);
+    // An order's successors, whose events its RELATED-TO names.
+    QHash<OrderId, QList<qsizetype>> successors;
+    QHash<OrderId, qsizetype> indexOf;
+    for (qsizetype i = 0; i < orders.size(); ++i) {
+        if (orders[i].id != 0 && orders[i].duration > 0)
+            indexOf.insert(orders[i].id, i);
+    }
+    for (qsizetype i = 0; i < orders.size(); ++i) {
+        if (orders[i].duration <= 0)
+            continue;
+        for (const OrderLink& link : orders[i].predecessors) {
+            if (indexOf.contains(link.predecessor))
+                successors[link.predecessor].append(i);
+        }
+    }
     for (qsizetype i = 0; i < orders.size(); ++i) {
         const PlanOrder& order = orders[i];
         if (order.duration <= 0)
@@ -51,7 +72,22 @@ QByteArray ordersCalendar(const QList<PlanOrder>& orders, const ExportCaption& c
         QString description = QStringLiteral("Dauer: ") + durationText(order.duration);
         if (!group.isEmpty())
             description.prepend(QStringLiteral("Gruppe: %1\n").arg(group));
+        QStringList before;
+        for (const OrderLink& link : order.predecessors) {
+            if (!indexOf.contains(link.predecessor))
+                continue;
+            QString name = QString::fromUtf8(orders[indexOf.value(link.predecessor)].name);
+            if (link.lagDays > 0)
+                name += QStringLiteral(" (+%1)").arg(workingDaysText(link.lagDays));
+            before << name;
+        }
+        if (!before.isEmpty())
+            description += QStringLiteral("\nVorgänger: ") + before.join(QStringLiteral(", "));
         line("DESCRIPTION:" + calendarText(description));
+        // Finish to start (RFC 9253): the event that has to end first names
+        // the one that starts after it.
+        for (const qsizetype successor : successors.value(order.id))
+            line("RELATED-TO;RELTYPE=FINISHTOSTART:" + ids[successor].toLatin1());
         if (const std::optional<int> code = toDecimalInt(QString::fromLatin1(order.colorCode)))
             line("COLOR:" + cssColorName(*code).toLatin1());
         line("END:VEVENT");

@@ -13,7 +13,10 @@ namespace korvelund {
 // as CATEGORIES, group and duration as DESCRIPTION, the bar's colour as a CSS
 // colour name (COLOR, RFC 7986), a UID that stays with the order (see
 // orderEventIds) and the time of the export as DTSTAMP. The calendar is named
-// after the plan.
+// after the plan. A link is told both ways: the event of the predecessor
+// names its successor's with RELATED-TO;RELTYPE=FINISHTOSTART (RFC 9253;
+// readers of RFC 5545 alone take it as a relation of unknown kind), the
+// successor's DESCRIPTION names its predecessors ("Vorgänger: …").
 QByteArray ordersCalendar(const QList<PlanOrder>& orders, const ExportCaption& caption);
 
 } // namespace korvelund

@@ -29,10 +29,27 @@ bool looksLikeFormula(const QByteArray& text) {
 } // namespace
 
 const QStringList& orderCsvColumns() {
+    static const QStringList columns =
+        requiredOrderCsvColumns() + QStringList{QStringLiteral("Nr."), QStringLiteral("Vorgänger")};
+    return columns;
+}
+
+const QStringList& requiredOrderCsvColumns() {
     static const QStringList columns{QStringLiteral("Gruppe"),     QStringLiteral("Auftrag"),
                                      QStringLiteral("Erster Tag"), QStringLiteral("Letzter Tag"),
                                      QStringLiteral("Dauer"),      QStringLiteral("Farbe")};
     return columns;
+}
+
+QByteArray predecessorsCell(const QList<OrderLink>& links) {
+    QByteArrayList parts;
+    for (const OrderLink& link : links) {
+        QByteArray part = QByteArray::number(link.predecessor);
+        if (link.lagDays != 0)
+            part += '+' + QByteArray::number(link.lagDays);
+        parts << part;
+    }
+    return parts.join(',');
 }
 
 QByteArray csvTextCell(const QByteArray& text) {
@@ -54,6 +71,8 @@ QByteArray ordersCsv(const QList<PlanOrder>& orders) {
             order.duration > 0 ? dateCell(order.lastDay()) : QByteArray(),
             QByteArray::number(order.duration),
             colorNameOfCell(order.colorCode),
+            order.id > 0 ? QByteArray::number(order.id) : QByteArray(),
+            predecessorsCell(order.predecessors),
         };
         for (qsizetype i = 0; i < cells.size(); ++i) {
             if (i > 0)

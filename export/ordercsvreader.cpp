@@ -13,13 +13,14 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringDecoder>
 
 namespace korvelund {
 
 namespace {
 
-enum Column { Group, Name, FirstDay, LastDay, Duration, Color, ColumnCount };
+enum Column { Group, Name, FirstDay, LastDay, Duration, Color, Number, Predecessors, ColumnCount };
 
 constexpr qsizetype MaxNameBytes = 255; // what a label's name keeps when read back
 const QString DateForms = QStringLiteral("TT.MM.JJJJ oder JJJJ-MM-TT");
@@ -55,7 +56,7 @@ QDate readDate(const QString& text) {
 struct HeaderColumns {
     char delimiter = ';';
     int fieldCount = 0;
-    int at[ColumnCount] = {-1, -1, -1, -1, -1, -1};
+    int at[ColumnCount] = {-1, -1, -1, -1, -1, -1, -1, -1};
     QStringList missing;
 };
 
@@ -74,7 +75,7 @@ HeaderColumns headerColumns(const QByteArray& text, char delimiter) {
                 break;
             }
         }
-        if (header.at[column] < 0)
+        if (header.at[column] < 0 && column < requiredOrderCsvColumns().size())
             header.missing << quoted(names[column]);
     }
     return header;
@@ -115,6 +116,8 @@ public:
             fault(QStringLiteral("Unbekannte Farbe %1 (erwartet clBlack bis clWhite oder eine "
                                  "Farbzahl).")
                       .arg(quoted(colorText)));
+        order.id = number();
+        order.predecessors = predecessors(order.id);
         return order;
     }
 
@@ -184,6 +187,58 @@ private:
         return days ? std::clamp(*days, 0, MaxDuration) : 0;
     }
 
+    // "Nr.": a whole number above 0, or nothing.
+    OrderId number() {
+        if (m_header.at[Number] < 0)
+            return 0;
+        const QString text = cell(Number);
+        if (text.isEmpty())
+            return 0;
+        const std::optional<int> value = toDecimalInt(text);
+        if (!value || *value < 1) {
+            fault(QStringLiteral("%1 ist keine Auftragsnummer (Nr., erwartet eine ganze Zahl ab "
+                                 "1).")
+                      .arg(quoted(text)));
+            return 0;
+        }
+        return *value;
+    }
+
+    // "Vorgänger": numbers separated by commas, each with "+lag" in working
+    // days when it has one ("1,2+3").
+    QList<OrderLink> predecessors(OrderId own) {
+        QList<OrderLink> links;
+        if (m_header.at[Predecessors] < 0)
+            return links;
+        const QString text = cell(Predecessors);
+        if (text.isEmpty())
+            return links;
+        for (const QString& part : text.split(u',')) {
+            const QString item = part.trimmed();
+            const qsizetype plus = item.indexOf(u'+');
+            const std::optional<int> predecessor =
+                toDecimalInt(plus < 0 ? item : item.first(plus).trimmed());
+            const std::optional<int> lag =
+                plus < 0 ? std::optional<int>(0) : toDecimalInt(item.sliced(plus + 1).trimmed());
+            if (!predecessor || *predecessor < 1 || !lag || *lag < 0 || *lag > 999) {
+                fault(QStringLiteral("%1 ist kein Vorgänger (erwartet Nummern, durch Kommas "
+                                     "getrennt, je mit +Verzögerung in Arbeitstagen: 1,2+3).")
+                          .arg(quoted(text)));
+                return {};
+            }
+            if (*predecessor == own) {
+                fault(QStringLiteral("Der Auftrag Nr. %1 kann nicht auf sich selbst folgen.")
+                          .arg(own));
+                return {};
+            }
+            if (std::none_of(links.begin(), links.end(), [&](const OrderLink& link) {
+                    return link.predecessor == *predecessor;
+                }))
+                links.append({*predecessor, *lag});
+        }
+        return links;
+    }
+
     const CsvRecord& m_record;
     const HeaderColumns& m_header;
     QStringList* m_faults = nullptr;
@@ -213,7 +268,7 @@ OrderCsvReading readOrderCsv(const QByteArray& bytes, int freeRows) {
         reading.faults << QStringLiteral("Zeile 1: Die Kopfzeile nennt nicht %1; erwartet wird "
                                          "„%2“.")
                               .arg(header.missing.join(QStringLiteral(", ")),
-                                   orderCsvColumns().join(u';'));
+                                   requiredOrderCsvColumns().join(u';'));
         return reading;
     }
 
@@ -248,6 +303,16 @@ OrderCsvReading readOrderCsv(const QByteArray& bytes, int freeRows) {
         reading.orders.append(order);
     }
 
+    // Each number once, so that a link names one order.
+    QSet<OrderId> numbers;
+    for (const PlanOrder& order : std::as_const(reading.orders)) {
+        if (order.id == 0)
+            continue;
+        if (numbers.contains(order.id))
+            reading.faults
+                << QStringLiteral("Die Nr. %1 steht mehr als einmal in der Datei.").arg(order.id);
+        numbers.insert(order.id);
+    }
     if (orderLines == 0)
         reading.faults << QStringLiteral("Die Datei enthält keine Aufträge.");
     else if (orderLines > freeRows)

@@ -27,7 +27,10 @@ struct OrderCsvReading {
 // - the colour by the colour box's name ("clRed"), its CSS name ("red") or
 //   a decimal colour code; none is black;
 // - an empty name becomes "?", as in the window; "|", "(" and ")" and line
-//   breaks, which the plan's labels cannot hold, are faults.
+//   breaks, which the plan's labels cannot hold, are faults;
+// - "Nr." and "Vorgänger" may be missing (a file of an older version) or
+//   empty; a number stands once in a file, the predecessors as ordersCsv
+//   writes them ("1,2+3"), in PlanOrder::id and ::predecessors.
 // Blank lines are skipped. A file with more orders than `freeRows`, or none
 // at all, is a fault too. Reads only; writes nothing anywhere.
 OrderCsvReading readOrderCsv(const QByteArray& bytes, int freeRows);

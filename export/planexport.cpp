@@ -1,5 +1,7 @@
 #include "planexport.h"
 
+#include "orderlinks.h"
+
 #include "datetext.h"
 #include "exporterror.h"
 #include "exportpicture.h"
@@ -147,17 +149,26 @@ void writeAtomically(const QString& path, const QByteArray& bytes) {
 
 } // namespace
 
-QList<PlanOrder> exportedOrders(const PlanTable& table, QDate baseDate, QDate from, QDate to) {
+QList<PlanOrder> exportedOrders(const PlanTable& table, QDate baseDate, QDate from, QDate to,
+                                const QMap<OrderId, OrderAttributes>* attributes) {
     if (from.isValid() && to.isValid() && from > to)
         throw ExportError(
             ExportFailure::BadRequest,
             QStringLiteral("Das Startdatum %1 liegt nach dem Enddatum %2.")
                 .arg(DateText::fallback().toText(from), DateText::fallback().toText(to)));
-    QList<PlanOrder> orders = planOrders(table, baseDate, DateText());
+    QList<PlanOrder> orders = planOrders(table, baseDate, DateText(), attributes);
     orders.removeIf([from, to](const PlanOrder& order) {
         const QDate last = order.duration > 0 ? order.lastDay() : order.firstDay;
         return (from.isValid() && last < from) || (to.isValid() && order.firstDay > to);
     });
+    // A link to an order left out is no link in the file.
+    for (PlanOrder& order : orders) {
+        order.predecessors.removeIf([&orders](const OrderLink& link) {
+            return std::none_of(orders.begin(), orders.end(), [&](const PlanOrder& other) {
+                return other.id == link.predecessor;
+            });
+        });
+    }
     return orders;
 }
 
@@ -165,7 +176,8 @@ void exportPlan(const QString& path, const PlanTable& table, QDate baseDate,
                 const ExportOptions& options) {
     const ExportFormat format = exportFormatOf(path);
     if (format == ExportFormat::ICalendar || format == ExportFormat::Csv) {
-        const QList<PlanOrder> orders = exportedOrders(table, baseDate, options.from, options.to);
+        const QList<PlanOrder> orders =
+            exportedOrders(table, baseDate, options.from, options.to, options.attributes);
         writeAtomically(path, format == ExportFormat::Csv
                                   ? ordersCsv(orders)
                                   : ordersCalendar(orders, options.caption));
@@ -185,6 +197,8 @@ void exportPlan(const QString& path, const PlanTable& table, QDate baseDate,
         exportExtent(table, baseDate, caption.exportedAt.date(), options.from, options.to);
     ExportPicture picture(table, baseDate, extent, caption);
     picture.setWorkCalendar(options.calendar);
+    if (options.attributes)
+        picture.setLinks(OrderLinks(table, *options.attributes).rowLinks());
 
     QByteArray bytes;
     if (format == ExportFormat::Pdf) {

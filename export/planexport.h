@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QImage>
+#include <QMap>
 #include <QString>
 
 namespace korvelund {
@@ -34,6 +35,9 @@ struct ExportOptions {
     ExportCaption caption; // the plan's name and the time of the export (invalid: now)
     // Holidays and closures shaded as on screen; null: weekends only. Not owned.
     const WorkCalendar* calendar = nullptr;
+    // What the plan knows of its orders: the links drawn as arrows, the
+    // predecessors in a spreadsheet and a calendar; null: none. Not owned.
+    const QMap<OrderId, OrderAttributes>* attributes = nullptr;
 };
 
 // Accepted PNG widths.
@@ -61,8 +65,9 @@ int planImageWidth(const ExportPicture& picture, int dayWidth = ExportPicture::D
 
 // The orders of the plan as a calendar or spreadsheet file holds them: all
 // of them, or those with a day from `from` to `to` (an order of no days
-// counts by its first day).
-QList<PlanOrder> exportedOrders(const PlanTable& table, QDate baseDate, QDate from, QDate to);
+// counts by its first day), each with its links to the others kept.
+QList<PlanOrder> exportedOrders(const PlanTable& table, QDate baseDate, QDate from, QDate to,
+                                const QMap<OrderId, OrderAttributes>* attributes = nullptr);
 
 // Writes the plan to `path` in the format its name asks for. The file is
 // replaced only once it is complete. Throws ExportError.

@@ -1,5 +1,6 @@
 #include "sharedplan.h"
 
+#include "datetext.h"
 #include "planchange.h"
 #include "planscreen.h"
 #include "planstore.h"
@@ -87,7 +88,22 @@ Outcome SharedPlan::save(const PlanDocument& plan, const PlanChanges& changes) {
     // The seeded plan goes to the server as one fill, at the start-up's
     // roll. The server keeps the base date; it moves only by the shared
     // roll. A refusal is told once the window shows what the server holds.
-    if (m_seeding || !(changes.orders || changes.orderInfo || changes.dayWidth))
+    if (m_seeding)
+        return {};
+    // The server keeps the base date for everybody and moves it only by the
+    // shared roll: an order that started before the plan's first day is not
+    // taken here (its own base date would shift every row on the server).
+    if (changes.baseDate) {
+        ServerWriteResult refused;
+        refused.outcome = ServerWriteResult::Outcome::Refused;
+        refused.message =
+            QStringLiteral("Der gemeinsame Plan beginnt am %1; ein Auftrag, der früher begonnen "
+                           "hat, kann hier nicht eingetragen werden. Es wurde nichts geändert.")
+                .arg(DateText().toText(m_server.baseDate().addDays(1)));
+        refuse(refused, true);
+        return Outcome::silentFailure();
+    }
+    if (!(changes.orders || changes.orderInfo || changes.dayWidth))
         return {};
     // What the step changed, and only that, goes to the server as one
     // change: rows, numbers, what is known of orders and the day width.

@@ -11,6 +11,10 @@ namespace {
 const QString CalendarSection = QStringLiteral("Kalender");
 const QString ClosureSection = QStringLiteral("Betriebsruhe");
 const QString StateKey = QStringLiteral("Bundesland");
+const QString WeekdaysKey = QStringLiteral("Arbeitstage");
+const QString WorkingDaysKey = QStringLiteral("DauerInArbeitstagen");
+const QString Yes = QStringLiteral("ja");
+const QString No = QStringLiteral("nein");
 const QString RangeMark = QStringLiteral("..");
 
 QString dateText(QDate date) {
@@ -95,11 +99,18 @@ private:
     void readCalendarEntry(int number, QStringView line) {
         const qsizetype equals = line.indexOf(u'=');
         const QString key = equals < 0 ? QString() : line.first(equals).trimmed().toString();
-        if (key.compare(StateKey, Qt::CaseInsensitive) != 0) {
+        const QString value = equals < 0 ? QString() : line.sliced(equals + 1).trimmed().toString();
+        if (key.compare(StateKey, Qt::CaseInsensitive) == 0)
+            readState(number, value);
+        else if (key.compare(WeekdaysKey, Qt::CaseInsensitive) == 0)
+            readWeekdays(number, value);
+        else if (key.compare(WorkingDaysKey, Qt::CaseInsensitive) == 0)
+            readWorkingDays(number, value);
+        else
             problem(number, QStringLiteral("Unbekannter Eintrag %1.").arg(quoted(line.toString())));
-            return;
-        }
-        const QString code = line.sliced(equals + 1).trimmed().toString();
+    }
+
+    void readState(int number, const QString& code) {
         const std::optional<FederalState> state = federalStateOfCode(code);
         if (!state) {
             problem(number, QStringLiteral("%1 ist kein bekanntes Bundesland.").arg(quoted(code)));
@@ -114,19 +125,55 @@ private:
         result.settings.state = *state;
     }
 
+    // "Mo,Di,Mi,Do,Fr,Sa": the weekdays worked, at least one.
+    void readWeekdays(int number, const QString& value) {
+        Weekdays weekdays = 0;
+        for (const QString& part : value.split(u',')) {
+            const QString name = part.trimmed();
+            int day = 1;
+            while (day <= 7 && name.compare(weekdayShortName(day), Qt::CaseInsensitive) != 0)
+                ++day;
+            if (day > 7) {
+                problem(number, QStringLiteral("%1 ist kein Wochentag (erwartet Mo, Di, Mi, Do, "
+                                               "Fr, Sa oder So); es gelten Montag bis Freitag.")
+                                    .arg(quoted(name)));
+                return;
+            }
+            weekdays |= Weekdays(1 << (day - 1));
+        }
+        result.settings.workingWeekdays = weekdays;
+    }
+
+    void readWorkingDays(int number, const QString& value) {
+        if (value.compare(Yes, Qt::CaseInsensitive) == 0)
+            result.settings.durationInWorkingDays = true;
+        else if (value.compare(No, Qt::CaseInsensitive) == 0)
+            result.settings.durationInWorkingDays = false;
+        else
+            problem(number, QStringLiteral("%1 ist weder „ja“ noch „nein“ (%2).")
+                                .arg(quoted(value), WorkingDaysKey));
+    }
+
+    // "first..last=text", or "group|first..last=text" for a group's downtime:
+    // a "|" before the first "=" ends a group (neither a range nor a kept
+    // group holds "|" or "=").
     void readClosure(int number, QStringView line) {
-        const qsizetype equals = line.indexOf(u'=');
-        const QStringView range = equals < 0 ? line : line.first(equals).trimmed();
-        const qsizetype mark = range.indexOf(RangeMark);
-        const QDate first = parseDate(mark < 0 ? range : range.first(mark).trimmed());
-        const QDate last = mark < 0 ? first : parseDate(range.sliced(mark + 2).trimmed());
-        if (equals < 0 || !first.isValid() || !last.isValid()) {
+        const qsizetype bar = line.indexOf(u'|');
+        const qsizetype firstEquals = line.indexOf(u'=');
+        const bool ofGroup = bar >= 0 && (firstEquals < 0 || bar < firstEquals);
+        const QString group = ofGroup ? line.first(bar).trimmed().toString() : QString();
+        const QStringView entry = ofGroup ? line.sliced(bar + 1) : line;
+        const qsizetype equals = entry.indexOf(u'=');
+        const QStringView range = equals < 0 ? entry.trimmed() : entry.first(equals).trimmed();
+        const DateRange days = dateRange(range);
+        if (equals < 0 || !days.first.isValid() || !days.last.isValid() ||
+            (ofGroup && group.isEmpty())) {
             problem(number, QStringLiteral("%1 ist kein Zeitraum (erwartet wird "
                                            "JJJJ-MM-TT..JJJJ-MM-TT=Text).")
                                 .arg(quoted(line.toString())));
             return;
         }
-        if (last < first) {
+        if (days.last < days.first) {
             problem(number, QStringLiteral("Im Zeitraum %1 liegt der letzte Tag vor dem ersten.")
                                 .arg(quoted(range.toString())));
             return;
@@ -139,12 +186,24 @@ private:
             m_tooMany = true;
             return;
         }
-        const QString raw = line.sliced(equals + 1).trimmed().toString();
+        const QString raw = entry.sliced(equals + 1).trimmed().toString();
         const QString text = cleanClosureText(raw);
         if (raw.size() > CalendarSettings::MaxClosureTextLength)
             problem(number, QStringLiteral("Der Text ist länger als %1 Zeichen und wurde gekürzt.")
                                 .arg(CalendarSettings::MaxClosureTextLength));
-        result.settings.closures.append({first, last, text});
+        result.settings.closures.append({days.first, days.last, text, cleanClosureGroup(group)});
+    }
+
+    struct DateRange {
+        QDate first;
+        QDate last;
+    };
+    // "first..last" or one day; invalid dates when it is neither.
+    static DateRange dateRange(QStringView range) {
+        const qsizetype mark = range.indexOf(RangeMark);
+        const QDate first = parseDate(mark < 0 ? range : range.first(mark).trimmed());
+        const QDate last = mark < 0 ? first : parseDate(range.sliced(mark + 2).trimmed());
+        return {first, last};
     }
 
     Section m_section = Section::None;
@@ -159,14 +218,33 @@ QByteArray calendarFileContent(const CalendarSettings& settings) {
         "; Korvelund: Feiertage und Betriebsruhe des Plans.\n"
         "; Bundesland: BW, BY, BE, BB, HB, HH, HE, MV, NI, NW, RP, SL, SN, ST, SH, TH\n"
         ";   oder none (nur die bundesweiten Feiertage).\n"
+        "; Arbeitstage: die Wochentage, an denen gearbeitet wird, z. B. Mo,Di,Mi,Do,Fr,Sa;\n"
+        ";   ohne den Eintrag Montag bis Freitag.\n"
+        "; DauerInArbeitstagen: ja, wenn ein Auftrag seine Arbeitstage behält; ohne: nein.\n"
         "; Betriebsruhe: erster Tag..letzter Tag=Text, ein einzelner Tag ohne \"..\",\n"
-        ";   Daten als JJJJ-MM-TT.\n");
+        ";   Daten als JJJJ-MM-TT; mit \"Gruppe|\" davor nur für die Aufträge der Gruppe\n"
+        ";   (Stillstand einer Maschine).\n");
     text += QLatin1Char('[') + CalendarSection + QStringLiteral("]\n");
     text += StateKey + QLatin1Char('=') + federalStateCode(settings.state) + QLatin1Char('\n');
+    // Only what differs from the defaults, so that a plan without it reads
+    // in any version as before.
+    if (settings.workingWeekdays != CalendarSettings::MondayToFriday &&
+        settings.workingWeekdays != 0) {
+        QStringList days;
+        for (int day = 1; day <= 7; ++day) {
+            if (settings.worksOn(day))
+                days << weekdayShortName(day);
+        }
+        text += WeekdaysKey + QLatin1Char('=') + days.join(u',') + QLatin1Char('\n');
+    }
+    if (settings.durationInWorkingDays)
+        text += WorkingDaysKey + QLatin1Char('=') + Yes + QLatin1Char('\n');
     text += QStringLiteral("\n[") + ClosureSection + QStringLiteral("]\n");
     for (const Closure& closure : settings.closures) {
         if (!closure.isValid() || closure.first.year() > 9999 || closure.last.year() > 9999)
             continue;
+        if (const QString group = cleanClosureGroup(closure.group); !group.isEmpty())
+            text += group + QLatin1Char('|');
         text += dateText(closure.first);
         if (closure.last != closure.first)
             text += RangeMark + dateText(closure.last);

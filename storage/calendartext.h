@@ -13,10 +13,18 @@ namespace korvelund {
 //
 //   [Kalender]
 //   Bundesland=BY
+//   Arbeitstage=Mo,Di,Mi,Do,Fr,Sa
+//   DauerInArbeitstagen=ja
 //
 //   [Betriebsruhe]
 //   2026-12-24..2027-01-01=Betriebsruhe
 //   2027-03-15=Inventur
+//   Presse|2027-03-10..2027-03-12=Wartung
+//
+// "Arbeitstage" and "DauerInArbeitstagen" are written only when they differ
+// from the defaults (Monday to Friday, no), so that a file of a plan without
+// them reads as before. A closure with "group|" in front is that group's
+// downtime.
 //
 // Lines starting with ";" or "#" are comments; a file written by the
 // program starts with a few that explain the entries.

@@ -1,6 +1,10 @@
 #include "dayinfo.h"
 
+#include "orderlabel.h"
 #include "planstore.h"
+#include "workcalendar.h"
+
+#include <algorithm>
 
 namespace korvelund {
 
@@ -31,8 +35,8 @@ int endColumn(const PlanTable& table, int row) {
 
 } // namespace
 
-QString dayInfo(const PlanTable& table, int column, int row, QDate baseDate,
-                const DateText& dates) {
+QString dayInfo(const PlanTable& table, int column, int row, QDate baseDate, const DateText& dates,
+                const WorkCalendar* workingDays) {
     const int active = activeCount(table, column);
     const int end = endColumn(table, row);
     const int distance = end != 0 ? end - column : 0;
@@ -46,17 +50,33 @@ QString dayInfo(const PlanTable& table, int column, int row, QDate baseDate,
             return text + QStringLiteral(", keine Aufträge");
         return text + QStringLiteral(", %1 aktiv").arg(active);
     }
+    // The working days after the earlier of the two days, to the later one.
+    QString worked;
+    if (workingDays) {
+        const int from = std::min(column, end) + 1;
+        const int to = std::max(column, end);
+        const int count =
+            workingDays->workingDays(dateOfColumn(baseDate, from), dateOfColumn(baseDate, to));
+        worked = count == 1 ? QStringLiteral(" (1 Arbeitstag)")
+                            : QStringLiteral(" (%1 Arbeitstage)").arg(count);
+    }
     if (distance > 0)
-        text += QStringLiteral(", %1 Tage bis Ende, ").arg(distance);
+        text += QStringLiteral(", %1 Tage bis Ende%2, ").arg(distance).arg(worked);
     else
-        text += QStringLiteral(", %1 Tage seit Ende, ").arg(-distance);
+        text += QStringLiteral(", %1 Tage seit Ende%2, ").arg(-distance).arg(worked);
     if (active == 0)
         return text + QStringLiteral("kein Auftrag aktiv");
     return text + QStringLiteral("%1 aktiv").arg(active);
 }
 
 QString dayInfo(const PlanStore& store, int column, int row) {
-    return dayInfo(store.table(), column, row, store.baseDate(), store.dates());
+    const CalendarSettings& settings = store.document().calendar();
+    if (!settings.durationInWorkingDays || row < 1 || row >= store.table().rowCount())
+        return dayInfo(store.table(), column, row, store.baseDate(), store.dates());
+    // Worked out by the rules: a summary counts a few hundred days at most.
+    const WorkCalendar calendar(settings, {}, {});
+    return dayInfo(store.table(), column, row, store.baseDate(), store.dates(),
+                   &calendar.forGroup(QString::fromUtf8(labelGroup(store.table().cell(0, row)))));
 }
 
 } // namespace korvelund

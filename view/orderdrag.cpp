@@ -1,6 +1,7 @@
 #include "orderdrag.h"
 
 #include "datetext.h"
+#include "orderlabel.h"
 #include "plangrid.h"
 
 #include <QApplication>
@@ -160,8 +161,26 @@ QCursor OrderDrag::cursorFor(Grab grab) const {
     return Qt::ArrowCursor;
 }
 
+int OrderDrag::linkTargetAt(const QPoint& position) const {
+    const PlanTable* table = m_grid.picture().table();
+    if (m_grab != Grab::LastDay || !table)
+        return 0;
+    const int row = m_grid.rowAt(position.y()) + 1;
+    const int column = dayColumnAt(position.x());
+    if (row < 1 || row == m_row || row >= table->rowCount() || column < 1 ||
+        column >= table->colCount() || table->isFreeRow(row) || !table->isOccupied(column, row))
+        return 0;
+    return row;
+}
+
 QString OrderDrag::toolTipText() const {
-    if (!m_span.isValid())
+    if (m_linkTarget > 0) {
+        const PlanTable& table = *m_grid.picture().table();
+        return QStringLiteral("„%1“ folgt auf „%2“")
+            .arg(QString::fromUtf8(labelName(table.cell(0, m_linkTarget))),
+                 QString::fromUtf8(labelName(table.cell(0, m_row))));
+    }
+    if (!m_span.isOrdered())
         return {};
     const QDate baseDate = m_grid.baseDate();
     const DateText dates;
@@ -258,13 +277,18 @@ bool OrderDrag::start() {
 
 void OrderDrag::follow(const QPoint& position) {
     const int column = dayColumnAt(position.x());
+    // A bar may start before the plan's first day (the plan then starts
+    // earlier), as far back as the plan is long.
+    const int firstColumn = 1 - lastColumn();
     DaySpan span;
     switch (m_grab) {
     case Grab::Move:
-        span = changedSpan(m_original, SpanChange::Move, column - m_pressColumn, lastColumn());
+        span = changedSpan(m_original, SpanChange::Move, column - m_pressColumn, lastColumn(),
+                           firstColumn);
         break;
     case Grab::FirstDay:
-        span = changedSpan(m_original, SpanChange::FirstDay, column - m_pressColumn, lastColumn());
+        span = changedSpan(m_original, SpanChange::FirstDay, column - m_pressColumn, lastColumn(),
+                           firstColumn);
         break;
     case Grab::LastDay:
         span = changedSpan(m_original, SpanChange::LastDay, column - m_pressColumn, lastColumn());
@@ -283,6 +307,14 @@ void OrderDrag::follow(const QPoint& position) {
     else if (!nearEdge)
         m_scrollTimer.stop();
 
+    // The last day dragged onto another bar: a link, and the bar stays.
+    const int target = linkTargetAt(position);
+    if (target != m_linkTarget) {
+        m_linkTarget = target;
+        m_grid.viewport()->setCursor(target > 0 ? QCursor(Qt::DragLinkCursor) : cursorFor(m_grab));
+    }
+    if (target > 0)
+        span = m_original;
     if (span != m_span) {
         m_span = span;
         const PlanTable& table = *m_grid.picture().table();
@@ -334,13 +366,16 @@ void OrderDrag::finish() {
     const int row = m_row;
     const DaySpan span = m_span;
     const DaySpan original = m_original;
+    const int linkTarget = std::exchange(m_linkTarget, 0);
     // The preview stays until the change is made, so no frame shows the old bar.
     m_active = false;
     m_grab = Grab::None;
     m_scrollTimer.stop();
     qApp->removeEventFilter(m_escapeCatcher.get());
     QToolTip::hideText();
-    if (span.isValid()) {
+    if (linkTarget > 0) {
+        Q_EMIT linked(row, linkTarget);
+    } else if (span.isOrdered()) {
         if (grab == Grab::Draw)
             Q_EMIT drawn(row, span);
         else if (span != original)
@@ -365,6 +400,7 @@ void OrderDrag::cancel() {
     }
     m_active = false;
     m_grab = Grab::None;
+    m_linkTarget = 0;
     qApp->removeEventFilter(m_escapeCatcher.get());
     QToolTip::hideText();
     m_grid.showPreview(nullptr, nullptr);

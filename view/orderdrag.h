@@ -24,8 +24,11 @@ class PlanGrid;
 // free row's days and drag to draw a new bar. The bar follows the pointer
 // live (only its row repaints) with a tool tip of its first and last day and
 // duration; near the viewport's edge the plan scrolls by itself; Escape puts
-// everything back. The gesture changes nothing: on release it asks for the
-// change (rescheduled, drawn), which the window runs as a command.
+// everything back. A bar moved past the plan's first day (the pointer left of
+// it) starts before it: a running order. A drag from a bar's last day onto
+// another row's bar links the two: the second follows the first. The
+// gesture changes nothing: on release it asks for the change (rescheduled,
+// drawn, linked), which the window runs as a command.
 class OrderDrag : public QObject {
     Q_OBJECT
 public:
@@ -66,6 +69,9 @@ Q_SIGNALS:
     void rescheduled(korvelund::SpanChange change, int row, korvelund::DaySpan span);
     // Released: a new order is to be drawn over `span` on the free row `row`.
     void drawn(int row, korvelund::DaySpan span);
+    // Released over another bar: the order of `successorRow` is to follow
+    // the order of `predecessorRow`.
+    void linked(int predecessorRow, int successorRow);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -83,6 +89,9 @@ private:
     // The day column under x in the viewport, also outside it.
     int dayColumnAt(int x) const;
     int lastColumn() const;
+    // The row of another order whose bar lies under `position`, while the
+    // last day is held; 0 for none.
+    int linkTargetAt(const QPoint& position) const;
 
     PlanGrid& m_grid;
     bool m_enabled = true;
@@ -97,6 +106,7 @@ private:
     bool m_active = false;
     DaySpan m_original;
     DaySpan m_span;
+    int m_linkTarget = 0; // the row the last day was dragged onto
     // The plan with the bar as the drag stands, painted instead of the plan.
     PlanTable m_preview{1, 1};
     std::optional<PlanClashes> m_previewClashes;

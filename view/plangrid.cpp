@@ -1,6 +1,7 @@
 #include "plangrid.h"
 
 #include "datetext.h"
+#include "plandocument.h"
 #include "planheaderview.h"
 #include "planmodel.h"
 #include "planpainter.h"
@@ -26,6 +27,20 @@
 #include <algorithm>
 
 namespace korvelund {
+
+namespace {
+
+// Whether a link has an end in plan rows first..last (all rows for none).
+bool linksTouch(const QList<RowLink>& links, int first, int last) {
+    if (first < 1)
+        return !links.isEmpty();
+    return std::any_of(links.begin(), links.end(), [&](const RowLink& link) {
+        return (link.predecessorRow >= first && link.predecessorRow <= last) ||
+               (link.successorRow >= first && link.successorRow <= last);
+    });
+}
+
+} // namespace
 
 PlanGrid::PlanGrid(QWidget* parent)
     : QTableView(parent) {
@@ -88,6 +103,7 @@ void PlanGrid::setPlanModel(PlanModel* model) {
     m_picture.setTimeline(model ? &model->timeline() : nullptr);
     if (model)
         model->setWorkCalendar(m_picture.workCalendar());
+    m_picture.setAttributes(model ? &model->document().allAttributes() : nullptr);
     setModel(model);
     rowrepaints::keepLayoutAtHeaderChanges(*this, model);
     if (!model)
@@ -143,6 +159,16 @@ void PlanGrid::layOutNow() {
 }
 
 void PlanGrid::rowsChanged() {
+    // An arrow runs through the rows between its ends: a link that came,
+    // went or has a changed end repaints the whole plan.
+    const std::optional<QList<RowLink>> linksBefore = m_picture.takeLinks();
+    const QList<RowLink>& links = m_picture.links();
+    const bool arrowsMoved =
+        linksBefore ? *linksBefore != links ||
+                          linksTouch(links, m_announcedRows.first + 1, m_announcedRows.second + 1)
+                    : !links.isEmpty();
+    if (arrowsMoved)
+        viewport()->update();
     const std::optional<PlanClashes> before = m_picture.takeClashes();
     if (!before) {
         // Not painted since the last change: what it shows is not known.
@@ -472,6 +498,7 @@ void PlanGrid::paintEvent(QPaintEvent* event) {
     settings.currentRow = currentIndex().isValid() ? currentCell().y() : -1;
     settings.font = font();
     settings.workCalendar = m_picture.workCalendar();
+    settings.links = &m_picture.links();
     const CellBlock block{
         firstColumn + 1, lastColumn + 1, firstRow + 1, lastRow + 1,
         QPoint(columnViewportPosition(firstColumn), rowViewportPosition(firstRow))};
@@ -511,7 +538,7 @@ QString PlanGrid::toolTipAt(const QPoint& position) const {
         return {};
     const QPoint cell = cellAt(position);
     return planToolTip(*table, m_picture.clashes(), baseDate(), cell.x(), cell.y(), DateText(),
-                       m_picture.workCalendar());
+                       m_picture.workCalendar(), m_picture.attributes());
 }
 
 bool PlanGrid::viewportEvent(QEvent* event) {

@@ -1,6 +1,7 @@
 #include "plantooltips.h"
 
 #include "orderlabel.h"
+#include "orderlinks.h"
 #include "workcalendar.h"
 
 #include <QLocale>
@@ -40,6 +41,14 @@ QStringList freeDayLines(const WorkCalendar& calendar, QDate date) {
         lines << (texts.isEmpty() ? QStringLiteral("Betrieb geschlossen")
                                   : QStringLiteral("Betrieb geschlossen: %1")
                                         .arg(texts.join(QStringLiteral(", "))));
+    }
+    if (!day.downtimes.isEmpty()) {
+        QStringList texts = day.downtimes;
+        texts.removeAll(QString());
+        const QString who = QStringLiteral("Stillstand %1").arg(calendar.group());
+        lines << (texts.isEmpty()
+                      ? who
+                      : QStringLiteral("%1: %2").arg(who, texts.join(QStringLiteral(", "))));
     }
     return lines;
 }
@@ -92,8 +101,44 @@ QStringList dayOrderLines(const PlanTable& table, int col, const QCollator& coll
     return lines;
 }
 
+namespace {
+
+// The calendar of the orders of `row`'s group.
+const WorkCalendar* calendarOfRow(const PlanTable& table, int row, const WorkCalendar* calendar) {
+    if (!calendar || row < 1 || row >= table.rowCount())
+        return calendar;
+    return &calendar->forGroup(QString::fromUtf8(labelGroup(table.cell(0, row))));
+}
+
+// "Vorgänger: Fräsen (+2 Arbeitstage), Biegen" and "Nachfolger: Lackieren".
+QStringList linkLines(const PlanTable& table, int row,
+                      const QMap<OrderId, OrderAttributes>& attributes) {
+    const OrderLinks links(table, attributes);
+    const OrderId id = table.orderId(row);
+    QStringList lines;
+    QStringList before;
+    for (const OrderLink& link : links.predecessorsOf(id)) {
+        QString name = orderName(table, table.rowOfOrder(link.predecessor));
+        if (link.lagDays > 0)
+            name += QStringLiteral(" (+%1)").arg(workingDays(link.lagDays));
+        before << name;
+    }
+    if (!before.isEmpty())
+        lines << QStringLiteral("Vorgänger: %1").arg(before.join(QStringLiteral(", ")));
+    QStringList after;
+    for (const OrderId successor : links.successorsOf(id))
+        after << orderName(table, table.rowOfOrder(successor));
+    if (!after.isEmpty())
+        lines << QStringLiteral("Nachfolger: %1").arg(after.join(QStringLiteral(", ")));
+    return lines;
+}
+
+} // namespace
+
 QString barToolTip(const PlanTable& table, const PlanClashes& clashes, QDate baseDate, int col,
-                   int row, const DateText& dates, const WorkCalendar* calendar) {
+                   int row, const DateText& dates, const WorkCalendar* workshop,
+                   const QMap<OrderId, OrderAttributes>* attributes) {
+    const WorkCalendar* calendar = calendarOfRow(table, row, workshop);
     // The bar is the unbroken run of occupied day cells around the column.
     int first = col;
     while (first > 1 && table.isOccupied(first - 1, row))
@@ -119,6 +164,8 @@ QString barToolTip(const PlanTable& table, const PlanClashes& clashes, QDate bas
                         .arg(workingDays(calendar->workingDays(dateOfColumn(baseDate, first),
                                                                dateOfColumn(baseDate, last))));
     lines << duration;
+    if (attributes && !label.isEmpty())
+        lines << linkLines(table, row, *attributes);
     const QList<int> others = clashes.rowsClashingWith(col, row);
     if (!others.isEmpty()) {
         QStringList names;
@@ -160,12 +207,15 @@ QString labelToolTip(const PlanTable& table, const PlanClashes& clashes, int row
 }
 
 QString planToolTip(const PlanTable& table, const PlanClashes& clashes, QDate baseDate, int col,
-                    int row, const DateText& dates, const WorkCalendar* calendar) {
+                    int row, const DateText& dates, const WorkCalendar* calendar,
+                    const QMap<OrderId, OrderAttributes>* attributes) {
     if (col <= 0 && row >= 1)
         return labelToolTip(table, clashes, row);
     if (row >= 1 && col >= 1 && table.isOccupied(col, row))
-        return barToolTip(table, clashes, baseDate, col, row, dates, calendar);
-    return dayToolTip(table, baseDate, col, dates, QCollator(), calendar);
+        return barToolTip(table, clashes, baseDate, col, row, dates, calendar, attributes);
+    // A free day in an order's row names that group's downtime too.
+    return dayToolTip(table, baseDate, col, dates, QCollator(),
+                      calendarOfRow(table, row, calendar));
 }
 
 } // namespace korvelund

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "datetext.h"
+#include "orderattributes.h"
 #include "planclashes.h"
 #include "plantable.h"
 
 #include <QCollator>
 #include <QDate>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -15,12 +17,15 @@ class WorkCalendar;
 
 // What the pointer shows over the plan. Over an occupied day cell: the
 // order's group, name, first and last day, duration (with a calendar, and
-// how many of its days are working days) and what it clashes with on that
-// day. Over a free day cell or the fixed row: the day, its weekday and week,
-// with a calendar the holiday or closure it is, and the orders running that
-// day by group. Over a label: the label and its count of clashing days.
+// how many of its days are working days in its group's calendar), the
+// orders it follows and that follow it (with `attributes`) and what it
+// clashes with on that day. Over a free day cell or the fixed row: the day,
+// its weekday and week, with a calendar the holiday, closure or (in a row
+// of that group) downtime it is, and the orders running that day by group.
+// Over a label: the label and its count of clashing days.
 QString barToolTip(const PlanTable& table, const PlanClashes& clashes, QDate baseDate, int col,
-                   int row, const DateText& dates, const WorkCalendar* calendar = nullptr);
+                   int row, const DateText& dates, const WorkCalendar* calendar = nullptr,
+                   const QMap<OrderId, OrderAttributes>* attributes = nullptr);
 QString dayToolTip(const PlanTable& table, QDate baseDate, int col, const DateText& dates,
                    const QCollator& collator = QCollator(), const WorkCalendar* calendar = nullptr);
 QString labelToolTip(const PlanTable& table, const PlanClashes& clashes, int row);
@@ -36,6 +41,7 @@ QStringList dayOrderLines(const PlanTable& table, int col, const QCollator& coll
 
 // The tool tip of any plan cell, chosen by what lies there.
 QString planToolTip(const PlanTable& table, const PlanClashes& clashes, QDate baseDate, int col,
-                    int row, const DateText& dates, const WorkCalendar* calendar = nullptr);
+                    int row, const DateText& dates, const WorkCalendar* calendar = nullptr,
+                    const QMap<OrderId, OrderAttributes>* attributes = nullptr);
 
 } // namespace korvelund

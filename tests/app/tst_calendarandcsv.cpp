@@ -184,6 +184,54 @@ private Q_SLOTS:
         QCOMPARE(eventLines(readBytes(ics)), eventLines(readBytes(icsAgain)));
     }
 
+    // Orders that follow one another leave in the spreadsheet with their
+    // numbers and predecessors, and come into another plan as orders that
+    // follow one another: the file's numbers name the file's orders there,
+    // even where the plan has orders of the same numbers.
+    void linksTravelInTheSpreadsheet() {
+        const Timeline::Clock monday = [] { return QDate(2027, 3, 1); };
+        WindowFixture from;
+        from.start(monday);
+        PlanDocument& plan = from.store->document();
+        const auto follows = [&](int successor, QList<OrderLink> links) {
+            OrderAttributes attributes;
+            attributes.predecessors = std::move(links);
+            plan.setAttributes(plan.orderId(successor), attributes);
+        };
+        // The samples: 2 after 1, 3 two working days after 1, 5 after 4.
+        follows(2, {{plan.orderId(1), 0}});
+        follows(3, {{plan.orderId(1), 2}});
+        follows(5, {{plan.orderId(4), 0}});
+        QVERIFY(from.store->save().isEmpty());
+        QTemporaryDir out;
+        const QString csv = out.filePath(QStringLiteral("plan.csv"));
+        QVERIFY(pickInTheDialog(from, "actExportCsv", csv));
+        const QByteArray written = readBytes(csv);
+        QVERIFY2(written.contains(";Nr.;Vorgänger\r\n") && written.contains(";1+2\r\n"),
+                 written.constData());
+
+        WindowFixture into;
+        into.start(monday);
+        into.messages.clear();
+        QVERIFY(importThroughTheDialog(into, csv));
+        QVERIFY2(into.messages.errors.isEmpty(), qPrintable(into.messages.errors.join(u'\n')));
+        const PlanDocument& other = into.store->document();
+        // The six samples stand in rows 1 to 6; the copies go into rows 7 to 12.
+        const auto idOf = [&](int row) { return other.orderId(row); };
+        QCOMPARE(other.attributes(idOf(8)).predecessors, (QList<OrderLink>{{idOf(7), 0}}));
+        QCOMPARE(other.attributes(idOf(9)).predecessors, (QList<OrderLink>{{idOf(7), 2}}));
+        QCOMPARE(other.attributes(idOf(11)).predecessors, (QList<OrderLink>{{idOf(10), 0}}));
+        QCOMPARE(other.attributes(idOf(2)), OrderAttributes());
+        // The same days as in the plan they came from: nothing had to move.
+        for (int row = 1; row <= 6; ++row)
+            QCOMPARE(into.table().rowCells(row + 6), from.table().rowCells(row));
+        QCOMPARE(action(into, "actUndo")->text(),
+                 QStringLiteral("Rückgängig: Aus CSV importieren"));
+        const QByteArray info = readBytes(into.folder() + QStringLiteral("/AUFTRAEGE.INI"));
+        QVERIFY2(info.contains(QStringLiteral("Vorgaenger=%1+2\n").arg(idOf(7)).toUtf8()),
+                 info.constData());
+    }
+
     // A window that only reads the plan (another window holds it) takes no
     // import: it says so before any file is asked for.
     void aReadOnlyWindowTakesNoImport() {

@@ -9,6 +9,7 @@
 #include "workcalendar.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialog>
@@ -229,6 +230,60 @@ private Q_SLOTS:
         QCOMPARE(f.settingsBytes(), settings);
     }
 
+    // A Saturday shift, durations in working days and a machine's downtime,
+    // each chosen in the dialog as one step and written to KALENDER.INI; the
+    // machine's groups are offered, the downtime counts for its group only.
+    void shiftsWorkingDaysAndDowntimeFromTheDialog() {
+        WindowFixture f;
+        f.start([] { return Today; });
+        QDialog* dialog = openCalendarDialog(f);
+        QVERIFY(dialog);
+        auto* saturday = findControl<QCheckBox>(*dialog, "chkWeekday6");
+        auto* workingDays = findControl<QCheckBox>(*dialog, "chkWorkingDays");
+        auto* group = findControl<QComboBox>(*dialog, "cbxClosureGroup");
+        QVERIFY(saturday && workingDays && group);
+        QVERIFY(!saturday->isChecked() &&
+                findControl<QCheckBox>(*dialog, "chkWeekday5")->isChecked());
+        QVERIFY(!workingDays->isChecked());
+        // The samples' groups.
+        QVERIFY(group->findText(QStringLiteral("Maschine 2")) > 0);
+
+        for (QCheckBox* box : {saturday, workingDays}) {
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Space);
+        }
+        chooseDate(findControl<QDateEdit>(*dialog, "dtpClosureFirst"), Tuesday);
+        chooseDate(findControl<QDateEdit>(*dialog, "dtpClosureLast"), Tuesday);
+        QTest::keyClicks(findControl<QLineEdit>(*dialog, "edtClosureText"),
+                         QStringLiteral("Wartung"));
+        group->setCurrentText(QStringLiteral("Maschine 2"));
+        QTest::mouseClick(findControl<QPushButton>(*dialog, "btnClosureAdd"), Qt::LeftButton);
+        QVERIFY2(f.messages.errors.isEmpty(), qPrintable(f.messages.errors.join(u'\n')));
+
+        const QByteArray file = readBytes(calendarPath(f));
+        QVERIFY2(file.contains("Arbeitstage=Mo,Di,Mi,Do,Fr,Sa\nDauerInArbeitstagen=ja\n"),
+                 file.constData());
+        QVERIFY(file.contains("Maschine 2|2026-12-15=Wartung\n"));
+        const WorkCalendar* calendar = gridCalendar(f);
+        QCOMPARE(calendar->kind(QDate(2026, 12, 19)), DayKind::Working); // a Saturday
+        QCOMPARE(calendar->kind(Tuesday), DayKind::Working);
+        QCOMPARE(calendar->forGroup(u"Maschine 2").kind(Tuesday), DayKind::Downtime);
+        auto* undo = f.window->findChild<QAction*>(QStringLiteral("actUndo"));
+        QCOMPARE(undo->text(), QStringLiteral("Rückgängig: ") + CalendarCommand::addClosureName());
+        undo->trigger();
+        undo->trigger();
+        QCOMPARE(undo->text(), QStringLiteral("Rückgängig: ") + CalendarCommand::weekdaysName());
+        QVERIFY(!workingDays->isChecked());
+
+        // Not one weekday left is refused, and the boxes show the calendar again.
+        for (int day = 1; day <= 6; ++day)
+            findControl<QCheckBox>(*dialog, qPrintable(QStringLiteral("chkWeekday%1").arg(day)))
+                ->setChecked(false);
+        QVERIFY(f.messages.errors.contains(
+            QStringLiteral("Mindestens ein Wochentag muss ein Arbeitstag sein.")));
+        QVERIFY(findControl<QCheckBox>(*dialog, "chkWeekday6")->isChecked());
+    }
+
     // After a change the grid shades the closed day in a free row and in
     // the date row; the undo takes the shading away again.
     void shadingAppearsAfterAChange() {
@@ -284,6 +339,7 @@ private Q_SLOTS:
             const bool isControl =
                 qobject_cast<QComboBox*>(control) || qobject_cast<QDateEdit*>(control) ||
                 qobject_cast<QPushButton*>(control) || qobject_cast<QTableWidget*>(control) ||
+                qobject_cast<QCheckBox*>(control) ||
                 (qobject_cast<QLineEdit*>(control) &&
                  !qobject_cast<QAbstractSpinBox*>(control->parentWidget()) &&
                  !qobject_cast<QComboBox*>(control->parentWidget()));
@@ -293,7 +349,8 @@ private Q_SLOTS:
                      qPrintable(control->objectName() + u' ' + control->metaObject()->className()));
             ++named;
         }
-        QCOMPARE(named, 9);
+        // Nine, the group of a downtime, the seven weekdays and the working days.
+        QCOMPARE(named, 18);
 
         const QSize least = dialog->minimumSizeHint();
         QVERIFY2(least.width() <= 960 && least.height() <= 540,
@@ -307,6 +364,10 @@ private Q_SLOTS:
                                     findControl<QDateEdit>(*dialog, "dtpClosureFirst"),
                                     findControl<QDateEdit>(*dialog, "dtpClosureLast"),
                                     findControl<QLineEdit>(*dialog, "edtClosureText"),
+                                    findControl<QComboBox>(*dialog, "cbxClosureGroup"),
+                                    findControl<QCheckBox>(*dialog, "chkWeekday1"),
+                                    findControl<QCheckBox>(*dialog, "chkWeekday7"),
+                                    findControl<QCheckBox>(*dialog, "chkWorkingDays"),
                                     findControl<QPushButton>(*dialog, "btnClosureAdd"),
                                     findControl<QPushButton>(*dialog, "btnClosureChange"),
                                     findControl<QPushButton>(*dialog, "btnClosureRemove"),

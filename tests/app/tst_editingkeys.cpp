@@ -224,13 +224,21 @@ private Q_SLOTS:
         QVERIFY(!undoAvailable(w));
     }
 
-    void durationOf999IsTaken() {
+    // 999 days is no typing slip, but longer than the plan: the plan's own
+    // refusal names its last possible day, and no bar is cut at its end.
+    void durationOf999IsPastThePlan() {
         WindowFixture f;
         WindowControls& w = f.start();
+        const QByteArray before = f.ordersBytes();
         typeInto(w.edtOrderDuration, QStringLiteral("999"));
         QTest::keyClick(w.edtOrderDuration, Qt::Key_Tab);
-        QVERIFY(f.messages.isEmpty());
-        QCOMPARE(f.table().cell(f.table().colCount() - 1, 1), QByteArray("0"));
+        QCOMPARE(f.messages.errors.size(), 1);
+        QVERIFY2(!f.messages.errors.first().contains(QStringLiteral("höchstens 999 Tage")),
+                 qPrintable(f.messages.errors.first()));
+        QVERIFY2(f.messages.errors.first().contains(QStringLiteral("Der letzte mögliche Tag ist")),
+                 qPrintable(f.messages.errors.first()));
+        QCOMPARE(f.ordersBytes(), before);
+        QVERIFY(!undoAvailable(w));
     }
 };
 

@@ -225,15 +225,19 @@ private Q_SLOTS:
         WindowControls& w = f.start();
         if (before == u"long order") {
             f.grid().setCurrentCell(f.grid().currentCell().x(), 4);
-            typeInto(w.edtOrderDuration, QStringLiteral("714"));
+            int firstDay = 1;
+            while (!f.table().isOccupied(firstDay, 4))
+                ++firstDay;
+            // As long as the plan lets it run: up to its last day.
+            const int longest = f.table().colCount() - firstDay;
+            QVERIFY(longest > 700);
+            typeInto(w.edtOrderDuration, QString::number(longest));
             QTest::keyClick(w.edtOrderDuration, Qt::Key_Return);
             w.cbxOrderColor->setFocus(Qt::TabFocusReason);
             QTRY_VERIFY(w.cbxOrderColor->hasFocus());
             QTest::keyClick(w.cbxOrderColor, Qt::Key_End); // white
             QTest::keyClick(w.cbxOrderColor, Qt::Key_Tab);
-            int firstDay = 1;
-            while (!f.table().isOccupied(firstDay, 4))
-                ++firstDay;
+            QVERIFY2(f.messages.errors.isEmpty(), qPrintable(f.messages.errors.join(u'\n')));
             QCOMPARE(f.table().cell(firstDay + 700, 4), colorCodeText(orderColors().back().code()));
         } else {
             f.grid().setCurrentCell(f.grid().currentCell().x(), 1);

@@ -158,29 +158,35 @@ private Q_SLOTS:
         QVERIFY(f.messages.isEmpty());
     }
 
+    // An order that started before the plan's first day moves that day back
+    // and keeps every day; one past the plan's last day is refused.
     void durationAndStartRewriteTheDayCells_data() {
         QTest::addColumn<int>("startColumn"); // relative to the base date
         QTest::addColumn<QString>("duration");
-        QTest::addColumn<int>("firstCell");
-        QTest::addColumn<int>("lastCell"); // 0 for none
-        QTest::newRow("shorter") << 5 << "3" << 5 << 7;
-        QTest::newRow("duration 0") << 5 << "0" << 0 << 0;
-        QTest::newRow("before the base date") << -5 << "10" << 1 << 4;
-        QTest::newRow("past the last day") << 725 << "10" << 725 << 729;
-        QTest::newRow("wholly before") << -20 << "5" << 0 << 0;
+        QTest::addColumn<int>("firstCell"); // on the plan's base date afterwards
+        QTest::addColumn<int>("lastCell");  // 0 for none
+        QTest::addColumn<int>("earlier");   // days the plan's first day moved back
+        QTest::newRow("shorter") << 5 << "3" << 5 << 7 << 0;
+        QTest::newRow("duration 0") << 5 << "0" << 0 << 0 << 0;
+        QTest::newRow("before the base date") << -5 << "10" << 1 << 10 << 6;
+        QTest::newRow("wholly before") << -20 << "5" << 1 << 5 << 21;
     }
     void durationAndStartRewriteTheDayCells() {
         QFETCH(int, startColumn);
         QFETCH(QString, duration);
         QFETCH(int, firstCell);
         QFETCH(int, lastCell);
+        QFETCH(int, earlier);
         WindowFixture f;
         WindowControls& w = f.start();
-        const QDate start = f.store->baseDate().addDays(startColumn);
+        const QDate base = f.store->baseDate();
+        const QDate start = base.addDays(startColumn);
         w.dtpOrderStart->setDate(start);
         typeInto(w.edtOrderDuration, duration);
         QTest::keyClick(w.edtOrderDuration, Qt::Key_Tab);
 
+        QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.errors.join(u'\n')));
+        QCOMPARE(f.store->baseDate(), base.addDays(-earlier));
         const QByteArray label = f.table().cell(0, 1);
         const DateText dates;
         QVERIFY(label.endsWith(" (" + dates.toText(start).toUtf8() + " - " +
@@ -190,6 +196,26 @@ private Q_SLOTS:
             QCOMPARE(f.table().isOccupied(col, 1), inside);
         }
         QCOMPARE(f.ordersBytes(), f.expectedOrders());
+        QVERIFY(f.settingsBytes().contains(dates.toText(base.addDays(-earlier)).toUtf8()));
+        // One step: the undo puts the order and the plan's first day back.
+        QTest::keyClick(&f.grid(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(f.store->baseDate(), base);
+    }
+
+    void anOrderPastTheLastDayIsRefused() {
+        WindowFixture f;
+        WindowControls& w = f.start();
+        const QByteArray before = f.ordersBytes();
+        const QDate last = f.store->baseDate().addDays(f.table().colCount() - 1);
+        w.dtpOrderStart->setDate(last.addDays(-4));
+        typeInto(w.edtOrderDuration, QStringLiteral("10"));
+        QTest::keyClick(w.edtOrderDuration, Qt::Key_Tab);
+        QCOMPARE(f.ordersBytes(), before);
+        QCOMPARE(f.messages.errors.size(), 1);
+        QVERIFY2(
+            f.messages.errors.first().contains(
+                QStringLiteral("Der letzte mögliche Tag ist der %1.").arg(DateText().toText(last))),
+            qPrintable(f.messages.errors.first()));
     }
 
     void startDateAppliesOnLeaving() {

@@ -165,6 +165,119 @@ private slots:
                  QStringList{"Tag der Deutschen Einheit"});
     }
 
+    // A Saturday shift: Saturdays are worked, Sundays stay off; weekends
+    // count by the weekdays chosen, with the table and by the rules alike.
+    void workingWeekdays_data() {
+        QTest::addColumn<int>("weekdays");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<DayKind>("kind");
+        const int saturdayShift = CalendarSettings::MondayToFriday | (1 << 5);
+        QTest::newRow("Saturday off")
+            << int(CalendarSettings::MondayToFriday) << QDate(2026, 6, 13) << DayKind::Weekend;
+        QTest::newRow("Saturday shift") << saturdayShift << QDate(2026, 6, 13) << DayKind::Working;
+        QTest::newRow("Sunday stays off")
+            << saturdayShift << QDate(2026, 6, 14) << DayKind::Weekend;
+        QTest::newRow("a holiday on a worked Saturday")
+            << saturdayShift << QDate(2026, 10, 3) << DayKind::Holiday;
+        QTest::newRow("Monday off")
+            << int(CalendarSettings::MondayToFriday & ~1) << QDate(2026, 6, 15) << DayKind::Weekend;
+    }
+    void workingWeekdays() {
+        QFETCH(int, weekdays);
+        QFETCH(QDate, date);
+        QFETCH(DayKind, kind);
+        CalendarSettings settings;
+        settings.workingWeekdays = Weekdays(weekdays);
+        const WorkCalendar table(settings, QDate(2026, 1, 1), QDate(2026, 12, 31));
+        const WorkCalendar rules(settings, {}, {});
+        QCOMPARE(table.kind(date), kind);
+        QCOMPARE(rules.kind(date), kind);
+        QCOMPARE(table.day(date).weekend, !settings.worksOn(date.dayOfWeek()));
+    }
+
+    // A downtime names a group: only that group's calendar knows it, in
+    // any case of the name; the workshop's closure on the same day wins.
+    void downtimeCountsForItsGroupOnly() {
+        CalendarSettings settings;
+        settings.closures = {
+            {QDate(2027, 3, 10), QDate(2027, 3, 12), QStringLiteral("Wartung"),
+             QStringLiteral("Presse")},
+            {QDate(2027, 3, 12), QDate(2027, 3, 12), QStringLiteral("Inventur")},
+        };
+        const WorkCalendar workshop(settings, QDate(2027, 1, 1), QDate(2027, 12, 31));
+        const WorkCalendar& press = workshop.forGroup(u"presse ");
+        QVERIFY(workshop.hasGroupCalendars());
+        QCOMPARE(&workshop.forGroup(u"Lackiererei"), &workshop);
+        QVERIFY(&press != &workshop);
+        QCOMPARE(press.group(), QStringLiteral("Presse"));
+        const WorkCalendar byRules(settings, {}, {});
+        for (const WorkCalendar* calendar : {&workshop, &press, &byRules.forGroup(u"Presse")}) {
+            const bool ofPress = !calendar->group().isEmpty();
+            QCOMPARE(calendar->kind(QDate(2027, 3, 10)),
+                     ofPress ? DayKind::Downtime : DayKind::Working);
+            QCOMPARE(calendar->kind(QDate(2027, 3, 12)), DayKind::Closure);
+            QCOMPARE(calendar->day(QDate(2027, 3, 11)).downtimes,
+                     ofPress ? QStringList{"Wartung"} : QStringList());
+            QVERIFY(calendar->day(QDate(2027, 3, 11)).closures.isEmpty());
+            // Wed 10 to Fri 12 March: three weekdays, one closed for all.
+            QCOMPARE(calendar->workingDays(QDate(2027, 3, 10), QDate(2027, 3, 12)),
+                     ofPress ? 0 : 2);
+        }
+    }
+
+    // The n-th working day after a day, and the working day a bar starts on.
+    void workingDaysOnward_data() {
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QDate>("after");
+        // Bavaria 2026: Fronleichnam Thu 4 June, the closure on Fri 5 June.
+        QTest::newRow("the next day") << QDate(2026, 6, 1) << 1 << QDate(2026, 6, 2);
+        QTest::newRow("over holiday, closure and weekend")
+            << QDate(2026, 6, 3) << 1 << QDate(2026, 6, 8);
+        QTest::newRow("with a lag of two") << QDate(2026, 6, 3) << 3 << QDate(2026, 6, 10);
+        QTest::newRow("none: the day itself") << QDate(2026, 6, 6) << 0 << QDate(2026, 6, 6);
+        QTest::newRow("over the August closure") << QDate(2026, 7, 31) << 1 << QDate(2026, 8, 17);
+    }
+    void workingDaysOnward() {
+        QFETCH(QDate, day);
+        QFETCH(int, count);
+        QFETCH(QDate, after);
+        const WorkCalendar table(bavaria(), QDate(2026, 1, 1), QDate(2026, 12, 31));
+        const WorkCalendar rules(bavaria(), {}, {});
+        QCOMPARE(table.workingDayAfter(day, count), after);
+        QCOMPARE(rules.workingDayAfter(day, count), after);
+    }
+
+    void workingDayFrom() {
+        const WorkCalendar calendar(bavaria(), QDate(2026, 1, 1), QDate(2026, 12, 31));
+        QCOMPARE(calendar.workingDayFrom(QDate(2026, 6, 3)), QDate(2026, 6, 3));
+        QCOMPARE(calendar.workingDayFrom(QDate(2026, 6, 4)), QDate(2026, 6, 8));
+        QCOMPARE(calendar.workingDayFrom(QDate(2026, 6, 7), true), QDate(2026, 6, 3));
+        // Closed for ever: no working day to be found, and no endless search.
+        CalendarSettings closed;
+        closed.closures = {{QDate(2000, 1, 1), QDate(2099, 12, 31), QStringLiteral("zu")}};
+        const WorkCalendar never(closed, QDate(2026, 1, 1), QDate(2026, 12, 31));
+        QVERIFY(!never.workingDayFrom(QDate(2026, 6, 1)).isValid());
+        QVERIFY(!never.workingDayAfter(QDate(2026, 6, 1), 1).isValid());
+    }
+
+    void closureGroup_data() {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("clean");
+        QTest::newRow("plain") << "Presse"
+                               << "Presse";
+        QTest::newRow("marks of a label") << " Presse (alt)|2 "
+                                          << "Presse ?alt??2";
+        QTest::newRow("an equals sign") << "Ofen=2"
+                                        << "Ofen?2";
+        QTest::newRow("too long") << QString(80, u'p') << QString(64, u'p');
+    }
+    void closureGroup() {
+        QFETCH(QString, group);
+        QFETCH(QString, clean);
+        QCOMPARE(cleanClosureGroup(group), clean);
+    }
+
     void closureText_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("clean");

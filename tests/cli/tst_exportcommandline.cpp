@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace korvelund;
@@ -126,8 +127,11 @@ private slots:
             const QByteArray days =
                 firstDay.toString(QStringLiteral("dd.MM.yyyy")).toLatin1() + ';' +
                 firstDay.addDays(25).toString(QStringLiteral("dd.MM.yyyy")).toLatin1();
-            QVERIFY2(picture.contains("\r\nMaschine 2;Drehen;" + days + ";26;clGreen\r\n"),
-                     picture.constData());
+            // The order's number follows; it has no predecessor.
+            static const QRegularExpression line(
+                QStringLiteral("\r\nMaschine 2;Drehen;%1;26;clGreen;[1-9][0-9]*;\r\n")
+                    .arg(QString::fromLatin1(days)));
+            QVERIFY2(line.match(QString::fromUtf8(picture)).hasMatch(), picture.constData());
         } else {
             const QImage image = QImage::fromData(picture, "PNG");
             QVERIFY(!image.isNull());

@@ -165,6 +165,28 @@ private slots:
         QVERIFY(lines.value(1).startsWith((typed.first().group + u'|').toUtf8()));
     }
 
+    // An order that began before the plan's first day keeps every day: the
+    // plan starts on its first day, and both files read as typing it would
+    // make them.
+    void aRunningOrderMovesTheFirstDayAsTypingWould() {
+        const QDate start = m_base.addDays(-5);
+        QVERIFY(writeBytes(
+            m_csv, "Gruppe;Auftrag;Erster Tag;Letzter Tag;Dauer;Farbe\r\nSäge;läuft;" +
+                       start.toString(QStringLiteral("dd.MM.yyyy")).toUtf8() + ";;10;clRed\r\n"));
+        QTemporaryDir other;
+        QVERIFY(QFile::copy(ordersFilePath(m_folder), ordersFilePath(other.path())));
+        QVERIFY(QFile::copy(settingsFilePath(m_folder), settingsFilePath(other.path())));
+        const Run result = import();
+        QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+        QCOMPARE(readBytes(ordersFilePath(m_folder)),
+                 typedInto(other.path(), {{QStringLiteral("Säge"), QStringLiteral("läuft"), start,
+                                           10, "clRed"}}));
+        QCOMPARE(readBytes(settingsFilePath(m_folder)), readBytes(settingsFilePath(other.path())));
+        QVERIFY(readBytes(settingsFilePath(m_folder))
+                    .contains("Value=" +
+                              start.addDays(-1).toString(QStringLiteral("dd.MM.yyyy")).toUtf8()));
+    }
+
     // Anything wrong: nothing is imported, each fault is one line on stderr,
     // the exit code says why, and both files stay as they were.
     void refusesAndWritesNothing_data() {

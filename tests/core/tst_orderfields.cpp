@@ -1,5 +1,5 @@
-#include "orderrules.h"
 #include "orderfields.h"
+#include "orderrules.h"
 #include "planerror.h"
 
 #include <QTest>

@@ -75,6 +75,8 @@ private slots:
             plan.changeRow(2, [](PlanTable& table) { writeRow(table, 2, "A|Eins@20-25"); });
         });
         QTest::newRow("rolled") << Change([](PlanDocument& plan) { plan.roll(1); });
+        QTest::newRow("started earlier")
+            << Change([](PlanDocument& plan) { plan.startEarlier(3); });
     }
     void numbersFollowTheirOrders() {
         QFETCH(Change, change);
@@ -136,6 +138,37 @@ private slots:
         QCOMPARE(plan.document.attributes(3), OrderAttributes());
         plan.document.restore(before);
         QCOMPARE(plan.document.attributes(3), known);
+    }
+
+    // A plan that starts earlier keeps every order on its dates: the cells
+    // move right, the base date back, the cells past the end drop off.
+    void startingEarlierKeepsTheDates() {
+        Plan plan({"C|Drei@9-12", "A|Eins@1-5"});
+        QSignalSpy changed(&plan.document, &PlanDocument::rowsChanged);
+        QSignalSpy base(&plan.document, &PlanDocument::baseDateChanged);
+        plan.document.startEarlier(4);
+        QCOMPARE(plan.document.baseDate(), Base.addDays(-4));
+        QCOMPARE(describeRows(plan.document.table()), (QStringList{"C|Drei@13-16", "A|Eins@5-9"}));
+        QCOMPARE(base.count(), 1);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(plan.document.takeChanges(), (PlanChanges{.orders = true, .baseDate = true}));
+    }
+
+    // A link goes with the order it points to: deleted, or replaced by
+    // another order; the successor is told.
+    void linksToAnOrderGoneAreForgotten() {
+        Plan plan(ThreeOrders);
+        OrderAttributes follows;
+        follows.predecessors = {{1, 0}, {2, 3}};
+        plan.document.setAttributes(3, follows);
+        QSignalSpy told(&plan.document, &PlanDocument::attributesChanged);
+        plan.document.removeOrderRow(plan.document.rowOf(1));
+        QCOMPARE(plan.document.attributes(3).predecessors, (QList<OrderLink>{{2, 3}}));
+        QVERIFY(told.contains(QVariantList{3}));
+        PlanTable other = tableOf({"X|Fremd@2-3"}, 40);
+        plan.document.setRowCells(plan.document.rowOf(2), other.rowCells(1));
+        QCOMPARE(plan.document.attributes(3), OrderAttributes());
+        QVERIFY(!plan.document.allAttributes().contains(3));
     }
 
     // Each change tells what it changed, and only that.

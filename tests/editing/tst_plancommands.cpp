@@ -235,7 +235,7 @@ private Q_SLOTS:
         }) << "In Zeile 5 steht kein Auftrag";
         QTest::newRow("move past the plan") << MakeCommand([] {
             return std::make_unique<RescheduleOrderCommand>(SpanChange::Move, 1, DaySpan{38, 41});
-        }) << "nicht im Plan";
+        }) << "über den letzten Tag des Plans hinaus";
     }
     void aRefusedCommandChangesNothing() {
         QFETCH(MakeCommand, make);

@@ -23,6 +23,11 @@ def main(path):
     }
     for event in calendar.walk("VEVENT"):
         categories = event.get("categories")
+        related = event.get("related-to")
+        if related is None:
+            related = []
+        elif not isinstance(related, list):
+            related = [related]
         start = event.decoded("dtstart")
         end = event.decoded("dtend")
         result["events"].append({
@@ -37,6 +42,8 @@ def main(path):
             "dtend": end.isoformat(),
             "allDay": type(start).__name__ == "date" and type(end).__name__ == "date",
             "dtstamp": event.decoded("dtstamp").isoformat(),
+            "related": [{"reltype": value.params.get("RELTYPE"), "uid": str(value)}
+                        for value in related],
         })
     json.dump(result, sys.stdout, ensure_ascii=False)
 

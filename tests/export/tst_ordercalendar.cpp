@@ -121,6 +121,42 @@ private slots:
         QCOMPARE(physical.size() > 1, line.size() > 75);
     }
 
+    // A link as a calendar program reads it: the event that has to end first
+    // names the one after it as FINISHTOSTART (RFC 9253), the later one
+    // names what it waits for in its description; an order of no days is no
+    // event and so no relation.
+    void linksAreRelatedEvents() {
+        PlanTable table;
+        place(table, 1, QStringLiteral("Säge"), QStringLiteral("Zuschnitt"), 2, 3, 255);
+        place(table, 2, QStringLiteral("Presse"), QStringLiteral("Biegen"), 6, 2, 32768);
+        place(table, 3, QStringLiteral("Lack"), QStringLiteral("Lackieren"), 10, 4, 0);
+        table.setCell(0, 4, "Lack|ohne Tage (05.03.2026 - 05.03.2026)");
+        for (int row = 1; row <= 4; ++row)
+            table.setOrderId(row, row + 10);
+        QMap<OrderId, OrderAttributes> attributes;
+        attributes[12].predecessors = {{11, 0}};
+        attributes[13].predecessors = {{11, 0}, {12, 2}, {14, 0}};
+        const QList<PlanOrder> orders = planOrders(table, m_base, m_dates, &attributes);
+        const QStringList ids = orderEventIds(orders, m_caption.planName);
+        const QJsonArray events =
+            parsedCalendar(ordersCalendar(orders, m_caption))["events"].toArray();
+        QCOMPARE(events.size(), 3);
+        const auto related = [&](int index) {
+            QStringList names;
+            for (const QJsonValue& value : events[index].toObject()["related"].toArray())
+                names << value["reltype"].toString() + u' ' + value["uid"].toString();
+            return names;
+        };
+        QCOMPARE(related(0), (QStringList{"FINISHTOSTART " + ids[1], "FINISHTOSTART " + ids[2]}));
+        QCOMPARE(related(1), QStringList{"FINISHTOSTART " + ids[2]});
+        QCOMPARE(related(2), QStringList());
+        QCOMPARE(events[2].toObject()["description"].toString(),
+                 QStringLiteral("Gruppe: Lack\nDauer: 4 Tage\nVorgänger: Zuschnitt, Biegen (+2 "
+                                "Arbeitstage)"));
+        QCOMPARE(events[0].toObject()["description"].toString(),
+                 QStringLiteral("Gruppe: Säge\nDauer: 3 Tage"));
+    }
+
     void textIsEscaped_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("escaped");

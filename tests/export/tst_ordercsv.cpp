@@ -40,15 +40,26 @@ private slots:
         table.setCell(0, 5, "Maschine 2|ohne Tage (05.03.2026 - 05.03.2026)");
         place(table, 6, QString(), QStringLiteral("@Heim"), 700, 29, 16777215);
 
+        // Numbers and links: order 4 follows 1 and, two working days
+        // later, 2; 5 has no number (a plan file that keeps none).
+        table.setOrderId(1, 1);
+        table.setOrderId(2, 2);
+        table.setOrderId(4, 4);
+        table.setOrderId(6, 6);
+        QMap<OrderId, OrderAttributes> attributes;
+        attributes[4].predecessors = {{1, 0}, {2, 2}};
+        attributes[6].predecessors = {{9, 0}}; // gone: no link
+
         const QByteArray expected = "\xEF\xBB\xBF"
-                                    "Gruppe;Auftrag;Erster Tag;Letzter Tag;Dauer;Farbe\r\n"
-                                    "Maschine 1;Fräsen;02.03.2026;06.03.2026;5;clRed\r\n"
+                                    "Gruppe;Auftrag;Erster Tag;Letzter Tag;Dauer;Farbe;Nr.;"
+                                    "Vorgänger\r\n"
+                                    "Maschine 1;Fräsen;02.03.2026;06.03.2026;5;clRed;1;\r\n"
                                     "Halle, Süd;\"Kunde \"\"A\"\"; B\";11.03.2026;11.03.2026;1;"
-                                    "clPurple\r\n"
-                                    "'-Nacharbeit;'=1+2;31.03.2026;30.04.2026;31;12345\r\n"
-                                    "Maschine 2;ohne Tage;05.03.2026;;0;\r\n"
-                                    ";'@Heim;30.01.2028;27.02.2028;29;clWhite\r\n";
-        QCOMPARE(ordersCsv(planOrders(table, m_base, DateText())), expected);
+                                    "clPurple;2;\r\n"
+                                    "'-Nacharbeit;'=1+2;31.03.2026;30.04.2026;31;12345;4;1,2+2\r\n"
+                                    "Maschine 2;ohne Tage;05.03.2026;;0;;;\r\n"
+                                    ";'@Heim;30.01.2028;27.02.2028;29;clWhite;6;\r\n";
+        QCOMPARE(ordersCsv(planOrders(table, m_base, DateText(), &attributes)), expected);
     }
 
     // Exported, then read back and written into an empty plan: the same

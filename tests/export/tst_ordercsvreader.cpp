@@ -233,6 +233,71 @@ private slots:
         QVERIFY(!reading.ok());
     }
 
+    // "Nr." and "Vorgänger", in any place among the columns: each order's
+    // number and the numbers it follows, lags in working days; a file
+    // without them reads as before.
+    void numbersAndPredecessors_data() {
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<QStringList>("links");
+        const QByteArray header = "Nr.;Gruppe;Auftrag;Erster Tag;Letzter Tag;Dauer;Farbe;"
+                                  "Vorgänger\r\n";
+        QTest::newRow("as written") << header + "4;M1;Sägen;02.03.2026;;2;clRed;\r\n"
+                                                "7;M2;Biegen;04.03.2026;;2;clRed;4\r\n"
+                                                "9;M3;Lackieren;09.03.2026;;2;clRed;4, 7+2\r\n"
+                                    << QStringList{"4:", "7:4+0", "9:4+0,7+2"};
+        QTest::newRow("no numbers, predecessors of the plan")
+            << header + ";M1;Sägen;02.03.2026;;2;clRed;12\r\n"
+            << QStringList{"0:12+0"};
+        QTest::newRow("a predecessor named twice counts once")
+            << header + "2;M1;Sägen;02.03.2026;;2;clRed;1,1+3\r\n"
+            << QStringList{"2:1+0"};
+        QTest::newRow("an older file") << Header + "M1;Sägen;02.03.2026;;2;clRed\r\n"
+                                       << QStringList{"0:"};
+    }
+    void numbersAndPredecessors() {
+        QFETCH(QByteArray, csv);
+        QFETCH(QStringList, links);
+        const OrderCsvReading reading = readOrderCsv(csv, 49);
+        QVERIFY2(reading.ok(), qPrintable(reading.faults.join(u'\n')));
+        QStringList read;
+        for (const PlanOrder& order : reading.orders) {
+            QStringList before;
+            for (const OrderLink& link : order.predecessors)
+                before << QStringLiteral("%1+%2").arg(link.predecessor).arg(link.lagDays);
+            read << QStringLiteral("%1:%2").arg(order.id).arg(before.join(u','));
+        }
+        QCOMPARE(read, links);
+    }
+
+    void badNumbersAndPredecessors_data() {
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<QStringList>("faults");
+        const QByteArray header = "Gruppe;Auftrag;Erster Tag;Letzter Tag;Dauer;Farbe;Nr.;"
+                                  "Vorgänger\r\n";
+        QTest::newRow("no number")
+            << header + "M1;Sägen;02.03.2026;;2;clRed;eins;\r\n"
+            << QStringList{QStringLiteral("Zeile 2: „eins“ ist keine Auftragsnummer (Nr., "
+                                          "erwartet eine ganze Zahl ab 1).")};
+        QTest::newRow("a number twice")
+            << header + "M1;Sägen;02.03.2026;;2;clRed;3;\r\nM1;Biegen;02.03.2026;;2;clRed;3;\r\n"
+            << QStringList{QStringLiteral("Die Nr. 3 steht mehr als einmal in der Datei.")};
+        QTest::newRow("no predecessor")
+            << header + "M1;Sägen;02.03.2026;;2;clRed;3;2-4\r\n"
+            << QStringList{QStringLiteral("Zeile 2: „2-4“ ist kein Vorgänger (erwartet "
+                                          "Nummern, durch Kommas getrennt, je mit "
+                                          "+Verzögerung in Arbeitstagen: 1,2+3).")};
+        QTest::newRow("itself")
+            << header + "M1;Sägen;02.03.2026;;2;clRed;3;1,3\r\n"
+            << QStringList{
+                   QStringLiteral("Zeile 2: Der Auftrag Nr. 3 kann nicht auf sich selbst folgen.")};
+    }
+    void badNumbersAndPredecessors() {
+        QFETCH(QByteArray, csv);
+        const OrderCsvReading reading = readOrderCsv(csv, 49);
+        QTEST(reading.faults, "faults");
+        QVERIFY(reading.orders.isEmpty());
+    }
+
     // Just enough free rows is enough.
     void asManyOrdersAsFreeRows() {
         const QByteArray csv = Header + QByteArray("M1;Fräsen;02.03.2026;;5;clRed\r\n").repeated(5);

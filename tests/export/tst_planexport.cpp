@@ -2,6 +2,7 @@
 #include "exporterror.h"
 #include "exportfixture.h"
 #include "exportpicture.h"
+#include "orderlinks.h"
 #include "pdftools.h"
 #include "planexport.h"
 #include "planpages.h"
@@ -191,6 +192,67 @@ private slots:
             QVERIFY(pixelAt(order.first - 1, order.row) != colour);
             QVERIFY(pixelAt(order.last + 1, order.row) != colour);
         }
+    }
+
+    // A link leaves the screen as an arrow: read from the PNG's pixels where
+    // the arrow crosses the free row between its orders, and from the PDF as
+    // poppler draws it, where it is what differs from the page without links.
+    void arrowsInThePngAndThePdf() {
+        PlanTable table;
+        placeOrder(table, 1, "Maschine 1|Sägen", 10, 16, 255);
+        placeOrder(table, 3, "Maschine 2|Lackieren", 20, 25, 32768);
+        table.setOrderId(1, 1);
+        table.setOrderId(3, 2);
+        QMap<OrderId, OrderAttributes> attributes;
+        attributes[2].predecessors = {{1, 0}};
+        const PlanExtent extent = exportExtent(table, m_base, m_farToday);
+        ExportPicture linked(table, m_base, extent, caption());
+        linked.setLinks(OrderLinks(table, attributes).rowLinks());
+        const ExportPicture plain(table, m_base, extent, caption());
+
+        const ChartLayout layout = linked.layout(ExportPicture::DayWidth, ExportPicture::RowHeight);
+        const int x = layout.labelWidth + (20 - extent.firstColumn) * layout.dayWidth +
+                      (layout.dayWidth - 1) / 2;
+        const int y = layout.rowTop(2 - extent.firstRow) + layout.rowHeight / 2;
+        QCOMPARE(planImage(linked, 0).pixelColor(x, y), QColor(Qt::black));
+        QVERIFY(planImage(plain, 0).pixelColor(x, y) != QColor(Qt::black));
+
+        const QImage page = pdfPageImage(planPdf(linked, PaperSize::A4), 1, 150);
+        const QImage without = pdfPageImage(planPdf(plain, PaperSize::A4), 1, 150);
+        QVERIFY(!page.isNull());
+        QCOMPARE(page.size(), without.size());
+        const auto boxOf = [&](const QColor& colour) {
+            QRect box;
+            for (int py = 0; py < page.height(); ++py) {
+                for (int px = 0; px < page.width(); ++px) {
+                    if (page.pixelColor(px, py) == colour)
+                        box |= QRect(px, py, 1, 1);
+                }
+            }
+            return box;
+        };
+        const QRect sawing = boxOf(QColor(255, 0, 0));
+        const QRect painting = boxOf(QColor(0, 128, 0));
+        QVERIFY(sawing.isValid() && painting.isValid());
+        QRect differs;
+        int darkBetween = 0;
+        for (int py = 0; py < page.height(); ++py) {
+            for (int px = 0; px < page.width(); ++px) {
+                if (page.pixel(px, py) == without.pixel(px, py))
+                    continue;
+                differs |= QRect(px, py, 1, 1);
+                const bool darker =
+                    page.pixelColor(px, py).lightness() < without.pixelColor(px, py).lightness();
+                if (darker && py > sawing.bottom() + 2 && py < painting.top() - 6)
+                    ++darkBetween;
+            }
+        }
+        // From the end of the sawing to the first day of the painting.
+        QVERIFY2(differs.left() >= sawing.right() - 1 && differs.right() <= painting.right(),
+                 qPrintable(QStringLiteral("%1..%2").arg(differs.left()).arg(differs.right())));
+        QVERIFY(differs.top() >= sawing.top() && differs.bottom() <= painting.bottom());
+        // Through the free row between them.
+        QVERIFY2(darkBetween >= 3, qPrintable(QString::number(darkBetween)));
     }
 
     void unknownFileTypeIsRefused_data() {

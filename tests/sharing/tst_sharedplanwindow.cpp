@@ -19,6 +19,7 @@
 #include "planmodel.h"
 #include "planstore.h"
 #include "recordingmessages.h"
+#include "rescheduleordercommand.h"
 #include "serverchoice.h"
 #include "serverplanstore.h"
 #include "sharedplan.h"
@@ -162,6 +163,8 @@ private Q_SLOTS:
     void aDragReachesTheOtherWindowAsOneChange();
     void serverAndExportWritesAPdf();
     void aWindowImportIsOneTransaction();
+    void aPushIsOneTransaction();
+    void aRunningOrderIsRefusedOnASharedPlan();
     void theCursorRowChangedElsewhereIsRepainted();
     void aRowChangedElsewhereRepaintsOnlyThatRow();
     void theChoiceIsRememberedWithoutPassword_data();
@@ -579,6 +582,58 @@ void TestSharedPlanWindow::aWindowImportIsOneTransaction() {
     a->find<QAction>("actUndo")->trigger();
     QCOMPARE(a->server->version(), version + 2);
     QTRY_VERIFY_WITH_TIMEOUT(b->table().isFreeRow(7) && b->table().isFreeRow(8), 2000);
+}
+
+// A move that pushes its successor is one change on the server: one version,
+// one entry of the history with both rows, and the other window shows both.
+// (The link itself is this window's: the server keeps no links yet.)
+void TestSharedPlanWindow::aPushIsOneTransaction() {
+    const auto a = startClient(QStringLiteral("Schieben"));
+    const auto b = startClient(QStringLiteral("Schieben"));
+    QVERIFY(a->window && b->window);
+    PlanDocument& plan = a->store->document();
+    // The third sample follows the second one.
+    plan.takeAsSaved([&] {
+        OrderAttributes follows;
+        follows.predecessors = {{plan.orderId(2), 0}};
+        plan.setAttributes(plan.orderId(3), follows);
+    });
+    const DaySpan second = orderDaySpan(a->table(), 2);
+    const DaySpan third = orderDaySpan(a->table(), 3);
+    const int days = third.last - second.first + 3; // well past the third's start
+    const qint64 version = a->server->version();
+    const int entries = static_cast<int>(a->server->history({}).size());
+    RescheduleOrderCommand move(SpanChange::Move, 2,
+                                DaySpan{second.first + days, second.last + days});
+    QVERIFY(a->window->findChild<PlanHistory*>()->run(move).isEmpty());
+    QCOMPARE(move.name(), QStringLiteral("Auftrag verschieben (1 Nachfolger mitverschoben)"));
+    QVERIFY(orderDaySpan(a->table(), 3).first > second.last + days);
+    QCOMPARE(a->server->version(), version + 1);
+    const QList<HistoryEntry> history = a->server->history({});
+    QCOMPARE(static_cast<int>(history.size()), entries + 1);
+    QCOMPARE(history.first().rowNumbers(), (QList<int>{2, 3}));
+    QTRY_VERIFY_WITH_TIMEOUT(b->table().rowCells(3) == a->table().rowCells(3), 2000);
+    QCOMPARE(b->table().rowCells(2), a->table().rowCells(2));
+    QVERIFY(a->messages.errors.isEmpty() && b->messages.errors.isEmpty());
+}
+
+// The server keeps the plan's first day for everybody: an order dragged
+// before it is refused with a message, and nothing reaches the server.
+void TestSharedPlanWindow::aRunningOrderIsRefusedOnASharedPlan() {
+    const auto a = startClient(QStringLiteral("Laufend"));
+    QVERIFY(a->window);
+    const qint64 version = a->server->version();
+    const PlanTable before = a->server->table();
+    const DaySpan bar = orderDaySpan(a->table(), 1);
+    RescheduleOrderCommand move(SpanChange::Move, 1, DaySpan{bar.first - bar.last - 2, -2});
+    (void)a->window->findChild<PlanHistory*>()->run(move);
+    QTRY_VERIFY_WITH_TIMEOUT(!a->messages.errors.isEmpty(), 2000);
+    QVERIFY2(a->messages.errors.first().contains(QStringLiteral("kann hier nicht eingetragen "
+                                                                "werden")),
+             qPrintable(a->messages.errors.first()));
+    QCOMPARE(a->server->version(), version);
+    QTRY_VERIFY_WITH_TIMEOUT(a->table().sameCells(before), 2000);
+    QCOMPARE(a->store->baseDate(), a->server->baseDate());
 }
 
 void TestSharedPlanWindow::theChoiceIsRememberedWithoutPassword_data() {

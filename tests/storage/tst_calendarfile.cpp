@@ -56,9 +56,16 @@ private slots:
                             "; Bundesland: BW, BY, BE, BB, HB, HH, HE, MV, NI, NW, RP, SL, SN, "
                             "ST, SH, TH\n"
                             ";   oder none (nur die bundesweiten Feiertage).\n"
+                            "; Arbeitstage: die Wochentage, an denen gearbeitet wird, z. B. "
+                            "Mo,Di,Mi,Do,Fr,Sa;\n"
+                            ";   ohne den Eintrag Montag bis Freitag.\n"
+                            "; DauerInArbeitstagen: ja, wenn ein Auftrag seine Arbeitstage "
+                            "beh\xc3\xa4lt; ohne: nein.\n"
                             "; Betriebsruhe: erster Tag..letzter Tag=Text, ein einzelner Tag "
                             "ohne \"..\",\n"
-                            ";   Daten als JJJJ-MM-TT.\n"
+                            ";   Daten als JJJJ-MM-TT; mit \"Gruppe|\" davor nur f\xc3\xbcr die "
+                            "Auftr\xc3\xa4ge der Gruppe\n"
+                            ";   (Stillstand einer Maschine).\n"
                             "[Kalender]\n"
                             "Bundesland=SN\n"
                             "\n"
@@ -68,6 +75,33 @@ private slots:
                             "2027-08-02..2027-08-13=\xc3\x96"
                             "fen: Wartung = 2 Wochen; danach\n"
                             "2027-05-07=\n"));
+    }
+
+    // The weekdays, the working-day durations and a downtime: written only
+    // where they differ from the defaults, after the state and among the
+    // closures in their order.
+    void writtenBytesOfAWorkshopWithShifts() {
+        CalendarSettings settings = saxony();
+        settings.closures.insert(1, {QDate(2027, 3, 10), QDate(2027, 3, 12),
+                                     QStringLiteral("Wartung"), QStringLiteral("Presse 2")});
+        settings.workingWeekdays = CalendarSettings::MondayToFriday | (1 << 5);
+        settings.durationInWorkingDays = true;
+        const QByteArray content = calendarFileContent(settings);
+        const qsizetype entries = content.indexOf("[Kalender]\n");
+        QCOMPARE(content.mid(entries), QByteArray("[Kalender]\n"
+                                                  "Bundesland=SN\n"
+                                                  "Arbeitstage=Mo,Di,Mi,Do,Fr,Sa\n"
+                                                  "DauerInArbeitstagen=ja\n"
+                                                  "\n"
+                                                  "[Betriebsruhe]\n"
+                                                  "2026-12-24..2027-01-01=Betriebsruhe\n"
+                                                  "Presse 2|2027-03-10..2027-03-12=Wartung\n"
+                                                  "2027-03-15=Inventur\n"
+                                                  "2027-08-02..2027-08-13=\xc3\x96"
+                                                  "fen: Wartung = 2 Wochen; danach\n"
+                                                  "2027-05-07=\n"));
+        QCOMPARE(calendarFileContent(CalendarSettings()).contains("Arbeitstage="), false);
+        QCOMPARE(calendarFileContent(CalendarSettings()).contains("DauerInArbeitstagen="), false);
     }
 
     void roundTrip_data() {
@@ -84,6 +118,19 @@ private slots:
         longText.closures.append({QDate(2026, 2, 1), QDate(2026, 2, 2),
                                   QString(CalendarSettings::MaxClosureTextLength, u'ß')});
         QTest::newRow("the longest text") << longText;
+        CalendarSettings shifts = saxony();
+        shifts.workingWeekdays = CalendarSettings::AllWeekdays & ~(1 << 6);
+        shifts.durationInWorkingDays = true;
+        shifts.closures.append({QDate(2027, 3, 10), QDate(2027, 3, 10), QStringLiteral("Wartung"),
+                                QStringLiteral("Presse")});
+        shifts.closures.append({QDate(2027, 4, 1), QDate(2027, 4, 9), QStringLiteral("a=b|c"),
+                                QStringLiteral("Ofen 2; Halle [Süd]")});
+        shifts.closures.append({QDate(2027, 4, 12), QDate(2027, 4, 12),
+                                QStringLiteral("Inventur | 2027-04-13=Lager")});
+        QTest::newRow("shifts, working days and downtimes") << shifts;
+        CalendarSettings sundaysOnly;
+        sundaysOnly.workingWeekdays = 1 << 6;
+        QTest::newRow("Sundays only") << sundaysOnly;
         for (FederalState state : allFederalStates()) {
             CalendarSettings one;
             one.state = state;
@@ -140,6 +187,23 @@ private slots:
             << bavaria;
         QTest::newRow("no closures")
             << QByteArray("[Kalender]\nBundesland=none\n") << CalendarSettings();
+        CalendarSettings shifts;
+        shifts.workingWeekdays = CalendarSettings::MondayToFriday | (1 << 5);
+        shifts.durationInWorkingDays = true;
+        shifts.closures = {
+            {QDate(2027, 3, 10), QDate(2027, 3, 12), QStringLiteral("Wartung"),
+             QStringLiteral("Presse")},
+            {QDate(2027, 3, 15), QDate(2027, 3, 15), QStringLiteral("Inventur | Lager")},
+        };
+        QTest::newRow("weekdays, working days and a downtime, by hand")
+            << QByteArray("[Kalender]\n arbeitstage = mo, DI,Mi ,do,fr,sa\n"
+                          "dauerinarbeitstagen=JA\n[Betriebsruhe]\n"
+                          " Presse | 2027-03-10..2027-03-12 = Wartung\n"
+                          "2027-03-15=Inventur | Lager\n")
+            << shifts;
+        CalendarSettings off;
+        QTest::newRow("working days off")
+            << QByteArray("[Kalender]\nDauerInArbeitstagen=nein\n") << off;
     }
     void readableForms() {
         QFETCH(QByteArray, bytes);
@@ -181,6 +245,19 @@ private slots:
         QTest::newRow("state twice")
             << "[Kalender]\nBundesland=BY\nBundesland=NW\n[Betriebsruhe]\n" + closureLine
             << bavariaBridge << "Zeile 3: Das Bundesland steht ein zweites Mal da";
+        QTest::newRow("an unknown weekday")
+            << "[Kalender]\nBundesland=BY\nArbeitstage=Mo,Sonnabend\n[Betriebsruhe]\n" + closureLine
+            << bavariaBridge << "Zeile 3: „Sonnabend“ ist kein Wochentag";
+        QTest::newRow("no weekday at all")
+            << "[Kalender]\nBundesland=BY\nArbeitstage=\n[Betriebsruhe]\n" + closureLine
+            << bavariaBridge << "Zeile 3: „“ ist kein Wochentag";
+        QTest::newRow("working days neither yes nor no")
+            << "[Kalender]\nBundesland=BY\nDauerInArbeitstagen=vielleicht\n[Betriebsruhe]\n" +
+                   closureLine
+            << bavariaBridge << "Zeile 3: „vielleicht“ ist weder „ja“ noch „nein“";
+        QTest::newRow("a downtime without days")
+            << "[Betriebsruhe]\nPresse|irgendwann=Wartung\n" + closureLine << bridge
+            << "Zeile 2: „Presse|irgendwann=Wartung“ ist kein Zeitraum";
         QTest::newRow("unknown entry")
             << "[Kalender]\nBundesland=BY\nFarbe=rot\n[Betriebsruhe]\n" + closureLine
             << bavariaBridge << "Zeile 3: Unbekannter Eintrag „Farbe=rot“.";

@@ -2,9 +2,12 @@
 
 #include "datetext.h"
 #include "gridcells.h"
+#include "linkarrows.h"
 #include "ordercolors.h"
+#include "orderlabel.h"
 #include "planclashes.h"
 #include "plangrid.h"
+#include "planpainter.h"
 #include "plantable.h"
 #include "wcagcontrast.h"
 #include "workcalendar.h"
@@ -22,6 +25,7 @@ const QColor TodayMarker(128, 0, 0);
 const QColor WeekendTint(70, 90, 140, 30);
 const QColor HolidayTint(200, 40, 40, 50);
 const QColor ClosureTint(40, 140, 60, 50);
+const QColor DowntimeTint(230, 130, 0, 60); // a group's own, in its rows
 const QColor ClashMarkDark(0, 0, 0);
 const QColor ClashMarkLight(255, 214, 0);
 
@@ -43,6 +47,8 @@ QColor dayColor(const QColor& background, DayKind kind) {
         return tinted(background, HolidayTint);
     case DayKind::Closure:
         return tinted(background, ClosureTint);
+    case DayKind::Downtime:
+        return tinted(background, DowntimeTint);
     case DayKind::Working:
         break;
     }
@@ -120,7 +126,9 @@ QImage cellByCellPicture(const PlanGrid& grid, const QImage& shown) {
             DayKind kind = DayKind::Working;
             if (freeDaysShown) {
                 const QDate date = dateOfColumn(base, col);
-                kind = calendar ? calendar->kind(date)
+                // A row's days are those of its group's calendar (a downtime).
+                const QString group = QString::fromUtf8(labelGroup(table->cell(0, row)));
+                kind = calendar ? calendar->forGroup(group).kind(date)
                                 : (date.dayOfWeek() >= 6 ? DayKind::Weekend : DayKind::Working);
             }
             painter.fillRect(cell, dayColor(background, kind));
@@ -153,6 +161,18 @@ QImage cellByCellPicture(const PlanGrid& grid, const QImage& shown) {
                 painter.fillRect(todayStripe(cell), TodayMarker);
         }
     }
+    // The links' arrows lie over the cells, in the text colour; they are
+    // drawn by the painter's own arrows over the whole plan at once.
+    PlanPaintSettings settings;
+    settings.baseDate = base;
+    settings.dayWidth = grid.dayColumnWidth();
+    settings.rowHeight = PlanGrid::RowHeight;
+    settings.links = &grid.picture().links();
+    PlanLook look;
+    look.linkArrow = palette.color(QPalette::Text);
+    paintLinkArrows(painter, *table, settings, look,
+                    CellBlock{1, table->colCount() - 1, 1, table->rowCount() - 1,
+                              cellRect(grid, 1, 1).topLeft()});
     return picture;
 }
 

@@ -3,6 +3,7 @@
 #include "cellbycell.h"
 #include "gridcells.h"
 #include "gridfixture.h"
+#include "pixelcompare.h"
 #include "wcagcontrast.h"
 #include "workcalendar.h"
 
@@ -196,6 +197,45 @@ private slots:
         QCOMPARE(plan.at(changed, HolidayColumn, 3), plan.at(changed, WorkingColumn, 3));
         QCOMPARE(plan.at(changed, ClosureColumn, 3), plan.at(shaded, ClosureColumn, 3));
         plan.grid.setWorkCalendar(nullptr);
+    }
+
+    // A machine's downtime lies in the rows of that machine's orders only:
+    // not in the other rows, not in the date row; the runs and the cells agree.
+    void downtimeLiesInItsGroupsRows_data() {
+        QTest::addColumn<int>("width");
+        for (int width : {1, 8, 24})
+            QTest::addRow("%d px", width) << width;
+    }
+    void downtimeLiesInItsGroupsRows() {
+        QFETCH(int, width);
+        CalendarSettings settings = berlin();
+        // Tuesday 9 March (the working column), for the press only.
+        settings.closures.append({QDate(2021, 3, 9), QDate(2021, 3, 9), QStringLiteral("Wartung"),
+                                  QStringLiteral("presse")});
+        CalendarPlan plan(width, settings);
+        plan.table.setCell(0, 6, "Presse|Deckel");
+        plan.table.setCell(30, 6, "255");
+        plan.table.setCell(0, 8, "Lack|Rahmen");
+        plan.table.setCell(30, 8, "255");
+        plan.apply();
+        const QImage image = plan.grab();
+        const QColor pressDay = plan.at(image, WorkingColumn, 6);
+        const QColor pressWorking = plan.at(image, WorkingColumn + 3, 6);
+        QVERIFY(pressDay != pressWorking);
+        QVERIFY(pressDay != plan.at(image, ClosureColumn, 6));
+        QVERIFY(pressDay != plan.at(image, HolidayColumn, 6));
+        // Rows 6 and 8 have the same colour: only the press's shows the day.
+        QCOMPARE(plan.at(image, WorkingColumn, 8), plan.at(image, WorkingColumn + 3, 8));
+        QCOMPARE(plan.at(image, WorkingColumn + 3, 8), pressWorking);
+        if (width == 24) {
+            const auto header = [&](int col) {
+                const QRect cell = cellRect(plan.grid, col, 0);
+                return GridFixture::pixel(image, cell.left() + 2,
+                                          cell.top() + PlanGrid::RowHeight + 2);
+            };
+            QCOMPARE(header(WorkingColumn), header(WorkingColumn + 3));
+        }
+        QCOMPARE(test::differingPixels(cellByCellPicture(plan.grid, image), image), 0);
     }
 
     // The runs paint exactly what the cells paint, free days, cursor and bars included.

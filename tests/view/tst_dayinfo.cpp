@@ -1,5 +1,6 @@
 // The day summary of a plan cell.
 #include "dayinfo.h"
+#include "workcalendar.h"
 
 #include <QTest>
 
@@ -44,6 +45,29 @@ class TestDayInfo : public QObject {
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+
+    // With durations in working days the days to or since the end are told
+    // as working days too, in the calendar of the row's group.
+    void workingDaysToTheEnd_data() {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("expected");
+        // Row 3 ends on Monday 8 March; the 6th and 7th are a weekend.
+        QTest::newRow("over the weekend")
+            << 2 << 3 << "03.03.2021, 5 Tage bis Ende (3 Arbeitstage), kein Auftrag aktiv";
+        QTest::newRow("since the end")
+            << 9 << 3 << "10.03.2021, 2 Tage seit Ende (2 Arbeitstage), kein Auftrag aktiv";
+        QTest::newRow("one day to a Monday")
+            << 6 << 3 << "07.03.2021, 1 Tage bis Ende (1 Arbeitstag), 2 aktiv";
+        QTest::newRow("on the last day") << 7 << 3 << "08.03.2021, endet jetzt, 1 aktiv";
+    }
+    void workingDaysToTheEnd() {
+        QFETCH(int, col);
+        QFETCH(int, row);
+        QFETCH(QString, expected);
+        const WorkCalendar calendar;
+        QCOMPARE(dayInfo(examplePlan(), col, row, Base, DateText(QLocale()), &calendar), expected);
+    }
 
     void summaries_data() {
         QTest::addColumn<int>("col");

@@ -2,6 +2,7 @@
 #include "gridcells.h"
 #include "gridfixture.h"
 #include "plantooltips.h"
+#include "workcalendar.h"
 
 #include <QTest>
 
@@ -70,6 +71,43 @@ private slots:
         GridFixture plan;
         fill(plan);
         QCOMPARE(plan.grid.toolTipAt(cellRect(plan.grid, cell.x(), cell.y()).center()), text);
+    }
+
+    // A linked order names what it follows (with the lag) and what follows
+    // it; its working days and the free days of its row count its group's
+    // downtime, which other rows do not know.
+    void linksAndDowntime() {
+        GridFixture plan;
+        fill(plan);
+        PlanDocument& document = plan.store.document();
+        const OrderId welle = document.orderId(2);
+        const OrderId deckel = document.orderId(4);
+        const OrderId inventur = document.orderId(6);
+        OrderAttributes after;
+        after.predecessors = {{welle, 0}, {inventur, 2}};
+        document.setAttributes(deckel, after);
+        CalendarSettings settings;
+        settings.closures = {{QDate(2021, 3, 8), QDate(2021, 3, 8), QStringLiteral("Wartung"),
+                              QStringLiteral("Maschine 1")}};
+        const WorkCalendar calendar = WorkCalendar::forPlan(settings, plan.base(), 20);
+        plan.grid.setWorkCalendar(&calendar);
+        const auto tip = [&](int col, int row) {
+            return plan.grid.toolTipAt(plan.grid.cellRect(col, row).center());
+        };
+        QCOMPARE(tip(4, 4),
+                 QStringLiteral("Gruppe: maschine 1\nAuftrag: Deckel\n"
+                                "Erster Tag: Fr. 05.03.2021, letzter Tag: Di. 09.03.2021\n"
+                                "Dauer: 5 Tage, davon 2 Arbeitstage\n"
+                                "Vorgänger: Welle, Inventur (+2 Arbeitstage)\n"
+                                "Überschneidung am 05.03.2021 mit: Welle"));
+        QVERIFY(tip(3, 2).contains(QStringLiteral("\nNachfolger: Deckel")));
+        QVERIFY(!tip(3, 2).contains(QStringLiteral("Vorgänger")));
+        // Monday 8 March, a free day of row 2 (the machine) and of row 6.
+        QVERIFY2(tip(7, 2).contains(QStringLiteral("\nStillstand Maschine 1: Wartung\n")),
+                 qPrintable(tip(7, 2)));
+        QVERIFY(!tip(7, 6).contains(QStringLiteral("Stillstand")));
+        QVERIFY(!tip(7, 0).contains(QStringLiteral("Stillstand")));
+        plan.grid.setWorkCalendar(nullptr);
     }
 
     // A bar cut by the plan's edge ends at the edge; a row's second run is a
