@@ -1,11 +1,13 @@
 // The plan on light, dark and high-contrast palettes, measured in the pixels
 // the painter draws: every colour's bar keeps 3:1 against its row (by an
 // outline where its colour alone does not), today's stripe 3:1 against
-// every row, free days stand off working days, the clash mark and the
-// label's count stay readable; and on the light palette the picture is the
+// every row, free days stand off working days, a link's arrow keeps 3:1
+// against the rows it crosses, the clash mark and the label's count stay
+// readable; and on the light palette the picture is the
 // one drawn before dark palettes were supported, to the pixel, except where
 // a bar lacked that contrast.
 #include "datetext.h"
+#include "orderlinks.h"
 #include "paletteplan.h"
 #include "testpalettes.h"
 #include "wcagcontrast.h"
@@ -27,6 +29,53 @@ QPalette lightPalette() {
 QColor at(const QImage& image, int x, int y) {
     return QColor(image.pixel(x, y));
 }
+
+// A press's order (row 1, 2 March) that a paint order (row 3, 9 and 10
+// March) follows, the free row 2 between them; the press is down for
+// maintenance on 3 and 4 March (columns 2 and 3), 5 March (column 4) is a
+// working day. The arrow runs along row 1 over the downtime, then down
+// through row 2 onto the paint order's first day (column 8).
+struct LinkedPalettePlan {
+    static constexpr int Cols = 12;
+    static constexpr int Rows = 4;
+    static QDate base() { return QDate(2021, 3, 1); }
+
+    LinkedPalettePlan()
+        : table(Cols, Rows)
+        , calendar(WorkCalendar::forPlan(pressDown(), base(), Cols)) {
+        table.setCell(0, 1, "Presse|Deckel");
+        table.setCell(1, 1, "255");
+        table.setCell(0, 3, "Lack|Deckel");
+        table.setCell(8, 3, "32768");
+        table.setCell(9, 3, "32768");
+        clashes = PlanClashes(table);
+    }
+    static CalendarSettings pressDown() {
+        CalendarSettings settings;
+        settings.closures = {{QDate(2021, 3, 3), QDate(2021, 3, 4), QStringLiteral("Wartung"),
+                              QStringLiteral("Presse")}};
+        return settings;
+    }
+    QImage dayCells(int dayWidth, const PlanLook& look) const {
+        PlanPaintSettings paint;
+        paint.baseDate = base();
+        paint.today = base().addDays(100);
+        paint.dayWidth = dayWidth;
+        paint.workCalendar = &calendar;
+        paint.links = &links;
+        QImage image((Cols - 1) * dayWidth, (Rows - 1) * paint.rowHeight, QImage::Format_RGB32);
+        image.fill(Qt::magenta);
+        QPainter painter(&image);
+        paintDayCells(painter, table, paint, look, clashes,
+                      CellBlock{1, Cols - 1, 1, Rows - 1, QPoint(0, 0)});
+        return image;
+    }
+
+    PlanTable table;
+    WorkCalendar calendar;
+    PlanClashes clashes;
+    QList<RowLink> links{{1, 3}};
+};
 
 // The colour of the bar in plan row `row` of the palette plan.
 QColor barColor(const PalettePlan& plan, int row, int col) {
@@ -190,6 +239,56 @@ private slots:
                 best = std::max(best, wcagContrast(at(image, x, cell.top()), row));
         }
         QVERIFY2(best >= 3.0, qPrintable(QString::number(best)));
+    }
+
+    // A link's arrow keeps 3:1 against the rows it crosses, over a downtime
+    // too; a group's downtime stands off its working days in that group's
+    // rows only. The light look draws them as they were first drawn: the
+    // arrow in the text colour, the downtime in an orange tint.
+    void arrowsAndDowntime_data() { contrasts_data(); }
+    void arrowsAndDowntime() {
+        QFETCH(QPalette, palette);
+        QFETCH(int, width);
+        const LinkedPalettePlan plan;
+        const PlanLook look = PlanLook::fromPalette(palette);
+        const QImage image = plan.dayCells(width, look);
+        const auto cell = [&](int col, int row) {
+            return QRect((col - 1) * width, (row - 1) * PlanRowHeight, width, PlanRowHeight);
+        };
+        const int middle = PlanRowHeight / 2;
+        const int arrowX = cell(8, 1).left() + (width - 1) / 2;
+        // Along row 1 over the downtime, against the row just above the line.
+        for (int col : {2, 3, 4}) {
+            const QRect day = cell(col, 1);
+            const QColor arrow = at(image, day.center().x(), day.top() + middle);
+            const double ratio = wcagContrast(arrow, at(image, day.center().x(), day.top() + 2));
+            QVERIFY2(ratio >= PlanLook::ShapeContrast,
+                     qPrintable(QStringLiteral("column %1: %2").arg(col).arg(ratio)));
+            QCOMPARE(arrow, look.linkArrow);
+        }
+        // Down through the free row 2, against that row beside the line.
+        const QColor down = at(image, arrowX, cell(8, 2).top() + middle);
+        QCOMPARE(down, look.linkArrow);
+        const double across =
+            wcagContrast(down, at(image, cell(6, 2).center().x(), cell(6, 2).top() + middle));
+        QVERIFY2(across >= PlanLook::ShapeContrast, qPrintable(QString::number(across)));
+
+        // The press's downtime below the arrow, against its working Friday.
+        const auto band = [&](int col, int row) {
+            return at(image, cell(col, row).center().x(), cell(col, row).bottom());
+        };
+        for (int col : {2, 3}) {
+            const double ratio = wcagContrast(band(col, 1), band(4, 1));
+            QVERIFY2(ratio >= PlanLook::FreeDayContrast,
+                     qPrintable(QStringLiteral("column %1: %2").arg(col).arg(ratio)));
+            QCOMPARE(band(col, 1), look.freeDay(look.rowBackground(1), DayKind::Downtime));
+            // The paint shop works on those days.
+            QCOMPARE(band(col, 3), band(4, 3));
+        }
+        if (!look.isDark()) {
+            QCOMPARE(look.linkArrow, palette.color(QPalette::Text));
+            QCOMPARE(look.downtimeTint, QColor(230, 130, 0, 60));
+        }
     }
 
     // The label of an order with clashes: its text and its red count keep
