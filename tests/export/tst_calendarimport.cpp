@@ -1,6 +1,7 @@
 // A calendar read back into the plan it came from: events Korvelund wrote
 // change their orders (found by the number in the UID, or by an earlier
-// version's UID), the others are new orders; one step, all or nothing.
+// version's UID), the others are new orders; one step, all or nothing, that
+// moves orders as every change does (pushes, running orders, the plan's end).
 #include "calendarimport.h"
 #include "importcalendarcommand.h"
 #include "importorderscommand.h"
@@ -9,6 +10,7 @@
 #include "ordereventids.h"
 #include "planhistory.h"
 #include "planstore.h"
+#include "setpredecessorcommand.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -186,6 +188,89 @@ private slots:
         QVERIFY(m_plan->history.undo().succeeded());
         QCOMPARE(readBytes(m_plan->store.ordersFilePath()), ordersBefore);
         QCOMPARE(m_plan->described().size(), 3);
+    }
+
+    // An event is a change of its order like any other: a successor that
+    // would start too early is pushed in the same step, an order that began
+    // before the plan's first day moves that day back (INIFILE.INI with it),
+    // one past the plan's last day refuses the whole calendar.
+    void eventsMoveOrdersAsEveryChangeDoes_data() {
+        QTest::addColumn<QByteArray>("oldStart"); // the event's DTSTART and DTEND
+        QTest::addColumn<QByteArray>("oldEnd");
+        QTest::addColumn<QByteArray>("newStart");
+        QTest::addColumn<QByteArray>("newEnd");
+        QTest::addColumn<QStringList>("described"); // empty: refused
+        QTest::addColumn<QDate>("baseDate");
+        QTest::addColumn<QString>("stepName");
+        // Bohren ends on Tuesday 23 March; Lackieren follows it from Wednesday.
+        QTest::newRow("a successor pushed")
+            << QByteArray("20270311") << QByteArray("20270313") << QByteArray("20270320")
+            << QByteArray("20270324")
+            << QStringList{"1 M1|Fräsen 2027-03-04 5 255", "2 M2|Bohren 2027-03-20 4 32768",
+                           "3 M3|Lackieren 2027-03-24 4 16711680"}
+            << Base << QStringLiteral("Aus iCalendar importieren (1 Nachfolger mitverschoben)");
+        QTest::newRow("a running order")
+            << QByteArray("20270304") << QByteArray("20270309") << QByteArray("20270225")
+            << QByteArray("20270302")
+            << QStringList{"1 M1|Fräsen 2027-02-25 5 255", "2 M2|Bohren 2027-03-11 2 32768",
+                           "3 M3|Lackieren 2027-03-21 4 16711680"}
+            << QDate(2027, 2, 24) << QStringLiteral("Aus iCalendar importieren");
+        const QDate last = Base.addDays(PlanTable().colCount() - 1);
+        QTest::newRow("past the last day")
+            << QByteArray("20270304") << QByteArray("20270309")
+            << last.addDays(-2).toString(QStringLiteral("yyyyMMdd")).toLatin1()
+            << last.addDays(3).toString(QStringLiteral("yyyyMMdd")).toLatin1() << QStringList()
+            << Base << QString();
+    }
+    void eventsMoveOrdersAsEveryChangeDoes() {
+        QFETCH(QByteArray, oldStart);
+        QFETCH(QByteArray, oldEnd);
+        QFETCH(QByteArray, newStart);
+        QFETCH(QByteArray, newEnd);
+        QFETCH(QStringList, described);
+        QFETCH(QDate, baseDate);
+        QFETCH(QString, stepName);
+        SetPredecessorCommand link(3, 2);
+        QVERIFY(m_plan->history.run(link).succeeded());
+        // INIFILE.INI holds the plan's first day, as a plan begun in the window has it.
+        m_plan->store.document().markUnsaved({.baseDate = true});
+        QVERIFY(m_plan->store.save().succeeded());
+        const QStringList linked = m_plan->described();
+        const QByteArray orders = readBytes(m_plan->store.ordersFilePath());
+        const QByteArray settings = readBytes(m_dir.filePath(QStringLiteral("INIFILE.INI")));
+        QVERIFY(settings.contains("Value=01.03.2027"));
+        const QByteArray calendar =
+            edited(m_plan->exported(), [&](const QByteArray& line) -> std::optional<QByteArray> {
+                if (line == "DTSTART;VALUE=DATE:" + oldStart)
+                    return "DTSTART;VALUE=DATE:" + newStart;
+                if (line == "DTEND;VALUE=DATE:" + oldEnd)
+                    return "DTEND;VALUE=DATE:" + newEnd;
+                return std::nullopt;
+            });
+        const QStringList faults = m_plan->import(calendar);
+        QCOMPARE(m_plan->store.baseDate(), baseDate);
+        if (described.isEmpty()) {
+            QCOMPARE(faults.size(), 1);
+            QVERIFY2(faults.first().contains(QStringLiteral("Der letzte mögliche Tag ist der %1.")
+                                                 .arg(m_plan->store.document().dates().toText(
+                                                     Base.addDays(PlanTable().colCount() - 1)))),
+                     qPrintable(faults.first()));
+            QCOMPARE(m_plan->described(), linked);
+            QCOMPARE(readBytes(m_plan->store.ordersFilePath()), orders);
+            QCOMPARE(m_plan->history.stack().count(), 2);
+            return;
+        }
+        QCOMPARE(faults, QStringList());
+        QCOMPARE(m_plan->described(), described);
+        QCOMPARE(m_plan->history.stack().undoText(), stepName);
+        QVERIFY(
+            readBytes(m_dir.filePath(QStringLiteral("INIFILE.INI")))
+                .contains("Value=" + baseDate.toString(QStringLiteral("dd.MM.yyyy")).toLatin1()));
+        // One step: the undo puts back both files as they were.
+        QVERIFY(m_plan->history.undo().succeeded());
+        QCOMPARE(m_plan->described(), linked);
+        QCOMPARE(readBytes(m_plan->store.ordersFilePath()), orders);
+        QCOMPARE(readBytes(m_dir.filePath(QStringLiteral("INIFILE.INI"))), settings);
     }
 
     // The same calendar read again changes nothing and adds nothing.
