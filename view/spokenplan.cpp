@@ -2,6 +2,7 @@
 
 #include "dayinfo.h"
 #include "orderlabel.h"
+#include "orderlinks.h"
 #include "planclashes.h"
 #include "plandocument.h"
 #include "plantooltips.h"
@@ -45,10 +46,16 @@ QString SpokenPlan::day(QDate date, const DateText& dates) {
     return QString::fromLatin1(Weekdays[date.dayOfWeek() - 1]) + u' ' + dates.toText(date);
 }
 
-QString SpokenPlan::dayNotes(QDate date) const {
-    if (!m_calendar)
+const WorkCalendar* SpokenPlan::calendarOfRow(int row) const {
+    if (!m_calendar || row < 1 || row >= m_table.rowCount())
+        return m_calendar;
+    return &m_calendar->forGroup(QString::fromUtf8(labelGroup(m_table.cell(0, row))));
+}
+
+QString SpokenPlan::dayNotes(QDate date, const WorkCalendar* calendar) const {
+    if (!calendar)
         return {};
-    const CalendarDay day = m_calendar->day(date);
+    const CalendarDay day = calendar->day(date);
     QString notes;
     if (!day.holidays.isEmpty())
         notes += QStringLiteral(", Feiertag: ") + day.holidays.join(QStringLiteral(", "));
@@ -60,6 +67,14 @@ QString SpokenPlan::dayNotes(QDate date) const {
         notes += texts.isEmpty()
                      ? QStringLiteral(", Betriebsruhe")
                      : QStringLiteral(", Betriebsruhe: ") + texts.join(QStringLiteral(", "));
+    }
+    if (!day.downtimes.isEmpty()) {
+        // Only in the rows of the group whose downtime it is.
+        QStringList texts = day.downtimes;
+        texts.removeAll(QString());
+        const QString who = QStringLiteral(", Stillstand ") + calendar->group();
+        notes +=
+            texts.isEmpty() ? who : who + QStringLiteral(": ") + texts.join(QStringLiteral(", "));
     }
     return notes;
 }
@@ -74,6 +89,18 @@ QString SpokenPlan::orderNotes(int row) const {
         notes += QStringLiteral(", %1 % fertig").arg(attributes.progress);
     if (attributes.dueDate.isValid())
         notes += QStringLiteral(", Liefertermin ") + day(attributes.dueDate, m_document.dates());
+    // The links, as the tool tip names them.
+    const OrderLinks links(m_table, m_document.allAttributes());
+    QStringList before;
+    for (const OrderLink& link : links.predecessorsOf(id))
+        before << orderName(m_table, m_table.rowOfOrder(link.predecessor));
+    if (!before.isEmpty())
+        notes += QStringLiteral(", Vorgänger: ") + before.join(QStringLiteral(", "));
+    QStringList after;
+    for (const OrderId successor : links.successorsOf(id))
+        after << orderName(m_table, m_table.rowOfOrder(successor));
+    if (!after.isEmpty())
+        notes += QStringLiteral(", Nachfolger: ") + after.join(QStringLiteral(", "));
     return notes;
 }
 
@@ -84,7 +111,7 @@ QString SpokenPlan::dayCellName(int col, int row) const {
         text += QStringLiteral(", heute");
     if (!m_table.isOccupied(col, row)) {
         text += QStringLiteral(", frei");
-        return text + dayNotes(date);
+        return text + dayNotes(date, calendarOfRow(row));
     }
     // The bar is the unbroken run of occupied day cells around the column.
     int first = col;
@@ -103,7 +130,7 @@ QString SpokenPlan::dayCellName(int col, int row) const {
             others << orderName(m_table, other);
         text += QStringLiteral(", Überschneidung mit ") + others.join(QStringLiteral(", "));
     }
-    return text + orderNotes(row) + dayNotes(date);
+    return text + orderNotes(row) + dayNotes(date, calendarOfRow(row));
 }
 
 QString SpokenPlan::dayCellDescription(int col, int row) const {
@@ -118,7 +145,7 @@ QString SpokenPlan::columnName(int col) const {
     QString text = day(date, m_document.dates());
     if (date == m_document.today())
         text += QStringLiteral(", heute");
-    return text + dayNotes(date);
+    return text + dayNotes(date, m_calendar);
 }
 
 QString SpokenPlan::columnDescription(int col) const {

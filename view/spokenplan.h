@@ -15,14 +15,16 @@ class WorkCalendar;
 // made when it is asked for (one cell at a time), never for the whole plan.
 class SpokenPlan {
 public:
-    // `calendar` (holidays, closures) may be null: weekends only.
+    // `calendar` (holidays, closures, each group's downtime) may be null:
+    // weekends only.
     SpokenPlan(const PlanDocument& document, const PlanClashes& clashes,
                const WorkCalendar* calendar);
 
     // A day cell: its day and what is on it, e.g.
     // "Mo. 04.01.2027, Presse: Gehäuse links, Tag 2 von 5" or
     // "Mi. 06.01.2027, frei, Feiertag: Heilige Drei Könige"; with clashes,
-    // progress, the due date, today, holidays and closures where they apply.
+    // progress, the due date, the links, today, holidays, closures and the
+    // row's group's downtime where they apply.
     QString dayCellName(int col, int row) const;
     // The summary the cursor field shows for the cell, and the orders
     // running that day by group.
@@ -41,9 +43,14 @@ public:
     static QString day(QDate date, const DateText& dates);
 
 private:
-    // ", heute", ", Feiertag: …", ", Betriebsruhe: …" for a day column.
-    QString dayNotes(QDate date) const;
-    // ", 40 % fertig", ", Liefertermin …" for the order in `row`.
+    // ", Feiertag: …", ", Betriebsruhe: …" and, in a calendar of a group,
+    // ", Stillstand Presse: …" for a day of `calendar`.
+    QString dayNotes(QDate date, const WorkCalendar* calendar) const;
+    // The calendar of the days in `row`: its group's own where a downtime
+    // names the group, else the workshop's.
+    const WorkCalendar* calendarOfRow(int row) const;
+    // ", 40 % fertig", ", Liefertermin …", ", Vorgänger: …", ", Nachfolger: …"
+    // for the order in `row`.
     QString orderNotes(int row) const;
 
     const PlanDocument& m_document;

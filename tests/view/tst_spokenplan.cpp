@@ -178,6 +178,50 @@ private slots:
         QCOMPARE(spoken(plan.grid, cell.x(), cell.y(), QAccessible::Description), description);
     }
 
+    // A machine's downtime is said in its group's rows only, as it is shaded;
+    // an order's links are said with its bar and its label.
+    void downtimeAndLinks_data() {
+        QTest::addColumn<QPoint>("cell");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QAccessible::Text>("text");
+        QTest::newRow("the press's free day")
+            << QPoint(15, 2) << "Di. 16.03.2021, frei, Stillstand Presse: Ölwechsel"
+            << QAccessible::Name;
+        QTest::newRow("the mill's bar that day")
+            << QPoint(15, 4)
+            << "Di. 16.03.2021, Fräse: Deckel, Tag 2 von 3, 40 % fertig, Liefertermin Fr. "
+               "19.03.2021, Vorgänger: Gehäuse rechts"
+            << QAccessible::Name;
+        QTest::newRow("the date row that day")
+            << QPoint(15, 0) << "Di. 16.03.2021" << QAccessible::Name;
+        QTest::newRow("the predecessor's bar")
+            << QPoint(6, 3)
+            << "So. 07.03.2021, Presse: Gehäuse rechts, Tag 3 von 3, Nachfolger: Deckel"
+            << QAccessible::Name;
+        QTest::newRow("the successor's label")
+            << QPoint(0, 4) << "40 % fertig, Liefertermin Fr. 19.03.2021, Vorgänger: Gehäuse rechts"
+            << QAccessible::Description;
+    }
+    void downtimeAndLinks() {
+        QFETCH(QPoint, cell);
+        QFETCH(QString, name);
+        QFETCH(QAccessible::Text, text);
+        GridFixture plan;
+        fill(plan);
+        PlanDocument& document = plan.store.document();
+        OrderAttributes deckel = document.attributes(document.orderId(4));
+        deckel.predecessors = {{document.orderId(3), 0}};
+        document.setAttributes(document.orderId(4), deckel);
+        CalendarSettings settings = berlin();
+        settings.closures.append({QDate(2021, 3, 16), QDate(2021, 3, 16),
+                                  QStringLiteral("Ölwechsel"), QStringLiteral("Presse")});
+        const WorkCalendar calendar =
+            WorkCalendar::forPlan(settings, plan.base(), GridFixture::Cols);
+        plan.grid.setWorkCalendar(&calendar);
+        QCOMPARE(spoken(plan.grid, cell.x(), cell.y(), text), name);
+        plan.grid.setWorkCalendar(nullptr);
+    }
+
     // A change of the plan reaches the names at once: the clash that a new
     // order makes, and the one a removed order takes away.
     void namesFollowTheChanges() {
