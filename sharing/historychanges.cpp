@@ -19,6 +19,22 @@ QString closureText(const Closure& closure) {
     return closure.text.isEmpty() ? days : QStringLiteral("%1 „%2“").arg(days, closure.text);
 }
 
+// "Betriebsruhe", or "Stillstand Presse" for a group's downtime.
+QString closureKind(const Closure& closure) {
+    return closure.isDowntime() ? QStringLiteral("Stillstand ") + closure.group
+                                : QStringLiteral("Betriebsruhe");
+}
+
+// "Mo, Di, Mi, Do, Fr".
+QString weekdaysText(Weekdays weekdays) {
+    QStringList days;
+    for (int day = 1; day <= 7; ++day) {
+        if ((weekdays >> (day - 1)) & 1)
+            days << weekdayShortName(day);
+    }
+    return days.join(QStringLiteral(", "));
+}
+
 QList<Closure> without(const QList<Closure>& closures, const QList<Closure>& others) {
     QList<Closure> rest;
     for (const Closure& closure : closures) {
@@ -54,18 +70,33 @@ QStringList describeCalendarChanges(const CalendarSettings& before, const Calend
     if (before.state != after.state)
         changes << QStringLiteral("Kalender: Bundesland %1 statt %2")
                        .arg(federalStateName(after.state), federalStateName(before.state));
+    if (before.workingWeekdays != after.workingWeekdays)
+        changes << QStringLiteral("Kalender: Arbeitstage %1 statt %2")
+                       .arg(weekdaysText(after.workingWeekdays),
+                            weekdaysText(before.workingWeekdays));
+    if (before.durationInWorkingDays != after.durationInWorkingDays)
+        changes << (after.durationInWorkingDays
+                        ? QStringLiteral("Kalender: Dauer in Arbeitstagen eingeschaltet")
+                        : QStringLiteral("Kalender: Dauer in Arbeitstagen ausgeschaltet"));
     const QList<Closure> removed = without(before.closures, after.closures);
     const QList<Closure> added = without(after.closures, before.closures);
     if (removed.size() == 1 && added.size() == 1) {
-        changes << QStringLiteral("Kalender: Betriebsruhe %1 geändert in %2")
-                       .arg(closureText(removed.first()), closureText(added.first()));
+        const Closure& was = removed.first();
+        const Closure& now = added.first();
+        // The new one's kind is named only where it is another.
+        const QString into = closureKind(now) == closureKind(was)
+                                 ? closureText(now)
+                                 : closureKind(now) + u' ' + closureText(now);
+        changes << QStringLiteral("Kalender: %1 %2 geändert in %3")
+                       .arg(closureKind(was), closureText(was), into);
         return changes;
     }
     for (const Closure& closure : removed)
-        changes << QStringLiteral("Kalender: Betriebsruhe %1 entfernt").arg(closureText(closure));
+        changes << QStringLiteral("Kalender: %1 %2 entfernt")
+                       .arg(closureKind(closure), closureText(closure));
     for (const Closure& closure : added)
-        changes
-            << QStringLiteral("Kalender: Betriebsruhe %1 hinzugefügt").arg(closureText(closure));
+        changes << QStringLiteral("Kalender: %1 %2 hinzugefügt")
+                       .arg(closureKind(closure), closureText(closure));
     return changes;
 }
 

@@ -16,7 +16,10 @@ QString describeRowChanges(const PlanTable& before, const PlanTable& after, int 
 // What changed in the workshop's calendar, one text per change:
 // "Kalender: Bundesland Bayern statt Kein Bundesland (nur bundesweite
 // Feiertage)", "Kalender: Betriebsruhe 24.12.2027–31.12.2027 „Urlaub“
-// hinzugefügt", "… entfernt", "Kalender: Betriebsruhe … geändert in …".
+// hinzugefügt", "… entfernt", "Kalender: Betriebsruhe … geändert in …",
+// "Kalender: Stillstand Presse 10.03.2027 „Wartung“ hinzugefügt" (a group's
+// downtime), "Kalender: Arbeitstage Mo, Di, Mi, Do, Fr, Sa statt Mo, Di, Mi,
+// Do, Fr", "Kalender: Dauer in Arbeitstagen eingeschaltet".
 QStringList describeCalendarChanges(const CalendarSettings& before, const CalendarSettings& after);
 
 } // namespace korvelund
