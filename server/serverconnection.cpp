@@ -17,10 +17,12 @@ QString uniqueConnectionName() {
     return QStringLiteral("korvelund-server-%1").arg(counter.fetchAndAddRelaxed(1));
 }
 
-ServerConnection::ServerConnection(QString connection, int connectTimeoutSeconds, QObject* parent)
+ServerConnection::ServerConnection(QString connection, int connectTimeoutSeconds,
+                                   SessionLimits limits, QObject* parent)
     : QObject(parent)
     , m_connection(std::move(connection))
     , m_connectTimeoutSeconds(connectTimeoutSeconds)
+    , m_limits(limits)
     , m_name(uniqueConnectionName()) {
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
 }
@@ -77,9 +79,25 @@ bool ServerConnection::open(ServerProblem& problem) {
         problem = classifyConnectError(m_db.lastError().databaseText());
         return false;
     }
+    if (!prepareSession(m_db, m_limits)) {
+        problem = classifyConnectError(m_db.lastError().databaseText());
+        m_db.close();
+        return false;
+    }
     m_opened = true;
     problem = {};
     return true;
+}
+
+bool ServerConnection::prepareSession(QSqlDatabase& db, const SessionLimits& limits) {
+    // One round trip; a SELECT, so that it changes nothing on the server.
+    QSqlQuery settings(db);
+    return settings.exec(
+        QStringLiteral("SELECT pg_catalog.set_config('search_path', 'pg_catalog, pg_temp', false), "
+                       "pg_catalog.set_config('lock_timeout', '%1', false), "
+                       "pg_catalog.set_config('statement_timeout', '%2', false)")
+            .arg(limits.lockTimeoutMs)
+            .arg(limits.statementTimeoutMs));
 }
 
 void ServerConnection::close() {
@@ -104,19 +122,25 @@ bool ServerConnection::isBroken() const {
     return m_opened && !m_db.isOpen();
 }
 
-void ServerConnection::probe() {
+void ServerConnection::probe(const QString& readiness) {
     if (m_probe)
         return;
     // Trying a host that does not answer takes up to the connect timeout; a
     // thread of its own tries, so the window never waits for it.
     auto reachable = std::make_shared<std::atomic<bool>>(false);
-    m_probe = QThread::create([options = connectOptions(), password = m_password, reachable] {
+    m_probe = QThread::create([options = connectOptions(), password = m_password, readiness,
+                               limits = m_limits, reachable] {
         const QString name = uniqueConnectionName();
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
             db.setConnectOptions(options);
             db.setPassword(password);
-            *reachable = db.open();
+            bool ready = db.open() && prepareSession(db, limits);
+            if (ready && !readiness.isEmpty()) {
+                QSqlQuery ask(db);
+                ready = ask.exec(readiness) && ask.next() && ask.value(0).toBool();
+            }
+            *reachable = ready;
         }
         QSqlDatabase::removeDatabase(name);
     });

@@ -9,17 +9,27 @@
 
 namespace korvelund {
 
+// How long a statement of this client may wait for another's lock, and run
+// at all, before the server gives up on it (it then fails as Busy): the
+// window never waits on the server for longer.
+struct SessionLimits {
+    int lockTimeoutMs = 1500;
+    int statementTimeoutMs = 2000;
+};
+
 // One client's connection to the server: opened from a connection string
-// that never carries a password (the password, when the server asks for one,
-// comes from setPassword and stays in memory), failures read into their
-// reasons, a broken connection seen without asking the server, and a server
-// that was away tried again in a thread of its own.
+// that never carries a secret (the password, when the server asks for one,
+// comes from setPassword and stays in memory), every session with the
+// search path of the system's schema alone (no other login's function can
+// stand in for one a statement names) and with its limits, failures read
+// into their reasons, a broken connection seen without asking the server,
+// and a server that was away tried again in a thread of its own.
 class ServerConnection : public QObject {
     Q_OBJECT
 
 public:
-    explicit ServerConnection(QString connection, int connectTimeoutSeconds,
-                              QObject* parent = nullptr);
+    ServerConnection(QString connection, int connectTimeoutSeconds, SessionLimits limits = {},
+                     QObject* parent = nullptr);
     ~ServerConnection() override;
 
     QSqlDatabase& database() { return m_db; }
@@ -39,7 +49,9 @@ public:
     bool isBroken() const;
 
     // Tries in a thread whether a connection can be made now; sends probed().
-    void probe();
+    // With `readiness`, a statement that answers true or false, the server
+    // counts as reachable only when it answers true.
+    void probe(const QString& readiness = {});
 
     // What goes to libpq: the program's settings first, then the user's, so
     // that the user's own win. Never a password.
@@ -49,8 +61,12 @@ signals:
     void probed(bool reachable);
 
 private:
+    // Sets the search path and the limits of a session just opened.
+    static bool prepareSession(QSqlDatabase& db, const SessionLimits& limits);
+
     QString m_connection;
     int m_connectTimeoutSeconds;
+    SessionLimits m_limits;
     QString m_password;
     QString m_name;
     bool m_opened = false;

@@ -16,9 +16,14 @@ struct ServerSchema {
     static int compatibleFormat();
     // Creates the schema when missing and applies the migrations it lacks, in
     // order, in one transaction. Clients starting together wait for each other
-    // on an advisory lock, so each migration runs once. Throws ServerError, also
-    // when the database was set up by a newer program.
+    // on an advisory lock, so each migration runs once; nobody waits longer
+    // than the connection's lock_timeout (SchemaBusy), and a schema up to
+    // date takes no lock at all. Throws ServerError, also when the database
+    // was set up by a newer program.
     static void ensure(QSqlDatabase& db);
+    // A statement that answers, without waiting, whether the lock of setting
+    // up the schema is free now.
+    static QString migrationLockFreeQuery();
     // The migrations the database holds; 0 when it has no schema yet.
     static int storedVersion(QSqlDatabase& db);
 };

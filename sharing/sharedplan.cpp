@@ -55,7 +55,11 @@ void SharedPlan::showConnection() {
         return;
     QString title =
         QStringLiteral("Korvelund – Plan „%1“ auf dem Server").arg(m_server.options().planName);
-    if (!m_server.isOnline())
+    const bool busy = m_server.lastFailure() == ServerFailure::Busy ||
+                      m_server.lastFailure() == ServerFailure::SchemaBusy;
+    if (!m_server.isOnline() && busy)
+        title += QStringLiteral(" – nur lesen, bis der Server antwortet");
+    else if (!m_server.isOnline())
         title += QStringLiteral(" – keine Verbindung, nur lesen (zuletzt gesehener Stand)");
     else if (!m_server.mayWrite())
         title += QStringLiteral(" – nur lesen – keine Schreibrechte");
@@ -136,9 +140,13 @@ RollDone SharedPlan::roll(const PlanDocument& plan, QDate today) {
 
 void SharedPlan::refuse(const ServerWriteResult& result, bool setStepAside) {
     // Told once the command's step is recorded (a message box would run the
-    // event loop in the middle of it); the step goes to the redo side.
+    // event loop in the middle of it); the step goes to the redo side. A busy
+    // server is a state: the window's state line says so, no box.
     m_stepAside = m_stepAside || (setStepAside && m_window && !m_window->isRestoringStep());
-    m_refusals.append(result.message);
+    if (result.outcome == ServerWriteResult::Outcome::Busy)
+        m_busyNotice = result.message;
+    else
+        m_refusals.append(result.message);
     followServer();
 }
 
@@ -168,6 +176,8 @@ void SharedPlan::followServer(const QList<int>* rows) {
             m_window->setLastStepAside();
         m_stepAside = false;
         m_window->followPlan(m_server.plan().orders(), rows ? &*rows : nullptr);
+        if (const QString busy = std::exchange(m_busyNotice, {}); !busy.isEmpty() && m_stateLine)
+            m_stateLine->showPassing(busy);
         // One change refused by several saves (its rows and its width) is told once.
         QStringList refusals = std::exchange(m_refusals, {});
         refusals.removeDuplicates();

@@ -66,6 +66,7 @@ private:
     std::optional<QList<int>> m_followRows;
     bool m_stepAside = false;
     QStringList m_refusals;
+    QString m_busyNotice; // a write the busy server did not take, for the state line
 };
 
 // Opens the chosen plan; with `importFiles` an empty server plan is filled

@@ -30,6 +30,22 @@ int logLines(const QString& log, const QString& user, const QString& containing)
     return count;
 }
 
+// Statements of `user` that change anything: data or schema written
+// directly, or one of the schema's functions that write the plan.
+int changingStatements(const QString& log, const QString& user) {
+    static const QRegularExpression changing(
+        QStringLiteral("statement: (INSERT|UPDATE|DELETE|TRUNCATE|COPY|CREATE|ALTER|DROP|GRANT|"
+                       "REVOKE|.*korvelund\\.(create_plan|write_change|fill_plan|roll_plan|"
+                       "write_calendar)\\()"),
+        QRegularExpression::CaseInsensitiveOption);
+    int count = 0;
+    for (const QString& line : log.split(u'\n')) {
+        if (line.startsWith(user + QStringLiteral(": ")) && changing.match(line).hasMatch())
+            ++count;
+    }
+    return count;
+}
+
 bool runOpenssl(const QString& folder, const QStringList& arguments) {
     QProcess openssl;
     openssl.setWorkingDirectory(folder);
@@ -177,9 +193,10 @@ void TestServerAccess::aViewerReadsLiveAndNothingOfItsOwnReachesTheServer() {
 
     // Nothing the viewer did reached the server as a change, nor was refused there.
     const QString log = m_server.serverLog();
-    QCOMPARE(logLines(log, QStringLiteral("lena"), QStringLiteral("statement:")), 0);
+    QVERIFY(logLines(log, QStringLiteral("lena"), QStringLiteral("statement:")) > 0);
+    QCOMPARE(changingStatements(log, QStringLiteral("lena")), 0);
     QCOMPARE(logLines(log, QStringLiteral("lena"), QStringLiteral("ERROR")), 0);
-    QVERIFY(logLines(log, QStringLiteral("anna"), QStringLiteral("statement:")) > 0);
+    QVERIFY(changingStatements(log, QStringLiteral("anna")) > 0);
     QCOMPARE(openAs(QStringLiteral("anna"), QStringLiteral("Halle"))->version(), version);
 
     // It still follows the plan live.
@@ -217,7 +234,7 @@ void TestServerAccess::aViewerDoesNotSetUpAnEmptyDatabase() {
     QVERIFY2(viewer.lastError().contains(QStringLiteral("Eigentümer")),
              qPrintable(viewer.lastError()));
     const QString log = m_server.serverLog();
-    QCOMPARE(logLines(log, QStringLiteral("lena"), QStringLiteral("statement:")), 0);
+    QCOMPARE(changingStatements(log, QStringLiteral("lena")), 0);
     QCOMPARE(logLines(log, QStringLiteral("lena"), QStringLiteral("ERROR")), 0);
 }
 

@@ -151,6 +151,8 @@ void TestServerPlanStore::fiveClientsSetUpANewDatabaseTogether() {
             ServerPlanStore store(options(QStringLiteral("Plan"), database));
             start.arrive_and_wait();
             opened[i] = store.open();
+            if (!opened[i])
+                qWarning("client %d: %s", i, qPrintable(store.lastError()));
             isNew[i] = store.isNewPlan();
             empty[i] = allCellsEmpty(store.table());
         });

@@ -135,7 +135,7 @@ bool TestPostgres::configure(const Settings& settings, QString* whyNot) {
     QByteArray hba = "local all postgres trust\n"
                      "local all all scram-sha-256\n";
     QByteArray conf = "log_line_prefix = '%u: '\n"
-                      "log_statement = 'mod'\n"
+                      "log_statement = 'all'\n"
                       "lc_messages = 'C'\n"
                       "password_encryption = 'scram-sha-256'\n";
     if (settings.tcp) {

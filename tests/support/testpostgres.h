@@ -13,7 +13,7 @@ namespace korvelund::test {
 //
 // The user "postgres" logs in without a password; every other role needs its
 // password (scram-sha-256). The server's log names the user of each line and
-// every statement that changes data.
+// every statement.
 class TestPostgres {
 public:
     struct Settings {
