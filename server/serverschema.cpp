@@ -12,8 +12,7 @@ namespace korvelund {
 
 namespace {
 
-// Any number will do as long as no other program of the database uses it.
-constexpr qint64 MigrationLockKey = 0x4b6f72766c756e64; // "Korvlund"
+constexpr qint64 MigrationLockKey = ServerSchema::MigrationLockKey;
 
 // What schema_version holds after migration `level`: the format a program
 // must know to open the plan. A migration that only adds (a table the older

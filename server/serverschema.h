@@ -7,6 +7,10 @@ namespace korvelund {
 // The tables live in their own schema "korvelund", so they sit beside
 // whatever else the database holds.
 struct ServerSchema {
+    // The advisory lock of setting up the schema. Any number will do as long
+    // as no other program of the database uses it.
+    static constexpr qint64 MigrationLockKey = 0x4b6f72766c756e64; // "Korvlund"
+
     // The newest schema this program knows: the number of its migrations
     // (korvelund.schema_level).
     static int currentVersion();

@@ -18,6 +18,7 @@
 #include "recordingmessages.h"
 #include "serverchoice.h"
 #include "serverplanstore.h"
+#include "serverschema.h"
 #include "sharedplan.h"
 #include "testpostgres.h"
 #include "workcalendar.h"
@@ -175,13 +176,17 @@ private Q_SLOTS:
     void fiveStoresRollingAtTheSameMomentRollOnce();
     void aClosureSetInOneWindowShowsInTheOther();
     void ordersKeepTheirNumbersBetweenWindows();
+    void aSetUpHeldElsewhereOpensReadOnlyAndRetries();
+    void aLockedTableDuringAnEditIsToldAndTheEditWaits();
 
 private:
     std::unique_ptr<Client> startClient(const QString& plan, bool importFiles = false,
-                                        const QByteArray& ordersFile = {});
+                                        const QByteArray& ordersFile = {},
+                                        const QString& database = QStringLiteral("postgres"));
     // As startClient, but the window is not shown yet: its start-up has not run.
     std::unique_ptr<Client> openClient(const QString& plan, bool importFiles = false,
-                                       const QByteArray& ordersFile = {});
+                                       const QByteArray& ordersFile = {},
+                                       const QString& database = QStringLiteral("postgres"));
     void renameOrder(Client& client, int row, const QString& name);
     ServerOptions serverOptions(const QString& plan) const;
     // Writes a plan whose base date is ten days before `today`, every order
@@ -201,8 +206,9 @@ void TestSharedPlanWindow::initTestCase() {
 }
 
 std::unique_ptr<Client> TestSharedPlanWindow::startClient(const QString& plan, bool importFiles,
-                                                          const QByteArray& ordersFile) {
-    auto client = openClient(plan, importFiles, ordersFile);
+                                                          const QByteArray& ordersFile,
+                                                          const QString& database) {
+    auto client = openClient(plan, importFiles, ordersFile, database);
     if (!client->window)
         return client;
     QSignalSpy started(client->window.get(), &MainWindow::startUpFinished);
@@ -213,7 +219,8 @@ std::unique_ptr<Client> TestSharedPlanWindow::startClient(const QString& plan, b
 }
 
 std::unique_ptr<Client> TestSharedPlanWindow::openClient(const QString& plan, bool importFiles,
-                                                         const QByteArray& ordersFile) {
+                                                         const QByteArray& ordersFile,
+                                                         const QString& database) {
     auto client = std::make_unique<Client>();
     if (!ordersFile.isEmpty()) {
         QDir().mkpath(client->folder());
@@ -222,7 +229,7 @@ std::unique_ptr<Client> TestSharedPlanWindow::openClient(const QString& plan, bo
             file.write(ordersFile);
     }
     ServerOptions options;
-    options.connection = m_postgres.connection();
+    options.connection = m_postgres.connection(database);
     options.planName = plan;
     options.offlineFolder = client->folder() + QStringLiteral("/kopie");
     options.aliveCheckIntervalMs = 100;
@@ -1055,6 +1062,103 @@ void TestSharedPlanWindow::ordersKeepTheirNumbersBetweenWindows() {
     QCOMPARE(a->table().orderId(7), next);
     QTRY_COMPARE_WITH_TIMEOUT(c->table(), a->table(), 2000);
     QCOMPARE(c->store->document().nextOrderId(), next + 1);
+}
+
+// Another login holds the lock of setting up the database (any login may
+// take it) while the database still needs setting up: the window opens
+// within the lock's bound, read-only, says why in its state line, and opens
+// the plan for editing by itself once the lock is gone.
+void TestSharedPlanWindow::aSetUpHeldElsewhereOpensReadOnlyAndRetries() {
+    const QString database = QStringLiteral("einrichten");
+    QVERIFY(m_postgres.createDatabase(database));
+    // A login with no right in the plan's database but to connect.
+    {
+        QSqlDatabase admin =
+            QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("admin"));
+        admin.setConnectOptions(m_postgres.connection());
+        QVERIFY(admin.open());
+        QVERIFY(QSqlQuery(admin).exec(
+            QStringLiteral("CREATE ROLE zaungast LOGIN PASSWORD 'nur schauen'")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("admin"));
+    const QString name = QStringLiteral("lock-holder");
+    {
+        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        holder.setConnectOptions(m_postgres.connection(database, QStringLiteral("zaungast")));
+        holder.setPassword(QStringLiteral("nur schauen"));
+        QVERIFY2(holder.open(), qPrintable(holder.lastError().text()));
+        QVERIFY(QSqlQuery(holder).exec(
+            QStringLiteral("SELECT pg_advisory_lock(%1)").arg(ServerSchema::MigrationLockKey)));
+
+        QElapsedTimer clock;
+        clock.start();
+        const auto client = startClient(QStringLiteral("Plan"), false, {}, database);
+        QVERIFY(client->window);
+        qInfo("the window opened after %lld ms", clock.elapsed());
+        QVERIFY(clock.elapsed() < 6000);
+        QVERIFY(!client->server->isOnline());
+        QVERIFY(!client->find<QPushButton>("btnNewOrder")->isEnabled());
+        QVERIFY2(client->stateLine().startsWith(
+                     QStringLiteral("Die Datenbank wird gerade von einem anderen PC "
+                                    "eingerichtet.")),
+                 qPrintable(client->stateLine()));
+        QVERIFY(client->window->windowTitle().contains(QStringLiteral("nur lesen")));
+        QVERIFY2(client->messages.isEmpty(), qPrintable(client->messages.errors.join(u'\n')));
+        // Still held: it stays so, and the window answers meanwhile.
+        QTest::qWait(700);
+        QVERIFY(!client->server->isOnline());
+
+        QVERIFY(QSqlQuery(holder).exec(
+            QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(ServerSchema::MigrationLockKey)));
+        QTRY_VERIFY_WITH_TIMEOUT(client->server->isOnline(), 5000);
+        QTRY_VERIFY(client->find<QPushButton>("btnNewOrder")->isEnabled());
+        QVERIFY(!client->stateLine().contains(QStringLiteral("eingerichtet")));
+        QVERIFY(client->server->mayWrite());
+        renameOrderAtOnce(*client, 1, QStringLiteral("Endlich"));
+        QVERIFY(client->server->table().cell(0, 1).contains("|Endlich"));
+        QVERIFY(client->messages.errors.isEmpty());
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+// A table locked by another session (a psql left open in a transaction)
+// while a window edits: the edit gives up within the server's bound instead
+// of freezing the window, the state line (no box) says it was not saved, and
+// the edit waits under "Wiederholen" until the lock is gone.
+void TestSharedPlanWindow::aLockedTableDuringAnEditIsToldAndTheEditWaits() {
+    const auto a = startClient(QStringLiteral("Gesperrt"));
+    const auto b = startClient(QStringLiteral("Gesperrt"));
+    QVERIFY(a->window && b->window);
+    const QString name = QStringLiteral("table-locker");
+    {
+        QSqlDatabase locker = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        locker.setConnectOptions(m_postgres.connection());
+        QVERIFY(locker.open());
+        QVERIFY(locker.transaction());
+        QVERIFY(QSqlQuery(locker).exec(QStringLiteral("LOCK TABLE korvelund.plan_rows")));
+
+        QElapsedTimer clock;
+        clock.start();
+        renameOrderAtOnce(*a, 2, QStringLiteral("Gesperrt geändert"));
+        qInfo("the edit came back after %lld ms", clock.elapsed());
+        QVERIFY(clock.elapsed() < 6000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            a->stateLine().contains(
+                QStringLiteral("Der Server ist beschäftigt; die Änderung wurde nicht gespeichert")),
+            3000);
+        QVERIFY2(a->messages.errors.isEmpty(), qPrintable(a->messages.errors.join(u'\n')));
+        QTRY_VERIFY(!a->table().cell(0, 2).contains("|Gesperrt geändert"));
+        QAction* redo = a->find<QAction>("actRedo");
+        QVERIFY(redo->isEnabled());
+        QVERIFY(a->server->isOnline());
+
+        QVERIFY(locker.rollback());
+        redo->trigger();
+        QVERIFY(a->server->table().cell(0, 2).contains("|Gesperrt geändert"));
+        QTRY_VERIFY_WITH_TIMEOUT(b->table().cell(0, 2).contains("|Gesperrt geändert"), 3000);
+        QVERIFY(a->messages.errors.isEmpty());
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 QTEST_MAIN(TestSharedPlanWindow)
