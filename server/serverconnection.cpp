@@ -12,6 +12,24 @@
 
 namespace korvelund {
 
+QString secretRefusal(const QString& key) {
+    const QString readable = QStringLiteral("Es wird nicht verwendet, weil es dort für andere "
+                                            "lesbar ist (in der Prozessliste und in SERVER.INI).");
+    if (key == QLatin1String("password"))
+        return QStringLiteral("Die Verbindungsangabe enthält ein Passwort. %1 Bitte „password=…“ "
+                              "weglassen; Korvelund fragt nach dem Passwort.")
+            .arg(readable);
+    if (key == QLatin1String("sslpassword"))
+        return QStringLiteral("Die Verbindungsangabe enthält das Kennwort des SSL-Schlüssels "
+                              "(sslpassword). %1 Bitte „sslpassword=…“ weglassen und einen "
+                              "Schlüssel ohne Kennwort verwenden, den nur Sie lesen dürfen "
+                              "(Rechte 600).")
+            .arg(readable);
+    return QStringLiteral("Die Verbindungsangabe enthält ein Geheimnis (%1). %2 Bitte „%1=…“ "
+                          "weglassen.")
+        .arg(key, readable);
+}
+
 QString uniqueConnectionName() {
     static QAtomicInt counter;
     return QStringLiteral("korvelund-server-%1").arg(counter.fetchAndAddRelaxed(1));
@@ -50,7 +68,7 @@ QString ServerConnection::connectOptions() const {
                           "tcp_user_timeout=2000 %3")
         .arg(m_connectTimeoutSeconds)
         .arg(quotedConnectionValue(application),
-             ConnectionString::parse(m_connection).toStringWithoutPassword())
+             ConnectionString::parse(m_connection).toStringWithoutSecrets())
         .trimmed();
 }
 
@@ -61,26 +79,27 @@ bool ServerConnection::open(ServerProblem& problem) {
     }
     const ConnectionString parsed = ConnectionString::parse(m_connection);
     if (!parsed.error().isEmpty()) {
-        problem = {ServerFailure::BadConnection,
-                   QStringLiteral("Die Verbindungsangabe ist fehlerhaft: %1").arg(parsed.error())};
+        problem = {
+            ServerFailure::BadConnection,
+            hideSecrets(
+                QStringLiteral("Die Verbindungsangabe ist fehlerhaft: %1").arg(parsed.error()),
+                m_connection)};
         return false;
     }
-    if (parsed.hasPassword()) {
-        problem = {ServerFailure::PasswordInConnection,
-                   QStringLiteral("Die Verbindungsangabe enthält ein Passwort. Es wird nicht "
-                                  "verwendet, weil es dort für andere lesbar ist (in der "
-                                  "Prozessliste und in SERVER.INI). Bitte „password=…“ "
-                                  "weglassen; Korvelund fragt nach dem Passwort.")};
+    if (const QString key = parsed.secretKey(); !key.isEmpty()) {
+        problem = {ServerFailure::PasswordInConnection, secretRefusal(key)};
         return false;
     }
     m_db.setConnectOptions(connectOptions());
     m_db.setPassword(m_password);
     if (!m_db.open()) {
         problem = classifyConnectError(m_db.lastError().databaseText());
+        problem.message = hideSecrets(problem.message, m_connection);
         return false;
     }
     if (!prepareSession(m_db, m_limits)) {
         problem = classifyConnectError(m_db.lastError().databaseText());
+        problem.message = hideSecrets(problem.message, m_connection);
         m_db.close();
         return false;
     }

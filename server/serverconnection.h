@@ -36,7 +36,8 @@ public:
     void setPassword(const QString& password) { m_password = password; }
 
     // Opens the connection; on failure `problem` says why (nothing was sent
-    // for a connection string that carries a password or cannot be read).
+    // for a connection string that carries a secret or cannot be read; no
+    // message repeats a secret).
     bool open(ServerProblem& problem);
     void close();
     bool isOpen() const { return m_db.isOpen(); }
@@ -73,6 +74,10 @@ private:
     QSqlDatabase m_db;
     QThread* m_probe = nullptr;
 };
+
+// Why a connection string with a secret (`key`: "password", "sslpassword", …)
+// is refused, in German, without the secret.
+QString secretRefusal(const QString& key);
 
 // A name for a database connection of Qt's, unique in the program.
 QString uniqueConnectionName();

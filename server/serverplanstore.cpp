@@ -2,6 +2,7 @@
 
 #include "calendarqueries.h"
 #include "changerebase.h"
+#include "connectionstring.h"
 #include "ordersfile.h"
 #include "planqueries.h"
 #include "serverconnection.h"
@@ -105,7 +106,9 @@ void ServerPlanStore::startFollowing() {
 
 void ServerPlanStore::fail(ServerFailure failure, const QString& message) {
     m_lastFailure = failure;
-    m_lastError = message;
+    // Whatever said it (libpq, the server, this program), no secret of the
+    // connection string is ever shown.
+    m_lastError = hideSecrets(message, m_options.connection);
 }
 
 std::optional<ServerPlan> ServerPlanStore::connectToServer() {

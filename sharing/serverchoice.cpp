@@ -1,5 +1,6 @@
 #include "serverchoice.h"
 
+#include "connectionstring.h"
 #include "filesafety.h"
 
 #include <QCryptographicHash>
@@ -26,7 +27,7 @@ ServerChoice readServerChoice(const QString& configFolder) {
     if (!QFile::exists(serverChoicePath(configFolder)))
         return choice;
     const QSettings file(serverChoicePath(configFolder), QSettings::IniFormat);
-    choice.connection = withoutPassword(file.value(ConnectionKey).toString());
+    choice.connection = withoutSecrets(file.value(ConnectionKey).toString());
     const QString plan = file.value(PlanKey).toString().trimmed();
     if (!plan.isEmpty())
         choice.planName = plan;
@@ -45,7 +46,7 @@ QString storeServerChoice(const QString& configFolder, const ServerChoice& choic
     {
         QSettings file(path, QSettings::IniFormat);
         file.clear();
-        file.setValue(ConnectionKey, withoutPassword(choice.connection));
+        file.setValue(ConnectionKey, withoutSecrets(choice.connection));
         file.setValue(PlanKey, choice.planName);
         file.sync();
         if (file.status() != QSettings::NoError)
@@ -58,7 +59,7 @@ QString storeServerChoice(const QString& configFolder, const ServerChoice& choic
 }
 
 QString offlineCopyFolder(const QString& configFolder, const ServerChoice& choice) {
-    const QByteArray key = (withoutPassword(choice.connection) + u'\n' + choice.planName).toUtf8();
+    const QByteArray key = (withoutSecrets(choice.connection) + u'\n' + choice.planName).toUtf8();
     const QString id = QString::fromLatin1(
         QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(12));
     return QDir(configFolder).filePath(QStringLiteral("SERVER-KOPIE-") + id);

@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <memory>
 
 using namespace korvelund;
@@ -106,7 +107,8 @@ private slots:
     void aViewerDoesNotSetUpAnEmptyDatabase();
     void plannersWriteButCannotTouchTheHistory();
     void aWrongPasswordIsNamedAndNotTriedAgain();
-    void aPasswordInTheConnectionIsRefusedUnsent();
+    void aSecretInTheConnectionIsRefusedUnsent_data();
+    void aSecretInTheConnectionIsRefusedUnsent();
     void ssl_data();
     void ssl();
 
@@ -295,15 +297,44 @@ void TestServerAccess::aWrongPasswordIsNamedAndNotTriedAgain() {
     QVERIFY(store.mayWrite());
 }
 
-void TestServerAccess::aPasswordInTheConnectionIsRefusedUnsent() {
+void TestServerAccess::aSecretInTheConnectionIsRefusedUnsent_data() {
+    QTest::addColumn<QString>("added"); // to bernd's connection; %1 is the password
+    QTest::addColumn<QString>("key");   // named in the refusal
+
+    QTest::newRow("password") << " password='%1'"
+                              << "password";
+    QTest::newRow("PASSWORD") << " PASSWORD='%1'"
+                              << "password";
+    QTest::newRow("sslpassword") << " sslpassword='%1'"
+                                 << "sslpassword";
+    QTest::newRow("SslPassword") << " SslPassword='%1'"
+                                 << "sslpassword";
+    QTest::newRow("oauth_client_secret") << " oauth_client_secret='%1'"
+                                         << "oauth_client_secret";
+}
+
+// Every secret libpq knows, in any spelling, and a URI whatever the case of
+// its scheme: refused before anything is sent, and the message does not
+// repeat it (SERVER.INI: tst_sharedplanwindow).
+void TestServerAccess::aSecretInTheConnectionIsRefusedUnsent() {
+    QFETCH(QString, added);
+    QFETCH(QString, key);
     const QString connection =
         m_server.connection(QStringLiteral("werkstatt"), QStringLiteral("bernd")) +
-        QStringLiteral(" password='%1'").arg(Password);
-    ServerPlanStore store(options(connection, QStringLiteral("Plan")));
-    QVERIFY(!store.open());
-    QCOMPARE(store.lastFailure(), ServerFailure::PasswordInConnection);
-    QVERIFY(!store.lastFailureHeals());
-    QVERIFY(!store.lastError().contains(QStringLiteral("geheim7")));
+        added.arg(Password);
+    for (const QString& tried :
+         {connection, QStringLiteral("POSTGRESQL://bernd:%1@localhost/werkstatt?%2=%1")
+                          .arg(QString::fromLatin1(QUrl::toPercentEncoding(Password)), key)}) {
+        ServerPlanStore store(options(tried, QStringLiteral("Plan")));
+        QVERIFY(!store.open());
+        QCOMPARE(store.lastFailure(), ServerFailure::PasswordInConnection);
+        QVERIFY(!store.lastFailureHeals());
+        QVERIFY2(!store.lastError().contains(QStringLiteral("geheim7")),
+                 qPrintable(store.lastError()));
+        QVERIFY2(store.lastError().contains(QStringLiteral("„password=…“")) ||
+                     store.lastError().contains(key),
+                 qPrintable(store.lastError()));
+    }
 }
 
 void TestServerAccess::ssl_data() {

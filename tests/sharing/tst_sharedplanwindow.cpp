@@ -167,8 +167,8 @@ private Q_SLOTS:
     void aWindowImportIsOneTransaction();
     void theCursorRowChangedElsewhereIsRepainted();
     void aRowChangedElsewhereRepaintsOnlyThatRow();
-    void theChoiceIsRememberedWithoutPassword_data();
-    void theChoiceIsRememberedWithoutPassword();
+    void theChoiceIsRememberedWithoutSecrets_data();
+    void theChoiceIsRememberedWithoutSecrets();
     void offlineStartShowsTheCopyReadOnlyAndReconnects();
     void aViewerSeesThePlanLiveButCannotEdit();
     void theServerDiesMidSessionAndComesBack();
@@ -601,7 +601,7 @@ void TestSharedPlanWindow::aWindowImportIsOneTransaction() {
     QTRY_VERIFY_WITH_TIMEOUT(b->table().isFreeRow(7) && b->table().isFreeRow(8), 2000);
 }
 
-void TestSharedPlanWindow::theChoiceIsRememberedWithoutPassword_data() {
+void TestSharedPlanWindow::theChoiceIsRememberedWithoutSecrets_data() {
     QTest::addColumn<QString>("given");
     QTest::addColumn<QString>("stored");
     QTest::newRow("plain") << "host=server dbname=korvelund user=werkstatt"
@@ -616,9 +616,18 @@ void TestSharedPlanWindow::theChoiceIsRememberedWithoutPassword_data() {
                                    << "host=server user=werkstatt";
     QTest::newRow("uri") << "postgresql://werkstatt:geheim7@server:5433/korvelund"
                          << "user=werkstatt host=server port=5433 dbname=korvelund";
+    QTest::newRow("uri in capitals") << "POSTGRESQL://werkstatt:geheim7@server/korvelund"
+                                     << "user=werkstatt host=server dbname=korvelund";
+    QTest::newRow("sslpassword") << "host=server sslpassword=geheim7 sslkey=/a.key"
+                                 << "host=server sslkey=/a.key";
+    QTest::newRow("sslpassword, other spelling") << "host=server SSLPassword='ge heim'"
+                                                 << "host=server";
+    QTest::newRow("uri, sslpassword parameter")
+        << "postgres://werkstatt@server/korvelund?sslpassword=geheim7&sslmode=require"
+        << "user=werkstatt host=server dbname=korvelund sslmode=require";
 }
 
-void TestSharedPlanWindow::theChoiceIsRememberedWithoutPassword() {
+void TestSharedPlanWindow::theChoiceIsRememberedWithoutSecrets() {
     QFETCH(QString, given);
     QFETCH(QString, stored);
     QTemporaryDir dir;
