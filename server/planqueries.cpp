@@ -47,6 +47,10 @@ bool PlanQueries::mayWrite(QSqlDatabase& db) {
     return ask.next() && ask.value(0).toBool();
 }
 
+std::optional<int> PlanQueries::find(QSqlDatabase& db, const QString& name) {
+    return findPlan(db, name);
+}
+
 int PlanQueries::findOrCreate(QSqlDatabase& db, const QString& name, const ServerPlan& fresh,
                               bool mayCreate) {
     // Looked up first: a role that may only read must not even try to insert.

@@ -23,6 +23,8 @@ public:
     // same one. Otherwise a missing plan is ServerError(NoSuchPlan).
     static int findOrCreate(QSqlDatabase& db, const QString& name, const ServerPlan& fresh,
                             bool mayCreate);
+    // The plan's id; nothing when the server holds no plan of that name.
+    static std::optional<int> find(QSqlDatabase& db, const QString& name);
     // Whether this login may change plans: the privileges on the tables, and
     // a session that is not read-only (a standby, default_transaction_read_only).
     static bool mayWrite(QSqlDatabase& db);

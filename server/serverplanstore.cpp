@@ -122,8 +122,16 @@ std::optional<ServerPlan> ServerPlanStore::connectToServer() {
     try {
         ServerSchema::ensure(db);
         m_writeRights = PlanQueries::mayWrite(db);
-        m_planId = PlanQueries::findOrCreate(db, m_options.planName, ServerPlan{},
-                                             m_writeRights && m_options.createsMissingPlan);
+        if (const std::optional<int> id = PlanQueries::find(db, m_options.planName))
+            m_planId = *id;
+        else if (!m_options.createsMissingPlan)
+            throw ServerError(QStringLiteral("Den Plan „%1“ gibt es auf dem Server nicht; "
+                                             "angelegt wurde nichts.")
+                                  .arg(m_options.planName),
+                              ServerFailure::NoSuchPlan);
+        else
+            m_planId =
+                PlanQueries::findOrCreate(db, m_options.planName, ServerPlan{}, m_writeRights);
         if (!db.driver()->subscribeToNotification(PlanQueries::channel(m_planId)))
             throw ServerError(QStringLiteral("Der Server meldet keine Änderungen: %1")
                                   .arg(db.driver()->lastError().databaseText().trimmed()));
