@@ -56,8 +56,9 @@ struct Options {
                             QStringLiteral("NAME")};
     QCommandLineOption importFiles{
         QStringLiteral("import-files"),
-        QStringLiteral("Kopiert den Plan aus den lokalen Dateien in einen leeren Plan auf dem "
-                       "Server.")};
+        QStringLiteral("Kopiert den Plan aus den lokalen Dateien (Aufträge mit Nummern, "
+                       "Einstellungen, Kalender) in einen leeren Plan auf dem Server, ohne "
+                       "Fenster.")};
     QCommandLineOption history{
         QStringLiteral("history"),
         QStringLiteral("Zeigt den Verlauf des Plans auf dem Server, neueste Änderung zuerst: "
@@ -143,8 +144,8 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     command.planName = parser.value(options.plan).trimmed();
     if (parser.isSet(options.plan) && command.planName.isEmpty())
         return failed(QStringLiteral("--plan braucht einen Namen."));
-    command.importFiles = parser.isSet(options.importFiles);
-    if (command.importFiles && command.server.isEmpty())
+    const bool importFiles = parser.isSet(options.importFiles);
+    if (importFiles && command.server.isEmpty())
         return failed(QStringLiteral("--import-files gilt nur zusammen mit --server."));
 
     const bool exporting = parser.isSet(options.exportFile);
@@ -154,7 +155,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     if (parser.isSet(options.limit) && !parser.isSet(options.history))
         return failed(QStringLiteral("--limit gilt nur zusammen mit --history."));
     if (parser.isSet(options.history)) {
-        if (exporting || importing || command.importFiles)
+        if (exporting || importing || importFiles)
             return failed(QStringLiteral("--history gilt nicht zusammen mit --export, "
                                          "--import-csv oder --import-files."));
         command.mode = CommandLine::Mode::History;
@@ -168,15 +169,19 @@ CommandLine parseCommandLine(const QStringList& arguments) {
                                   .arg(MaxHistoryLimit));
         }
     }
-    if (exporting && command.importFiles)
+    if (exporting && importFiles)
         return failed(QStringLiteral("--import-files gilt nicht zusammen mit --export."));
-    if (importing && command.importFiles)
+    if (importing && importFiles)
         return failed(QStringLiteral("--import-files gilt nicht zusammen mit --import-csv."));
     for (const QCommandLineOption* option :
          {&options.from, &options.to, &options.paper, &options.width}) {
         if (!exporting && parser.isSet(*option))
             return failed(QStringLiteral("--%1 gilt nur zusammen mit --export.")
                               .arg(option->names().constFirst()));
+    }
+    if (importFiles) {
+        command.mode = CommandLine::Mode::ImportFiles;
+        return command;
     }
     if (importing) {
         command.mode = CommandLine::Mode::ImportCsv;

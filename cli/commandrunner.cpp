@@ -4,6 +4,7 @@
 #include "exportcommand.h"
 #include "historycommand.h"
 #include "importcommand.h"
+#include "importfilescommand.h"
 
 #include <QTextStream>
 
@@ -31,6 +32,8 @@ int runCommandLine(const CommandLine& command, int& argc, char** argv) {
         return runHistoryCommand(command, argc, argv);
     case CommandLine::Mode::ImportCsv:
         return runImportCommand(command, argc, argv);
+    case CommandLine::Mode::ImportFiles:
+        return runImportFilesCommand(command, argc, argv);
     case CommandLine::Mode::Error:
         err << "korvelund: " << command.error << '\n';
         return ExitUsage;

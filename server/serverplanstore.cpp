@@ -486,16 +486,19 @@ int ServerPlanStore::rollStartDate(QDate today) {
     }
 }
 
-ServerWriteResult ServerPlanStore::fillEmptyPlan(const ServerPlan& local) {
+ServerWriteResult ServerPlanStore::fillEmptyPlan(const ServerPlan& local,
+                                                 const std::optional<QByteArray>& calendar) {
     ServerPlan numbered = local;
     giveMissingNumbers(numbered, ServerPlan{});
     return guardedWrite([&] {
         ServerWriteResult result;
         PlanQueries queries(m_connection->database(), m_planId);
-        if (std::optional<ServerPlan> filled = queries.fillEmpty(numbered)) {
+        if (std::optional<ServerPlan> filled = queries.fillEmpty(numbered, calendar)) {
             result.version = filled->version;
             m_plan = std::move(*filled);
             keepOfflineCopy();
+            if (calendar)
+                readCalendar(true);
             result.outcome = ServerWriteResult::Outcome::Written;
             return result;
         }

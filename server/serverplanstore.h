@@ -152,8 +152,10 @@ public:
     // numbers and what it knows of orders, or the sample plan for a new
     // plan) when every cell of the server's plan is still empty; otherwise
     // Refused, and plan() shows what is there. Labelled rows without a
-    // number get one.
-    ServerWriteResult fillEmptyPlan(const ServerPlan& local);
+    // number get one. With `calendar` (KALENDER.INI's text) the calendar
+    // goes in the same transaction.
+    ServerWriteResult fillEmptyPlan(const ServerPlan& local,
+                                    const std::optional<QByteArray>& calendar = std::nullopt);
 
     // The history of this plan, newest first. Empty with `error` set when it
     // cannot be read (offline, or an older server without a history).

@@ -10,7 +10,6 @@
 #include "usermessages.h"
 
 #include <QBoxLayout>
-#include <QDir>
 #include <QTimer>
 #include <QWidget>
 
@@ -186,36 +185,8 @@ void SharedPlan::followServer(const QList<int>* rows) {
     });
 }
 
-bool openServerPlan(ServerPlanStore& server, const QString& configFolder, bool importFiles,
-                    UserMessages& messages, const PasswordAsking* asking) {
-    if (!(asking ? openAskingPassword(server, *asking, messages) : server.open()))
-        return false;
-    if (!importFiles)
-        return true;
-    if (!server.isOnline()) {
-        messages.showError(QStringLiteral("Ohne Verbindung zum Server kann nichts eingelesen "
-                                          "werden: %1")
-                               .arg(server.lastError()));
-        return true;
-    }
-    PlanStore local(configFolder);
-    local.setReadOnly(true);
-    messages.show(local.readSettings());
-    if (!local.ordersFileExists()) {
-        messages.showError(QStringLiteral("Im Ordner %1 liegt keine Auftragsdatei ORDERS.TXT; "
-                                          "eingelesen wurde nichts.")
-                               .arg(QDir::toNativeSeparators(configFolder)));
-        return true;
-    }
-    // What could not be read, or is no plan, was told; none of it goes to the server.
-    const LoadResult load = local.loadOrders();
-    messages.show(load.outcome);
-    if (!load.readable)
-        return true;
-    const ServerWriteResult result = server.fillEmptyPlan(serverPlanOf(local.document()));
-    if (!result.saved())
-        messages.showError(result.message);
-    return true;
+bool openServerPlan(ServerPlanStore& server, UserMessages& messages, const PasswordAsking* asking) {
+    return asking ? openAskingPassword(server, *asking, messages) : server.open();
 }
 
 void showLocalPlanInstead(PlanScreen& window, const ServerPlanStore& server,

@@ -157,8 +157,6 @@ class TestSharedPlanWindow : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void aNewPlanStartsWithTheSamples();
-    void importFilesCopiesTheLocalPlan();
-    void importFilesTakesNothingThatIsNoPlan();
     void twoWindowsEditDifferentRowsAndBothSurvive();
     void aChangeAppearsInTheOtherWindowWithinASecond();
     void aConflictOnTheSameRowIsToldAndNothingIsLost();
@@ -180,12 +178,10 @@ private Q_SLOTS:
     void aLockedTableDuringAnEditIsToldAndTheEditWaits();
 
 private:
-    std::unique_ptr<Client> startClient(const QString& plan, bool importFiles = false,
-                                        const QByteArray& ordersFile = {},
+    std::unique_ptr<Client> startClient(const QString& plan,
                                         const QString& database = QStringLiteral("postgres"));
     // As startClient, but the window is not shown yet: its start-up has not run.
-    std::unique_ptr<Client> openClient(const QString& plan, bool importFiles = false,
-                                       const QByteArray& ordersFile = {},
+    std::unique_ptr<Client> openClient(const QString& plan,
                                        const QString& database = QStringLiteral("postgres"));
     void renameOrder(Client& client, int row, const QString& name);
     ServerOptions serverOptions(const QString& plan) const;
@@ -205,10 +201,9 @@ void TestSharedPlanWindow::initTestCase() {
         QSKIP(qPrintable(whyNot));
 }
 
-std::unique_ptr<Client> TestSharedPlanWindow::startClient(const QString& plan, bool importFiles,
-                                                          const QByteArray& ordersFile,
+std::unique_ptr<Client> TestSharedPlanWindow::startClient(const QString& plan,
                                                           const QString& database) {
-    auto client = openClient(plan, importFiles, ordersFile, database);
+    auto client = openClient(plan, database);
     if (!client->window)
         return client;
     QSignalSpy started(client->window.get(), &MainWindow::startUpFinished);
@@ -218,16 +213,9 @@ std::unique_ptr<Client> TestSharedPlanWindow::startClient(const QString& plan, b
     return client;
 }
 
-std::unique_ptr<Client> TestSharedPlanWindow::openClient(const QString& plan, bool importFiles,
-                                                         const QByteArray& ordersFile,
+std::unique_ptr<Client> TestSharedPlanWindow::openClient(const QString& plan,
                                                          const QString& database) {
     auto client = std::make_unique<Client>();
-    if (!ordersFile.isEmpty()) {
-        QDir().mkpath(client->folder());
-        QFile file(ordersFilePath(client->folder()));
-        if (file.open(QIODevice::WriteOnly))
-            file.write(ordersFile);
-    }
     ServerOptions options;
     options.connection = m_postgres.connection(database);
     options.planName = plan;
@@ -237,7 +225,7 @@ std::unique_ptr<Client> TestSharedPlanWindow::openClient(const QString& plan, bo
     options.offlineCopyDelayMs = 10;
     client->server = std::make_unique<ServerPlanStore>(options);
     client->store = std::make_unique<PlanStore>(client->folder());
-    if (!openServerPlan(*client->server, client->folder(), importFiles, client->messages))
+    if (!openServerPlan(*client->server, client->messages))
         return client;
     client->shared = std::make_unique<SharedPlan>(*client->server, client->messages);
     client->store->setPersistence(client->shared.get());
@@ -285,44 +273,6 @@ void TestSharedPlanWindow::aNewPlanStartsWithTheSamples() {
     QCOMPARE(second->store->baseDate(), first->store->baseDate());
     QVERIFY(second->window->windowTitle().contains(QStringLiteral("„Neu“ auf dem Server")));
     QVERIFY(second->find<QPushButton>("btnNewOrder")->isEnabled());
-}
-
-void TestSharedPlanWindow::importFilesCopiesTheLocalPlan() {
-    PlanTable local;
-    local.setCell(0, 1, "Presse|Deckel");
-    local.setCell(30, 1, "255");
-    local.setCell(0, 2, "Presse|Boden");
-    local.setCell(31, 2, "65280");
-    const QByteArray bytes = ordersFileContent(local);
-    const auto client = startClient(QStringLiteral("Eingelesen"), true, bytes);
-    QVERIFY(client->window);
-    QVERIFY2(client->messages.errors.isEmpty(), qPrintable(client->messages.errors.join(u'\n')));
-    QCOMPARE(groupAndName(client->table(), 1), QByteArray("Presse|Deckel"));
-    QCOMPARE(groupAndName(client->server->table(), 2), QByteArray("Presse|Boden"));
-    QVERIFY(!client->table().cell(0, 3).contains("Schlumpf"));
-
-    // A plan that holds orders already is never overwritten by an import.
-    PlanTable other;
-    other.setCell(0, 1, "Fremd|Plan");
-    const auto again = startClient(QStringLiteral("Eingelesen"), true, ordersFileContent(other));
-    QCOMPARE(again->messages.errors.size(), 1);
-    QVERIFY(again->messages.errors.constFirst().contains(QStringLiteral("enthält schon")));
-    QCOMPARE(groupAndName(again->table(), 1), QByteArray("Presse|Deckel"));
-}
-
-void TestSharedPlanWindow::importFilesTakesNothingThatIsNoPlan() {
-    // A local file that is no plan is not taken as one: nothing is imported,
-    // the user is told, and the server plan starts as a new one.
-    const auto client =
-        startClient(QStringLiteral("Kein Plan"), true, "root:x:0:0:root:/root:/bin/bash\r\n");
-    QVERIFY(client->window);
-    QCOMPARE(client->messages.errors.size(), 1);
-    QVERIFY2(client->messages.errors.constFirst().contains(
-                 QStringLiteral("ist kein Plan von Korvelund")),
-             qPrintable(client->messages.errors.constFirst()));
-    for (int row = 1; row < client->server->table().rowCount(); ++row)
-        QVERIFY(!client->server->table().cell(0, row).startsWith("root"));
-    QVERIFY(client->table().cell(0, 1).contains("Schlumpf"));
 }
 
 void TestSharedPlanWindow::twoWindowsEditDifferentRowsAndBothSurvive() {
@@ -673,7 +623,7 @@ void TestSharedPlanWindow::aViewerSeesThePlanLiveButCannotEdit() {
     viewer->server = std::make_unique<ServerPlanStore>(options);
     viewer->server->setPassword(QStringLiteral("geheim"));
     viewer->store = std::make_unique<PlanStore>(viewer->folder());
-    QVERIFY2(openServerPlan(*viewer->server, viewer->folder(), false, viewer->messages),
+    QVERIFY2(openServerPlan(*viewer->server, viewer->messages),
              qPrintable(viewer->messages.errors.join(u'\n')));
     viewer->shared = std::make_unique<SharedPlan>(*viewer->server, viewer->messages);
     viewer->store->setPersistence(viewer->shared.get());
@@ -720,7 +670,7 @@ void TestSharedPlanWindow::offlineStartShowsTheCopyReadOnlyAndReconnects() {
     options.reconnectIntervalMs = 200;
     client->server = std::make_unique<ServerPlanStore>(options);
     client->store = std::make_unique<PlanStore>(client->folder());
-    QVERIFY2(openServerPlan(*client->server, client->folder(), false, client->messages),
+    QVERIFY2(openServerPlan(*client->server, client->messages),
              qPrintable(client->messages.errors.join(u'\n')));
     client->shared = std::make_unique<SharedPlan>(*client->server, client->messages);
     client->store->setPersistence(client->shared.get());
@@ -906,7 +856,7 @@ void TestSharedPlanWindow::fiveStoresRollingAtTheSameMomentRollOnce() {
             QTemporaryDir dir;
             RecordingMessages messages;
             ServerPlanStore server(options);
-            seen[i].opened = openServerPlan(server, dir.path(), false, messages);
+            seen[i].opened = openServerPlan(server, messages);
             SharedPlan shared(server, messages);
             PlanStore store(dir.path());
             store.setPersistence(&shared);
@@ -1101,7 +1051,7 @@ void TestSharedPlanWindow::aSetUpHeldElsewhereOpensReadOnlyAndRetries() {
 
         QElapsedTimer clock;
         clock.start();
-        const auto client = startClient(QStringLiteral("Plan"), false, {}, database);
+        const auto client = startClient(QStringLiteral("Plan"), database);
         QVERIFY(client->window);
         qInfo("the window opened after %lld ms", clock.elapsed());
         QVERIFY(clock.elapsed() < 6000);
