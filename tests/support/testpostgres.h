@@ -31,6 +31,10 @@ public:
     // installed or does not start.
     bool start(QString* whyNot, const Settings& settings);
     bool start(QString* whyNot) { return start(whyNot, Settings{}); }
+    // A hot standby of `primary` (pg_basebackup, streaming its changes),
+    // started in a folder of its own. Promoted, it takes the primary's place.
+    bool startStandby(const TestPostgres& primary, QString* whyNot);
+    bool promote();
     // As a crash would: no shutdown, the clients' connections just break.
     bool kill();
     // Starts the cluster again after kill().
