@@ -2,7 +2,6 @@
 
 #include "planchange.h"
 #include "planscreen.h"
-#include "planstore.h"
 #include "serverchoicedialog.h"
 #include "serverpassword.h"
 #include "serverplanstore.h"

@@ -14,6 +14,7 @@
 #include "planlock.h"
 #include "planstore.h"
 #include "usermessages.h"
+#include "writablestore.h"
 
 #include <QDir>
 #include <QFile>
@@ -90,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         PlanLock lock(dir);
         require(lock.tryTake() == PlanLock::Outcome::Taken, "the lock no process holds");
-        PlanStore store(dir, german);
+        test::WritableStore store(dir, german);
         messages.show(store.readSettings());
         if (store.ordersFileExists())
             messages.show(store.loadOrders().outcome);
