@@ -142,7 +142,10 @@ void TestServerAccess::initTestCase() {
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
         QSKIP("Qt's PostgreSQL driver is missing (libqt6sql6-psql)");
     QString whyNot;
-    if (!m_server.start(&whyNot))
+    // The log shows every statement: what a viewer sent is read from it.
+    TestPostgres::Settings logged;
+    logged.logEveryStatement = true;
+    if (!m_server.start(&whyNot, logged))
         QSKIP(qPrintable(whyNot));
     QVERIFY(m_folder.isValid());
     QVERIFY(m_server.createDatabase(QStringLiteral("werkstatt")));

@@ -136,9 +136,11 @@ bool TestPostgres::configure(const Settings& settings, QString* whyNot) {
                      "local replication postgres trust\n"
                      "local all all scram-sha-256\n";
     QByteArray conf = "log_line_prefix = '%u: '\n"
-                      "log_statement = 'all'\n"
+                      "log_statement = 'mod'\n"
                       "lc_messages = 'C'\n"
                       "password_encryption = 'scram-sha-256'\n";
+    if (settings.logEveryStatement)
+        conf += "log_statement = 'all'\n";
     if (settings.tcp) {
         m_tcpPort = freePort();
         conf += "listen_addresses = '127.0.0.1'\n";

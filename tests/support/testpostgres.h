@@ -13,13 +13,17 @@ namespace korvelund::test {
 //
 // The user "postgres" logs in without a password; every other role needs its
 // password (scram-sha-256). The server's log names the user of each line and
-// every statement.
+// every statement that changes data (with Settings::logEveryStatement, every
+// statement at all).
 class TestPostgres {
 public:
     struct Settings {
         bool tcp = false;    // also listen on 127.0.0.1, on a free port
         QString sslCertFile; // with both: TCP only with SSL (hostssl lines)
         QString sslKeyFile;
+        // Every statement into the log (what only reads too): for tests that
+        // read the log for what a login sent. It slows every statement.
+        bool logEveryStatement = false;
     };
 
     TestPostgres() = default;
