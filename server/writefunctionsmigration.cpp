@@ -36,14 +36,16 @@ const QString WriteAttributes = QStringLiteral(
     "   END IF;"
     "  END LOOP;");
 
-// Refuses a plan whose numbers are given twice or not below the next one.
+// Refuses numbers the plan has not given yet (at or above its next number,
+// after new orders moved past the numbers given meanwhile). A number given
+// twice is refused by plan_rows' constraint at the end of the statement:
+// checked there through its index, it costs no scan of the plan.
 const QString CheckNumbers = QStringLiteral(
-    "  IF EXISTS (SELECT 1 FROM korvelund.plan_rows r WHERE r.plan_id = p_plan"
-    "   AND r.order_id <> 0 GROUP BY r.order_id HAVING pg_catalog.count(*) > 1)"
-    "  OR EXISTS (SELECT 1 FROM korvelund.plan_rows r JOIN korvelund.plans p"
-    "   ON p.id = r.plan_id WHERE r.plan_id = p_plan AND r.order_id >= p.next_order_id) THEN"
+    "  IF (SELECT pg_catalog.max(CASE WHEN n >= known_next THEN n + number_shift ELSE n END)"
+    "   FROM pg_catalog.unnest(p_order_ids) AS n)"
+    "   >= (SELECT next_order_id FROM korvelund.plans WHERE id = p_plan) THEN"
     "   RAISE EXCEPTION USING ERRCODE = 'KV002',"
-    "    MESSAGE = 'order numbers must be unique and below the next number';"
+    "    MESSAGE = 'order numbers must be below the next number';"
     "  END IF;");
 
 // The rows of p_rows (in row order) as text keys of label, day cells and

@@ -177,6 +177,11 @@ void TestServerForgery::aPlannerCannotForge_data() {
         << "SELECT w.* FROM korvelund.plans p, korvelund.write_change(p.id, false, NULL, NULL, "
            "NULL, NULL, NULL, ARRAY[9], ARRAY[convert_to('Doppelt|Nr 1', 'UTF8')], "
            "ARRAY[''::bytea], ARRAY[1], NULL, NULL) AS w"
+        << "plan_rows_order_once";
+    QTest::newRow("a number the plan has not given")
+        << "SELECT w.* FROM korvelund.plans p, korvelund.write_change(p.id, false, NULL, NULL, "
+           "NULL, NULL, NULL, ARRAY[9], ARRAY[convert_to('Vorgriff|Nr 900', 'UTF8')], "
+           "ARRAY[''::bytea], ARRAY[900], NULL, NULL) AS w"
         << "KV002";
     QTest::newRow("a roll that pushes days off the plan")
         << "SELECT korvelund.roll_plan(p.id, p.base_date, 30) FROM korvelund.plans p"
