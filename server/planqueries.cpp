@@ -81,44 +81,28 @@ ServerPlan PlanQueries::load() {
 }
 
 ServerPlan PlanQueries::loadSince(const ServerPlan& known, QList<int>* rowsRead) {
-    // One statement, so the rows, the attributes and the version come from
-    // one snapshot.
-    SqlStatement select(
-        m_db, QStringLiteral("SELECT 0, p.base_date, p.day_width, p.version, p.next_order_id, "
-                             "r.row_no, r.label, r.day_cells, r.version, r.order_id, "
-                             "NULL::integer, NULL::date, NULL::text, NULL::text "
-                             "FROM korvelund.plans p "
-                             "LEFT JOIN korvelund.plan_rows r "
-                             "ON r.plan_id = p.id AND r.version > ? WHERE p.id = ? "
-                             "UNION ALL "
-                             "SELECT 1, NULL, NULL, NULL, NULL, NULL, NULL, NULL, a.version, "
-                             "a.order_id, a.progress, a.due_date, "
-                             "array_to_string(a.predecessors, ','), "
-                             "array_to_string(a.lag_days, ',') "
-                             "FROM korvelund.order_attributes a "
-                             "WHERE a.plan_id = ? AND a.version > ? ORDER BY 1, 6"));
-    select.bind(known.version).bind(m_planId).bind(m_planId).bind(known.version);
+    // One statement for the rows and the version, so that they come from one
+    // snapshot. What is known of orders changes far less often: it is read
+    // only when the plan says a change since `known` wrote some.
+    SqlStatement select(m_db, QStringLiteral("SELECT p.base_date, p.day_width, p.version, "
+                                             "p.next_order_id, p.attributes_version, r.row_no, "
+                                             "r.label, r.day_cells, r.version, r.order_id "
+                                             "FROM korvelund.plans p "
+                                             "LEFT JOIN korvelund.plan_rows r "
+                                             "ON r.plan_id = p.id AND r.version > ? "
+                                             "WHERE p.id = ? ORDER BY r.row_no"));
+    select.bind(known.version).bind(m_planId);
     select.run();
     ServerPlan plan = known;
     bool found = false;
+    qint64 attributesVersion = 0;
     while (select.next()) {
-        if (select.value(0).toInt() == 1) {
-            const OrderId id = select.value(9).toInt();
-            const OrderAttributes attributes =
-                attributesFromColumns(select.value(10), select.value(11),
-                                      select.value(12).toString(), select.value(13).toString());
-            if (attributes.isEmpty())
-                plan.attributes.remove(id);
-            else
-                plan.attributes.insert(id, attributes);
-            plan.attributeVersions.insert(id, select.value(8).toLongLong());
-            continue;
-        }
         if (!found) {
-            plan.baseDate = select.value(1).toDate();
-            plan.dayWidth = select.value(2).toInt();
-            plan.version = select.value(3).toLongLong();
-            plan.nextOrderId = select.value(4).toInt();
+            plan.baseDate = select.value(0).toDate();
+            plan.dayWidth = select.value(1).toInt();
+            plan.version = select.value(2).toLongLong();
+            plan.nextOrderId = select.value(3).toInt();
+            attributesVersion = select.value(4).toLongLong();
             found = true;
         }
         if (select.value(5).isNull())
@@ -135,7 +119,32 @@ ServerPlan PlanQueries::loadSince(const ServerPlan& known, QList<int>* rowsRead)
     }
     if (!found)
         throw ServerError(QStringLiteral("Der Plan ist auf dem Server nicht mehr vorhanden."));
+    if (attributesVersion > known.version)
+        loadAttributesSince(plan, known.version);
     return plan;
+}
+
+void PlanQueries::loadAttributesSince(ServerPlan& plan, qint64 version) {
+    // A change after `version` may have been committed meanwhile: its
+    // attributes come along early, and its rows when it is announced.
+    SqlStatement select(m_db, QStringLiteral("SELECT order_id, version, progress, due_date, "
+                                             "array_to_string(predecessors, ','), "
+                                             "array_to_string(lag_days, ',') "
+                                             "FROM korvelund.order_attributes "
+                                             "WHERE plan_id = ? AND version > ?"));
+    select.bind(m_planId).bind(version);
+    select.run();
+    while (select.next()) {
+        const OrderId id = select.value(0).toInt();
+        const OrderAttributes attributes =
+            attributesFromColumns(select.value(2), select.value(3), select.value(4).toString(),
+                                  select.value(5).toString());
+        if (attributes.isEmpty())
+            plan.attributes.remove(id);
+        else
+            plan.attributes.insert(id, attributes);
+        plan.attributeVersions.insert(id, select.value(1).toLongLong());
+    }
 }
 
 namespace {

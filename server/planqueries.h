@@ -35,7 +35,7 @@ public:
     ServerPlan load();
     // `known` brought up to the server's plan: only the rows and attributes
     // written after known.version are read, with the plan's version, base
-    // date, width and next order number, in one snapshot.
+    // date, width and next order number (the rows in one snapshot with them).
     // `known` must be a plan as the server had it at its version. With
     // `rowsRead`, the rows read are added to it (the only ones that can differ).
     ServerPlan loadSince(const ServerPlan& known, QList<int>* rowsRead = nullptr);
@@ -70,6 +70,8 @@ public:
                                         const std::optional<QByteArray>& calendar = std::nullopt);
 
 private:
+    void loadAttributesSince(ServerPlan& plan, qint64 version);
+
     QSqlDatabase& m_db;
     int m_planId;
 };

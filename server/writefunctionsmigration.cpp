@@ -158,6 +158,8 @@ QStringList functions() {
                 "   END IF;"
                 "  END IF;"
                 "  UPDATE korvelund.plans SET version = version + 1,"
+                "   attributes_version = CASE WHEN p_attributes IS NULL THEN attributes_version"
+                "    ELSE version + 1 END,"
                 "   change_kind = kind, day_width = coalesce(p_day_width, day_width),"
                 "   next_order_id = CASE WHEN p_known_next IS NULL"
                 "    THEN greatest(next_order_id, coalesce(p_next_order_id, next_order_id))"
@@ -222,6 +224,8 @@ QStringList functions() {
                 "   RETURN NULL;"
                 "  END IF;"
                 "  UPDATE korvelund.plans SET version = version + 1,"
+                "   attributes_version = CASE WHEN p_attributes IS NULL THEN attributes_version"
+                "    ELSE version + 1 END,"
                 "   change_kind = 'fill', base_date = p_base_date,"
                 "   day_width = p_day_width,"
                 "   next_order_id = greatest(next_order_id, p_next_order_id)"
@@ -340,6 +344,13 @@ QStringList writeFunctionsMigration() {
                        " integer[], bytea[], bytea[], integer[], jsonb)"),
         QStringLiteral("DROP FUNCTION korvelund.write_calendar(integer, bigint, bytea)"),
     };
+    // The version of the last change that wrote what is known of orders: a
+    // client catching up reads those only when it is newer than its own.
+    steps << QStringLiteral("ALTER TABLE korvelund.plans ADD COLUMN attributes_version bigint"
+                            " NOT NULL DEFAULT 0");
+    steps << QStringLiteral("UPDATE korvelund.plans p SET attributes_version = coalesce("
+                            "(SELECT max(a.version) FROM korvelund.order_attributes a"
+                            " WHERE a.plan_id = p.id), 0)");
     steps += functions();
     steps += {
         QStringLiteral("COMMENT ON COLUMN korvelund.plan_changes.application IS"
