@@ -9,6 +9,7 @@ namespace {
 // check_versions is off. New orders' numbers (and links to them) move by
 // number_shift from known_next on.
 const QString WriteAttributes = QStringLiteral(
+    "  IF p_attributes IS NOT NULL THEN"
     "  FOR attribute IN SELECT * FROM pg_catalog.jsonb_to_recordset("
     "   coalesce(p_attributes, '[]'::jsonb)) AS a(order_id integer, version bigint,"
     "   progress integer, due_date date, predecessors integer[], lag_days integer[]) LOOP"
@@ -34,7 +35,8 @@ const QString WriteAttributes = QStringLiteral(
     "      MESSAGE = 'an order was written by another client';"
     "    END IF;"
     "   END IF;"
-    "  END LOOP;");
+    "  END LOOP;"
+    "  END IF;");
 
 // Refuses numbers the plan has not given yet (at or above its next number,
 // after new orders moved past the numbers given meanwhile). A number given
@@ -42,8 +44,7 @@ const QString WriteAttributes = QStringLiteral(
 // checked there through its index, it costs no scan of the plan.
 const QString CheckNumbers = QStringLiteral(
     "  IF (SELECT pg_catalog.max(CASE WHEN n >= known_next THEN n + number_shift ELSE n END)"
-    "   FROM pg_catalog.unnest(p_order_ids) AS n)"
-    "   >= (SELECT next_order_id FROM korvelund.plans WHERE id = p_plan) THEN"
+    "   FROM pg_catalog.unnest(p_order_ids) AS n) >= new_next THEN"
     "   RAISE EXCEPTION USING ERRCODE = 'KV002',"
     "    MESSAGE = 'order numbers must be below the next number';"
     "  END IF;");
@@ -115,6 +116,7 @@ QStringList functions() {
                 "  order_number integer;"
                 "  links integer[];"
                 "  known_next integer := p_known_next;"
+                "  new_next integer;"
                 "  check_versions boolean := true;"
                 "  row_count integer := coalesce(pg_catalog.cardinality(p_rows), 0);"
                 "  old_keys text[];"
@@ -167,9 +169,9 @@ QStringList functions() {
                 "    - p_known_next END"
                 "   WHERE id = p_plan AND base_date = coalesce(p_base_date, base_date)"
                 "   AND version = coalesce(p_version, version)"
-                "   RETURNING version, CASE WHEN p_known_next IS NULL THEN 0"
+                "   RETURNING version, next_order_id, CASE WHEN p_known_next IS NULL THEN 0"
                 "    ELSE next_order_id - coalesce(p_next_order_id, p_known_next) END"
-                "   INTO new_version, number_shift;"
+                "   INTO new_version, new_next, number_shift;"
                 "  IF new_version IS NULL THEN"
                 "   RETURN;"
                 "  END IF;"
@@ -214,6 +216,7 @@ QStringList functions() {
                 "  order_number integer;"
                 "  links integer[];"
                 "  known_next integer;"
+                "  new_next integer;"
                 "  number_shift integer := 0;"
                 "  check_versions boolean := false;"
                 " BEGIN"
@@ -229,7 +232,7 @@ QStringList functions() {
                 "   change_kind = 'fill', base_date = p_base_date,"
                 "   day_width = p_day_width,"
                 "   next_order_id = greatest(next_order_id, p_next_order_id)"
-                "   WHERE id = p_plan RETURNING version INTO new_version;"
+                "   WHERE id = p_plan RETURNING version, next_order_id INTO new_version, new_next;"
                 "  IF new_version IS NULL THEN"
                 "   RETURN NULL;"
                 "  END IF;"
