@@ -70,14 +70,15 @@ private:
     bool m_stepAside = false;
     bool m_savingRestore = false;
     QStringList m_refusals;
+    QString m_busyNotice; // a write the busy server did not take, for the state line
 };
 
-// Opens the chosen plan; with `importFiles` an empty server plan is filled
-// from the files in `configFolder`. Messages go to `messages`. A password the
-// server asks for is found through `asking` when given. False when neither the
-// server nor a copy of its plan can be read: the caller tells why (lastError).
-bool openServerPlan(ServerPlanStore& server, const QString& configFolder, bool importFiles,
-                    UserMessages& messages, const PasswordAsking* asking = nullptr);
+// Opens the chosen plan. Messages go to `messages`. A password the server asks
+// for is found through `asking` when given. False when neither the server nor
+// a copy of its plan can be read: the caller tells why (lastError). (Filling a
+// server plan from the files is --import-files, without a window.)
+bool openServerPlan(ServerPlanStore& server, UserMessages& messages,
+                    const PasswordAsking* asking = nullptr);
 
 // A remembered server that cannot be used never keeps the window shut: the
 // window shows the local plan, and its state line says why and offers
