@@ -2,7 +2,9 @@
 
 #include "datetext.h"
 #include "planchange.h"
+#include "plandocument.h"
 #include "planscreen.h"
+#include "seedsamples.h"
 #include "serverchoicedialog.h"
 #include "serverpassword.h"
 #include "serverplanstore.h"
@@ -29,6 +31,7 @@ SharedPlan::SharedPlan(ServerPlanStore& server, UserMessages& messages, QObject*
     // Losing and regaining the server is a state: told in the window's
     // state line, never in a box.
     connect(&m_server, &ServerPlanStore::reconnected, this, [this](const QString& notice) {
+        finishStartOnServer();
         showConnection();
         followServer();
         if (m_stateLine && m_server.mayWrite())
@@ -136,6 +139,12 @@ QString SharedPlan::planName() const {
 }
 
 RollDone SharedPlan::roll(const PlanDocument& plan, QDate today) {
+    if (!m_server.isOnline()) {
+        // Nothing rolls while the server is away (or busy): once it answers.
+        m_startWaiting = today;
+        followServer();
+        return {};
+    }
     if (m_seeding) {
         m_seeding = false;
         const ServerWriteResult result = m_server.fillEmptyPlan(serverPlanOf(plan));
@@ -153,6 +162,20 @@ RollDone SharedPlan::roll(const PlanDocument& plan, QDate today) {
     }
     followServer();
     return {};
+}
+
+void SharedPlan::finishStartOnServer() {
+    if (!m_startWaiting || !m_server.mayWrite())
+        return;
+    const QDate today = *std::exchange(m_startWaiting, std::nullopt);
+    // A plan nobody has written yet (made at this connection) starts with
+    // the samples as at a start; a fill by another PC first is kept.
+    if (m_server.isNewPlan()) {
+        PlanDocument samples;
+        (void)seedSampleOrders(samples, today);
+        (void)m_server.fillEmptyPlan(serverPlanOf(samples));
+    }
+    (void)m_server.rollStartDate(today);
 }
 
 void SharedPlan::refuse(const ServerWriteResult& result, bool setStepAside) {

@@ -4,6 +4,7 @@
 #include "servercalendar.h"
 #include "serverchoice.h"
 
+#include <QDate>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -54,6 +55,9 @@ private:
     // `rows`, only those rows (and the width) changed since it was last shown.
     void followServer(const QList<int>* rows = nullptr);
     void showConnection();
+    // The start-up's part on the server (a new plan's samples, the day's
+    // roll), when the server did not answer at the start: done once it does.
+    void finishStartOnServer();
 
     ServerPlanStore& m_server;
     UserMessages& m_messages;
@@ -64,6 +68,8 @@ private:
     // A plan that was never written gets the sample plan first; it is sent
     // as one fill at the start-up roll that follows the seeding.
     bool m_seeding = false;
+    // The day the start-up could not roll the plan on: the server was away.
+    std::optional<QDate> m_startWaiting;
     bool m_followQueued = false;
     // The rows to follow when only some changed; empty: any row may differ.
     std::optional<QList<int>> m_followRows;

@@ -1058,7 +1058,8 @@ void TestSharedPlanWindow::ordersKeepTheirNumbersBetweenWindows() {
 // Another login holds the lock of setting up the database (any login may
 // take it) while the database still needs setting up: the window opens
 // within the lock's bound, read-only, says why in its state line, and opens
-// the plan for editing by itself once the lock is gone.
+// the plan for editing by itself once the lock is gone, seeded and rolled
+// as a start would have.
 void TestSharedPlanWindow::aSetUpHeldElsewhereOpensReadOnlyAndRetries() {
     const QString database = QStringLiteral("einrichten");
     QVERIFY(m_postgres.createDatabase(database));
@@ -1105,6 +1106,14 @@ void TestSharedPlanWindow::aSetUpHeldElsewhereOpensReadOnlyAndRetries() {
         QTRY_VERIFY(client->find<QPushButton>("btnNewOrder")->isEnabled());
         QVERIFY(!client->stateLine().contains(QStringLiteral("eingerichtet")));
         QVERIFY(client->server->mayWrite());
+        // What the start could not do on the server is done now: the new
+        // plan gets the samples and stands on today, in both.
+        QTRY_VERIFY(client->table().cell(0, 1).contains("Schlumpf"));
+        QCOMPARE(client->server->table().rowCells(1), client->table().rowCells(1));
+        const QDate today = client->store->timeline().today();
+        QVERIFY(client->server->baseDate() < today);
+        QVERIFY(client->server->baseDate().daysTo(today) < client->table().colCount() - 1);
+        QCOMPARE(client->store->baseDate(), client->server->baseDate());
         renameOrderAtOnce(*client, 1, QStringLiteral("Endlich"));
         QVERIFY(client->server->table().cell(0, 1).contains("|Endlich"));
         QVERIFY(client->messages.errors.isEmpty());
