@@ -4,6 +4,7 @@
 #include "calendartext.h"
 #include "commandline.h"
 #include "configfolder.h"
+#include "countedtext.h"
 #include "exportcommand.h"
 #include "importcommand.h"
 #include "planstore.h"
@@ -77,9 +78,10 @@ int runImportFilesCommand(const CommandLine& command, int& argc, char** argv) {
         calendar = calendarFileContent(read.settings);
     }
 
+    const ServerChoice choice = chosenServer(command, folder);
     ServerOptions options;
-    options.connection = chosenServer(command, folder).connection;
-    options.planName = chosenServer(command, folder).planName;
+    options.connection = choice.connection;
+    options.planName = choice.planName;
     ServerPlanStore server(options);
     server.open();
     if (!server.isOnline())
@@ -98,10 +100,9 @@ int runImportFilesCommand(const CommandLine& command, int& argc, char** argv) {
     if (!written.saved())
         return refuse(ExitServerUnwritable, {written.message});
     warn(warnings);
-    QTextStream(stdout) << QStringLiteral("%1 Aufträge%2 in den Plan „%3“ auf dem Server "
-                                          "eingelesen.")
-                               .arg(orderCount(local.table()))
-                               .arg(calendar ? QStringLiteral(" und der Kalender") : QString(),
+    QTextStream(stdout) << QStringLiteral("%1%2 in den Plan „%3“ auf dem Server eingelesen.")
+                               .arg(ordersText(orderCount(local.table())),
+                                    calendar ? QStringLiteral(" und der Kalender") : QString(),
                                     options.planName)
                         << '\n';
     return ExitSuccess;

@@ -10,11 +10,11 @@
 #include "serverplanstore.h"
 #include "settingsfile.h"
 #include "sqlhelpers.h"
+#include "testfiles.h"
 #include "testpostgres.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -25,15 +25,10 @@ namespace {
 
 const QDate Base(2026, 11, 2);
 
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
 // Three orders numbered 7, 3 and 9 (as a plan that was sorted and edited
-// leaves them), something known of two of them, width 12, Bavaria's
-// holidays and a closure.
+// leaves them), something known of two of them, width 12, and a calendar
+// with all it can hold: Bavaria's holidays, a closure, a group's downtime,
+// Saturdays worked and durations in working days.
 struct LocalPlan {
     PlanTable table;
     QMap<OrderId, OrderAttributes> attributes;
@@ -52,7 +47,11 @@ struct LocalPlan {
         attributes.insert(3, {60, QDate(2026, 12, 18), {}});
         attributes.insert(9, {0, {}, {{3, 2}, {7, 0}}});
         calendar.state = FederalState::BY;
-        calendar.closures = {{QDate(2026, 12, 24), QDate(2026, 12, 31), QStringLiteral("Ruhe")}};
+        calendar.closures = {{QDate(2026, 12, 24), QDate(2026, 12, 31), QStringLiteral("Ruhe")},
+                             {QDate(2026, 11, 16), QDate(2026, 11, 18), QStringLiteral("Wartung"),
+                              QStringLiteral("Presse")}};
+        calendar.workingWeekdays = 0x3F; // Monday to Saturday
+        calendar.durationInWorkingDays = true;
     }
 
     void writeTo(const QString& folder) const {
@@ -62,10 +61,10 @@ struct LocalPlan {
         settings.writeString(QStringLiteral("StartDateSTR"), QStringLiteral("Value"),
                              Base.toString(QStringLiteral("dd.MM.yyyy")));
         settings.writeInteger(QStringLiteral("GridCellSize"), QStringLiteral("Value"), 12);
-        writeAll(QDir(folder).filePath(QStringLiteral("KALENDER.INI")),
-                 calendarFileContent(calendar));
-        writeAll(QDir(folder).filePath(OrderInfo::fileName()),
-                 OrderInfo::content(table, 12, attributes));
+        QVERIFY(writeBytes(QDir(folder).filePath(QStringLiteral("KALENDER.INI")),
+                           calendarFileContent(calendar)));
+        QVERIFY(writeBytes(QDir(folder).filePath(OrderInfo::fileName()),
+                           OrderInfo::content(table, 12, attributes)));
     }
 };
 
@@ -101,10 +100,8 @@ class TestImportFiles : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
-            QSKIP("Qt's PostgreSQL driver is missing (libqt6sql6-psql)");
         QString whyNot;
-        if (!m_postgres.start(&whyNot))
+        if (!startForQtDriver(m_postgres, &whyNot))
             QSKIP(qPrintable(whyNot));
         // The schema set up, so that the plans can be counted from the start.
         QVERIFY(openPlan(QStringLiteral("Einrichten"))->isOnline());
@@ -143,9 +140,7 @@ private Q_SLOTS:
                                             "JOIN korvelund.plans p ON p.id = c.plan_id WHERE "
                                             "p.name = 'Umzug'")),
                  1);
-        QFile orders(ordersFilePath(folder));
-        QVERIFY(orders.open(QIODevice::ReadOnly));
-        QCOMPARE(orders.readAll(), ordersBefore);
+        QCOMPARE(readBytes(ordersFilePath(folder)), ordersBefore);
 
         // A plan with orders is never filled again: its own exit code, and
         // nothing changes on the server.
@@ -154,6 +149,30 @@ private Q_SLOTS:
         QVERIFY2(again.err.contains(QStringLiteral("enthält schon Aufträge")),
                  qPrintable(again.err));
         QCOMPARE(openPlan(QStringLiteral("Umzug"))->version(), qint64(1));
+    }
+
+    // One order and no KALENDER.INI: the line says so in its own words, and
+    // the server plan keeps the calendar it had (none).
+    void oneOrderWithoutACalendar() {
+        const QString folder = m_home.filePath(QStringLiteral("einer"));
+        QVERIFY(QDir().mkpath(folder));
+        PlanTable table;
+        table.setCell(0, 1, "Presse|Deckel (05.11.2026 - 08.11.2026)");
+        for (int col = 3; col < 6; ++col)
+            table.setCell(col, 1, "255");
+        writeOrdersFile(table, ordersFilePath(folder));
+        SettingsFile settings(settingsFilePath(folder));
+        settings.writeString(QStringLiteral("StartDateSTR"), QStringLiteral("Value"),
+                             Base.toString(QStringLiteral("dd.MM.yyyy")));
+
+        const Run moved = importFiles(QStringLiteral("Einer"), folder);
+        QVERIFY2(moved.exitCode == 0, qPrintable(moved.err));
+        QCOMPARE(moved.out,
+                 QStringLiteral("1 Auftrag in den Plan „Einer“ auf dem Server eingelesen.\n"));
+        QVERIFY(!QFile::exists(QDir(folder).filePath(QStringLiteral("KALENDER.INI"))));
+        const auto server = openPlan(QStringLiteral("Einer"));
+        QCOMPARE(server->ordersFileBytes(), ordersFileContent(table));
+        QCOMPARE(server->calendarContent(), QByteArray());
     }
 
     // Nothing to take, or nothing that is a plan: told, exit code 2, and no
@@ -172,7 +191,7 @@ private Q_SLOTS:
         const QString folder = m_home.filePath(plan);
         QVERIFY(QDir().mkpath(folder));
         if (!orders.isEmpty())
-            writeAll(ordersFilePath(folder), orders);
+            QVERIFY(writeBytes(ordersFilePath(folder), orders));
         const Run refused = importFiles(plan, folder);
         QCOMPARE(refused.exitCode, 2);
         QVERIFY2(refused.err.contains(told), qPrintable(refused.err));
