@@ -1,7 +1,7 @@
 // --import-csv on a server plan, run as the real program against a
 // throw-away PostgreSQL cluster: one transaction, the rows as the file
 // import writes them, nothing on a refusal; and what only reads (--export,
-// --history, a refused import) makes no plan.
+// --history, a refused --import-csv or --import-ics) makes no plan.
 #include "configfolder.h"
 #include "headlessrun.h"
 #include "ordersfile.h"
@@ -211,6 +211,25 @@ private slots:
         QCOMPARE(queryNumber(connection, QStringLiteral("SELECT count(*) FROM "
                                                         "korvelund.plan_rows")),
                  0);
+
+        // A calendar likewise, refused by a fault found only against the
+        // plan: more events than a new plan has free rows. Once taken, the
+        // plan is made with its orders.
+        const QByteArray event =
+            "BEGIN:VEVENT\r\nSUMMARY:Prüfen\r\nDTSTART;VALUE=DATE:" +
+            QDate::currentDate().addDays(5).toString(QStringLiteral("yyyyMMdd")).toLatin1() +
+            "\r\nEND:VEVENT\r\n";
+        const QString ics = m_home.filePath(QStringLiteral("frisch.ics"));
+        QVERIFY(writeBytes(ics, "BEGIN:VCALENDAR\r\n" + event.repeated(50) + "END:VCALENDAR\r\n"));
+        const Run tooMany = run({QStringLiteral("--import-ics"), ics});
+        QCOMPARE(tooMany.exitCode, 4);
+        QVERIFY2(tooMany.err.contains(QStringLiteral("50 Aufträge neu, aber nur 49 freie Zeilen")),
+                 qPrintable(tooMany.err));
+        QCOMPARE(queryNumber(connection, plans), 0);
+        QVERIFY(writeBytes(ics, "BEGIN:VCALENDAR\r\n" + event.repeated(2) + "END:VCALENDAR\r\n"));
+        const Run taken = run({QStringLiteral("--import-ics"), ics});
+        QVERIFY2(taken.exitCode == 0, qPrintable(taken.err));
+        QCOMPARE(queryNumber(connection, plans), 1);
     }
 };
 
