@@ -97,12 +97,10 @@ Record TestServerForgery::record() const {
 }
 
 void TestServerForgery::initTestCase() {
-    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
-        QSKIP("Qt's PostgreSQL driver is missing (libqt6sql6-psql)");
     QString whyNot;
     TestPostgres::Settings tcp;
     tcp.tcp = true;
-    if (!m_server.start(&whyNot, tcp))
+    if (!startForQtDriver(m_server, &whyNot, tcp))
         QSKIP(qPrintable(whyNot));
     QVERIFY(m_server.createDatabase(QStringLiteral("werkstatt")));
     const QString owner = as(QStringLiteral("postgres"));

@@ -17,7 +17,6 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -59,10 +58,8 @@ private:
 
 void TestFailover::initTestCase() {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
-        QSKIP("Qt's PostgreSQL driver is missing (libqt6sql6-psql)");
     QString whyNot;
-    if (!m_primary.start(&whyNot))
+    if (!startForQtDriver(m_primary, &whyNot))
         QSKIP(qPrintable(whyNot));
     QVERIFY2(m_standby.startStandby(m_primary, &whyNot), qPrintable(whyNot));
     // Every commit waits for the standby: what a window was told is saved
