@@ -12,6 +12,13 @@ entry=${3:?usage: desktop-window.sh KORVELUND XDRIVE DESKTOP_ENTRY}
 
 fail() {
     echo "FAIL: $*" >&2
+    # What the screen shows, to tell a slow program from a lost window.
+    if [ -n "${DISPLAY:-}" ]; then
+        for window in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+            echo "  window $window: $(xdotool getwindowname "$window" 2>/dev/null)" >&2
+        done
+    fi
+    [ -f "${work:-}/x11.log" ] && sed 's/^/  program: /' "$work/x11.log" >&2
     exit 1
 }
 for tool in Xvfb xdotool xprop weston; do
