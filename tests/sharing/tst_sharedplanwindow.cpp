@@ -157,6 +157,7 @@ private Q_SLOTS:
     void initTestCase();
     void aNewPlanStartsWithTheSamples();
     void twoWindowsEditDifferentRowsAndBothSurvive();
+    void anUndoTakesBackOnlyItsOwnStep();
     void aChangeAppearsInTheOtherWindowWithinASecond();
     void aConflictOnTheSameRowIsToldAndNothingIsLost();
     void aDragReachesTheOtherWindowAsOneChange();
@@ -286,6 +287,25 @@ void TestSharedPlanWindow::twoWindowsEditDifferentRowsAndBothSurvive() {
     QVERIFY(a->server->table().cell(0, 2).contains("|Von B"));
     QVERIFY(a->messages.errors.isEmpty());
     QVERIFY(b->messages.errors.isEmpty());
+}
+
+// A's undo takes back A's change, not B's change to another row made since.
+void TestSharedPlanWindow::anUndoTakesBackOnlyItsOwnStep() {
+    const auto a = startClient(QStringLiteral("Undo"));
+    const auto b = startClient(QStringLiteral("Undo"));
+    const QByteArray first = a->table().cell(0, 1);
+    renameOrder(*a, 1, QStringLiteral("Von A"));
+    QTRY_VERIFY_WITH_TIMEOUT(b->table().cell(0, 1).contains("|Von A"), 2000);
+    renameOrderAtOnce(*b, 2, QStringLiteral("Von B"));
+    QTRY_VERIFY_WITH_TIMEOUT(a->table().cell(0, 2).contains("|Von B"), 2000);
+    a->find<QAction>("actUndo")->trigger();
+    QCOMPARE(a->table().cell(0, 1), first);
+    QVERIFY(a->table().cell(0, 2).contains("|Von B"));
+    QCOMPARE(a->server->table().cell(0, 1), first);
+    QVERIFY(a->server->table().cell(0, 2).contains("|Von B"));
+    QTRY_VERIFY_WITH_TIMEOUT(b->table().cell(0, 1) == first, 2000);
+    QVERIFY(b->table().cell(0, 2).contains("|Von B"));
+    QVERIFY2(a->messages.errors.isEmpty(), qPrintable(a->messages.errors.join(u'\n')));
 }
 
 void TestSharedPlanWindow::aChangeAppearsInTheOtherWindowWithinASecond() {
