@@ -1,6 +1,7 @@
 #include "plandocument.h"
 
 #include "orderlabel.h"
+#include "planorders.h"
 #include "roll.h"
 
 #include <QScopeGuard>
@@ -16,6 +17,7 @@ PlanChanges& PlanChanges::operator|=(const PlanChanges& other) {
     baseDate = baseDate || other.baseDate;
     dayWidth = dayWidth || other.dayWidth;
     calendar = calendar || other.calendar;
+    archive = archive || other.archive;
     daysRolled += other.daysRolled;
     return *this;
 }
@@ -39,6 +41,7 @@ PlanSnapshot PlanDocument::snapshot() const {
     plan.dayWidth = m_dayWidth;
     plan.nextOrderId = m_nextOrderId;
     plan.attributes = m_attributes;
+    plan.archive = m_archive;
     plan.calendar = m_calendar;
     return plan;
 }
@@ -60,7 +63,12 @@ void PlanDocument::keepOrderNumber(int row) {
 }
 
 void PlanDocument::numberEveryOrder() {
+    // An archived order's number stays taken: a row holding it gets another.
     QSet<OrderId> seen;
+    for (const ArchivedOrder& archived : std::as_const(m_archive)) {
+        seen.insert(archived.order.id);
+        m_nextOrderId = std::max(m_nextOrderId, archived.order.id + 1);
+    }
     for (int row = 1; row < m_table.rowCount(); ++row) {
         const OrderId id = m_table.orderId(row);
         if (id > 0 && !m_table.isFreeRow(row))
@@ -173,6 +181,47 @@ void PlanDocument::setAttributes(OrderId id, const OrderAttributes& attributes) 
     Q_EMIT rowsChanged(row, row);
 }
 
+void PlanDocument::archiveOrder(int row, QDate archivedOn) {
+    if (row < 1 || row >= m_table.rowCount() || m_table.isFreeRow(row))
+        return;
+    ArchivedOrder archived;
+    archived.archivedOn = archivedOn;
+    for (const PlanOrder& order : planOrders(*this)) {
+        if (order.row == row)
+            archived.order = order;
+    }
+    archived.order.row = 0;
+    m_attributes.remove(archived.order.id);
+    m_archive.append(archived);
+    m_table.clearRow(row);
+    m_unsaved.orders = true;
+    m_unsaved.orderInfo = true;
+    m_unsaved.archive = true;
+    Q_EMIT rowsChanged(row, row);
+    Q_EMIT archiveChanged();
+}
+
+bool PlanDocument::restoreArchived(OrderId id, int row) {
+    const qsizetype index = archiveIndexOf(m_archive, id);
+    if (index < 0 || row < 1 || row >= m_table.rowCount() || !m_table.isFreeRow(row))
+        return false;
+    const PlanOrder order = m_archive.takeAt(index).order;
+    writeOrder(m_table, row, order, baseDate(), m_dates);
+    // Its number, unless an outside edit gave it to an order of the plan.
+    m_table.setOrderId(row, m_table.rowOfOrder(id) < 1 ? id : m_nextOrderId++);
+    OrderAttributes known;
+    known.progress = order.progress;
+    known.dueDate = order.dueDate;
+    if (!known.isEmpty())
+        m_attributes.insert(m_table.orderId(row), known);
+    m_unsaved.orders = true;
+    m_unsaved.orderInfo = true;
+    m_unsaved.archive = true;
+    Q_EMIT rowsChanged(row, row);
+    Q_EMIT archiveChanged();
+    return true;
+}
+
 void PlanDocument::changeBaseDate(QDate date) {
     if (date == baseDate())
         return;
@@ -216,6 +265,12 @@ void PlanDocument::restore(const PlanSnapshot& plan, const QList<int>* rows) {
     // An order number once given is never given again, not even after an
     // undo took its order away.
     const OrderId next = std::max(plan.nextOrderId, m_nextOrderId);
+    const bool archiveDiffers = plan.archive != m_archive;
+    if (archiveDiffers) {
+        m_archive = plan.archive;
+        m_unsaved.archive = true;
+        m_unsaved.orderInfo = true;
+    }
     if (next != m_nextOrderId || plan.attributes != m_attributes) {
         m_nextOrderId = next;
         const QMap<OrderId, OrderAttributes> before = std::exchange(m_attributes, plan.attributes);
@@ -279,6 +334,8 @@ void PlanDocument::restore(const PlanSnapshot& plan, const QList<int>* rows) {
         m_unsaved.baseDate = true;
         Q_EMIT baseDateChanged();
     }
+    if (archiveDiffers)
+        Q_EMIT archiveChanged();
 }
 
 void PlanDocument::resetOrders(const PlanSnapshot& plan) {
@@ -292,11 +349,13 @@ void PlanDocument::resetOrders(const PlanSnapshot& plan) {
             m_unsaved.baseDate = true;
             Q_EMIT baseDateChanged();
         }
+        Q_EMIT archiveChanged();
     });
     m_table = plan.table;
     m_timeline.setBaseDate(plan.baseDate);
     m_nextOrderId = std::max<OrderId>(plan.nextOrderId, 1);
     m_attributes = plan.attributes;
+    m_archive = plan.archive;
     numberEveryOrder();
 }
 

@@ -2,6 +2,7 @@
 
 #include "datetext.h"
 #include "orderlabel.h"
+#include "plandocument.h"
 #include "plantable.h"
 
 namespace korvelund {
@@ -26,6 +27,7 @@ QList<PlanOrder> planOrders(const PlanTable& table, QDate baseDate, const DateTe
         const std::vector<QByteArray>& cells = table.rowCells(row);
         PlanOrder order;
         order.row = row;
+        order.id = table.orderId(row);
         order.group = labelGroup(cells[0]);
         order.name = labelName(cells[0]);
 
@@ -45,6 +47,16 @@ QList<PlanOrder> planOrders(const PlanTable& table, QDate baseDate, const DateTe
                 order.firstDay = baseDate;
         }
         orders.append(order);
+    }
+    return orders;
+}
+
+QList<PlanOrder> planOrders(const PlanDocument& plan) {
+    QList<PlanOrder> orders = planOrders(plan.table(), plan.baseDate(), plan.dates());
+    for (PlanOrder& order : orders) {
+        const OrderAttributes known = plan.attributes(order.id);
+        order.progress = known.progress;
+        order.dueDate = known.dueDate;
     }
     return orders;
 }

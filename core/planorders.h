@@ -1,5 +1,7 @@
 #pragma once
 
+#include "orderid.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QList>
@@ -7,25 +9,34 @@
 namespace korvelund {
 
 class DateText;
+class PlanDocument;
 class PlanTable;
 
-// One order as it leaves the program: what the window's fields show of it.
+// One order as it leaves the program: what the window's fields show of it,
+// its number and what the plan knows of its progress and due date.
 struct PlanOrder {
     int row = 0;
+    OrderId id = 0;       // "Nr."; 0: none (a spreadsheet line without one)
     QByteArray group;     // the label's group, trimmed
     QByteArray name;      // the label's name, trimmed
     QDate firstDay;       // the first occupied day
     int duration = 0;     // occupied days from firstDay on; 0: none
     QByteArray colorCode; // the first occupied day cell's text, as it stands
+    int progress = 0;     // "Fertig", in percent
+    QDate dueDate;        // "Liefertermin"; invalid: none
 
     QDate lastDay() const { return firstDay.addDays(duration - 1); }
+    bool operator==(const PlanOrder&) const = default;
 };
 
 // The order rows of the table, top to bottom. Start and duration come from
 // the first run of occupied day cells, as the window reads them. An order
 // without one keeps the start its label names (read in `dates`, the plan's
 // date text), else the base date, and a duration of 0.
+// Each order carries the number its row carries.
 QList<PlanOrder> planOrders(const PlanTable& table, QDate baseDate, const DateText& dates);
+// The same for the plan document, with the progress and due date it knows.
+QList<PlanOrder> planOrders(const PlanDocument& plan);
 
 // Writes the order into `row` as the add command writes one: the label from
 // group, name, first day and duration (dates in `dates`), every day cell
