@@ -10,6 +10,8 @@ namespace {
 
 const QString CalendarSection = QStringLiteral("Kalender");
 const QString ClosureSection = QStringLiteral("Betriebsruhe");
+const QString MachineSection = QStringLiteral("Maschinen");
+const QString DowntimeSection = QStringLiteral("Stillstand");
 const QString StateKey = QStringLiteral("Bundesland");
 const QString RangeMark = QStringLiteral("..");
 
@@ -69,6 +71,12 @@ public:
         case Section::Closures:
             readClosure(number, line);
             return;
+        case Section::Machines:
+            readMachine(number, line);
+            return;
+        case Section::Downtimes:
+            readDowntime(number, line);
+            return;
         }
     }
 
@@ -77,13 +85,17 @@ public:
     }
 
 private:
-    enum class Section { None, Unknown, Calendar, Closures };
+    enum class Section { None, Unknown, Calendar, Closures, Machines, Downtimes };
 
     void enterSection(int number, const QString& name) {
         if (name.compare(CalendarSection, Qt::CaseInsensitive) == 0) {
             m_section = Section::Calendar;
         } else if (name.compare(ClosureSection, Qt::CaseInsensitive) == 0) {
             m_section = Section::Closures;
+        } else if (name.compare(MachineSection, Qt::CaseInsensitive) == 0) {
+            m_section = Section::Machines;
+        } else if (name.compare(DowntimeSection, Qt::CaseInsensitive) == 0) {
+            m_section = Section::Downtimes;
         } else {
             m_section = Section::Unknown;
             problem(number, QStringLiteral("Unbekannter Abschnitt %1; seine Zeilen wurden nicht "
@@ -112,6 +124,92 @@ private:
         }
         m_stateRead = true;
         result.settings.state = *state;
+    }
+
+    // "Maschine 1=2": the group's capacity (a group may hold "=", the
+    // number never does).
+    void readMachine(int number, QStringView line) {
+        const qsizetype equals = line.lastIndexOf(u'=');
+        const QString group = equals < 0 ? QString() : cleanMachineGroup(line.first(equals));
+        bool ok = false;
+        const int capacity = equals < 0 ? 0 : line.sliced(equals + 1).trimmed().toInt(&ok);
+        if (group.isEmpty() || !ok || capacity < 1 || capacity > MachineSettings::MaxCapacity) {
+            problem(number, QStringLiteral("%1 ist keine Kapazität (erwartet wird Gruppe=Anzahl, "
+                                           "1 bis %2).")
+                                .arg(quoted(line.toString()))
+                                .arg(MachineSettings::MaxCapacity));
+            return;
+        }
+        if (!machineRoom(number, group))
+            return;
+        MachineSettings machine = result.settings.machine(group);
+        machine.group = group;
+        machine.capacity = capacity;
+        result.settings.setMachine(machine);
+    }
+
+    // "2027-01-04..2027-01-08=Maschine 1|Wartung": a machine's own downtime.
+    void readDowntime(int number, QStringView line) {
+        const qsizetype equals = line.indexOf(u'=');
+        const qsizetype bar = equals < 0 ? -1 : line.indexOf(u'|', equals + 1);
+        const QString group =
+            bar < 0 ? QString() : cleanMachineGroup(line.sliced(equals + 1, bar - equals - 1));
+        if (bar < 0 || group.isEmpty()) {
+            problem(number, QStringLiteral("%1 ist kein Stillstand (erwartet wird "
+                                           "JJJJ-MM-TT..JJJJ-MM-TT=Gruppe|Text).")
+                                .arg(quoted(line.toString())));
+            return;
+        }
+        const std::optional<Closure> downtime =
+            readRange(number, line.first(equals), line.sliced(bar + 1));
+        if (!downtime || !machineRoom(number, group))
+            return;
+        MachineSettings machine = result.settings.machine(group);
+        if (machine.downtimes.size() >= CalendarSettings::MaxClosures)
+            return;
+        machine.downtimes.append(*downtime);
+        result.settings.setMachine(machine);
+    }
+
+    // Room for one more machine, or `group` is one already.
+    bool machineRoom(int number, const QString& group) {
+        const bool known =
+            std::any_of(result.settings.machines.begin(), result.settings.machines.end(),
+                        [&](const MachineSettings& each) {
+                            return each.group.compare(group, Qt::CaseInsensitive) == 0;
+                        });
+        if (known || result.settings.machines.size() < CalendarSettings::MaxMachines)
+            return true;
+        if (!m_tooManyMachines)
+            problem(number, QStringLiteral("Mehr als %1 Maschinen; die weiteren wurden nicht "
+                                           "gelesen.")
+                                .arg(CalendarSettings::MaxMachines));
+        m_tooManyMachines = true;
+        return false;
+    }
+
+    // A stretch "first..last" (or one day) with its text, or nothing (told).
+    std::optional<Closure> readRange(int number, QStringView rangeText, QStringView rawText) {
+        const QStringView range = rangeText.trimmed();
+        const qsizetype mark = range.indexOf(RangeMark);
+        const QDate first = parseDate(mark < 0 ? range : range.first(mark).trimmed());
+        const QDate last = mark < 0 ? first : parseDate(range.sliced(mark + 2).trimmed());
+        if (!first.isValid() || !last.isValid()) {
+            problem(number, QStringLiteral("%1 ist kein Zeitraum (erwartet wird "
+                                           "JJJJ-MM-TT..JJJJ-MM-TT).")
+                                .arg(quoted(range.toString())));
+            return std::nullopt;
+        }
+        if (last < first) {
+            problem(number, QStringLiteral("Im Zeitraum %1 liegt der letzte Tag vor dem ersten.")
+                                .arg(quoted(range.toString())));
+            return std::nullopt;
+        }
+        const QString raw = rawText.trimmed().toString();
+        if (raw.size() > CalendarSettings::MaxClosureTextLength)
+            problem(number, QStringLiteral("Der Text ist länger als %1 Zeichen und wurde gekürzt.")
+                                .arg(CalendarSettings::MaxClosureTextLength));
+        return Closure{first, last, cleanClosureText(raw)};
     }
 
     void readClosure(int number, QStringView line) {
@@ -150,6 +248,7 @@ private:
     Section m_section = Section::None;
     bool m_stateRead = false;
     bool m_tooMany = false;
+    bool m_tooManyMachines = false;
 };
 
 } // namespace
@@ -171,6 +270,32 @@ QByteArray calendarFileContent(const CalendarSettings& settings) {
         if (closure.last != closure.first)
             text += RangeMark + dateText(closure.last);
         text += QLatin1Char('=') + cleanClosureText(closure.text) + QLatin1Char('\n');
+    }
+    // The machines only when one differs from the default: a plan without
+    // keeps the file it had.
+    if (settings.machines.isEmpty())
+        return text.toUtf8();
+    text += QStringLiteral("\n; Maschinen: Gruppe=Aufträge zugleich (ohne Eintrag 1).\n"
+                           "; Stillstand: erster Tag..letzter Tag=Gruppe|Text.\n[") +
+            MachineSection + QStringLiteral("]\n");
+    for (const MachineSettings& machine : settings.machines) {
+        const QString group = cleanMachineGroup(machine.group);
+        if (!group.isEmpty())
+            text +=
+                group + QLatin1Char('=') + QString::number(machine.capacity) + QLatin1Char('\n');
+    }
+    text += QStringLiteral("\n[") + DowntimeSection + QStringLiteral("]\n");
+    for (const MachineSettings& machine : settings.machines) {
+        const QString group = cleanMachineGroup(machine.group);
+        for (const Closure& downtime : machine.downtimes) {
+            if (group.isEmpty() || !downtime.isValid() || downtime.last.year() > 9999)
+                continue;
+            text += dateText(downtime.first);
+            if (downtime.last != downtime.first)
+                text += RangeMark + dateText(downtime.last);
+            text += QLatin1Char('=') + group + QLatin1Char('|') + cleanClosureText(downtime.text) +
+                    QLatin1Char('\n');
+        }
     }
     return text.toUtf8();
 }

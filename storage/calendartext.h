@@ -18,6 +18,15 @@ namespace korvelund {
 //   2026-12-24..2027-01-01=Betriebsruhe
 //   2027-03-15=Inventur
 //
+// and, only when a machine differs from the default (one order at a time,
+// no downtime of its own), its capacity and its own downtimes:
+//
+//   [Maschinen]
+//   Maschine 1=2
+//
+//   [Stillstand]
+//   2027-01-04..2027-01-08=Maschine 1|Wartung
+//
 // Lines starting with ";" or "#" are comments; a file written by the
 // program starts with a few that explain the entries.
 QByteArray calendarFileContent(const CalendarSettings& settings);
