@@ -45,21 +45,24 @@ void importOrdersFile(const QString& path, PlanGrid& grid, PlanHistory& history,
         messages.showError(readOnlyText());
         return;
     }
-    const OrderCsvReading reading = readOrderCsvFile(path, freeRowCount(store.table()));
+    const OrderCsvReading reading =
+        readOrderCsvFile(path, freeRowCount(store.table()), planOrderNumbers(store.document()));
     if (!reading.ok()) {
         messages.showError(QStringLiteral("Aus %1 wurde nichts eingelesen:\n%2")
                                .arg(QDir::toNativeSeparators(path), reading.faults.join(u'\n')));
         return;
     }
-    ImportOrdersCommand import(reading.orders);
+    ImportOrdersCommand import(reading.orders, {reading.hasProgress, reading.hasDueDate});
     const Outcome outcome = history.run(import);
-    if (!import.added().isEmpty()) {
-        showOrder(grid, import.added().constFirst(), store.baseDate());
+    // The cursor onto the first order added, else the first one changed.
+    const QList<PlanOrder>& shown = import.added().isEmpty() ? import.changed() : import.added();
+    if (!shown.isEmpty()) {
+        showOrder(grid, shown.constFirst(), store.baseDate());
         grid.fitLabelColumn();
         grid.setFocus();
     }
     messages.show(outcome);
-    if (outcome.succeeded() && !import.added().isEmpty())
+    if (outcome.succeeded())
         messages.showInformation(import.report(store.document()));
 }
 

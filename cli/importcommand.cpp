@@ -94,7 +94,8 @@ private:
 // plan (no ORDERS.TXT yet) first gets the base date its orders need.
 std::optional<Refusal> importInto(PlanStore& store, const QString& path, bool freshPlan,
                                   QString* report) {
-    const OrderCsvReading reading = readOrderCsvFile(path, freeRowCount(store.table()));
+    const OrderCsvReading reading =
+        readOrderCsvFile(path, freeRowCount(store.table()), planOrderNumbers(store.document()));
     if (!reading.ok())
         return Refusal{ExitImportRefused,
                        reading.faults + QStringList{QStringLiteral("Eingelesen wurde nichts.")}};
@@ -107,7 +108,7 @@ std::optional<Refusal> importInto(PlanStore& store, const QString& path, bool fr
             return Refusal{ExitPlanUnwritable, stored.errors() + QStringList{QStringLiteral(
                                                                      "Eingelesen wurde nichts.")}};
     }
-    ImportOrdersCommand import(reading.orders);
+    ImportOrdersCommand import(reading.orders, {reading.hasProgress, reading.hasDueDate});
     PlanHistory history(store);
     const Outcome saved = history.run(import);
     if (!saved.succeeded())

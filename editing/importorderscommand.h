@@ -4,16 +4,30 @@
 #include "planorders.h"
 
 #include <QList>
+#include <QSet>
 
 namespace korvelund {
 
-// "Aus CSV importieren": orders read from a file, each into the topmost free
-// row, in the file's order, saved once. When the plan has fewer free rows
-// than orders, nothing is added. The window runs it as one step of the
-// history; the command line runs it on a plan without a view.
+// Which of the optional columns of an import the file has.
+struct ImportColumns {
+    bool progress = false;
+    bool dueDate = false;
+};
+
+// "Aus CSV importieren": orders read from a file, in the file's order. An
+// order whose number (PlanOrder::id) is one of the plan's changes that order
+// in its row: dates, duration, name, group, colour and, when `columns` says
+// the file has them, progress and due date; one that is just as the plan has
+// it is left alone. Every other order (no number, or one the plan does not
+// have) goes into the topmost free row with a number of its own. When the
+// plan has fewer free rows than orders to add, nothing changes at all. The
+// window runs it as one step of the history; the command line runs it on a
+// plan without a view.
 class ImportOrdersCommand : public PlanCommand {
 public:
-    explicit ImportOrdersCommand(QList<PlanOrder> orders);
+    using Columns = ImportColumns;
+
+    explicit ImportOrdersCommand(QList<PlanOrder> orders, Columns columns = {});
 
     static QString caption();
     QString name() const override { return caption(); }
@@ -21,13 +35,25 @@ public:
 
     // The orders as placed: `row` is where each went (empty when refused).
     const QList<PlanOrder>& added() const { return m_added; }
-    // What was added, in German: how many, and each order's label and row.
+    // The orders of the plan that the file changed, with their rows.
+    const QList<PlanOrder>& changed() const { return m_changed; }
+    // What was added and what was changed, in German: how many, and each
+    // order's label and row; that nothing was when the file matches the plan.
     QString report(const PlanDocument& plan) const;
 
 private:
+    // Writes `order` over the plan's order `current` in its row where it
+    // differs; true when anything changed.
+    bool update(PlanDocument& plan, const PlanOrder& current, const PlanOrder& order) const;
+
     QList<PlanOrder> m_orders;
+    Columns m_columns;
     QList<PlanOrder> m_added;
+    QList<PlanOrder> m_changed;
 };
+
+// The numbers of the plan's orders, which an import changes.
+QSet<OrderId> planOrderNumbers(const PlanDocument& plan);
 
 // The plan's free rows, which an import may fill.
 int freeRowCount(const PlanTable& table);

@@ -35,6 +35,21 @@ const QStringList& orderCsvColumns() {
     return columns;
 }
 
+const QString& numberCsvColumn() {
+    static const QString column = QStringLiteral("Nr.");
+    return column;
+}
+
+const QString& progressCsvColumn() {
+    static const QString column = QStringLiteral("Fertig");
+    return column;
+}
+
+const QString& dueDateCsvColumn() {
+    static const QString column = QStringLiteral("Liefertermin");
+    return column;
+}
+
 QByteArray csvTextCell(const QByteArray& text) {
     return looksLikeFormula(text) ? '\'' + text : text;
 }
@@ -45,15 +60,20 @@ QByteArray textOfCsvCell(const QByteArray& cell) {
 
 QByteArray ordersCsv(const QList<PlanOrder>& orders) {
     QByteArray csv = ByteOrderMark;
-    csv += orderCsvColumns().join(QLatin1Char(Delimiter)).toUtf8() + "\r\n";
+    const QStringList header = QStringList{numberCsvColumn()} + orderCsvColumns() +
+                               QStringList{progressCsvColumn(), dueDateCsvColumn()};
+    csv += header.join(QLatin1Char(Delimiter)).toUtf8() + "\r\n";
     for (const PlanOrder& order : orders) {
         const QList<QByteArray> cells{
+            order.id > 0 ? QByteArray::number(order.id) : QByteArray(),
             csvTextCell(order.group),
             csvTextCell(order.name),
             dateCell(order.firstDay),
             order.duration > 0 ? dateCell(order.lastDay()) : QByteArray(),
             QByteArray::number(order.duration),
             colorNameOfCell(order.colorCode),
+            QByteArray::number(order.progress),
+            order.dueDate.isValid() ? dateCell(order.dueDate) : QByteArray(),
         };
         for (qsizetype i = 0; i < cells.size(); ++i) {
             if (i > 0)

@@ -6,12 +6,14 @@
 #include "datetext.h"
 #include "decimaltext.h"
 #include "fileread.h"
+#include "orderattributes.h"
 #include "ordercolors.h"
 #include "ordercsv.h"
 #include "orderlabel.h"
 #include "orderrules.h"
 
 #include <QDir>
+#include <QMap>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -19,7 +21,19 @@ namespace korvelund {
 
 namespace {
 
-enum Column { Group, Name, FirstDay, LastDay, Duration, Color, ColumnCount };
+enum Column {
+    Group,
+    Name,
+    FirstDay,
+    LastDay,
+    Duration,
+    Color,
+    RequiredCount,
+    Number = RequiredCount, // the optional ones
+    Progress,
+    DueDate,
+    ColumnCount
+};
 
 constexpr qsizetype MaxNameBytes = 255; // what a label's name keeps when read back
 const QString DateForms = QStringLiteral("TT.MM.JJJJ oder JJJJ-MM-TT");
@@ -55,8 +69,10 @@ QDate readDate(const QString& text) {
 struct HeaderColumns {
     char delimiter = ';';
     int fieldCount = 0;
-    int at[ColumnCount] = {-1, -1, -1, -1, -1, -1};
+    int at[ColumnCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
     QStringList missing;
+
+    bool has(Column column) const { return at[column] >= 0; }
 };
 
 HeaderColumns headerColumns(const QByteArray& text, char delimiter) {
@@ -64,7 +80,8 @@ HeaderColumns headerColumns(const QByteArray& text, char delimiter) {
     header.delimiter = delimiter;
     const QList<QByteArray> fields = csvFirstLineFields(text, delimiter);
     header.fieldCount = static_cast<int>(fields.size());
-    const QStringList& names = orderCsvColumns();
+    const QStringList names =
+        orderCsvColumns() + QStringList{numberCsvColumn(), progressCsvColumn(), dueDateCsvColumn()};
     for (int column = 0; column < ColumnCount; ++column) {
         for (int field = 0; field < header.fieldCount; ++field) {
             if (QString::fromUtf8(fields[field])
@@ -74,7 +91,7 @@ HeaderColumns headerColumns(const QByteArray& text, char delimiter) {
                 break;
             }
         }
-        if (header.at[column] < 0)
+        if (header.at[column] < 0 && column < RequiredCount)
             header.missing << quoted(names[column]);
     }
     return header;
@@ -115,16 +132,49 @@ public:
             fault(QStringLiteral("Unbekannte Farbe %1 (erwartet clBlack bis clWhite oder eine "
                                  "Farbzahl).")
                       .arg(quoted(colorText)));
+        readKnown(order);
         return order;
     }
 
 private:
+    // Number, progress and due date, where the file has their columns.
+    void readKnown(PlanOrder& order) {
+        if (m_header.has(Number)) {
+            const QString text = cell(Number);
+            const std::optional<int> number = toDecimalInt(text);
+            if (!text.isEmpty() && (!number || *number < 1))
+                fault(QStringLiteral("%1 ist keine Auftragsnummer (Nr.).").arg(quoted(text)));
+            else if (number)
+                order.id = *number;
+        }
+        if (m_header.has(Progress)) {
+            QString text = cell(Progress);
+            if (text.endsWith(u'%'))
+                text = text.chopped(1).trimmed();
+            const std::optional<int> percent = text.isEmpty() ? 0 : toDecimalInt(text);
+            if (!percent || *percent < 0 || *percent > OrderAttributes::MaxProgress)
+                fault(QStringLiteral("%1 ist kein gültiger Wert für Fertig (0 bis %2 %).")
+                          .arg(quoted(cell(Progress)))
+                          .arg(OrderAttributes::MaxProgress));
+            else
+                order.progress = *percent;
+        }
+        if (m_header.has(DueDate)) {
+            const QString text = cell(DueDate);
+            order.dueDate = readDate(text);
+            if (!text.isEmpty() && !order.dueDate.isValid())
+                fault(QStringLiteral("%1 ist kein gültiges Datum (Liefertermin, erwartet %2).")
+                          .arg(quoted(text), DateForms));
+        }
+    }
+
     void fault(const QString& text) {
         m_faults->append(QStringLiteral("Zeile %1: %2").arg(m_record.line).arg(text));
     }
 
     QByteArray rawCell(Column column) const {
-        return trimControl(m_record.fields.value(m_header.at[column]));
+        return m_header.has(column) ? trimControl(m_record.fields.value(m_header.at[column]))
+                                    : QByteArray();
     }
     QString cell(Column column) const { return QString::fromUtf8(rawCell(column)); }
 
@@ -191,7 +241,8 @@ private:
 
 } // namespace
 
-OrderCsvReading readOrderCsv(const QByteArray& bytes, int freeRows) {
+OrderCsvReading readOrderCsv(const QByteArray& bytes, int freeRows,
+                             const QSet<OrderId>& planOrders) {
     OrderCsvReading reading;
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         reading.faults << QStringLiteral("Zeile 1: Die Datei ist in UTF-16 gespeichert; bitte als "
@@ -217,8 +268,12 @@ OrderCsvReading readOrderCsv(const QByteArray& bytes, int freeRows) {
         return reading;
     }
 
+    reading.hasProgress = header.has(Progress);
+    reading.hasDueDate = header.has(DueDate);
     const QList<CsvRecord> records = csvRecords(text, header.delimiter);
     qsizetype orderLines = 0;
+    qsizetype addedLines = 0;
+    QMap<OrderId, int> numberLines; // where each number stands first
     for (qsizetype index = 1; index < records.size(); ++index) {
         const CsvRecord& record = records[index];
         if (record.isBlank())
@@ -245,20 +300,28 @@ OrderCsvReading readOrderCsv(const QByteArray& bytes, int freeRows) {
             continue;
         }
         const PlanOrder order = OrderLine(record, header).read(reading.faults);
+        if (order.id > 0 && numberLines.contains(order.id))
+            fault(QStringLiteral("Die Nr. %1 steht schon in Zeile %2.")
+                      .arg(order.id)
+                      .arg(numberLines.value(order.id)));
+        else if (order.id > 0)
+            numberLines.insert(order.id, record.line);
+        addedLines += planOrders.contains(order.id) ? 0 : 1;
         reading.orders.append(order);
     }
 
     if (orderLines == 0)
         reading.faults << QStringLiteral("Die Datei enthält keine Aufträge.");
-    else if (orderLines > freeRows)
+    else if (addedLines > freeRows)
         reading.faults << QStringLiteral("%1, aber nur %2")
-                              .arg(ordersText(orderLines), freeRowsText(freeRows));
+                              .arg(ordersText(addedLines), freeRowsText(freeRows));
     if (!reading.ok())
         reading.orders.clear();
     return reading;
 }
 
-OrderCsvReading readOrderCsvFile(const QString& path, int freeRows) {
+OrderCsvReading readOrderCsvFile(const QString& path, int freeRows,
+                                 const QSet<OrderId>& planOrders) {
     // A spreadsheet of 49 orders is a few kilobytes; anything far beyond is no such file.
     constexpr qint64 MaxCsvBytes = 4 * 1024 * 1024;
     const FileRead file = readFile(path, MaxCsvBytes);
@@ -266,7 +329,7 @@ OrderCsvReading readOrderCsvFile(const QString& path, int freeRows) {
     switch (file.status) {
     case FileRead::Status::Read:
         if (file.bytes.size() <= MaxCsvBytes)
-            return readOrderCsv(file.bytes, freeRows);
+            return readOrderCsv(file.bytes, freeRows, planOrders);
         reason = QStringLiteral("sie ist größer als %1 MB").arg(MaxCsvBytes / (1024 * 1024));
         break;
     case FileRead::Status::Missing:

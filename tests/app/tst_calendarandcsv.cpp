@@ -182,7 +182,7 @@ private Q_SLOTS:
         const QString icsAgain = out.filePath(QStringLiteral("wieder.ics"));
         exportPlan(csvAgain, f.table(), f.store->baseDate(), options);
         exportPlan(icsAgain, f.table(), f.store->baseDate(), options);
-        QVERIFY(readFile(csv).startsWith("\xEF\xBB\xBFGruppe;Auftrag;"));
+        QVERIFY(readFile(csv).startsWith("\xEF\xBB\xBFNr.;Gruppe;Auftrag;"));
         QCOMPARE(readFile(csv), readFile(csvAgain));
         // One event for each of the six samples, with the UIDs the command line gives.
         QCOMPARE(readFile(ics).count("BEGIN:VEVENT"), 6);

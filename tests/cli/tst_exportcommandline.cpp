@@ -138,11 +138,11 @@ private slots:
             QVERIFY(picture.contains("DTSTART;VALUE=DATE:" +
                                      firstDay.toString(QStringLiteral("yyyyMMdd")).toLatin1()));
         } else if (name.endsWith(QStringLiteral(".csv"))) {
-            QVERIFY(picture.startsWith("\xEF\xBB\xBFGruppe;Auftrag;Erster Tag;"));
+            QVERIFY(picture.startsWith("\xEF\xBB\xBFNr.;Gruppe;Auftrag;Erster Tag;"));
             const QByteArray days =
                 firstDay.toString(QStringLiteral("dd.MM.yyyy")).toLatin1() + ';' +
                 firstDay.addDays(25).toString(QStringLiteral("dd.MM.yyyy")).toLatin1();
-            QVERIFY2(picture.contains("\r\nMaschine 2;Drehen;" + days + ";26;clGreen\r\n"),
+            QVERIFY2(picture.contains(";Maschine 2;Drehen;" + days + ";26;clGreen;0;\r\n"),
                      picture.constData());
         } else {
             const QImage image = QImage::fromData(picture, "PNG");

@@ -29,8 +29,10 @@ class TestOrderCsv : public QObject {
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
 
-    // Header, one line per order in row order, German dates, the colour
-    // box's names, quotes where a field needs them, formulas defused.
+    // Header, one line per order in row order, the number where there is
+    // one, German dates, the colour box's names, progress in percent and the
+    // due date where there is one, quotes where a field needs them, formulas
+    // defused.
     void writtenAsGermanSpreadsheetsExpect() {
         PlanTable table;
         place(table, 1, QStringLiteral("Maschine 1"), QStringLiteral("Fräsen"), 1, 5, 255);
@@ -39,16 +41,22 @@ private slots:
         place(table, 4, QStringLiteral("-Nacharbeit"), QStringLiteral("=1+2"), 30, 31, 12345);
         table.setCell(0, 5, "Maschine 2|ohne Tage (05.03.2026 - 05.03.2026)");
         place(table, 6, QString(), QStringLiteral("@Heim"), 700, 29, 16777215);
+        table.setOrderId(1, 7);
+        table.setOrderId(2, 12);
+        QList<PlanOrder> orders = planOrders(table, m_base, DateText());
+        orders[0].progress = 40;
+        orders[0].dueDate = QDate(2026, 3, 9);
+        orders[3].progress = 100;
 
-        const QByteArray expected = "\xEF\xBB\xBF"
-                                    "Gruppe;Auftrag;Erster Tag;Letzter Tag;Dauer;Farbe\r\n"
-                                    "Maschine 1;Fräsen;02.03.2026;06.03.2026;5;clRed\r\n"
-                                    "Halle, Süd;\"Kunde \"\"A\"\"; B\";11.03.2026;11.03.2026;1;"
-                                    "clPurple\r\n"
-                                    "'-Nacharbeit;'=1+2;31.03.2026;30.04.2026;31;12345\r\n"
-                                    "Maschine 2;ohne Tage;05.03.2026;;0;\r\n"
-                                    ";'@Heim;30.01.2028;27.02.2028;29;clWhite\r\n";
-        QCOMPARE(ordersCsv(planOrders(table, m_base, DateText())), expected);
+        const QByteArray expected =
+            "\xEF\xBB\xBF"
+            "Nr.;Gruppe;Auftrag;Erster Tag;Letzter Tag;Dauer;Farbe;Fertig;Liefertermin\r\n"
+            "7;Maschine 1;Fräsen;02.03.2026;06.03.2026;5;clRed;40;09.03.2026\r\n"
+            "12;Halle, Süd;\"Kunde \"\"A\"\"; B\";11.03.2026;11.03.2026;1;clPurple;0;\r\n"
+            ";'-Nacharbeit;'=1+2;31.03.2026;30.04.2026;31;12345;0;\r\n"
+            ";Maschine 2;ohne Tage;05.03.2026;;0;;100;\r\n"
+            ";;'@Heim;30.01.2028;27.02.2028;29;clWhite;0;\r\n";
+        QCOMPARE(ordersCsv(orders), expected);
     }
 
     // Exported, then read back and written into an empty plan: the same
