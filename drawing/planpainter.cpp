@@ -4,8 +4,10 @@
 #include "datetext.h"
 #include "labelwidths.h"
 #include "ordercolors.h"
+#include "ordermarks.h"
 #include "planclashes.h"
 #include "plantable.h"
+#include "progresspainter.h"
 #include "workcalendar.h"
 
 #include <QFontMetrics>
@@ -251,6 +253,10 @@ int headerHeight(const QFont& font, int dayWidth, bool calendar, int rowHeight) 
            (lines.weekdayLetters ? CaptionLineHeight : 0);
 }
 
+QColor freeDayBackground(const QColor& background, DayKind kind) {
+    return freeDayColor(background, kind);
+}
+
 QString visibleLabelText(const QByteArray& label, int width) {
     // A character takes at least a pixel and at most four bytes: what lies
     // beyond that can never show, however long the label is.
@@ -385,6 +391,7 @@ void paintDayCells(QPainter& painter, const PlanTable& table, const PlanPaintSet
         closeRun(block.lastColumn);
     }
 
+    paintOrderMarks(painter, table, settings, block);
     const int today = todayColumn(settings);
     if (today >= block.firstColumn && today <= block.lastColumn) {
         const QRect cell(xOf(today), yOf(block.firstRow), dayWidth, rows * rowHeight);
@@ -418,9 +425,17 @@ void paintDayCellsOneByOne(QPainter& painter, const PlanTable& table,
                 if (clashes.clashes(col, row))
                     paintClashMark(painter, cell.left(), cell.top(), col, col, cell.width());
             }
-            if (col == today)
-                painter.fillRect(stripeOf(cell), TodayMarker);
         }
+    }
+    // Over every cell, as the runs paint them.
+    paintOrderMarks(painter, table, settings, block);
+    if (today >= block.firstColumn && today <= block.lastColumn) {
+        for (int row = block.firstRow; row <= block.lastRow; ++row)
+            painter.fillRect(
+                stripeOf(QRect(block.origin.x() + (today - block.firstColumn) * settings.dayWidth,
+                               block.origin.y() + (row - block.firstRow) * settings.rowHeight,
+                               settings.dayWidth, settings.rowHeight)),
+                TodayMarker);
     }
 }
 
@@ -584,6 +599,8 @@ void paintLabelColumn(QPainter& painter, const PlanTable& table, const PlanPaint
             painter.fillRect(cell.adjusted(0, 2, 0, -2), colorOfCode(code));
         } else if (!label.isEmpty()) {
             QRect room = cell.adjusted(2, 0, -2, 0);
+            if (settings.orderMarks && settings.orderMarks->of(row).late)
+                room = paintLateMark(painter, cell, room);
             if (days > 0) {
                 // The count of clashing days, readable without pointing.
                 const QString count = QString::number(days);

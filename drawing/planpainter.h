@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QPoint>
 
+#include <cstdint>
+
 class QPainter;
 class QPalette;
 
@@ -12,9 +14,11 @@ namespace korvelund {
 
 class CaptionTexts;
 class LabelWidths;
+class OrderMarks;
 class PlanTable;
 class PlanClashes;
 class WorkCalendar;
+enum class DayKind : std::uint8_t;
 
 // What a picture of the plan depends on besides the table.
 // The height of a plan row (and of the date row's first line), in pixels, on
@@ -38,6 +42,9 @@ struct PlanPaintSettings {
     // The labels' widths as the grid measured them: a label known to fit is
     // drawn without measuring it again; null: each one is measured. Not owned.
     const LabelWidths* labelWidths = nullptr;
+    // Progress, due dates and late orders by plan row (progresspainter.h);
+    // null: none shown. Not owned.
+    const OrderMarks* orderMarks = nullptr;
 };
 
 // Paints the plan's day columns [firstColumn, lastColumn] and plan rows [firstRow, lastRow] at the
@@ -104,6 +111,9 @@ HeaderLines headerLines(const QFont& font, int dayWidth);
 int headerHeight(const QFont& font, int dayWidth, bool calendar, int rowHeight = PlanRowHeight);
 // The font of the fixed row's captions.
 QFont captionFont(const QFont& font);
+
+// The background of a day of that kind (a free day tinted by its kind).
+QColor freeDayBackground(const QColor& background, DayKind kind);
 
 // The label's text as drawn: at most what a label cell of `width` px can show.
 QString visibleLabelText(const QByteArray& label, int width);

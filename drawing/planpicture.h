@@ -1,5 +1,7 @@
 #pragma once
 
+#include "groupload.h"
+#include "ordermarks.h"
 #include "planclashes.h"
 #include "planpainter.h"
 #include "timeline.h"
@@ -10,12 +12,15 @@
 
 namespace korvelund {
 
+class PlanDocument;
 class PlanTable;
 class WorkCalendar;
 
 // What the grid and its two headers paint from: the table, the timeline (the
 // store's: base date and today), whether the calendar details show, the
-// workshop's calendar, and the clashes, found once per change of the table.
+// workshop's calendar, and the clashes, found once per change of the table;
+// with the plan document, the orders' marks (progress, due dates, late
+// orders) and each machine's load, found once per change of the plan.
 class PlanPicture {
 public:
     const PlanTable* table() const { return m_table; }
@@ -32,10 +37,31 @@ public:
 
     // Holidays and closures; null: weekends only. Not owned.
     const WorkCalendar* workCalendar() const { return m_workCalendar; }
-    void setWorkCalendar(const WorkCalendar* calendar) { m_workCalendar = calendar; }
+    void setWorkCalendar(const WorkCalendar* calendar) {
+        m_workCalendar = calendar;
+        ordersChanged();
+    }
+
+    // The document the table belongs to; null: no marks, no load.
+    const PlanDocument* document() const { return m_document; }
+    void setDocument(const PlanDocument* document);
 
     const PlanClashes& clashes() const;
-    void tableChanged() { m_clashes.reset(); }
+    void tableChanged() {
+        m_clashes.reset();
+        ordersChanged();
+    }
+    // Progress, due dates and late orders by row, late as of `today` (the
+    // paint's; made anew when it is another day than last time).
+    const OrderMarks& orderMarks(QDate today) const;
+    // Each group's load against its machine's capacity.
+    const GroupLoad& groupLoad() const;
+    // What the marks and the load depend on changed (a row, what the plan
+    // knows of an order, the base date, the calendar).
+    void ordersChanged() {
+        m_marks.reset();
+        m_load.reset();
+    }
     // The clashes as last found, if they were, forgotten: the table changed.
     std::optional<PlanClashes> takeClashes() { return std::exchange(m_clashes, std::nullopt); }
 
@@ -44,7 +70,10 @@ private:
     const Timeline* m_timeline = nullptr;
     bool m_calendar = false;
     const WorkCalendar* m_workCalendar = nullptr;
+    const PlanDocument* m_document = nullptr;
     mutable std::optional<PlanClashes> m_clashes;
+    mutable std::optional<OrderMarks> m_marks;
+    mutable std::optional<GroupLoad> m_load;
 };
 
 } // namespace korvelund

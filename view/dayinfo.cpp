@@ -1,5 +1,6 @@
 #include "dayinfo.h"
 
+#include "plandocument.h"
 #include "planstore.h"
 
 namespace korvelund {
@@ -56,7 +57,15 @@ QString dayInfo(const PlanTable& table, int column, int row, QDate baseDate,
 }
 
 QString dayInfo(const PlanStore& store, int column, int row) {
-    return dayInfo(store.table(), column, row, store.baseDate(), store.dates());
+    QString text = dayInfo(store.table(), column, row, store.baseDate(), store.dates());
+    // How far along the row's order is, once it is under way.
+    const PlanDocument& plan = store.document();
+    const int progress = row >= 1 ? plan.attributes(plan.orderId(row)).progress : 0;
+    if (progress >= OrderAttributes::MaxProgress)
+        text += QStringLiteral(", fertig");
+    else if (progress > 0)
+        text += QStringLiteral(", %1 % fertig").arg(progress);
+    return text;
 }
 
 } // namespace korvelund

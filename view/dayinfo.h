@@ -14,7 +14,9 @@ namespace korvelund {
 QString dayInfo(const PlanTable& table, int column, int row, QDate baseDate, const DateText& dates);
 
 class PlanStore;
-// The same for the store's plan, on its base date, in its date text.
+// The same for the store's plan, on its base date, in its date text, with
+// how far along the row's order is once it is under way (", 40 % fertig",
+// ", fertig").
 QString dayInfo(const PlanStore& store, int column, int row);
 
 } // namespace korvelund

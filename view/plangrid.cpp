@@ -82,6 +82,7 @@ void PlanGrid::setPlanModel(PlanModel* model) {
     m_model = model;
     m_picture.setTable(model ? &model->table() : nullptr);
     m_picture.setTimeline(model ? &model->timeline() : nullptr);
+    m_picture.setDocument(model ? &model->document() : nullptr);
     setModel(model);
     rowrepaints::keepLayoutAtHeaderChanges(*this, model);
     if (!model)
@@ -115,6 +116,7 @@ void PlanGrid::setPlanModel(PlanModel* model) {
 
 void PlanGrid::tableChanged() {
     m_picture.tableChanged();
+    Q_EMIT planChanged();
     verticalHeader()->viewport()->update();
     // The views lay out rows moved, removed or added on a timer, which on a
     // display runs after the paint that showed the change: the grid and the
@@ -137,6 +139,8 @@ void PlanGrid::layOutNow() {
 }
 
 void PlanGrid::rowsChanged() {
+    m_picture.ordersChanged();
+    Q_EMIT planChanged();
     const std::optional<PlanClashes> before = m_picture.takeClashes();
     if (!before) {
         // Not painted since the last change: what it shows is not known.
@@ -262,6 +266,7 @@ void PlanGrid::setCalendarShown(bool shown) {
 
 void PlanGrid::setWorkCalendar(const WorkCalendar* calendar) {
     m_picture.setWorkCalendar(calendar);
+    Q_EMIT planChanged();
     viewport()->update();
     horizontalHeader()->viewport()->update();
 }
@@ -367,6 +372,8 @@ QRect PlanGrid::cellRect(int col, int row) const {
 void PlanGrid::baseDateChanged() {
     // Every day column stands for another date: dates, weekends and today's
     // stripe move everywhere.
+    m_picture.ordersChanged();
+    Q_EMIT planChanged();
     viewport()->update();
     horizontalHeader()->viewport()->update();
     verticalHeader()->viewport()->update();
@@ -429,6 +436,7 @@ void PlanGrid::paintEvent(QPaintEvent* event) {
     settings.currentRow = currentIndex().isValid() ? currentCell().y() : -1;
     settings.font = font();
     settings.workCalendar = m_picture.workCalendar();
+    settings.orderMarks = &m_picture.orderMarks(settings.today);
     const CellBlock block{
         firstColumn + 1, lastColumn + 1, firstRow + 1, lastRow + 1,
         QPoint(columnViewportPosition(firstColumn), rowViewportPosition(firstRow))};
@@ -470,8 +478,20 @@ QString PlanGrid::toolTipAt(const QPoint& position) const {
     if (!table || !baseDate().isValid())
         return {};
     const QPoint cell = cellAt(position);
-    return planToolTip(*table, m_picture.clashes(), baseDate(), cell.x(), cell.y(), DateText(),
-                       m_picture.workCalendar());
+    QString text = planToolTip(*table, m_picture.clashes(), baseDate(), cell.x(), cell.y(),
+                               DateText(), m_picture.workCalendar());
+    // Over a label or a bar: how far along the order is, its due date, and
+    // why it is late.
+    const bool onOrder =
+        cell.y() >= 1 &&
+        (cell.x() <= 0 || (cell.x() < table->colCount() && table->isOccupied(cell.x(), cell.y())));
+    if (onOrder && m_picture.document()) {
+        const QStringList status =
+            orderStatusLines(*m_picture.document(), cell.y(), DateText(), m_picture.workCalendar());
+        if (!status.isEmpty() && !text.isEmpty())
+            text += QLatin1Char('\n') + status.join(QLatin1Char('\n'));
+    }
+    return text;
 }
 
 bool PlanGrid::viewportEvent(QEvent* event) {

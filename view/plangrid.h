@@ -107,6 +107,9 @@ Q_SIGNALS:
     // The user dropped the row `fromRow` at `toRow`. The grid moves nothing
     // itself: moving a row is a command.
     void rowDragged(int fromRow, int toRow);
+    // What the picture shows may differ: a row, the rows' order, the base
+    // date, the calendar or what the plan knows of an order changed.
+    void planChanged();
 
 protected:
     // Typed characters do not search the cells (they hold colour codes).

@@ -10,6 +10,7 @@
 
 namespace korvelund {
 
+class PlanDocument;
 class WorkCalendar;
 
 // What the pointer shows over the plan. Over an occupied day cell: the
@@ -23,6 +24,12 @@ QString barToolTip(const PlanTable& table, const PlanClashes& clashes, QDate bas
 QString dayToolTip(const PlanTable& table, QDate baseDate, int col, const DateText& dates,
                    const QCollator& collator = QCollator(), const WorkCalendar* calendar = nullptr);
 QString labelToolTip(const PlanTable& table, const PlanClashes& clashes, int row);
+
+// What the plan knows of the order in `row`, a line each where there is
+// something to say: "Fertig: 40 %", "Liefertermin: Fr 12.03.2027",
+// "Verspätet: Liefertermin 12.03.2027 um 3 Arbeitstage überschritten".
+QStringList orderStatusLines(const PlanDocument& plan, int row, const DateText& dates,
+                             const WorkCalendar* calendar = nullptr);
 
 // The tool tip of any plan cell, chosen by what lies there.
 QString planToolTip(const PlanTable& table, const PlanClashes& clashes, QDate baseDate, int col,

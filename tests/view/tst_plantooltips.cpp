@@ -66,6 +66,9 @@ private slots:
         QFETCH(QPoint, cell);
         QFETCH(QString, text);
         GridFixture plan;
+        // Today before every order's last day: none is late (the late
+        // orders' lines are tst_orderstatus's).
+        plan.setTodayColumn(1);
         fill(plan);
         QCOMPARE(plan.grid.toolTipAt(plan.grid.cellRect(cell.x(), cell.y()).center()), text);
     }
