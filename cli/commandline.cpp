@@ -5,6 +5,7 @@
 #include "planexport.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
 
 namespace korvelund {
 
@@ -24,7 +25,8 @@ struct Options {
         QStringLiteral("import-csv"),
         QStringLiteral("Fügt die Aufträge der Tabelle DATEI (CSV, wie --export sie schreibt) "
                        "ohne Fenster in die obersten freien Zeilen des Plans ein: alle oder "
-                       "keinen."),
+                       "keinen. Eine Zeile mit der Nr. eines Auftrags des Plans ändert "
+                       "stattdessen diesen Auftrag."),
         QStringLiteral("DATEI")};
     QCommandLineOption from{QStringLiteral("from"),
                             QStringLiteral("Erster Tag des Exports (TT.MM.JJJJ oder JJJJ-MM-TT)."),
@@ -40,6 +42,10 @@ struct Options {
                                  .arg(MinImageWidth)
                                  .arg(MaxImageWidth),
                              QStringLiteral("PIXEL")};
+    QCommandLineOption archive{
+        QStringLiteral("archive"),
+        QStringLiteral("Schreibt mit --export die archivierten Aufträge statt der Aufträge des "
+                       "Plans (nur als .csv).")};
     QCommandLineOption configDir{
         QStringLiteral("config-dir"),
         QStringLiteral("Ordner mit ORDERS.TXT und INIFILE.INI statt des üblichen Ordners."),
@@ -89,8 +95,8 @@ struct Options {
                            "Ohne Optionen öffnet sich das Fenster; mit --export wird der Plan "
                            "ohne Fenster als PDF, PNG, Kalender oder Tabelle geschrieben, mit "
                            "--import-csv eine Tabelle von Aufträgen eingelesen."));
-        parser.addOptions({help, version, exportFile, importCsv, from, to, paper, width, configDir,
-                           server, plan, importFiles, history, limit});
+        parser.addOptions({help, version, exportFile, importCsv, from, to, paper, width, archive,
+                           configDir, server, plan, importFiles, history, limit});
         parser.addOptions(qtOptions());
     }
 };
@@ -173,7 +179,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     if (importing && command.importFiles)
         return failed(QStringLiteral("--import-files gilt nicht zusammen mit --import-csv."));
     for (const QCommandLineOption* option :
-         {&options.from, &options.to, &options.paper, &options.width}) {
+         {&options.from, &options.to, &options.paper, &options.width, &options.archive}) {
         if (!exporting && parser.isSet(*option))
             return failed(QStringLiteral("--%1 gilt nur zusammen mit --export.")
                               .arg(option->names().constFirst()));
@@ -192,6 +198,9 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     command.exportPath = parser.value(options.exportFile);
     if (command.exportPath.isEmpty())
         return failed(QStringLiteral("--export braucht einen Dateinamen."));
+    command.archive = parser.isSet(options.archive);
+    if (command.archive && QFileInfo(command.exportPath).suffix().toLower() != u"csv")
+        return failed(QStringLiteral("--archive gilt nur für eine Tabelle (.csv)."));
     for (auto [option, date] :
          {std::pair{&options.from, &command.from}, std::pair{&options.to, &command.to}}) {
         if (!parser.isSet(*option))
@@ -237,6 +246,7 @@ QString commandLineHelp() {
     text.replace(QStringLiteral("\nOptions:\n"), QStringLiteral("\nOptionen:\n"));
     text += QStringLiteral("\nBeispiel ohne Bildschirm:\n"
                            "  korvelund --export plan.pdf --from 01.03.2026 --to 2026-04-30\n"
+                           "  korvelund --export archiv.csv --archive\n"
                            "  korvelund --import-csv auftraege.csv\n"
                            "  korvelund --history --limit 20\n"
                            "\nRückgabewerte: 0 geschrieben, 1 ungültiger Aufruf, 2 Plan nicht "

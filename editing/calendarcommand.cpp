@@ -21,6 +21,26 @@ Outcome CalendarCommand::perform(PlanDocument& plan) {
         closure.text = cleanClosureText(closure.text);
         cleaned.closures.append(closure);
     }
+    cleaned.machines.clear();
+    for (MachineSettings machine : std::as_const(m_settings.machines)) {
+        machine.group = cleanMachineGroup(machine.group);
+        if (machine.group.isEmpty() || machine.capacity < 1 ||
+            machine.capacity > MachineSettings::MaxCapacity)
+            return Outcome::failure(QStringLiteral("Eine Maschine braucht eine Gruppe und 1 bis "
+                                                   "%1 Aufträge zugleich.")
+                                        .arg(MachineSettings::MaxCapacity));
+        for (Closure& downtime : machine.downtimes) {
+            if (!downtime.isValid())
+                return Outcome::failure(QStringLiteral("Ein Stillstand braucht einen ersten und "
+                                                       "einen letzten Tag, der erste nicht nach "
+                                                       "dem letzten."));
+            downtime.text = cleanClosureText(downtime.text);
+        }
+        cleaned.setMachine(machine);
+    }
+    if (cleaned.machines.size() > CalendarSettings::MaxMachines)
+        return Outcome::failure(QStringLiteral("Es sind höchstens %1 Maschinen möglich.")
+                                    .arg(CalendarSettings::MaxMachines));
     if (cleaned.closures.size() > CalendarSettings::MaxClosures)
         return Outcome::failure(QStringLiteral("Es sind höchstens %1 Zeiten der Betriebsruhe "
                                                "möglich.")

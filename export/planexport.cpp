@@ -6,6 +6,7 @@
 #include "ordercalendar.h"
 #include "ordercsv.h"
 #include "pngrowwriter.h"
+#include "workcalendar.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -146,25 +147,73 @@ void writeAtomically(const QString& path, const QByteArray& bytes) {
 
 } // namespace
 
-QList<PlanOrder> exportedOrders(const PlanTable& table, QDate baseDate, QDate from, QDate to) {
+namespace {
+
+void checkDays(QDate from, QDate to) {
     if (from.isValid() && to.isValid() && from > to)
         throw ExportError(
             ExportFailure::BadRequest,
             QStringLiteral("Das Startdatum %1 liegt nach dem Enddatum %2.")
                 .arg(DateText::fallback().toText(from), DateText::fallback().toText(to)));
-    QList<PlanOrder> orders = planOrders(table, baseDate, DateText());
+}
+
+void keepDays(QList<PlanOrder>& orders, QDate from, QDate to) {
     orders.removeIf([from, to](const PlanOrder& order) {
         const QDate last = order.duration > 0 ? order.lastDay() : order.firstDay;
         return (from.isValid() && last < from) || (to.isValid() && order.firstDay > to);
     });
+}
+
+} // namespace
+
+QList<PlanOrder> exportedOrders(const PlanTable& table, QDate baseDate, QDate from, QDate to,
+                                const QMap<OrderId, OrderAttributes>* attributes) {
+    checkDays(from, to);
+    QList<PlanOrder> orders = planOrders(table, baseDate, DateText());
+    if (attributes) {
+        for (PlanOrder& order : orders) {
+            const OrderAttributes known = attributes->value(order.id);
+            order.progress = known.progress;
+            order.dueDate = known.dueDate;
+        }
+    }
+    keepDays(orders, from, to);
     return orders;
+}
+
+QList<PlanOrder> exportedOrders(const OrderArchive& archive, QDate from, QDate to) {
+    checkDays(from, to);
+    QList<PlanOrder> orders;
+    for (const ArchivedOrder& archived : archive)
+        orders.append(archived.order);
+    keepDays(orders, from, to);
+    return orders;
+}
+
+void decoratePicture(ExportPicture& picture, const PlanTable& table, QDate baseDate,
+                     const ExportOptions& options) {
+    picture.setWorkCalendar(options.calendar);
+    // The marks as of the export's day, which the picture marks as today.
+    picture.setOrderMarks(
+        OrderMarks(table, baseDate,
+                   options.attributes ? *options.attributes : QMap<OrderId, OrderAttributes>(),
+                   picture.today(), options.calendar));
+    if (options.loadStrip)
+        picture.setGroupLoad(GroupLoad(
+            table, baseDate, options.calendar ? options.calendar->settings() : CalendarSettings()));
 }
 
 void exportPlan(const QString& path, const PlanTable& table, QDate baseDate,
                 const ExportOptions& options) {
     const ExportFormat format = exportFormatOf(path);
+    if (options.archive && format != ExportFormat::Csv)
+        throw ExportError(ExportFailure::BadRequest,
+                          QStringLiteral("Das Archiv wird nur als Tabelle (.csv) geschrieben."));
     if (format == ExportFormat::ICalendar || format == ExportFormat::Csv) {
-        const QList<PlanOrder> orders = exportedOrders(table, baseDate, options.from, options.to);
+        const QList<PlanOrder> orders =
+            options.archive
+                ? exportedOrders(*options.archive, options.from, options.to)
+                : exportedOrders(table, baseDate, options.from, options.to, options.attributes);
         writeAtomically(path, format == ExportFormat::Csv
                                   ? ordersCsv(orders)
                                   : ordersCalendar(orders, options.caption));
@@ -183,7 +232,7 @@ void exportPlan(const QString& path, const PlanTable& table, QDate baseDate,
     const PlanExtent extent =
         exportExtent(table, baseDate, caption.exportedAt.date(), options.from, options.to);
     ExportPicture picture(table, baseDate, extent, caption);
-    picture.setWorkCalendar(options.calendar);
+    decoratePicture(picture, table, baseDate, options);
 
     QByteArray bytes;
     if (format == ExportFormat::Pdf) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exportpicture.h"
+#include "orderarchive.h"
 #include "planorders.h"
 #include "planpages.h"
 
@@ -33,7 +34,17 @@ struct ExportOptions {
     int dayWidth = 0;
     ExportCaption caption; // the plan's name and the time of the export (invalid: now)
     // Holidays and closures shaded as on screen; null: weekends only. Not owned.
+    // Its settings give the machines' capacity and downtime for the load strip.
     const WorkCalendar* calendar = nullptr;
+    // What the plan knows of its orders, by the numbers the table carries:
+    // progress and due date in a spreadsheet and a calendar, and with the
+    // late orders as marks in a picture; null: nothing known. Not owned.
+    const QMap<OrderId, OrderAttributes>* attributes = nullptr;
+    // A picture shows each machine's load under the rows.
+    bool loadStrip = true;
+    // A spreadsheet of these archived orders instead of the plan's orders
+    // (--archive); null: the plan's. Not owned.
+    const OrderArchive* archive = nullptr;
 };
 
 // Accepted PNG widths.
@@ -61,8 +72,17 @@ int planImageWidth(const ExportPicture& picture, int dayWidth = ExportPicture::D
 
 // The orders of the plan as a calendar or spreadsheet file holds them: all
 // of them, or those with a day from `from` to `to` (an order of no days
-// counts by its first day).
-QList<PlanOrder> exportedOrders(const PlanTable& table, QDate baseDate, QDate from, QDate to);
+// counts by its first day), with their progress and due date from
+// `attributes` when given.
+QList<PlanOrder> exportedOrders(const PlanTable& table, QDate baseDate, QDate from, QDate to,
+                                const QMap<OrderId, OrderAttributes>* attributes = nullptr);
+// The same choice of days among archived orders.
+QList<PlanOrder> exportedOrders(const OrderArchive& archive, QDate from, QDate to);
+
+// What the options add to a picture: the calendar's shading, the orders'
+// marks as of the picture's day and the load strip.
+void decoratePicture(ExportPicture& picture, const PlanTable& table, QDate baseDate,
+                     const ExportOptions& options);
 
 // Writes the plan to `path` in the format its name asks for. The file is
 // replaced only once it is complete. Throws ExportError.
