@@ -1,7 +1,10 @@
 #include "mainwindow.h"
 
 #include "appicon.h"
+#include "archiveactions.h"
 #include "fieldexitwatcher.h"
+#include "loadstripview.h"
+#include "machineactions.h"
 #include "neworderstarter.h"
 #include "orderpanel.h"
 #include "orderspanactions.h"
@@ -9,11 +12,13 @@
 #include "planhistory.h"
 #include "planmodel.h"
 #include "planstore.h"
+#include "progressactions.h"
 #include "startup.h"
 #include "summarypanel.h"
 #include "windowactions.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -46,12 +51,14 @@ MainWindow::MainWindow(PlanStore& store, UserMessages& messages, QWidget* parent
     m_grid->setMinimumHeight(MinimumGridHeight);
     m_grid->setPlanModel(m_model);
     m_grid->setCalendarShown(true);
+    auto* loadStrip = new LoadStripView(*m_grid);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_summaryPanel);
     layout->addWidget(m_grid, 1);
+    layout->addWidget(loadStrip);
     layout->addWidget(m_orderPanel);
     resize(DesignSize);
 
@@ -63,6 +70,12 @@ MainWindow::MainWindow(PlanStore& store, UserMessages& messages, QWidget* parent
     m_actions = new WindowActions(*this, *m_grid, *m_history, store, messages);
     new OrderSpanActions({*this, *m_grid, *m_history, *m_orderPanel, messages, *m_actions,
                           [this] { showCursorOrder(); }});
+    auto* progress = new ProgressActions(
+        {*this, *m_grid, *m_history, store, messages, *m_actions, [this] { showCursorOrder(); }});
+    layout->insertWidget(layout->indexOf(loadStrip) + 1, progress->lateLine());
+    new ArchiveActions(
+        {*this, *m_grid, *m_history, store, messages, *m_actions, [this] { showCursorOrder(); }});
+    new MachineActions(*this, *m_grid, *loadStrip, *m_history, store, messages, *m_actions);
     m_startUp = new StartUp({*this, store, messages, *m_grid, *m_summaryPanel, *m_orderPanel,
                              [this] { showCursorOrder(); }});
     connectControls();

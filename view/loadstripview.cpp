@@ -12,6 +12,7 @@
 
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QLayout>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
@@ -47,7 +48,10 @@ void LoadStripView::planChanged() {
     if (lines != m_lines) {
         m_lines = lines;
         setFixedHeight(lines * LoadLineHeight);
-        updateGeometry();
+        // Laid out at once, so that the grid is not painted twice, before
+        // and after it makes room.
+        if (parentWidget() && parentWidget()->layout())
+            parentWidget()->layout()->activate();
     }
     update();
 }

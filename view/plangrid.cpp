@@ -248,6 +248,18 @@ bool PlanGrid::isTodayVisible() const {
     return left >= 0 && left + dayColumnWidth() <= viewport()->width();
 }
 
+std::pair<QDate, QDate> PlanGrid::shownDays() const {
+    if (!m_model || colCount() < 2 || !baseDate().isValid())
+        return {};
+    const int first = columnAt(0);
+    int last = columnAt(viewport()->width() - 1);
+    if (last < 0)
+        last = colCount() - 2;
+    if (first < 0)
+        return {};
+    return {dateOfColumn(baseDate(), first + 1), dateOfColumn(baseDate(), last + 1)};
+}
+
 void PlanGrid::updateHeaderHeight() {
     horizontalHeader()->setFixedHeight(
         headerHeight(font(), dayColumnWidth(), m_picture.calendar(), RowHeight));

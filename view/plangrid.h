@@ -82,6 +82,8 @@ public:
     void scrollToToday();
     // Whether today's column lies wholly in the visible day cells.
     bool isTodayVisible() const;
+    // The first and the last day whose column shows, wholly or in part.
+    std::pair<QDate, QDate> shownDays() const;
 
     // The text the pointer shows over a point in the grid's own coordinates.
     QString toolTipAt(const QPoint& position) const;
