@@ -64,6 +64,7 @@ OrderArchive ArchiveFile::read(QByteArrayView text, QStringList* problems) {
     OrderArchive archive;
     QSet<OrderId> seen;
     ArchivedOrder* entry = nullptr;
+    bool skipping = false; // in a section told as unreadable
     int lineNumber = 0;
     int entryLine = 0;
     const auto problem = [&](int line, const QString& what) {
@@ -91,7 +92,8 @@ OrderArchive ArchiveFile::read(QByteArrayView text, QStringList* problems) {
                                ? number(line.sliced(SectionPrefix.size(),
                                                     line.size() - SectionPrefix.size() - 1))
                                : -1;
-            if (id <= 0 || seen.contains(id)) {
+            skipping = id <= 0 || seen.contains(id);
+            if (skipping) {
                 problem(lineNumber, QStringLiteral("keine gültige oder eine doppelte "
                                                    "Auftragsnummer"));
                 continue;
@@ -103,6 +105,8 @@ OrderArchive ArchiveFile::read(QByteArrayView text, QStringList* problems) {
             entryLine = lineNumber;
             continue;
         }
+        if (skipping)
+            continue;
         const qsizetype equals = line.indexOf('=');
         const QByteArrayView key = equals < 0 ? line : line.first(equals);
         const QByteArrayView value = equals < 0 ? QByteArrayView() : line.sliced(equals + 1);

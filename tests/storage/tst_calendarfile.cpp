@@ -29,6 +29,22 @@ CalendarSettings saxony() {
     return settings;
 }
 
+// Two machines beside Saxony's calendar: a press running two orders at
+// once, a saw with a downtime of its own, a group holding "=".
+CalendarSettings withMachines() {
+    CalendarSettings settings = saxony();
+    MachineSettings press;
+    press.group = QStringLiteral("Presse");
+    press.capacity = 2;
+    settings.setMachine(press);
+    MachineSettings saw;
+    saw.group = QStringLiteral("Säge = alt");
+    saw.downtimes = {{QDate(2027, 1, 4), QDate(2027, 1, 8), QStringLiteral("Wartung")},
+                     {QDate(2027, 2, 1), QDate(2027, 2, 1), QString()}};
+    settings.setMachine(saw);
+    return settings;
+}
+
 const QRegularExpression BackupName(QStringLiteral("\\AKALENDER\\.INI\\.bak-\\d{8}-\\d{6}\\z"));
 
 QStringList backupsIn(const QString& folder) {
@@ -84,6 +100,7 @@ private slots:
         longText.closures.append({QDate(2026, 2, 1), QDate(2026, 2, 2),
                                   QString(CalendarSettings::MaxClosureTextLength, u'ß')});
         QTest::newRow("the longest text") << longText;
+        QTest::newRow("machines") << withMachines();
         for (FederalState state : allFederalStates()) {
             CalendarSettings one;
             one.state = state;
@@ -106,6 +123,25 @@ private slots:
         QVERIFY(reader.save(loaded.settings).saved());
         QCOMPARE(readBytes(calendarPath()), bytes);
         QCOMPARE(entriesOf(folder()), QStringList{CalendarFile::fileName()});
+    }
+
+    // The machines in sections of their own after the closures; a plan
+    // without machines keeps the file it had (see writtenBytes).
+    void machinesWrittenBytes() {
+        CalendarFile file(folder());
+        QVERIFY(file.save(withMachines()).saved());
+        QVERIFY(readBytes(calendarPath())
+                    .endsWith("2027-05-07=\n"
+                              "\n"
+                              "; Maschinen: Gruppe=Aufträge zugleich (ohne Eintrag 1).\n"
+                              "; Stillstand: erster Tag..letzter Tag=Gruppe|Text.\n"
+                              "[Maschinen]\n"
+                              "Presse=2\n"
+                              "Säge = alt=1\n"
+                              "\n"
+                              "[Stillstand]\n"
+                              "2027-01-04..2027-01-08=Säge = alt|Wartung\n"
+                              "2027-02-01=Säge = alt|\n"));
     }
 
     void missingFileIsTheDefault() {
@@ -140,6 +176,16 @@ private slots:
             << bavaria;
         QTest::newRow("no closures")
             << QByteArray("[Kalender]\nBundesland=none\n") << CalendarSettings();
+        CalendarSettings machines;
+        MachineSettings press;
+        press.group = QStringLiteral("Presse");
+        press.capacity = 3;
+        press.downtimes = {{QDate(2026, 6, 1), QDate(2026, 6, 2), QStringLiteral("Umbau")}};
+        machines.setMachine(press);
+        QTest::newRow("a machine by hand, downtime first")
+            << QByteArray("[Stillstand]\n 2026-06-01 .. 2026-06-02 = Presse | Umbau\n"
+                          "[maschinen]\nPresse = 3\n")
+            << machines;
     }
     void readableForms() {
         QFETCH(QByteArray, bytes);
@@ -220,6 +266,17 @@ private slots:
 
         QByteArray huge = "[Kalender]\nBundesland=BY\n[Betriebsruhe]\n" + closureLine;
         huge += "; " + QByteArray(MaxCalendarFileBytes, 'x') + "\n2026-07-01=danach\n";
+        QTest::newRow("capacity not a number")
+            << "[Betriebsruhe]\n" + closureLine + "[Maschinen]\nPresse=viele\n"
+            << bridge << "Zeile 4: „Presse=viele“ ist keine Kapazität";
+        QTest::newRow("capacity 0") << "[Betriebsruhe]\n" + closureLine + "[Maschinen]\nPresse=0\n"
+                                    << bridge << "Zeile 4: „Presse=0“ ist keine Kapazität";
+        QTest::newRow("downtime without a group")
+            << "[Betriebsruhe]\n" + closureLine + "[Stillstand]\n2026-06-01=Wartung\n"
+            << bridge << "Zeile 4: „2026-06-01=Wartung“ ist kein Stillstand";
+        QTest::newRow("downtime backwards")
+            << "[Betriebsruhe]\n" + closureLine + "[Stillstand]\n2026-06-03..2026-06-01=P|W\n"
+            << bridge << "Zeile 4: Im Zeitraum „2026-06-03..2026-06-01“ liegt der letzte Tag";
         QTest::newRow("larger than a megabyte")
             << huge << bavariaBridge << "größer als 1048576 Bytes";
     }
