@@ -271,17 +271,20 @@ void PlanDocument::restore(const PlanSnapshot& plan, const QList<int>* rows) {
         m_unsaved.archive = true;
         m_unsaved.orderInfo = true;
     }
+    // The orders whose attributes change: told, and their rows with them
+    // (what a picture shows of them changes).
+    QList<OrderId> changedAttributes;
     if (next != m_nextOrderId || plan.attributes != m_attributes) {
         m_nextOrderId = next;
         const QMap<OrderId, OrderAttributes> before = std::exchange(m_attributes, plan.attributes);
         m_unsaved.orderInfo = true;
         for (auto it = plan.attributes.begin(); it != plan.attributes.end(); ++it) {
             if (before.value(it.key()) != *it)
-                Q_EMIT attributesChanged(it.key());
+                changedAttributes.append(it.key());
         }
         for (auto it = before.begin(); it != before.end(); ++it) {
             if (!plan.attributes.contains(it.key()))
-                Q_EMIT attributesChanged(it.key());
+                changedAttributes.append(it.key());
         }
     }
     const QDate baseBefore = baseDate();
@@ -327,9 +330,17 @@ void PlanDocument::restore(const PlanSnapshot& plan, const QList<int>* rows) {
         m_timeline.setBaseDate(plan.baseDate);
         // A plan from elsewhere may hold orders without numbers.
         numberEveryOrder();
+        for (OrderId id : std::as_const(changedAttributes)) {
+            if (const int row = m_table.rowOfOrder(id); row >= 1) {
+                first = first == 0 ? row : std::min(first, row);
+                last = std::max(last, row);
+            }
+        }
         if (std::max(first, 1) <= last)
             Q_EMIT rowsChanged(std::max(first, 1), last);
     }
+    for (OrderId id : std::as_const(changedAttributes))
+        Q_EMIT attributesChanged(id);
     if (baseDate() != baseBefore) {
         m_unsaved.baseDate = true;
         Q_EMIT baseDateChanged();
