@@ -123,7 +123,8 @@ void paintLoadLabels(QPainter& painter, const GroupLoad& load, const PlanPaintSe
     painter.save();
     QFont font = captionFont(settings.font);
     painter.setFont(font);
-    const QFontMetrics metrics(font);
+    const QFontMetricsF metrics(font);
+    painter.setPen(look.fixedText);
     for (int group = 0; group < static_cast<int>(load.groups().size()); ++group) {
         const GroupLoad::Group& each = load.groups()[size_t(group)];
         const QRect cell(0, y + group * LoadLineHeight, width, LoadLineHeight);
@@ -132,10 +133,15 @@ void paintLoadLabels(QPainter& painter, const GroupLoad& load, const PlanPaintSe
         painter.fillRect(QRect(cell.right(), cell.top(), 1, cell.height()), look.line);
         const QString name = each.name.isEmpty() ? QStringLiteral("Ohne Gruppe") : each.name;
         const QString text = QStringLiteral("%1 (max. %2)").arg(name).arg(each.capacity);
+        // One line at its baseline, cut at the cell's edge: laying the text
+        // out into a rectangle (and eliding it) cost more than the days.
         const QRect room = cell.adjusted(2, 0, -3, -1);
-        painter.setPen(look.fixedText);
-        painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter,
-                         metrics.elidedText(text, Qt::ElideRight, room.width()));
+        painter.save();
+        painter.setClipRect(room, Qt::IntersectClip);
+        painter.drawText(QPointF(room.left(), room.top() + (room.height() - metrics.height()) / 2 +
+                                                  metrics.ascent()),
+                         text);
+        painter.restore();
     }
     painter.restore();
 }

@@ -29,6 +29,7 @@ LoadStripView::LoadStripView(PlanGrid& grid, QWidget* parent)
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setAttribute(Qt::WA_OpaquePaintEvent);
     connect(&grid, &PlanGrid::planChanged, this, &LoadStripView::planChanged);
+    connect(&grid, &PlanGrid::daysChanged, this, qOverload<>(&QWidget::update));
     connect(grid.horizontalScrollBar(), &QScrollBar::valueChanged, this,
             qOverload<>(&QWidget::update));
     // The day width and the label column's width move the days.
@@ -44,7 +45,8 @@ QSize LoadStripView::sizeHint() const {
 }
 
 void LoadStripView::planChanged() {
-    const int lines = static_cast<int>(m_grid.picture().groupLoad().groups().size());
+    const GroupLoad& load = m_grid.picture().groupLoad();
+    const int lines = static_cast<int>(load.groups().size());
     if (lines != m_lines) {
         m_lines = lines;
         setFixedHeight(lines * LoadLineHeight);
@@ -53,6 +55,16 @@ void LoadStripView::planChanged() {
         if (parentWidget() && parentWidget()->layout())
             parentWidget()->layout()->activate();
     }
+    // Only what shows otherwise repaints: a sort or a drag of a row moves
+    // orders, not the load.
+    std::vector<LineLook> shown;
+    shown.reserve(load.groups().size());
+    for (const GroupLoad::Group& group : load.groups())
+        shown.push_back(
+            {group.name, group.capacity, group.overloadedDays, group.counts, group.downtime});
+    if (shown == m_shown)
+        return;
+    m_shown = std::move(shown);
     update();
 }
 

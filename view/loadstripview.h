@@ -5,6 +5,9 @@
 #include <QPoint>
 #include <QWidget>
 
+#include <cstdint>
+#include <vector>
+
 namespace korvelund {
 
 class PlanGrid;
@@ -43,9 +46,20 @@ private:
     int daysRight() const;
     void planChanged();
 
+    // What a line shows, to repaint only when it changed.
+    struct LineLook {
+        QString name;
+        int capacity = 0;
+        int overloadedDays = 0;
+        std::vector<std::uint8_t> counts;
+        std::vector<bool> downtime;
+        bool operator==(const LineLook&) const = default;
+    };
+
     PlanGrid& m_grid;
     CaptionTexts m_captions;
     int m_lines = -1; // group lines at the last layout
+    std::vector<LineLook> m_shown;
 };
 
 } // namespace korvelund

@@ -279,6 +279,7 @@ void PlanGrid::setCalendarShown(bool shown) {
 void PlanGrid::setWorkCalendar(const WorkCalendar* calendar) {
     m_picture.setWorkCalendar(calendar);
     Q_EMIT planChanged();
+    Q_EMIT daysChanged();
     viewport()->update();
     horizontalHeader()->viewport()->update();
 }
@@ -386,6 +387,7 @@ void PlanGrid::baseDateChanged() {
     // stripe move everywhere.
     m_picture.ordersChanged();
     Q_EMIT planChanged();
+    Q_EMIT daysChanged();
     viewport()->update();
     horizontalHeader()->viewport()->update();
     verticalHeader()->viewport()->update();

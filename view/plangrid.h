@@ -112,6 +112,9 @@ Q_SIGNALS:
     // What the picture shows may differ: a row, the rows' order, the base
     // date, the calendar or what the plan knows of an order changed.
     void planChanged();
+    // Every day column may look otherwise: the base date or the calendar
+    // changed (besides planChanged).
+    void daysChanged();
 
 protected:
     // Typed characters do not search the cells (they hold colour codes).

@@ -9,6 +9,7 @@
 #include "loadstripview.h"
 #include "orderinfofile.h"
 #include "ordersfile.h"
+#include "paintcounter.h"
 #include "planhistory.h"
 
 #include <QAction>
@@ -256,6 +257,28 @@ private Q_SLOTS:
         QCOMPARE(machines->item(1, 1)->text(), QStringLiteral("1"));
         dialog->close();
         QVERIFY(f.messages.isEmpty());
+    }
+
+    // The strip repaints when what it shows changes (an order's days, the
+    // calendar, the base date), and not for a sort, which moves no order's days.
+    void loadStripRepaintsWhenItsPictureChanges() {
+        WindowFixture f;
+        start(f);
+        auto* strip = f.window->findChild<LoadStripView*>(QStringLiteral("loadStrip"));
+        QApplication::processEvents();
+        PaintCounter paints(strip);
+        f.window->findChild<QPushButton*>(QStringLiteral("btnSortByName"))->click();
+        QApplication::processEvents();
+        QCOMPARE(paints.paints, 0);
+        f.grid().setCurrentCell(14, 1);
+        QTest::keyClick(&f.grid(), Qt::Key_Right, Qt::AltModifier); // a day later
+        QApplication::processEvents();
+        QCOMPARE(paints.paints, 1);
+        CalendarSettings calendar = f.store->document().calendar();
+        calendar.closures.append({Today, Today, QStringLiteral("Umzug")});
+        f.store->document().setCalendar(calendar);
+        QApplication::processEvents();
+        QCOMPARE(paints.paints, 2);
     }
 
     // A click on an overloaded day puts the cursor on the first order of
