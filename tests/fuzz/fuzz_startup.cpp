@@ -95,8 +95,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (store.ordersFileExists())
             messages.show(store.loadOrders().outcome);
         messages.show(store.rollStartDate(today).outcome);
-        messages.show(store.saveOrders());
-        messages.show(store.storeCellWidth(12));
+        // An edit's save and a new day width, as the window writes them.
+        store.document().markUnsaved({.orders = true});
+        messages.show(store.save());
+        store.document().setDayWidth(12);
+        messages.show(store.save());
 
         const QByteArray now = readFile(ordersFilePath(dir)).bytes;
         if (store.isReadOnly()) {
