@@ -35,8 +35,9 @@ struct CommandLine {
     QDate to;
     PaperSize paper = PaperSize::A4;
     int imageWidth = 0;
-    QString server;   // --server: a libpq connection string; empty: as remembered
-    QString planName; // --plan; empty: as remembered, or "Plan"
+    bool archive = false; // --archive: the archived orders instead of the plan's
+    QString server;       // --server: a libpq connection string; empty: as remembered
+    QString planName;     // --plan; empty: as remembered, or "Plan"
     bool importFiles = false;
     int historyLimit = 100; // --limit with --history
     QString error;

@@ -89,6 +89,8 @@ public:
     void scrollToToday();
     // Whether today's column lies wholly in the visible day cells.
     bool isTodayVisible() const;
+    // The first and the last day whose column shows, wholly or in part.
+    std::pair<QDate, QDate> shownDays() const;
 
     // The text the pointer shows over a point in the grid's own coordinates.
     QString toolTipAt(const QPoint& position) const;
@@ -110,6 +112,12 @@ Q_SIGNALS:
     // The user dropped the row `fromRow` at `toRow`. The grid moves nothing
     // itself: moving a row is a command.
     void rowDragged(int fromRow, int toRow);
+    // What the picture shows may differ: a row, the rows' order, the base
+    // date, the calendar or what the plan knows of an order changed.
+    void planChanged();
+    // Every day column may look otherwise: the base date or the calendar
+    // changed (besides planChanged).
+    void daysChanged();
 
 protected:
     // Typed characters do not search the cells (they hold colour codes).

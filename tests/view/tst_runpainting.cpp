@@ -5,6 +5,9 @@
 #include "gridcells.h"
 #include "gridfixture.h"
 #include "paintcounter.h"
+#include "pixelcompare.h"
+#include "plandocument.h"
+#include "planlook.h"
 #include "planpainter.h"
 
 #include <QApplication>
@@ -117,6 +120,44 @@ private slots:
         if (scroll == 0)
             QCOMPARE(GridFixture::pixel(runs, bar.left(), bar.center().y()),
                      today == 15 ? QColor(128, 0, 0) : QColor(0, 0, 255));
+    }
+
+    // What the plan knows of its orders painted in runs: the finished part
+    // of a bar in two runs, a finished order struck through, due dates on
+    // and beside bars, under today's stripe, exactly as the cells drawn one
+    // by one with the painter's marks over them.
+    void marksInRunsLookExactlyLikeCells_data() {
+        QTest::addColumn<int>("width");
+        for (int width : {1, 8, 24})
+            QTest::addRow("width %d", width) << width;
+    }
+    void marksInRunsLookExactlyLikeCells() {
+        QFETCH(int, width);
+        GridFixture plan(width, Cols);
+        plan.grid.setCalendarShown(true);
+        plan.setTodayColumn(16);
+        fillPlan(plan);
+        PlanDocument& document = plan.store.document();
+        const auto know = [&](int row, int progress, int dueColumn) {
+            OrderAttributes known;
+            known.progress = progress;
+            if (dueColumn > 0)
+                known.dueDate = dateOfColumn(plan.base(), dueColumn);
+            document.setAttributes(document.orderId(row), known);
+        };
+        know(3, 60, 20); // two runs, due on its last day
+        know(5, 100, 0); // done
+        know(1, 30, 12); // cut at the plan's start, due after it
+        know(8, 0, 5);   // two colours, due on its second day
+        QApplication::processEvents();
+
+        const QImage runs = plan.grab();
+        QCOMPARE(test::differingPixels(cellByCellPicture(plan.grid, runs), runs), 0);
+        // The marks are on the picture: the finished shade of the done bar.
+        const QRect done = cellRect(plan.grid, 20, 5);
+        const PlanLook look = PlanLook::fromPalette(plan.grid.palette());
+        QCOMPARE(GridFixture::pixel(runs, done.left(), done.top() + 4),
+                 look.finishedShade(QColor(0, 0, 0)));
     }
 
     // "Today" costs a clock read per paint, not one per cell.
