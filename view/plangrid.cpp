@@ -292,6 +292,36 @@ std::pair<QDate, QDate> PlanGrid::shownDays() const {
     return {dateOfColumn(baseDate(), first + 1), dateOfColumn(baseDate(), last + 1)};
 }
 
+PlanGrid::LayoutInputs PlanGrid::layoutInputs() const {
+    // What QTableView's layout reads: the headers' widths and heights as
+    // wanted, the viewport, and the lengths of the rows and the columns.
+    const QHeaderView* labels = verticalHeader();
+    const QHeaderView* days = horizontalHeader();
+    LayoutInputs inputs;
+    inputs.viewport = viewport()->geometry();
+    inputs.maximumViewport = maximumViewportSize();
+    inputs.labelWidth = labels->isHidden()
+                            ? -1
+                            : std::min(std::max(labels->minimumWidth(), labels->sizeHint().width()),
+                                       labels->maximumWidth());
+    inputs.headerHeight = days->isHidden()
+                              ? -1
+                              : std::min(std::max(days->minimumHeight(), days->sizeHint().height()),
+                                         days->maximumHeight());
+    inputs.columnsLength = days->length();
+    inputs.columnCount = days->count();
+    inputs.rowsLength = labels->length();
+    inputs.rowCount = labels->count();
+    return inputs;
+}
+
+void PlanGrid::updateGeometries() {
+    if (m_laidOut && *m_laidOut == layoutInputs())
+        return;
+    QTableView::updateGeometries();
+    m_laidOut = layoutInputs();
+}
+
 void PlanGrid::updateHeaderHeight() {
     horizontalHeader()->setFixedHeight(
         headerHeight(font(), dayColumnWidth(), m_picture.calendar(), RowHeight));

@@ -5,6 +5,7 @@
 #include "gridcells.h"
 #include "gridfixture.h"
 #include "paintcounter.h"
+#include "paintsettle.h"
 #include "pixelcompare.h"
 #include "plandocument.h"
 #include "planlook.h"
@@ -272,6 +273,35 @@ private slots:
         }
         QCOMPARE(count.paintsOf(plan.grid.viewport()), 0);
         QCOMPARE(count.paintsOf(bar), 0);
+    }
+
+    // A sort with both scroll bars shown repaints the rows and neither
+    // scroll bar (the scroll area's layout would raise one over the other,
+    // and both would repaint); what moves the scroll bars lays them out.
+    void aSortRepaintsNoScrollBar() {
+        GridFixture plan(8, Cols);
+        fillPlan(plan);
+        plan.grid.resize(420, 160);
+        QVERIFY(test::waitForPaintsToSettle(50));
+        QScrollBar* across = plan.grid.horizontalScrollBar();
+        QScrollBar* down = plan.grid.verticalScrollBar();
+        QVERIFY(across->isVisible() && down->isVisible());
+        PaintCounter count;
+        for (QWidget* widget : {static_cast<QWidget*>(&plan.grid), plan.grid.viewport(),
+                                static_cast<QWidget*>(across), static_cast<QWidget*>(down)})
+            count.watch(widget);
+        plan.store.document().rearrangeRows({8, 6, 5, 3, 2, 1});
+        QVERIFY(test::waitForPaintsToSettle(50));
+        count.stop();
+        QVERIFY(count.paintsOf(plan.grid.viewport()) > 0);
+        QCOMPARE(count.paintsOf(across), 0);
+        QCOMPARE(count.paintsOf(down), 0);
+        QCOMPARE(count.paintsOf(&plan.grid), 0);
+        // Wider days: the plan is longer, and the scroll bar says so.
+        const int range = across->maximum();
+        plan.grid.setDayColumnWidth(16);
+        QApplication::processEvents();
+        QCOMPARE(across->maximum(), range + (Cols - 1) * 8);
     }
 
     // The viewport paints without Qt's background fill: whatever lies beyond
