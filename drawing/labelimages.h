@@ -34,6 +34,7 @@ public:
         int clashDays = 0;
         QSize size;
         bool today = false;
+        bool late = false;
         bool operator==(const Key& other) const = default;
     };
 
