@@ -4,8 +4,6 @@
 
 #include "aboutwindow.h"
 #include "addordercommand.h"
-#include "applyorderfieldscommand.h"
-#include "datefield.h"
 #include "dayinfo.h"
 #include "daywidthcommand.h"
 #include "deleteordercommand.h"
@@ -26,19 +24,6 @@
 #include <QLineEdit>
 
 namespace korvelund {
-
-void MainWindow::showPointerDay(const QPoint& position) {
-    m_pointerCell = m_grid->cellAt(position);
-    m_summaryPanel->showPointerDay(dayInfo(m_store, m_pointerCell.x(), m_pointerCell.y()));
-}
-
-void MainWindow::followPlanUnderPointer() {
-    const PlanTable& table = m_store.table();
-    if (m_pointerCell.x() < 0 || m_pointerCell.x() >= table.colCount() || m_pointerCell.y() < 0 ||
-        m_pointerCell.y() >= table.rowCount())
-        return;
-    m_summaryPanel->showPointerDay(dayInfo(m_store, m_pointerCell.x(), m_pointerCell.y()));
-}
 
 void MainWindow::moveRow(int fromRow, int toRow) {
     MoveRowCommand move(fromRow, toRow);
@@ -71,20 +56,6 @@ void MainWindow::addOrder() {
     m_messages.show(outcome);
 }
 
-void MainWindow::applyOrderFields() {
-    ApplyOrderFieldsCommand apply(m_grid->currentCell().y(), m_orderPanel->fields(),
-                                  m_orderPanel->shownFields());
-    const Outcome outcome = m_history->run(apply);
-    // The group and the name as cut, also when nothing was applied.
-    m_orderPanel->showGroupAndName(apply.fields());
-    if (apply.applied())
-        m_grid->fitLabelColumn();
-    else // a refused duration does not stay in its field
-        restoreOrderField(m_orderPanel->durationField());
-    m_orderPanel->forgetTyping();
-    m_messages.show(outcome);
-}
-
 void MainWindow::deleteOrder() {
     DeleteOrderCommand remove(m_grid->currentCell().y(), m_store.timeline().today());
     const Outcome outcome = m_history->run(remove);
@@ -112,20 +83,6 @@ void MainWindow::sortBy(SortKey key) {
     showCursorOrder();
     m_grid->setFocus();
     m_messages.show(outcome);
-}
-
-void MainWindow::leaveOrderField(QWidget* field) {
-    // A date typed only in part ("1" for the day) is taken over only when the
-    // field handles its own focus-out, which comes after this.
-    if (auto* date = qobject_cast<DateField*>(field))
-        date->takeTyping();
-    if (const auto exit = m_fieldExits.constFind(field); exit != m_fieldExits.constEnd())
-        (*exit)();
-}
-
-void MainWindow::restoreOrderField(QWidget* field) {
-    m_messages.show(m_orderPanel->restoreField(field, m_store.table(), m_grid->currentCell().y(),
-                                               m_store.baseDate()));
 }
 
 void MainWindow::showCursorOrder() {
@@ -157,16 +114,8 @@ void MainWindow::followPlan(const PlanSnapshot& other, const QList<int>* rows) {
     const int row = m_grid->currentCell().y();
     const bool cursorRowChanged = other.baseDate != m_store.baseDate() || row >= table.rowCount() ||
                                   table.rowCells(row) != m_store.table().rowCells(row);
-    PlanDocument& plan = m_store.document();
-    PlanSnapshot followed = other;
-    followed.calendar = plan.calendar();
-    const int width = other.dayWidth;
-    // What another PC saved is where the plan is kept already.
-    plan.takeAsSaved([&] {
-        plan.restore(followed, rows);
-        plan.setDayWidth(width);
-    });
-    m_summaryPanel->showDayWidth(width);
+    m_store.followSavedPlan(other, rows);
+    m_summaryPanel->showDayWidth(other.dayWidth);
     // The fields show the order under the cursor; they change only when that
     // order did, and never while the user types in one of them.
     if (cursorRowChanged && !m_orderPanel->isEditing())

@@ -108,4 +108,14 @@ Outcome PlanStore::reload() {
     return outcome;
 }
 
+void PlanStore::followSavedPlan(const PlanSnapshot& saved, const QList<int>* rows) {
+    PlanSnapshot followed = saved;
+    followed.calendar = m_document.calendar();
+    // What another PC saved is where the plan is kept already.
+    m_document.takeAsSaved([&] {
+        m_document.restore(followed, rows);
+        m_document.setDayWidth(saved.dayWidth);
+    });
+}
+
 } // namespace korvelund

@@ -86,6 +86,12 @@ public:
     // following the saves of the window that edits the plan).
     Outcome reload();
 
+    // Takes what another PC saved to the shared plan (its orders, what is
+    // known of them, its archive and day width; `rows`, when given, the only
+    // rows that differ) as the plan, already saved. The calendar follows on
+    // its own way.
+    void followSavedPlan(const PlanSnapshot& saved, const QList<int>* rows);
+
 private:
     LoadResult loadOrders(const PlanTable& shape);
 
