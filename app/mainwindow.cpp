@@ -2,21 +2,21 @@
 
 #include "appicon.h"
 #include "archiveactions.h"
-#include "fieldexitwatcher.h"
 #include "filedrops.h"
 #include "importaction.h"
 #include "linkactions.h"
 #include "loadstripview.h"
 #include "machineactions.h"
 #include "neworderstarter.h"
+#include "orderfieldediting.h"
 #include "orderpanel.h"
 #include "orderspanactions.h"
-#include "plandocument.h"
 #include "plangrid.h"
 #include "planhistory.h"
 #include "planmodel.h"
 #include "planstateline.h"
 #include "planstore.h"
+#include "pointersummary.h"
 #include "progressactions.h"
 #include "startup.h"
 #include "summarypanel.h"
@@ -29,6 +29,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace korvelund {
 
@@ -102,7 +104,7 @@ void MainWindow::offerImport(const QString& path) {
 MainWindow::~MainWindow() {
     // Children lose their focus while they are destroyed; no exit handler may
     // run on a half-destroyed window.
-    m_fieldWatcher->stop();
+    m_fieldEditing->stop();
     delete m_startUp;
 }
 
@@ -125,7 +127,6 @@ void MainWindow::connectControls() {
     connect(m_summaryPanel->dayWidthField(), &QLineEdit::textChanged, this,
             &MainWindow::setDayWidth);
     connect(m_grid, &PlanGrid::cursorMoved, this, &MainWindow::showOrderAt);
-    connect(m_grid, &PlanGrid::pointerMoved, this, &MainWindow::showPointerDay);
     connect(m_grid, &PlanGrid::rowDragged, this, &MainWindow::moveRow);
     connect(m_actions, &WindowActions::undoRequested, this, &MainWindow::undo);
     connect(m_actions, &WindowActions::redoRequested, this, &MainWindow::redo);
@@ -133,37 +134,11 @@ void MainWindow::connectControls() {
     m_newOrder =
         new NewOrderStarter(*m_actions, *m_grid, *m_orderPanel, m_store, *m_stateLine, m_messages);
     connect(m_history, &PlanHistory::restored, this, &MainWindow::showRestoredPlan);
-    const PlanDocument* plan = &m_store.document();
-    connect(plan, &PlanDocument::rowsChanged, this, &MainWindow::followPlanUnderPointer);
-    connect(plan, &PlanDocument::rowRemoved, this, &MainWindow::followPlanUnderPointer);
-    connect(plan, &PlanDocument::rowAppended, this, &MainWindow::followPlanUnderPointer);
-    connect(plan, &PlanDocument::rowMoved, this, &MainWindow::followPlanUnderPointer);
-    connect(plan, &PlanDocument::rowsRearranged, this, &MainWindow::followPlanUnderPointer);
-    connect(plan, &PlanDocument::wasReset, this, &MainWindow::followPlanUnderPointer);
-    connect(plan, &PlanDocument::baseDateChanged, this, &MainWindow::followPlanUnderPointer);
+    new PointerSummary(*m_grid, *m_summaryPanel, m_store, this);
 
-    // Leaving an order field applies it (group and name cleaned first);
-    // Enter applies it and stays, Escape puts the stored value back.
-    m_fieldExits = {
-        {m_orderPanel->groupField(),
-         [this] {
-             m_orderPanel->cleanGroupField();
-             m_newOrder->followGroup();
-             applyOrderFields();
-         }},
-        {m_orderPanel->nameField(),
-         [this] {
-             m_orderPanel->cleanNameField();
-             applyOrderFields();
-         }},
-        {m_orderPanel->durationField(), [this] { applyOrderFields(); }},
-        {m_orderPanel->startField(), [this] { applyOrderFields(); }},
-        {m_orderPanel->colorField(), [this] { applyOrderFields(); }},
-    };
-    m_fieldWatcher = new FieldExitWatcher(m_orderPanel->fieldWidgets(), pressTargets, this);
-    connect(m_fieldWatcher, &FieldExitWatcher::fieldLeft, this, &MainWindow::leaveOrderField);
-    connect(m_fieldWatcher, &FieldExitWatcher::enterPressed, this, &MainWindow::leaveOrderField);
-    connect(m_fieldWatcher, &FieldExitWatcher::escapePressed, this, &MainWindow::restoreOrderField);
+    m_fieldEditing = new OrderFieldEditing(
+        {*this, *m_grid, *m_orderPanel, *m_history, m_store, m_messages, *m_newOrder},
+        pressTargets);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

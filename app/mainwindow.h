@@ -3,15 +3,12 @@
 #include "ordersorting.h"
 #include "planscreen.h"
 
-#include <QHash>
 #include <QWidget>
-
-#include <functional>
 
 namespace korvelund {
 
-class FieldExitWatcher;
 class NewOrderStarter;
+class OrderFieldEditing;
 class OrderPanel;
 class PlanCommand;
 class PlanGrid;
@@ -57,11 +54,9 @@ protected:
 
 private Q_SLOTS:
     void showOrderAt(int column, int row);
-    void showPointerDay(const QPoint& position);
     void moveRow(int fromRow, int toRow);
     void setDayWidth();
     void addOrder();
-    void applyOrderFields();
     void deleteOrder();
     void sortBy(SortKey key);
     void showAbout();
@@ -72,16 +67,11 @@ private:
     void connectControls();
     // Runs the start-up sequence once, when the window is first shown or painted.
     void startUpOnce();
-    void leaveOrderField(QWidget* field);
-    void restoreOrderField(QWidget* field);
     // The fields and the cursor summary show the order and day at the cursor.
     void showCursorOrder();
     // After an undo, a redo or a reload: the fields, the width field and the
     // label column show the plan as it is now.
     void showRestoredPlan();
-    // The summary under the pointer follows every change of the plan, for
-    // the cell the pointer was last over.
-    void followPlanUnderPointer();
 
     SummaryPanel* m_summaryPanel;
     PlanGrid* m_grid;
@@ -94,12 +84,9 @@ private:
     PlanHistory* m_history;
     WindowActions* m_actions = nullptr;
     NewOrderStarter* m_newOrder = nullptr;
-    FieldExitWatcher* m_fieldWatcher = nullptr;
-    // What leaving each order field does.
-    QHash<QWidget*, std::function<void()>> m_fieldExits;
+    OrderFieldEditing* m_fieldEditing = nullptr;
     StartUp* m_startUp = nullptr;
     bool m_firstPaint = true;
-    QPoint m_pointerCell{-1, -1}; // the plan cell the pointer was last over
 };
 
 } // namespace korvelund
