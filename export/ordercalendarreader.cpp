@@ -115,6 +115,16 @@ QString unescapedText(const QString& value) {
     return text;
 }
 
+// A name or group as the plan keeps it: trimmed, and without byte order marks
+// at its start (invisible, and dropped by every later decoding of the bytes,
+// so an export would not give them back).
+QString labelValue(QString text) {
+    text = text.trimmed();
+    while (text.startsWith(QChar(QChar::ByteOrderMark)))
+        text = text.mid(1).trimmed();
+    return text;
+}
+
 // The items of a TEXT list (CATEGORIES): split at commas that are not escaped.
 QStringList textList(const QString& value) {
     QStringList items;
@@ -215,7 +225,7 @@ public:
 
     // The event as an order, or nothing (a fault was told, or it is cancelled).
     std::optional<CalendarEvent> finish() {
-        const QString summary = m_summary ? unescapedText(m_summary->value).trimmed() : QString();
+        const QString summary = m_summary ? labelValue(unescapedText(m_summary->value)) : QString();
         m_title = summary.isEmpty() ? QStringLiteral("ohne Titel") : quoted(summary);
         if (m_cancelled)
             return std::nullopt;
@@ -230,7 +240,7 @@ public:
             fault(m_summary->line,
                   QStringLiteral("Der Name ist länger als %1 Bytes.").arg(MaxNameBytes));
         if (m_categories) {
-            const QString group = textList(m_categories->value).constFirst().trimmed();
+            const QString group = labelValue(textList(m_categories->value).constFirst());
             order.group = labelText(group, m_categories->line,
                                     QStringLiteral("Die Gruppe "
                                                    "(CATEGORIES)"))

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -13,13 +14,20 @@ using namespace korvelund;
 
 namespace {
 
+// Bytes as text, a byte-order mark at their start kept (QString::fromUtf8
+// would drop it).
+QString text(const QByteArray& bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder(bytes);
+}
+
 // An event's order in one line: group|name|first day (ISO)|duration|colour code,
 // with "*" after the group or the colour when the event named them.
 QString described(const CalendarEvent& event) {
     const PlanOrder& order = event.order;
     return QStringLiteral("%1%2|%3|%4|%5|%6%7")
-        .arg(QString::fromUtf8(order.group), event.hasGroup ? QStringLiteral("*") : QString(),
-             QString::fromUtf8(order.name), order.firstDay.toString(Qt::ISODate))
+        .arg(text(order.group), event.hasGroup ? QStringLiteral("*") : QString(), text(order.name),
+             order.firstDay.toString(Qt::ISODate))
         .arg(order.duration)
         .arg(QString::fromUtf8(order.colorCode), event.hasColor ? QStringLiteral("*") : QString());
 }
@@ -113,6 +121,13 @@ private slots:
         QTest::newRow("no summary is ?, a byte-order mark")
             << QByteArray("\xEF\xBB\xBF") + calendar({vevent({"DTSTART;VALUE=DATE:20270301"})})
             << QStringList{QStringLiteral("|?|2027-03-01|1|0")};
+        // Invisible, and lost by any later decoding: an export would not give them back.
+        QTest::newRow("byte-order marks at the start of the name and the group dropped")
+            << calendar({vevent({"DTSTART;VALUE=DATE:20270301",
+                                 "SUMMARY:\xEF\xBB\xBF \xEF\xBB\xBF"
+                                 "Fr\xC3\xA4sen",
+                                 "CATEGORIES:\xEF\xBB\xBFM1"})})
+            << QStringList{QStringLiteral("M1*|Fräsen|2027-03-01|1|0")};
         QTest::newRow("cancelled, to-dos and the alarm's summary left out")
             << calendar(
                    {vevent({"DTSTART;VALUE=DATE:20270301", "SUMMARY:ab", "STATUS:CANCELLED"}),
