@@ -1,5 +1,6 @@
 #include "planqueries.h"
 
+#include "archiverows.h"
 #include "attributerows.h"
 #include "planrowbytes.h"
 #include "roll.h"
@@ -27,9 +28,19 @@ std::optional<int> findPlan(QSqlDatabase& db, const QString& name) {
 
 } // namespace
 
-PlanQueries::PlanQueries(QSqlDatabase& db, int planId)
+PlanQueries::PlanQueries(QSqlDatabase& db, int planId, bool archive)
     : m_db(db)
-    , m_planId(planId) {}
+    , m_planId(planId)
+    , m_archive(archive) {}
+
+bool PlanQueries::archiveAvailable(QSqlDatabase& db) {
+    SqlStatement ask(db, QStringLiteral("SELECT CASE WHEN to_regclass("
+                                        "'korvelund.archived_orders') IS NULL THEN false "
+                                        "ELSE has_table_privilege('korvelund.archived_orders', "
+                                        "'SELECT') END"));
+    ask.run();
+    return ask.next() && ask.value(0).toBool();
+}
 
 QString PlanQueries::channel(int planId) {
     return QStringLiteral("korvelund_plan_%1").arg(planId);
@@ -104,6 +115,16 @@ ServerPlan PlanQueries::loadRows(bool forUpdate) {
 ServerPlan PlanQueries::loadSince(const ServerPlan& known, QList<int>* rowsRead) {
     // One statement, so the rows, the attributes and the version come from
     // one snapshot.
+    // The archive's entries come third: position, version, number and the
+    // entry as JSON.
+    const QString archive =
+        m_archive ? QStringLiteral("UNION ALL "
+                                   "SELECT 2, NULL, NULL, e.position, NULL, NULL, NULL, NULL, "
+                                   "e.version, e.order_id, NULL, NULL, "
+                                   "CAST(korvelund.archive_entry(e) AS text), NULL "
+                                   "FROM korvelund.archived_orders e "
+                                   "WHERE e.plan_id = ? AND e.version > ? ")
+                  : QString();
     SqlStatement select(
         m_db, QStringLiteral("SELECT 0, p.base_date, p.day_width, p.version, p.next_order_id, "
                              "r.row_no, r.label, r.day_cells, r.version, r.order_id, "
@@ -117,12 +138,28 @@ ServerPlan PlanQueries::loadSince(const ServerPlan& known, QList<int>* rowsRead)
                              "array_to_string(a.predecessors, ','), "
                              "array_to_string(a.lag_days, ',') "
                              "FROM korvelund.order_attributes a "
-                             "WHERE a.plan_id = ? AND a.version > ? ORDER BY 1, 6"));
+                             "WHERE a.plan_id = ? AND a.version > ? %1ORDER BY 1, 6")
+                  .arg(archive));
     select.bind(known.version).bind(m_planId).bind(m_planId).bind(known.version);
+    if (m_archive)
+        select.bind(m_planId).bind(known.version);
     select.run();
     ServerPlan plan = known;
     bool found = false;
+    bool archiveRead = false;
     while (select.next()) {
+        if (select.value(0).toInt() == 2) {
+            const OrderId id = select.value(9).toInt();
+            if (const qsizetype index = archiveIndexOf(plan.archive, id); index >= 0)
+                plan.archive.removeAt(index);
+            if (std::optional<ArchivedOrder> entry =
+                    archivedFromJson(id, select.value(12).toString()))
+                plan.archive.append(std::move(*entry));
+            plan.archivePositions.insert(id, select.value(3).toLongLong());
+            plan.archiveVersions.insert(id, select.value(8).toLongLong());
+            archiveRead = true;
+            continue;
+        }
         if (select.value(0).toInt() == 1) {
             const OrderId id = select.value(9).toInt();
             const OrderAttributes attributes =
@@ -156,6 +193,8 @@ ServerPlan PlanQueries::loadSince(const ServerPlan& known, QList<int>* rowsRead)
     }
     if (!found)
         throw ServerError(QStringLiteral("Der Plan ist auf dem Server nicht mehr vorhanden."));
+    if (archiveRead)
+        sortArchive(plan);
     return plan;
 }
 
@@ -235,6 +274,13 @@ QString rowArrays(size_t count) {
            arrayOf(QStringLiteral("integer"), count);
 }
 
+QString archiveOf(const PlanChange& change, const ServerPlan& ours) {
+    std::map<OrderId, ArchiveEntryWrite> writes;
+    for (const auto& [id, entry] : change.archive)
+        writes.emplace(id, ArchiveEntryWrite{entry, ours.archiveVersion(id)});
+    return archiveJson(writes);
+}
+
 QString attributesOf(const PlanChange& change, const ServerPlan& ours) {
     std::map<OrderId, AttributeWrite> writes;
     for (const auto& [id, attributes] : change.attributes)
@@ -250,13 +296,15 @@ std::optional<PlanQueries::Written> PlanQueries::write(const ServerPlan& ours,
     // is locked only while the server runs it.
     const bool planWide = change.isPlanWide();
     const size_t rows = change.rows.size();
+    // The archive goes with the rest where the database keeps one.
     SqlStatement call(m_db,
                       QStringLiteral("SELECT * FROM korvelund.write_change(?, ?, CAST(? AS date), "
                                      "CAST(? AS bigint), CAST(? AS integer), CAST(? AS integer), "
-                                     "CAST(? AS integer), %1, %2, CAST(? AS jsonb))")
-                          .arg(rowArrays(rows), planWide || rows == 0
-                                                    ? QStringLiteral("CAST(NULL AS bigint[])")
-                                                    : arrayOf(QStringLiteral("bigint"), rows)));
+                                     "CAST(? AS integer), %1, %2, CAST(? AS jsonb)%3)")
+                          .arg(rowArrays(rows),
+                               planWide || rows == 0 ? QStringLiteral("CAST(NULL AS bigint[])")
+                                                     : arrayOf(QStringLiteral("bigint"), rows),
+                               m_archive ? QStringLiteral(", CAST(? AS jsonb)") : QString()));
     call.bind(m_planId).bind(changeKindName(change.kind));
     // A plan-wide step checks the whole plan; an edit its rows and the base
     // date its day cells stand on. New orders go past the numbers given.
@@ -274,6 +322,9 @@ std::optional<PlanQueries::Written> PlanQueries::write(const ServerPlan& ours,
     }
     call.bind(change.attributes.empty() ? QVariant(QMetaType::fromType<QString>())
                                         : QVariant(attributesOf(change, ours)));
+    if (m_archive)
+        call.bind(change.archive.empty() ? QVariant(QMetaType::fromType<QString>())
+                                         : QVariant(archiveOf(change, ours)));
     try {
         call.run();
     } catch (const ServerError& error) {
@@ -318,13 +369,20 @@ std::optional<ServerPlan> PlanQueries::fillEmpty(const ServerPlan& local) {
     for (auto it = local.attributes.begin(); it != local.attributes.end(); ++it)
         all.attributes.emplace(it.key(), *it);
     // The server checks under the plan's lock that every cell is still empty.
+    if (m_archive) {
+        ServerPlan none;
+        all.archive = changeBetween(none, local).archive;
+    }
     SqlStatement call(m_db, QStringLiteral("SELECT korvelund.fill_plan(?, CAST(? AS date), ?, ?, "
-                                           "%1, CAST(? AS jsonb))")
-                                .arg(rowArrays(all.rows.size())));
+                                           "%1, CAST(? AS jsonb)%2)")
+                                .arg(rowArrays(all.rows.size()),
+                                     m_archive ? QStringLiteral(", CAST(? AS jsonb)") : QString()));
     call.bind(m_planId).bind(local.baseDate.toString(Qt::ISODate)).bind(local.dayWidth);
     call.bind(local.nextOrderId);
     bindRows(call, all.rows);
     call.bind(attributesOf(all, ServerPlan{}));
+    if (m_archive)
+        call.bind(archiveOf(all, ServerPlan{}));
     call.run();
     if (!call.next() || call.value(0).isNull())
         return std::nullopt;
