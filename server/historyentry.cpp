@@ -106,8 +106,12 @@ std::optional<PlanChange> restoringChange(const HistoryEntry& entry, const Serve
         const qint64 position = current.archivePositions.value(id, ++highest);
         if (archived.before) {
             // Back into the archive, unless the order keeps a row.
-            if (!taken.contains(id) && (index < 0 || current.archive[index] != *archived.before))
+            if (!taken.contains(id) && (index < 0 || current.archive[index] != *archived.before)) {
                 change.archive.emplace(id, ArchiveWrite{archived.before, position});
+                // An archived order is known of by its entry only.
+                if (current.attributes.contains(id))
+                    change.attributes.insert_or_assign(id, OrderAttributes());
+            }
         } else if (index >= 0 && taken.contains(id)) {
             // Its row is back: it leaves the archive.
             change.archive.emplace(id, ArchiveWrite{std::nullopt, position});
