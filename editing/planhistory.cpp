@@ -3,6 +3,7 @@
 #include "plancommand.h"
 #include "planstore.h"
 #include "roll.h"
+#include "stepontoplan.h"
 
 #include <QScopeGuard>
 #include <QUndoCommand>
@@ -32,19 +33,20 @@ public:
         return true;
     }
 
-    void undo() override { restore(m_before); }
+    void undo() override { restore(m_after, m_before); }
     void redo() override {
         // The change itself was made before the step was pushed.
         if (m_done)
-            restore(m_after);
+            restore(m_before, m_after);
         m_done = true;
     }
 
 private:
     bool changesPlan() const { return !m_before.samePlan(m_after); }
-    void restore(const PlanSnapshot& state) {
-        m_history.restore(state, {changesPlan(), m_before.dayWidth != m_after.dayWidth,
-                                  m_before.calendar != m_after.calendar});
+    void restore(const PlanSnapshot& from, const PlanSnapshot& to) {
+        m_history.restore(from, to,
+                          {changesPlan(), m_before.dayWidth != m_after.dayWidth,
+                           m_before.calendar != m_after.calendar});
     }
 
     PlanHistory& m_history;
@@ -90,22 +92,27 @@ void PlanHistory::setLastStepAside() {
     m_settingAside = false;
 }
 
-void PlanHistory::restore(const PlanSnapshot& state, Parts parts) {
+void PlanHistory::restore(const PlanSnapshot& from, const PlanSnapshot& state, Parts parts) {
     if (m_settingAside)
         return;
     m_restoring = true;
     const auto done = qScopeGuard([this] { m_restoring = false; });
     PlanDocument& plan = m_store.document();
     if (parts.plan) {
-        const int daysRolledSince = static_cast<int>(state.baseDate.daysTo(plan.baseDate()));
-        if (m_store.keepsBaseDate() && daysRolledSince != 0) {
-            // The plan rolled for everybody since: the state moves onto
-            // today's base date, so every order keeps its dates.
+        if (m_store.keepsBaseDate()) {
+            // A plan shared with other PCs: they may have changed it since,
+            // and only what this step changed goes back. The plan rolled
+            // for everybody since: both states move onto today's base
+            // date, so every order keeps its dates.
+            const int daysRolledSince = static_cast<int>(state.baseDate.daysTo(plan.baseDate()));
+            PlanSnapshot movedFrom = from;
             PlanSnapshot moved = state;
-            if (daysRolledSince > 0)
+            if (daysRolledSince > 0) {
+                shiftDayCells(movedFrom.table, daysRolledSince);
                 shiftDayCells(moved.table, daysRolledSince);
+            }
             moved.baseDate = plan.baseDate();
-            plan.restore(moved);
+            plan.restore(stepOntoPlan(plan.snapshot(), movedFrom, moved));
         } else {
             plan.restore(state);
         }

@@ -48,13 +48,14 @@ Q_SIGNALS:
 
 private:
     friend class PlanStep;
-    // Puts back what `state` holds of what a step changed.
+    // Puts back what `state` holds of what a step changed; `from` is the
+    // state the step goes from (the one after it, for an undo).
     struct Parts {
         bool plan = false;
         bool dayWidth = false;
         bool calendar = false;
     };
-    void restore(const PlanSnapshot& state, Parts parts);
+    void restore(const PlanSnapshot& from, const PlanSnapshot& state, Parts parts);
 
     PlanStore& m_store;
     QUndoStack m_stack;
