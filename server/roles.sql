@@ -7,7 +7,10 @@
 --     sudo -u postgres psql -d korvelund -c "CREATE ROLE lena LOGIN PASSWORD 'geheim' IN ROLE korvelund_leser"
 --
 -- Both may read the history; it is written by the server itself, so neither
--- can change or delete it.
+-- can change or delete it. What is known of orders and the archive
+-- (korvelund.order_attributes, korvelund.archived_orders) are written the
+-- same way, by the server's functions in a change's own statement: both
+-- only read them.
 CREATE ROLE korvelund_planer NOLOGIN;
 CREATE ROLE korvelund_leser NOLOGIN;
 GRANT USAGE ON SCHEMA korvelund TO korvelund_planer, korvelund_leser;
