@@ -2,6 +2,7 @@
 
 #include "orderlabel.h"
 
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <limits>
@@ -35,7 +36,18 @@ ChangedRow rowOf(const PlanTable& table, int row) {
 // `before` knows: an entry keeps its own while the order allows it (also one
 // that comes back to where it stood before it was brought back, as an undo
 // does); one added at the end goes past every position known.
-QMap<OrderId, qint64> archivePositionsOf(const ServerPlan& before, const OrderArchive& after) {
+// Where each order stands in an archive.
+QHash<OrderId, qsizetype> archiveIndex(const OrderArchive& archive) {
+    QHash<OrderId, qsizetype> index;
+    index.reserve(archive.size());
+    for (qsizetype i = 0; i < archive.size(); ++i)
+        index.insert(archive[i].order.id, i);
+    return index;
+}
+
+QMap<OrderId, qint64> archivePositionsOf(const ServerPlan& before,
+                                         const QHash<OrderId, qsizetype>& wasArchived,
+                                         const OrderArchive& after) {
     qint64 highest = 0;
     for (qint64 position : before.archivePositions)
         highest = std::max(highest, position);
@@ -46,7 +58,7 @@ QMap<OrderId, qint64> archivePositionsOf(const ServerPlan& before, const OrderAr
         const OrderId id = after[index].order.id;
         const auto known = before.archivePositions.constFind(id);
         below[static_cast<size_t>(index)] = below[static_cast<size_t>(index) + 1];
-        if (known != before.archivePositions.cend() && archiveIndexOf(before.archive, id) >= 0 &&
+        if (known != before.archivePositions.cend() && wasArchived.contains(id) &&
             *known < below[static_cast<size_t>(index)])
             below[static_cast<size_t>(index)] = *known;
     }
@@ -69,10 +81,14 @@ QMap<OrderId, qint64> archivePositionsOf(const ServerPlan& before, const OrderAr
 }
 
 void addArchiveChanges(const ServerPlan& before, const ServerPlan& after, PlanChange& change) {
-    const QMap<OrderId, qint64> positions = archivePositionsOf(before, after.archive);
+    // Most steps leave the archive as it is.
+    if (after.archive == before.archive)
+        return;
+    const QHash<OrderId, qsizetype> wasArchived = archiveIndex(before.archive);
+    const QMap<OrderId, qint64> positions = archivePositionsOf(before, wasArchived, after.archive);
     for (const ArchivedOrder& entry : after.archive) {
         const OrderId id = entry.order.id;
-        const qsizetype was = archiveIndexOf(before.archive, id);
+        const qsizetype was = wasArchived.value(id, -1);
         const qint64 position = positions.value(id);
         if (was < 0 || before.archive[was] != entry ||
             before.archivePositions.value(id) != position)
