@@ -1,0 +1,108 @@
+#include "stepontoplan.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace korvelund {
+
+namespace {
+
+bool sameShape(const PlanTable& a, const PlanTable& b) {
+    return a.rowCount() == b.rowCount() && a.colCount() == b.colCount();
+}
+
+// Where `to[index]` goes in `result`, which lacks it: right after the
+// nearest entry before it in `to` that `result` still holds, else right
+// before the nearest one after it, else at the end. `indexIn(list, i)`
+// finds `to[i]` in `list` (-1: not there).
+template <typename List, typename IndexIn>
+qsizetype placeAmong(const List& result, const List& to, qsizetype index, IndexIn indexIn) {
+    for (qsizetype before = index - 1; before >= 0; --before) {
+        if (const qsizetype at = indexIn(result, to[before]); at >= 0)
+            return at + 1;
+    }
+    for (qsizetype after = index + 1; after < to.size(); ++after) {
+        if (const qsizetype at = indexIn(result, to[after]); at >= 0)
+            return at;
+    }
+    return result.size();
+}
+
+std::optional<ArchivedOrder> entryOf(const OrderArchive& archive, OrderId id) {
+    const qsizetype index = archiveIndexOf(archive, id);
+    return index < 0 ? std::nullopt : std::optional(archive[index]);
+}
+
+OrderArchive archiveOnto(const OrderArchive& current, const OrderArchive& from,
+                         const OrderArchive& to) {
+    // Most steps leave the archive alone.
+    if (from == to)
+        return current;
+    QList<OrderId> changed;
+    for (const OrderArchive* archive : {&from, &to}) {
+        for (const ArchivedOrder& entry : *archive) {
+            const OrderId id = entry.order.id;
+            if (!changed.contains(id) && entryOf(from, id) != entryOf(to, id))
+                changed.append(id);
+        }
+    }
+    OrderArchive result = current;
+    // What the step took out first, so that the entries put back find their
+    // neighbours among those that stay.
+    for (OrderId id : std::as_const(changed)) {
+        if (archiveIndexOf(to, id) < 0) {
+            if (const qsizetype index = archiveIndexOf(result, id); index >= 0)
+                result.removeAt(index);
+        }
+    }
+    const auto indexIn = [](const OrderArchive& archive, const ArchivedOrder& entry) {
+        return archiveIndexOf(archive, entry.order.id);
+    };
+    for (qsizetype index = 0; index < to.size(); ++index) {
+        const ArchivedOrder& wanted = to[index];
+        if (!changed.contains(wanted.order.id))
+            continue;
+        if (const qsizetype at = archiveIndexOf(result, wanted.order.id); at >= 0)
+            result[at] = wanted; // where the plan has it now
+        else
+            result.insert(placeAmong(result, to, index, indexIn), wanted);
+    }
+    return result;
+}
+
+} // namespace
+
+PlanSnapshot stepOntoPlan(const PlanSnapshot& current, const PlanSnapshot& from,
+                          const PlanSnapshot& to, QList<int>* rows) {
+    PlanSnapshot result = current;
+    if (!sameShape(current.table, to.table) || !sameShape(from.table, to.table)) {
+        result.table = to.table;
+    } else {
+        for (int row = 1; row < to.table.rowCount(); ++row) {
+            if (from.table.sameRow(row, to.table, row))
+                continue;
+            result.table.shareRow(row, to.table, row);
+            if (rows)
+                rows->append(row);
+        }
+    }
+    QSet<OrderId> known;
+    for (auto it = from.attributes.begin(); it != from.attributes.end(); ++it)
+        known.insert(it.key());
+    for (auto it = to.attributes.begin(); it != to.attributes.end(); ++it)
+        known.insert(it.key());
+    for (OrderId id : std::as_const(known)) {
+        if (from.attributes.value(id) == to.attributes.value(id))
+            continue;
+        if (to.attributes.contains(id))
+            result.attributes.insert(id, to.attributes.value(id));
+        else
+            result.attributes.remove(id);
+    }
+    result.archive = archiveOnto(current.archive, from.archive, to.archive);
+    result.nextOrderId = std::max(current.nextOrderId, to.nextOrderId);
+    return result;
+}
+
+} // namespace korvelund
