@@ -12,10 +12,15 @@ bool sameShape(const PlanTable& a, const PlanTable& b) {
     return a.rowCount() == b.rowCount() && a.colCount() == b.colCount();
 }
 
+template <typename T> const T& changedOrCurrent(const T& current, const T& from, const T& to) {
+    return from == to ? current : to;
+}
+
 // Where `to[index]` goes in `result`, which lacks it: right after the
 // nearest entry before it in `to` that `result` still holds, else right
-// before the nearest one after it, else at the end. `indexIn(list, i)`
-// finds `to[i]` in `list` (-1: not there).
+// before the nearest one after it, else at its own index in `to` (as far
+// as `result` reaches). `indexIn(list, item)` finds an item of `to` in
+// `list` (-1: not there).
 template <typename List, typename IndexIn>
 qsizetype placeAmong(const List& result, const List& to, qsizetype index, IndexIn indexIn) {
     for (qsizetype before = index - 1; before >= 0; --before) {
@@ -26,7 +31,7 @@ qsizetype placeAmong(const List& result, const List& to, qsizetype index, IndexI
         if (const qsizetype at = indexIn(result, to[after]); at >= 0)
             return at;
     }
-    return result.size();
+    return std::min(index, result.size());
 }
 
 std::optional<ArchivedOrder> entryOf(const OrderArchive& archive, OrderId id) {
@@ -71,7 +76,86 @@ OrderArchive archiveOnto(const OrderArchive& current, const OrderArchive& from,
     return result;
 }
 
+QList<Closure> closuresOnto(const QList<Closure>& current, const QList<Closure>& from,
+                            const QList<Closure>& to) {
+    if (from == to)
+        return current;
+    QList<Closure> result = current;
+    QList<Closure> added = to;
+    for (const Closure& closure : from) {
+        // A closure in both sides stays; one only in `from` the step took away.
+        if (const qsizetype index = added.indexOf(closure); index >= 0)
+            added.removeAt(index);
+        else if (const qsizetype there = result.indexOf(closure); there >= 0)
+            result.removeAt(there);
+    }
+    const auto indexIn = [](const QList<Closure>& list, const Closure& closure) {
+        return list.indexOf(closure);
+    };
+    for (qsizetype index = 0; index < to.size(); ++index) {
+        if (!added.contains(to[index]) || result.contains(to[index]))
+            continue;
+        added.removeOne(to[index]);
+        result.insert(placeAmong(result, to, index, indexIn), to[index]);
+    }
+    return result;
+}
+
+// The machines whose capacity the step set take `to`'s, in place.
+QList<MachineSettings> machinesOnto(const CalendarSettings& current, const CalendarSettings& from,
+                                    const CalendarSettings& to) {
+    if (from.machines == to.machines)
+        return current.machines;
+    QList<MachineSettings> result = current.machines;
+    const auto indexIn = [](const QList<MachineSettings>& list, const MachineSettings& machine) {
+        const auto found = std::find_if(list.begin(), list.end(), [&](const MachineSettings& each) {
+            return sameGroup(each.group, machine.group);
+        });
+        return found == list.end() ? qsizetype(-1) : qsizetype(found - list.begin());
+    };
+    QList<QString> groups;
+    for (const CalendarSettings* side : {&from, &to}) {
+        for (const MachineSettings& machine : side->machines) {
+            const bool listed = std::any_of(groups.begin(), groups.end(), [&](const QString& g) {
+                return sameGroup(g, machine.group);
+            });
+            if (!listed &&
+                from.machine(machine.group).capacity != to.machine(machine.group).capacity)
+                groups.append(machine.group);
+        }
+    }
+    for (const QString& group : std::as_const(groups)) {
+        const MachineSettings wanted = to.machine(group);
+        const qsizetype at = indexIn(result, wanted);
+        if (wanted.capacity == MachineSettings::DefaultCapacity) {
+            if (at >= 0)
+                result.removeAt(at);
+        } else if (at >= 0) {
+            result[at] = wanted;
+        } else {
+            result.insert(placeAmong(result, to.machines, indexIn(to.machines, wanted), indexIn),
+                          wanted);
+        }
+    }
+    return result;
+}
+
 } // namespace
+
+CalendarSettings calendarOnto(const CalendarSettings& current, const CalendarSettings& from,
+                              const CalendarSettings& to) {
+    if (from == to)
+        return current;
+    CalendarSettings result = current;
+    result.state = changedOrCurrent(current.state, from.state, to.state);
+    result.workingWeekdays =
+        changedOrCurrent(current.workingWeekdays, from.workingWeekdays, to.workingWeekdays);
+    result.durationInWorkingDays = changedOrCurrent(
+        current.durationInWorkingDays, from.durationInWorkingDays, to.durationInWorkingDays);
+    result.closures = closuresOnto(current.closures, from.closures, to.closures);
+    result.machines = machinesOnto(current, from, to);
+    return result;
+}
 
 PlanSnapshot stepOntoPlan(const PlanSnapshot& current, const PlanSnapshot& from,
                           const PlanSnapshot& to, QList<int>* rows) {
@@ -101,6 +185,9 @@ PlanSnapshot stepOntoPlan(const PlanSnapshot& current, const PlanSnapshot& from,
             result.attributes.remove(id);
     }
     result.archive = archiveOnto(current.archive, from.archive, to.archive);
+    result.calendar = calendarOnto(current.calendar, from.calendar, to.calendar);
+    result.baseDate = changedOrCurrent(current.baseDate, from.baseDate, to.baseDate);
+    result.dayWidth = changedOrCurrent(current.dayWidth, from.dayWidth, to.dayWidth);
     result.nextOrderId = std::max(current.nextOrderId, to.nextOrderId);
     return result;
 }

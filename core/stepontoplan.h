@@ -19,9 +19,16 @@ namespace korvelund {
 //   goes where `to` has it among the entries `current` still holds, so an
 //   order taken back into the archive stands where it stood; the entries
 //   others archived since stay where they are.
-// Base date, day width and calendar are `current`'s. The next order number
-// never goes back.
+// - calendar: the public holidays' state, the weekdays worked and the way
+//   durations count, each on its own; the closures the step added or took
+//   away, and the machines whose capacity it set; others' stay.
+// - base date and day width: `to`'s where the step changed them.
+// The next order number never goes back.
 PlanSnapshot stepOntoPlan(const PlanSnapshot& current, const PlanSnapshot& from,
                           const PlanSnapshot& to, QList<int>* rows = nullptr);
+
+// The calendar part of stepOntoPlan.
+CalendarSettings calendarOnto(const CalendarSettings& current, const CalendarSettings& from,
+                              const CalendarSettings& to);
 
 } // namespace korvelund

@@ -99,34 +99,40 @@ void PlanHistory::restore(const PlanSnapshot& from, const PlanSnapshot& state, P
     m_restoring = true;
     const auto done = qScopeGuard([this] { m_restoring = false; });
     PlanDocument& plan = m_store.document();
-    if (parts.plan) {
-        if (m_store.keepsBaseDate()) {
-            // A plan shared with other PCs: they may have changed it since,
-            // and only what this step changed goes back. The plan rolled
-            // for everybody since: both states move onto today's base
-            // date, so every order keeps its dates.
-            const int daysRolledSince = static_cast<int>(state.baseDate.daysTo(plan.baseDate()));
-            PlanSnapshot movedFrom = from;
-            PlanSnapshot moved = state;
-            if (daysRolledSince > 0) {
-                shiftDayCells(movedFrom.table, daysRolledSince);
-                shiftDayCells(moved.table, daysRolledSince);
-            }
-            movedFrom.baseDate = plan.baseDate();
-            moved.baseDate = plan.baseDate();
-            QList<int> rows;
-            const PlanSnapshot target = stepOntoPlan(plan.snapshot(), movedFrom, moved, &rows);
+    if (!m_store.keepsBaseDate()) {
+        // The plan is this PC's alone: the state as it was.
+        if (parts.plan)
+            plan.restore(state);
+        if (parts.dayWidth)
+            plan.setDayWidth(state.dayWidth);
+        if (parts.calendar)
+            plan.setCalendar(state.calendar);
+    } else {
+        // A plan shared with other PCs: they may have changed it since, and
+        // only what this step changed goes back, the calendar too. The plan
+        // rolled for everybody since: both states move onto today's base
+        // date, so every order keeps its dates.
+        const int daysRolledSince = static_cast<int>(state.baseDate.daysTo(plan.baseDate()));
+        PlanSnapshot movedFrom = from;
+        PlanSnapshot moved = state;
+        if (daysRolledSince > 0) {
+            shiftDayCells(movedFrom.table, daysRolledSince);
+            shiftDayCells(moved.table, daysRolledSince);
+        }
+        movedFrom.baseDate = plan.baseDate();
+        moved.baseDate = plan.baseDate();
+        QList<int> rows;
+        const PlanSnapshot target = stepOntoPlan(plan.snapshot(), movedFrom, moved, &rows);
+        if (parts.plan) {
             const bool wholeTable = target.table.rowCount() != plan.table().rowCount() ||
                                     target.table.colCount() != plan.table().colCount();
             plan.restore(target, wholeTable ? nullptr : &rows);
-        } else {
-            plan.restore(state);
         }
+        if (parts.dayWidth)
+            plan.setDayWidth(target.dayWidth);
+        if (parts.calendar)
+            plan.setCalendar(target.calendar);
     }
-    if (parts.dayWidth)
-        plan.setDayWidth(state.dayWidth);
-    if (parts.calendar)
-        plan.setCalendar(state.calendar);
     m_restoreOutcome += m_store.save();
     Q_EMIT restored();
 }

@@ -30,7 +30,12 @@ ArchivedOrder entry(OrderId id, const QByteArray& name) {
     return archived;
 }
 
-// Orders 1 to 4 in rows 1 to 4, order 5 archived, 2 known 40 % done.
+Closure closure(QDate first, const char* text, const QString& group = {}) {
+    return {first, first.addDays(4), QString::fromUtf8(text), group};
+}
+
+// Orders 1 to 4 in rows 1 to 4, order 5 archived, 2 known 40 % done; a
+// calendar of Bavaria with two closures and a press that runs two orders.
 PlanSnapshot plan() {
     PlanSnapshot plan;
     plan.baseDate = QDate(2027, 1, 4);
@@ -42,6 +47,10 @@ PlanSnapshot plan() {
     plan.attributes.insert(1, {100, QDate(2027, 2, 1), {}});
     plan.attributes.insert(2, {40, {}, {}});
     plan.archive.append(entry(5, "Fünf"));
+    plan.calendar.state = FederalState::BY;
+    plan.calendar.closures = {closure(QDate(2027, 8, 2), "Sommerpause"),
+                              closure(QDate(2027, 12, 27), "Inventur")};
+    plan.calendar.setMachine({QStringLiteral("Presse"), 2});
     return plan;
 }
 
@@ -88,6 +97,51 @@ private Q_SLOTS:
         QTest::newRow("a rename, another rename")
             << renameThree
             << Change([](PlanSnapshot& plan) { placeOrder(plan.table, 2, 2, "Presse|Zwei neu"); });
+
+        // The calendar: each part the step did not change stays as the
+        // other PC left it.
+        const Change addClosure = [](PlanSnapshot& plan) {
+            plan.calendar.closures.insert(1, closure(QDate(2027, 10, 4), "Umbau"));
+        };
+        const Change otherClosure = [](PlanSnapshot& plan) {
+            plan.calendar.closures.append(
+                closure(QDate(2027, 5, 10), "Wartung", QStringLiteral("Säge")));
+        };
+        QTest::newRow("a rename, a closure elsewhere") << renameThree << otherClosure;
+        QTest::newRow("a progress, the state elsewhere")
+            << Change([](PlanSnapshot& plan) { plan.attributes[2].progress = 90; })
+            << Change([](PlanSnapshot& plan) { plan.calendar.state = FederalState::SN; });
+        QTest::newRow("a closure added, another closure") << addClosure << otherClosure;
+        QTest::newRow("a closure removed, another removed")
+            << Change([](PlanSnapshot& plan) { plan.calendar.closures.removeFirst(); })
+            << Change([](PlanSnapshot& plan) { plan.calendar.closures.removeLast(); });
+        QTest::newRow("a closure changed, a closure added") << Change([](PlanSnapshot& plan) {
+            plan.calendar.closures[1].text = QStringLiteral("Jahresabschluss");
+        }) << otherClosure;
+        QTest::newRow("a closure added, a machine elsewhere")
+            << addClosure << Change([](PlanSnapshot& plan) {
+                   plan.calendar.setMachine({QStringLiteral("Säge"), 3});
+               });
+        QTest::newRow("a machine's capacity, another machine's") << Change([](PlanSnapshot& plan) {
+            plan.calendar.setMachine({QStringLiteral("Presse"), 4});
+        }) << Change([](PlanSnapshot& plan) {
+            plan.calendar.setMachine({QStringLiteral("Säge"), 3});
+        });
+        QTest::newRow("a machine back to one, another machine's") << Change([](PlanSnapshot& plan) {
+            plan.calendar.setMachine({QStringLiteral("Presse"), 1});
+        }) << Change([](PlanSnapshot& plan) {
+            plan.calendar.setMachine({QStringLiteral("Lack"), 2});
+        });
+        QTest::newRow("the state, a closure elsewhere")
+            << Change([](PlanSnapshot& plan) { plan.calendar.state = FederalState::HE; })
+            << otherClosure;
+        QTest::newRow("the weekdays, working days elsewhere") << Change([](PlanSnapshot& plan) {
+            plan.calendar.workingWeekdays = CalendarSettings::AllWeekdays;
+        }) << Change([](PlanSnapshot& plan) { plan.calendar.durationInWorkingDays = true; });
+        QTest::newRow("the day width, a closure elsewhere")
+            << Change([](PlanSnapshot& plan) { plan.dayWidth = 14; }) << otherClosure;
+        QTest::newRow("a rename, the day width elsewhere")
+            << renameThree << Change([](PlanSnapshot& plan) { plan.dayWidth = 20; });
     }
 
     // The step taken back keeps what was changed elsewhere after it; made
@@ -112,6 +166,9 @@ private Q_SLOTS:
         for (const ArchivedOrder& archived : onlyElsewhere.archive)
             QVERIFY(undone.archive.contains(archived));
         QCOMPARE(undone.nextOrderId, current.nextOrderId);
+        QCOMPARE(undone.calendar, onlyElsewhere.calendar);
+        QCOMPARE(undone.dayWidth, onlyElsewhere.dayWidth);
+        QCOMPARE(undone.baseDate, onlyElsewhere.baseDate);
 
         const PlanSnapshot redone = stepOntoPlan(undone, before, after);
         QCOMPARE(redone.table, current.table);
@@ -119,6 +176,8 @@ private Q_SLOTS:
         QCOMPARE(redone.archive.size(), current.archive.size());
         for (const ArchivedOrder& archived : current.archive)
             QVERIFY(redone.archive.contains(archived));
+        QCOMPARE(redone.calendar, current.calendar);
+        QCOMPARE(redone.dayWidth, current.dayWidth);
     }
 
     // Nothing changed elsewhere: the state itself, base date and calendar
