@@ -45,9 +45,12 @@ bool ArchiveActions::archiveKept() {
         return false;
     }
     if (!m_window.store.persistence().keepsArchive()) {
-        m_window.messages.showError(QStringLiteral(
-            "Dieser Plan führt kein Archiv (ein gemeinsamer Plan auf dem Server noch nicht); "
-            "archiviert wurde nichts."));
+        // A shared plan on a database whose owner has not started this
+        // version yet.
+        m_window.messages.showError(
+            QStringLiteral("Dieser Plan führt kein Archiv: Die Datenbank auf dem Server kennt "
+                           "es noch nicht. Bitte Korvelund einmal mit dem Eigentümer der "
+                           "Datenbank starten; archiviert wurde nichts."));
         return false;
     }
     return true;

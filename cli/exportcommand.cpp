@@ -67,10 +67,10 @@ int exportFromServer(const CommandLine& command, const QString& folder,
                               server.baseDate(), server.table().colCount());
     ExportOptions exported = exportOptions(command, choice.planName, server.dayWidth());
     exported.calendar = &calendar;
-    // The server keeps no archive yet: an empty one is what there is.
-    const OrderArchive none;
+    // What the server knows of its orders, as the files' export carries it.
+    exported.attributes = &server.plan().attributes;
     if (command.archive)
-        exported.archive = &none;
+        exported.archive = &server.plan().archive;
     exportPlan(command.exportPath, server.table(), server.baseDate(), exported);
     if (server.isOnline())
         return ExitSuccess;

@@ -4,6 +4,7 @@
 #include "plancommand.h"
 #include "planstore.h"
 #include "roll.h"
+#include "stepontoplan.h"
 
 #include <QScopeGuard>
 #include <QUndoCommand>
@@ -33,18 +34,18 @@ public:
         return true;
     }
 
-    void undo() override { restore(m_before, m_after); }
+    void undo() override { restore(m_after, m_before); }
     void redo() override {
         // The change itself was made before the step was pushed.
         if (m_done)
-            restore(m_after, m_before);
+            restore(m_before, m_after);
         m_done = true;
     }
 
 private:
     bool changesPlan() const { return !m_before.samePlan(m_after); }
-    void restore(const PlanSnapshot& state, const PlanSnapshot& other) {
-        m_history.restore(state, other,
+    void restore(const PlanSnapshot& from, const PlanSnapshot& to) {
+        m_history.restore(from, to,
                           {changesPlan(), m_before.dayWidth != m_after.dayWidth,
                            m_before.calendar != m_after.calendar});
     }
@@ -92,99 +93,46 @@ void PlanHistory::setLastStepAside() {
     m_settingAside = false;
 }
 
-namespace {
-
-// The archived order `id` in `archive`; null when it is not there.
-const ArchivedOrder* archived(const OrderArchive& archive, OrderId id) {
-    const qsizetype index = archiveIndexOf(archive, id);
-    return index < 0 ? nullptr : &archive.at(index);
-}
-
-// `current` with each archived order that differs between `state` and
-// `other` (the step took it into the archive, brought it back or changed it)
-// as `state` has it; the orders others archived since stay.
-OrderArchive archiveOnto(const OrderArchive& current, const OrderArchive& state,
-                         const OrderArchive& other) {
-    OrderArchive target = current;
-    const auto follow = [&](OrderId id) {
-        const ArchivedOrder* wanted = archived(state, id);
-        const ArchivedOrder* unwanted = archived(other, id);
-        if (wanted == unwanted || (wanted && unwanted && *wanted == *unwanted))
-            return;
-        const qsizetype index = archiveIndexOf(target, id);
-        if (!wanted) {
-            if (index >= 0)
-                target.removeAt(index);
-        } else if (index >= 0) {
-            target[index] = *wanted;
-        } else {
-            target.append(*wanted);
-        }
-    };
-    for (const ArchivedOrder& each : state)
-        follow(each.order.id);
-    for (const ArchivedOrder& each : other)
-        follow(each.order.id);
-    return target;
-}
-
-// `state` with only what the step changed (the rows, the orders' attributes
-// and the archived orders that differ between its two sides) put over
-// `current`, so that what others changed since stays.
-PlanSnapshot stepOnto(const PlanSnapshot& current, const PlanSnapshot& state,
-                      const PlanSnapshot& other, QList<int>* rows) {
-    PlanSnapshot target = state;
-    if (state.table.rowCount() != other.table.rowCount() ||
-        state.table.colCount() != other.table.colCount())
-        return target; // a plan of another size: the whole plan
-    for (int row = 1; row < state.table.rowCount(); ++row) {
-        if (!state.table.sameRow(row, other.table, row))
-            rows->append(row);
-    }
-    target.attributes = current.attributes;
-    QList<OrderId> ids = state.attributes.keys() + other.attributes.keys();
-    for (OrderId id : std::as_const(ids)) {
-        if (state.attributes.value(id) == other.attributes.value(id))
-            continue;
-        if (state.attributes.contains(id))
-            target.attributes.insert(id, state.attributes.value(id));
-        else
-            target.attributes.remove(id);
-    }
-    target.archive = archiveOnto(current.archive, state.archive, other.archive);
-    return target;
-}
-
-} // namespace
-
-void PlanHistory::restore(const PlanSnapshot& state, const PlanSnapshot& other, Parts parts) {
+void PlanHistory::restore(const PlanSnapshot& from, const PlanSnapshot& state, Parts parts) {
     if (m_settingAside)
         return;
     m_restoring = true;
     const auto done = qScopeGuard([this] { m_restoring = false; });
     PlanDocument& plan = m_store.document();
-    if (parts.plan) {
-        const int daysRolledSince = static_cast<int>(state.baseDate.daysTo(plan.baseDate()));
-        if (m_store.keepsBaseDate()) {
-            // Other PCs change the plan too: only what this step changed goes
-            // back, and if the plan rolled for everybody since, the state
-            // moves onto today's base date, so every order keeps its dates.
-            QList<int> rows;
-            PlanSnapshot target = stepOnto(plan.snapshot(), state, other, &rows);
-            if (daysRolledSince > 0)
-                shiftDayCells(target.table, daysRolledSince);
-            target.baseDate = plan.baseDate();
-            const bool wholePlan = target.table.rowCount() != plan.table().rowCount() ||
-                                   target.table.colCount() != plan.table().colCount();
-            plan.restore(target, wholePlan ? nullptr : &rows);
-        } else {
+    if (!m_store.keepsBaseDate()) {
+        // The plan is this PC's alone: the state as it was.
+        if (parts.plan)
             plan.restore(state);
+        if (parts.dayWidth)
+            plan.setDayWidth(state.dayWidth);
+        if (parts.calendar)
+            plan.setCalendar(state.calendar);
+    } else {
+        // A plan shared with other PCs: they may have changed it since, and
+        // only what this step changed goes back, the calendar too. The plan
+        // rolled for everybody since: both states move onto today's base
+        // date, so every order keeps its dates.
+        const int daysRolledSince = static_cast<int>(state.baseDate.daysTo(plan.baseDate()));
+        PlanSnapshot movedFrom = from;
+        PlanSnapshot moved = state;
+        if (daysRolledSince > 0) {
+            shiftDayCells(movedFrom.table, daysRolledSince);
+            shiftDayCells(moved.table, daysRolledSince);
         }
+        movedFrom.baseDate = plan.baseDate();
+        moved.baseDate = plan.baseDate();
+        QList<int> rows;
+        const PlanSnapshot target = stepOntoPlan(plan.snapshot(), movedFrom, moved, &rows);
+        if (parts.plan) {
+            const bool wholeTable = target.table.rowCount() != plan.table().rowCount() ||
+                                    target.table.colCount() != plan.table().colCount();
+            plan.restore(target, wholeTable ? nullptr : &rows);
+        }
+        if (parts.dayWidth)
+            plan.setDayWidth(target.dayWidth);
+        if (parts.calendar)
+            plan.setCalendar(target.calendar);
     }
-    if (parts.dayWidth)
-        plan.setDayWidth(state.dayWidth);
-    if (parts.calendar)
-        plan.setCalendar(state.calendar);
     m_restoreOutcome += m_store.save();
     Q_EMIT restored();
 }

@@ -48,15 +48,16 @@ Q_SIGNALS:
 
 private:
     friend class PlanStep;
-    // Puts back what `state` holds of what a step changed.
+    // Puts back what `state` holds of what a step changed; `from` is the
+    // state the step goes from (the one after it, for an undo).
     struct Parts {
         bool plan = false;
         bool dayWidth = false;
         bool calendar = false;
     };
-    // `other` is the step's other side: what differs between them is what
-    // the step changed.
-    void restore(const PlanSnapshot& state, const PlanSnapshot& other, Parts parts);
+    // Puts `state` back; `from` is the step's other side: what differs
+    // between them is what the step changed.
+    void restore(const PlanSnapshot& from, const PlanSnapshot& state, Parts parts);
 
     PlanStore& m_store;
     QUndoStack m_stack;

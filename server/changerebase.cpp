@@ -28,6 +28,12 @@ QString describeRow(const PlanTable& before, const PlanTable& after, int row) {
 
 QString describeOrder(const ServerPlan& plan, OrderId id) {
     const int row = plan.table.rowOfOrder(id);
+    if (const qsizetype archived = archiveIndexOf(plan.archive, id); row < 1 && archived >= 0) {
+        const PlanOrder& order = plan.archive[archived].order;
+        return QStringLiteral("Auftrag Nr. %1 „%2|%3“: archiviert")
+            .arg(id)
+            .arg(QString::fromUtf8(order.group), QString::fromUtf8(order.name));
+    }
     if (row < 1)
         return QStringLiteral("Auftrag Nr. %1: Angaben geändert").arg(id);
     return QStringLiteral("Auftrag Nr. %1 „%2“: Angaben geändert")
@@ -81,6 +87,12 @@ RebasedChange rebaseChange(const ServerPlan& ours, const ServerPlan& fresh,
     for (const auto& entry : change.attributes) {
         if (entry.first < ours.nextOrderId &&
             fresh.attributeVersion(entry.first) != ours.attributeVersion(entry.first))
+            clashingOrders.append(entry.first);
+    }
+    // So does an archive entry the other side wrote meanwhile.
+    for (const auto& entry : change.archive) {
+        if (entry.first < ours.nextOrderId && !clashingOrders.contains(entry.first) &&
+            fresh.archiveVersion(entry.first) != ours.archiveVersion(entry.first))
             clashingOrders.append(entry.first);
     }
     const bool widthClash = change.dayWidth && change.rows.empty() &&

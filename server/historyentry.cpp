@@ -56,7 +56,7 @@ std::optional<PlanChange> restoringChange(const HistoryEntry& entry, const Serve
                                      "werden: jeder Auftrag steht weiter auf seinen Tagen."));
     PlanChange change;
     change.kind = ChangeKind::Restore;
-    if (entry.rows.isEmpty() && entry.attributes.isEmpty()) {
+    if (entry.rows.isEmpty() && entry.attributes.isEmpty() && entry.archive.isEmpty()) {
         if (entry.oldDayWidth <= 0 || entry.oldDayWidth == entry.dayWidth)
             return refuse(QStringLiteral("Dieser Eintrag enthält nichts zum Wiederherstellen."));
         change.dayWidth = entry.oldDayWidth;
@@ -100,7 +100,27 @@ std::optional<PlanChange> restoringChange(const HistoryEntry& entry, const Serve
             current.attributes.value(known.orderId) != known.before)
             change.attributes.emplace(known.orderId, known.before);
     }
-    if (change.rows.empty() && change.attributes.empty())
+    qint64 highest = 0;
+    for (qint64 position : current.archivePositions)
+        highest = std::max(highest, position);
+    for (const HistoryArchived& archived : entry.archive) {
+        const OrderId id = archived.orderId;
+        const qsizetype index = archiveIndexOf(current.archive, id);
+        const qint64 position = current.archivePositions.value(id, ++highest);
+        if (archived.before) {
+            // Back into the archive, unless the order keeps a row.
+            if (!taken.contains(id) && (index < 0 || current.archive[index] != *archived.before)) {
+                change.archive.emplace(id, ArchiveWrite{archived.before, position});
+                // An archived order is known of by its entry only.
+                if (current.attributes.contains(id))
+                    change.attributes.insert_or_assign(id, OrderAttributes());
+            }
+        } else if (index >= 0 && taken.contains(id)) {
+            // Its row is back: it leaves the archive.
+            change.archive.emplace(id, ArchiveWrite{std::nullopt, position});
+        }
+    }
+    if (change.rows.empty() && change.attributes.empty() && change.archive.empty())
         return refuse(QStringLiteral("Dieser Eintrag enthält nichts zum Wiederherstellen."));
     return change;
 }

@@ -36,6 +36,13 @@ struct HistoryAttributes {
     OrderAttributes after;
 };
 
+// What a change did to one order's entry in the archive; nothing: not in it.
+struct HistoryArchived {
+    OrderId orderId = 0;
+    std::optional<ArchivedOrder> before;
+    std::optional<ArchivedOrder> after;
+};
+
 // One change of a server plan as the server recorded it, in the change's own
 // transaction: when, who (the database user), from which PC, what kind, and
 // the rows with their old and new bytes. A roll keeps no rows (it shifts all
@@ -55,6 +62,7 @@ struct HistoryEntry {
     int dayWidth = 0;
     QList<HistoryRow> rows;
     QList<HistoryAttributes> attributes;
+    QList<HistoryArchived> archive;
 
     // The PC: the address the connection came from ("lokal" over a local
     // socket), then the name the client gave, marked as given:
@@ -75,7 +83,9 @@ struct HistoryQuery {
 // old cells moved from the entry's base date to current's, with the order
 // numbers they held (an order that stands in another row by now, or a row
 // recorded without a number, gets a new one), what was known of the orders
-// before, or its old day width. Nothing, with the German reason, for a roll
+// before, their archive entries as they were (an order given its row back
+// leaves the archive; one that left its row for the archive goes back
+// there, where it stood), or its old day width. Nothing, with the German reason, for a roll
 // (it cannot be taken back) or an entry without rows, attributes or width.
 std::optional<PlanChange> restoringChange(const HistoryEntry& entry, const ServerPlan& current,
                                           QString* whyNot = nullptr);

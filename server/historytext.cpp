@@ -145,6 +145,53 @@ QString describeAttributes(const HistoryAttributes& known) {
     return QStringLiteral("Nr. %1: %2").arg(known.orderId).arg(parts.join(QStringLiteral(", ")));
 }
 
+QString archivedText(const ArchivedOrder& archived) {
+    return QStringLiteral("Nr. %1 „%2|%3“")
+        .arg(archived.order.id)
+        .arg(QString::fromUtf8(archived.order.group), QString::fromUtf8(archived.order.name));
+}
+
+// The archive steps by the names the window gives them: "Auftrag
+// archivieren: Nr. 3 „Presse|Deckel“", "Fertige Aufträge archivieren: …"
+// for several, "Aus dem Archiv zurückholen: Nr. 3 „…“ in Zeile 4".
+QStringList describeArchive(const HistoryEntry& entry) {
+    QStringList archived;
+    QStringList broughtBack;
+    for (const HistoryArchived& change : entry.archive) {
+        if (change.after && !change.before) {
+            archived << archivedText(*change.after);
+        } else if (change.before && !change.after) {
+            const auto row = std::find_if(
+                entry.rows.cbegin(), entry.rows.cend(),
+                [&](const HistoryRow& written) { return written.orderId == change.orderId; });
+            broughtBack << (row == entry.rows.cend() ? archivedText(*change.before)
+                                                     : QStringLiteral("%1 in Zeile %2")
+                                                           .arg(archivedText(*change.before))
+                                                           .arg(row->row));
+        }
+    }
+    QStringList parts;
+    if (archived.size() == 1)
+        parts << QStringLiteral("Auftrag archivieren: %1").arg(archived.constFirst());
+    else if (!archived.isEmpty())
+        parts << QStringLiteral("Fertige Aufträge archivieren: %1")
+                     .arg(archived.join(QStringLiteral(", ")));
+    if (!broughtBack.isEmpty())
+        parts << QStringLiteral("Aus dem Archiv zurückholen: %1")
+                     .arg(broughtBack.join(QStringLiteral(", ")));
+    return parts;
+}
+
+// Whether the order went into the archive or came out of it in this entry:
+// its row and what was known of it are told by the archive's line.
+bool movedByArchive(const HistoryEntry& entry, OrderId id) {
+    return id != 0 && std::any_of(entry.archive.cbegin(), entry.archive.cend(),
+                                  [&](const HistoryArchived& change) {
+                                      return change.orderId == id &&
+                                             change.before.has_value() != change.after.has_value();
+                                  });
+}
+
 QString oneLine(QString text) {
     for (QChar& ch : text) {
         if (ch.unicode() < 0x20 || ch.unicode() == 0x7f)
@@ -175,11 +222,18 @@ QString describeHistoryEntry(const HistoryEntry& entry) {
     default:
         break;
     }
-    QStringList parts;
-    if (!entry.rows.isEmpty())
-        parts << describeRows(entry.rows);
-    for (const HistoryAttributes& known : entry.attributes)
-        parts << describeAttributes(known);
+    QStringList parts = describeArchive(entry);
+    QList<HistoryRow> rows;
+    for (const HistoryRow& row : entry.rows) {
+        if (!movedByArchive(entry, row.label.isEmpty() ? row.oldOrderId : row.orderId))
+            rows.append(row);
+    }
+    if (!rows.isEmpty())
+        parts << describeRows(rows);
+    for (const HistoryAttributes& known : entry.attributes) {
+        if (!movedByArchive(entry, known.orderId))
+            parts << describeAttributes(known);
+    }
     QString text = parts.join(QStringLiteral("; "));
     if (entry.dayWidth != entry.oldDayWidth) {
         const QString width = QStringLiteral("Breite der Zellen auf %1 Pixel gesetzt (vorher %2)")

@@ -1,5 +1,6 @@
 #include "offlinecopy.h"
 
+#include "archivefile.h"
 #include "configfolder.h"
 #include "filesafety.h"
 #include "orderinfofile.h"
@@ -34,6 +35,12 @@ void OfflineCopy::save(const ServerPlan& plan) const {
     else
         writeFileAtomically(numbers,
                             OrderInfo::content(plan.table, plan.nextOrderId, plan.attributes));
+    // The archive as the file store keeps it; a plan without one has no file.
+    const QString archive = store.files().archiveFilePath();
+    if (plan.archive.isEmpty())
+        QFile::remove(archive);
+    else
+        writeFileAtomically(archive, ArchiveFile::content(plan.archive));
     const std::pair<QDate, int> settings{plan.baseDate, plan.dayWidth};
     if (m_storedSettings == settings)
         return;

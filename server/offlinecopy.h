@@ -11,8 +11,9 @@
 namespace korvelund {
 
 // The last plan seen on the server, kept in a folder of its own as ORDERS.TXT,
-// INIFILE.INI and AUFTRAEGE.INI (the file store's formats, written by its
-// writers; the order numbers and what is known of orders), so that
+// INIFILE.INI, AUFTRAEGE.INI and ARCHIV.INI (the file store's formats,
+// written by its writers; the order numbers, what is known of orders and
+// the archive), so that
 // it can be shown while the server cannot be reached. Never the file store's
 // own folder: the copy would overwrite the local plan.
 class OfflineCopy {

@@ -2,8 +2,10 @@
 
 #include "orderlabel.h"
 
+#include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <limits>
 
 namespace korvelund {
 
@@ -47,6 +49,76 @@ bool sameRowIn(const PlanTable& before, const PlanTable& after, int row) {
         return true;
     const PlanTable& there = inBefore ? before : after;
     return there.orderId(row) == 0 && sameCells(there.rowCells(row), none);
+}
+
+// Where each order stands in an archive.
+QHash<OrderId, qsizetype> archiveIndex(const OrderArchive& archive) {
+    QHash<OrderId, qsizetype> index;
+    index.reserve(archive.size());
+    for (qsizetype i = 0; i < archive.size(); ++i)
+        index.insert(archive[i].order.id, i);
+    return index;
+}
+
+// Where each entry of `after`'s archive stands, given the positions
+// `before` knows: an entry keeps its own while the order allows it (also one
+// that comes back to where it stood before it was brought back, as an undo
+// does); one added at the end goes past every position known.
+QMap<OrderId, qint64> archivePositionsOf(const ServerPlan& before,
+                                         const QHash<OrderId, qsizetype>& wasArchived,
+                                         const OrderArchive& after) {
+    qint64 highest = 0;
+    for (qint64 position : before.archivePositions)
+        highest = std::max(highest, position);
+    // The lowest position an entry may take: below the next one that keeps its own.
+    std::vector<qint64> below(static_cast<size_t>(after.size()) + 1,
+                              std::numeric_limits<qint64>::max());
+    for (qsizetype index = after.size() - 1; index >= 0; --index) {
+        const OrderId id = after[index].order.id;
+        const auto known = before.archivePositions.constFind(id);
+        below[static_cast<size_t>(index)] = below[static_cast<size_t>(index) + 1];
+        if (known != before.archivePositions.cend() && wasArchived.contains(id) &&
+            *known < below[static_cast<size_t>(index)])
+            below[static_cast<size_t>(index)] = *known;
+    }
+    QMap<OrderId, qint64> positions;
+    qint64 previous = 0;
+    for (qsizetype index = 0; index < after.size(); ++index) {
+        const OrderId id = after[index].order.id;
+        const auto known = before.archivePositions.constFind(id);
+        qint64 position = 0;
+        if (known != before.archivePositions.cend() && *known > previous &&
+            *known <= below[static_cast<size_t>(index) + 1])
+            position = *known;
+        else
+            position = std::max(highest, previous) + 1;
+        highest = std::max(highest, position);
+        previous = position;
+        positions.insert(id, position);
+    }
+    return positions;
+}
+
+void addArchiveChanges(const ServerPlan& before, const ServerPlan& after, PlanChange& change) {
+    // Most steps leave the archive as it is.
+    if (after.archive == before.archive)
+        return;
+    const QHash<OrderId, qsizetype> wasArchived = archiveIndex(before.archive);
+    const QMap<OrderId, qint64> positions = archivePositionsOf(before, wasArchived, after.archive);
+    for (const ArchivedOrder& entry : after.archive) {
+        const OrderId id = entry.order.id;
+        const qsizetype was = wasArchived.value(id, -1);
+        const qint64 position = positions.value(id);
+        if (was < 0 || before.archive[was] != entry ||
+            before.archivePositions.value(id) != position)
+            change.archive.emplace(id, ArchiveWrite{entry, position});
+    }
+    for (const ArchivedOrder& entry : before.archive) {
+        const OrderId id = entry.order.id;
+        if (!positions.contains(id))
+            change.archive.emplace(id,
+                                   ArchiveWrite{std::nullopt, before.archivePositions.value(id)});
+    }
 }
 
 } // namespace
@@ -107,11 +179,12 @@ PlanChange changeBetween(const ServerPlan& before, const ServerPlan& after) {
         if (!after.attributes.contains(it.key()))
             change.attributes.emplace(it.key(), OrderAttributes());
     }
+    addArchiveChanges(before, after, change);
     if (after.nextOrderId > before.nextOrderId)
         change.nextOrderId = after.nextOrderId;
     if (after.dayWidth != before.dayWidth) {
         change.dayWidth = after.dayWidth;
-        if (change.rows.empty() && change.attributes.empty())
+        if (change.rows.empty() && change.attributes.empty() && change.archive.empty())
             change.kind = ChangeKind::DayWidth;
     }
     return change;
@@ -137,6 +210,16 @@ void applyChange(ServerPlan& plan, const PlanChange& change, qint64 version) {
             plan.attributes.insert(id, attributes);
         plan.attributeVersions.insert(id, version);
     }
+    for (const auto& [id, written] : change.archive) {
+        if (const qsizetype index = archiveIndexOf(plan.archive, id); index >= 0)
+            plan.archive.removeAt(index);
+        if (written.archived)
+            plan.archive.append(*written.archived);
+        plan.archivePositions.insert(id, written.position);
+        plan.archiveVersions.insert(id, version);
+    }
+    if (!change.archive.empty())
+        sortArchive(plan);
     if (change.nextOrderId)
         plan.nextOrderId = std::max(plan.nextOrderId, *change.nextOrderId);
     if (change.dayWidth)
@@ -159,9 +242,27 @@ PlanChange renumberNewOrders(const PlanChange& change, OrderId knownNext, OrderI
             link.predecessor = renumbered(link.predecessor);
         moved.attributes.emplace(renumbered(id), links);
     }
+    moved.archive.clear();
+    for (const auto& [id, written] : change.archive) {
+        ArchiveWrite entry = written;
+        if (entry.archived)
+            entry.archived->order.id = renumbered(id);
+        moved.archive.emplace(renumbered(id), entry);
+    }
     if (moved.nextOrderId)
         *moved.nextOrderId += shift;
     return moved;
+}
+
+void sortArchive(ServerPlan& plan) {
+    const auto key = [&](const ArchivedOrder& entry) {
+        return std::pair(
+            plan.archivePositions.value(entry.order.id, std::numeric_limits<qint64>::max()),
+            entry.order.id);
+    };
+    std::stable_sort(
+        plan.archive.begin(), plan.archive.end(),
+        [&](const ArchivedOrder& a, const ArchivedOrder& b) { return key(a) < key(b); });
 }
 
 void giveMissingNumbers(ServerPlan& plan, const ServerPlan& before) {

@@ -28,10 +28,18 @@ struct ChangedRow {
     bool operator==(const ChangedRow& other) const = default;
 };
 
+// An order's entry in the plan's archive as a change leaves it, and where it
+// stands there (the archive is in ascending position).
+struct ArchiveWrite {
+    std::optional<ArchivedOrder> archived; // nothing: not in the archive (any more)
+    qint64 position = 0;
+    bool operator==(const ArchiveWrite& other) const = default;
+};
+
 // What one step changed in the plan: each row it touched (cells and order
-// number), what is known of the orders it touched, the next order number
-// when new orders took numbers, and, when it was set, the day width. The
-// server writes only these, as one transaction.
+// number), what is known of the orders it touched, the archive entries it
+// wrote, the next order number when new orders took numbers, and, when it
+// was set, the day width. The server writes only these, as one transaction.
 struct PlanChange {
     std::map<int, ChangedRow> rows; // plan row -> the row afterwards
     // What is known of an order afterwards; empty attributes: nothing any more.
@@ -39,8 +47,11 @@ struct PlanChange {
     std::optional<OrderId> nextOrderId;
     std::optional<int> dayWidth;
     ChangeKind kind = ChangeKind::Edit;
+    std::map<OrderId, ArchiveWrite> archive = {};
 
-    bool isEmpty() const { return rows.empty() && attributes.empty() && !nextOrderId && !dayWidth; }
+    bool isEmpty() const {
+        return rows.empty() && attributes.empty() && archive.empty() && !nextOrderId && !dayWidth;
+    }
     QList<int> rowNumbers() const;
     // Whether it gives numbers to new orders: numbers at or above `knownNext`
     // (the next number of the plan it was made on).
@@ -49,7 +60,7 @@ struct PlanChange {
     // only onto the plan it was made from, not onto rows changed meanwhile.
     bool isPlanWide() const {
         return kind == ChangeKind::Sort || kind == ChangeKind::DayWidth ||
-               (rows.empty() && attributes.empty() && dayWidth.has_value());
+               (rows.empty() && attributes.empty() && archive.empty() && dayWidth.has_value());
     }
 };
 
@@ -61,7 +72,8 @@ ChangeKind detectKind(const PlanTable& before, const PlanChange& change);
 // The rows 1.. whose cells or order numbers differ between the two tables.
 PlanChange changeBetween(const PlanTable& before, const PlanTable& after);
 // Everything `after` changed of `before`: the rows, what is known of orders,
-// a higher next number, another day width; the kind read from the rows.
+// the archive, a higher next number, another day width; the kind read from
+// the rows.
 PlanChange changeBetween(const ServerPlan& before, const ServerPlan& after);
 QList<int> rowsThatDiffer(const PlanTable& before, const PlanTable& after);
 // The same among `candidates` only (rows known to be the only ones that can
@@ -75,9 +87,13 @@ void applyChange(PlanTable& table, const PlanChange& change);
 // Writes all of the change into the plan; what it wrote carries `version`.
 void applyChange(ServerPlan& plan, const PlanChange& change, qint64 version);
 
+// Puts the archive in the order of its positions (an order without one
+// last), equal positions by number: every client reads the same order.
+void sortArchive(ServerPlan& plan);
+
 // The change with the numbers of its new orders (those from `knownNext` on)
 // moved up by `shift`, everywhere: rows, what is known of them, links to
-// them, the next number. The server does that when other clients gave
+// them, their archive entries, the next number. The server does that when other clients gave
 // numbers since the change was made.
 PlanChange renumberNewOrders(const PlanChange& change, OrderId knownNext, OrderId shift);
 

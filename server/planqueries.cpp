@@ -1,5 +1,6 @@
 #include "planqueries.h"
 
+#include "archiverows.h"
 #include "attributerows.h"
 #include "planrowbytes.h"
 #include "roll.h"
@@ -27,9 +28,19 @@ std::optional<int> findPlan(QSqlDatabase& db, const QString& name) {
 
 } // namespace
 
-PlanQueries::PlanQueries(QSqlDatabase& db, int planId)
+PlanQueries::PlanQueries(QSqlDatabase& db, int planId, bool archive)
     : m_db(db)
-    , m_planId(planId) {}
+    , m_planId(planId)
+    , m_archive(archive) {}
+
+bool PlanQueries::archiveAvailable(QSqlDatabase& db) {
+    SqlStatement ask(db, QStringLiteral("SELECT CASE WHEN to_regclass("
+                                        "'korvelund.archived_orders') IS NULL THEN false "
+                                        "ELSE has_table_privilege('korvelund.archived_orders', "
+                                        "'SELECT') END"));
+    ask.run();
+    return ask.next() && ask.value(0).toBool();
+}
 
 QString PlanQueries::channel(int planId) {
     return QStringLiteral("korvelund_plan_%1").arg(planId);
@@ -82,20 +93,24 @@ ServerPlan PlanQueries::load() {
 
 ServerPlan PlanQueries::loadSince(const ServerPlan& known, QList<int>* rowsRead) {
     // One statement for the rows and the version, so that they come from one
-    // snapshot. What is known of orders changes far less often: it is read
-    // only when the plan says a change since `known` wrote some.
+    // snapshot. What is known of orders and the archive change far less
+    // often: each is read only when the plan says a change since `known`
+    // wrote some.
     SqlStatement select(m_db, QStringLiteral("SELECT p.base_date, p.day_width, p.version, "
                                              "p.next_order_id, p.attributes_version, r.row_no, "
-                                             "r.label, r.day_cells, r.version, r.order_id "
+                                             "r.label, r.day_cells, r.version, r.order_id, %1 "
                                              "FROM korvelund.plans p "
                                              "LEFT JOIN korvelund.plan_rows r "
                                              "ON r.plan_id = p.id AND r.version > ? "
-                                             "WHERE p.id = ? ORDER BY r.row_no"));
+                                             "WHERE p.id = ? ORDER BY r.row_no")
+                                  .arg(m_archive ? QStringLiteral("p.archive_version")
+                                                 : QStringLiteral("CAST(0 AS bigint)")));
     select.bind(known.version).bind(m_planId);
     select.run();
     ServerPlan plan = known;
     bool found = false;
     qint64 attributesVersion = 0;
+    qint64 archiveVersion = 0;
     while (select.next()) {
         if (!found) {
             plan.baseDate = select.value(0).toDate();
@@ -103,6 +118,7 @@ ServerPlan PlanQueries::loadSince(const ServerPlan& known, QList<int>* rowsRead)
             plan.version = select.value(2).toLongLong();
             plan.nextOrderId = select.value(3).toInt();
             attributesVersion = select.value(4).toLongLong();
+            archiveVersion = select.value(10).toLongLong();
             found = true;
         }
         if (select.value(5).isNull())
@@ -121,6 +137,8 @@ ServerPlan PlanQueries::loadSince(const ServerPlan& known, QList<int>* rowsRead)
         throw ServerError(QStringLiteral("Der Plan ist auf dem Server nicht mehr vorhanden."));
     if (attributesVersion > known.version)
         loadAttributesSince(plan, known.version);
+    if (m_archive && archiveVersion > known.version)
+        loadArchiveSince(plan, known.version);
     return plan;
 }
 
@@ -145,6 +163,30 @@ void PlanQueries::loadAttributesSince(ServerPlan& plan, qint64 version) {
             plan.attributes.insert(id, attributes);
         plan.attributeVersions.insert(id, select.value(1).toLongLong());
     }
+}
+
+void PlanQueries::loadArchiveSince(ServerPlan& plan, qint64 version) {
+    // As with the attributes, a change committed meanwhile may come along
+    // early: an entry is read whole, with its version, so that is harmless.
+    SqlStatement select(m_db, QStringLiteral("SELECT e.order_id, e.version, e.position, "
+                                             "CAST(korvelund.archive_entry(e) AS text) "
+                                             "FROM korvelund.archived_orders e "
+                                             "WHERE e.plan_id = ? AND e.version > ?"));
+    select.bind(m_planId).bind(version);
+    select.run();
+    bool read = false;
+    while (select.next()) {
+        const OrderId id = select.value(0).toInt();
+        if (const qsizetype index = archiveIndexOf(plan.archive, id); index >= 0)
+            plan.archive.removeAt(index);
+        if (std::optional<ArchivedOrder> entry = archivedFromJson(id, select.value(3).toString()))
+            plan.archive.append(std::move(*entry));
+        plan.archivePositions.insert(id, select.value(2).toLongLong());
+        plan.archiveVersions.insert(id, select.value(1).toLongLong());
+        read = true;
+    }
+    if (read)
+        sortArchive(plan);
 }
 
 namespace {
@@ -182,6 +224,13 @@ QString rowArrays(size_t count) {
            arrayOf(QStringLiteral("integer"), count);
 }
 
+QString archiveOf(const PlanChange& change, const ServerPlan& ours) {
+    std::map<OrderId, ArchiveEntryWrite> writes;
+    for (const auto& [id, entry] : change.archive)
+        writes.emplace(id, ArchiveEntryWrite{entry, ours.archiveVersion(id)});
+    return archiveJson(writes);
+}
+
 QString attributesOf(const PlanChange& change, const ServerPlan& ours) {
     std::map<OrderId, AttributeWrite> writes;
     for (const auto& [id, attributes] : change.attributes)
@@ -197,13 +246,15 @@ std::optional<PlanQueries::Written> PlanQueries::write(const ServerPlan& ours,
     // is locked only while the server runs it.
     const bool planWide = change.isPlanWide();
     const size_t rows = change.rows.size();
+    // The archive goes with the rest where the database keeps one.
     SqlStatement call(m_db,
                       QStringLiteral("SELECT * FROM korvelund.write_change(?, ?, CAST(? AS date), "
                                      "CAST(? AS bigint), CAST(? AS integer), CAST(? AS integer), "
-                                     "CAST(? AS integer), %1, %2, CAST(? AS jsonb))")
-                          .arg(rowArrays(rows), planWide || rows == 0
-                                                    ? QStringLiteral("CAST(NULL AS bigint[])")
-                                                    : arrayOf(QStringLiteral("bigint"), rows)));
+                                     "CAST(? AS integer), %1, %2, CAST(? AS jsonb)%3)")
+                          .arg(rowArrays(rows),
+                               planWide || rows == 0 ? QStringLiteral("CAST(NULL AS bigint[])")
+                                                     : arrayOf(QStringLiteral("bigint"), rows),
+                               m_archive ? QStringLiteral(", CAST(? AS jsonb)") : QString()));
     // The server reads the kind off the rows; that it restores an entry of
     // the history is all the client says.
     call.bind(m_planId).bind(change.kind == ChangeKind::Restore);
@@ -223,6 +274,9 @@ std::optional<PlanQueries::Written> PlanQueries::write(const ServerPlan& ours,
     }
     call.bind(change.attributes.empty() ? QVariant(QMetaType::fromType<QString>())
                                         : QVariant(attributesOf(change, ours)));
+    if (m_archive)
+        call.bind(change.archive.empty() ? QVariant(QMetaType::fromType<QString>())
+                                         : QVariant(archiveOf(change, ours)));
     try {
         call.run();
     } catch (const ServerError& error) {
@@ -275,9 +329,14 @@ std::optional<ServerPlan> PlanQueries::fillEmpty(const ServerPlan& local,
     for (auto it = local.attributes.begin(); it != local.attributes.end(); ++it)
         all.attributes.emplace(it.key(), *it);
     // The server checks under the plan's lock that every cell is still empty.
+    if (m_archive) {
+        ServerPlan none;
+        all.archive = changeBetween(none, local).archive;
+    }
     SqlStatement call(m_db, QStringLiteral("SELECT korvelund.fill_plan(?, CAST(? AS date), ?, ?, "
-                                           "%1, CAST(? AS jsonb), CAST(? AS bytea))")
-                                .arg(rowArrays(all.rows.size())));
+                                           "%1, CAST(? AS jsonb), CAST(? AS bytea)%2)")
+                                .arg(rowArrays(all.rows.size()),
+                                     m_archive ? QStringLiteral(", CAST(? AS jsonb)") : QString()));
     call.bind(m_planId).bind(local.baseDate.toString(Qt::ISODate)).bind(local.dayWidth);
     call.bind(local.nextOrderId);
     bindRows(call, all.rows);
@@ -286,6 +345,8 @@ std::optional<ServerPlan> PlanQueries::fillEmpty(const ServerPlan& local,
         call.bindBytes(*calendar);
     else
         call.bind(QVariant(QMetaType::fromType<QByteArray>()));
+    if (m_archive)
+        call.bind(archiveOf(all, ServerPlan{}));
     call.run();
     if (!call.next() || call.value(0).isNull())
         return std::nullopt;

@@ -15,7 +15,9 @@ namespace korvelund {
 // Throws ServerError.
 class PlanQueries {
 public:
-    PlanQueries(QSqlDatabase& db, int planId);
+    // With `archive`, the plan's archive is read and written with the rest
+    // (archiveAvailable says whether the database has one).
+    PlanQueries(QSqlDatabase& db, int planId, bool archive = false);
 
     // The plan's id, after creating it empty (`fresh`'s base date, width and
     // number of rows, every row free, version 0) when no plan has the name
@@ -28,14 +30,19 @@ public:
     // Whether this login may change plans: the privileges on the tables, and
     // a session that is not read-only (a standby, default_transaction_read_only).
     static bool mayWrite(QSqlDatabase& db);
+    // Whether the database keeps plans' archives for this login: false on a
+    // schema whose owner has not added them yet, or for a login that may
+    // not read them (roles set up before they came).
+    static bool archiveAvailable(QSqlDatabase& db);
     // The notification channel of a plan.
     static QString channel(int planId);
 
     int planId() const { return m_planId; }
     ServerPlan load();
-    // `known` brought up to the server's plan: only the rows and attributes
-    // written after known.version are read, with the plan's version, base
-    // date, width and next order number (the rows in one snapshot with them).
+    // `known` brought up to the server's plan: only the rows, attributes and
+    // archive entries written after known.version are read, with the plan's
+    // version, base date, width and next order number (the rows in one
+    // snapshot with them).
     // `known` must be a plan as the server had it at its version. With
     // `rowsRead`, the rows read are added to it (the only ones that can differ).
     ServerPlan loadSince(const ServerPlan& known, QList<int>* rowsRead = nullptr);
@@ -71,9 +78,11 @@ public:
 
 private:
     void loadAttributesSince(ServerPlan& plan, qint64 version);
+    void loadArchiveSince(ServerPlan& plan, qint64 version);
 
     QSqlDatabase& m_db;
     int m_planId;
+    bool m_archive;
 };
 
 } // namespace korvelund

@@ -11,7 +11,9 @@
 -- which set each change's version and kind and record it in the history with
 -- the login and the address the connection came from, themselves. So nobody
 -- but the database's owner can change, delete, forge or skip the history.
--- Both may read everything, the history too.
+-- What is known of orders and the archive (korvelund.order_attributes,
+-- korvelund.archived_orders) are written the same way, in a change's own
+-- statement. Both may read everything, the history too.
 CREATE ROLE korvelund_planer NOLOGIN;
 CREATE ROLE korvelund_leser NOLOGIN;
 GRANT USAGE ON SCHEMA korvelund TO korvelund_planer, korvelund_leser;

@@ -193,6 +193,7 @@ const QList<QStringList>& schemaMigrations() {
         },
         orderNumbersMigration(),
         writeFunctionsMigration(),
+        archiveMigration(),
     };
     return steps;
 }

@@ -15,5 +15,7 @@ QStringList orderNumbersMigration();
 // Level 5: writes only through the schema owner's functions, which keep the
 // history honest (writefunctionsmigration.cpp).
 QStringList writeFunctionsMigration();
+// Level 6: the plan's archive (archivemigration.cpp).
+QStringList archiveMigration();
 
 } // namespace korvelund

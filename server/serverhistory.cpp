@@ -1,5 +1,6 @@
 #include "serverhistory.h"
 
+#include "archiverows.h"
 #include "attributerows.h"
 #include "sqlstatement.h"
 
@@ -7,9 +8,10 @@
 
 namespace korvelund {
 
-ServerHistory::ServerHistory(QSqlDatabase& db, int planId)
+ServerHistory::ServerHistory(QSqlDatabase& db, int planId, bool archive)
     : m_db(db)
-    , m_planId(planId) {}
+    , m_planId(planId)
+    , m_archive(archive) {}
 
 QList<HistoryEntry> ServerHistory::read(const HistoryQuery& query) {
     QString sql = QStringLiteral("SELECT c.version, c.changed_at, c.db_user, c.application, "
@@ -113,6 +115,35 @@ void ServerHistory::readAttributes(QList<HistoryEntry>& entries) {
         known.after = attributesFromColumns(select.value(6), select.value(7),
                                             select.value(8).toString(), select.value(9).toString());
         entry->attributes.append(known);
+    }
+    if (m_archive)
+        readArchive(entries);
+}
+
+void ServerHistory::readArchive(QList<HistoryEntry>& entries) {
+    QString sql = QStringLiteral("SELECT version, order_id, CAST(old_entry AS text), "
+                                 "CAST(entry AS text) FROM korvelund.plan_change_archive "
+                                 "WHERE plan_id = ? AND version IN (");
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        sql += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
+    sql += QStringLiteral(") ORDER BY version, order_id");
+    SqlStatement select(m_db, sql);
+    select.bind(m_planId);
+    QHash<qint64, HistoryEntry*> byVersion;
+    for (HistoryEntry& entry : entries) {
+        select.bind(entry.version);
+        byVersion.insert(entry.version, &entry);
+    }
+    select.run();
+    while (select.next()) {
+        HistoryEntry* entry = byVersion.value(select.value(0).toLongLong());
+        if (!entry)
+            continue;
+        HistoryArchived archived;
+        archived.orderId = select.value(1).toInt();
+        archived.before = archivedFromJson(archived.orderId, select.value(2).toString());
+        archived.after = archivedFromJson(archived.orderId, select.value(3).toString());
+        entry->archive.append(archived);
     }
 }
 

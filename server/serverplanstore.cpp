@@ -100,6 +100,10 @@ bool ServerPlanStore::open() {
     return true;
 }
 
+PlanQueries ServerPlanStore::queries() {
+    return PlanQueries(m_connection->database(), m_planId, m_archiveAvailable);
+}
+
 void ServerPlanStore::startFollowing() {
     m_timer.start(m_options.aliveCheckIntervalMs);
 }
@@ -122,6 +126,7 @@ std::optional<ServerPlan> ServerPlanStore::connectToServer() {
     try {
         ServerSchema::ensure(db);
         m_writeRights = PlanQueries::mayWrite(db);
+        m_archiveAvailable = PlanQueries::archiveAvailable(db);
         if (const std::optional<int> id = PlanQueries::find(db, m_options.planName))
             m_planId = *id;
         else if (!m_options.createsMissingPlan)
@@ -135,7 +140,7 @@ std::optional<ServerPlan> ServerPlanStore::connectToServer() {
         if (!db.driver()->subscribeToNotification(PlanQueries::channel(m_planId)))
             throw ServerError(QStringLiteral("Der Server meldet keine Änderungen: %1")
                                   .arg(db.driver()->lastError().databaseText().trimmed()));
-        fresh = PlanQueries(db, m_planId).load();
+        fresh = queries().load();
         readCalendar();
     } catch (const ServerError& error) {
         // A connection that broke in the middle heals like any other.
@@ -162,8 +167,9 @@ QList<int> ServerPlanStore::adopt(ServerPlan fresh, const QList<int>& candidates
 void ServerPlanStore::adoptRows(ServerPlan fresh, const QList<int>& rows) {
     const bool baseDateMoved = m_plan.baseDate != fresh.baseDate;
     const bool widthChanged = m_plan.dayWidth != fresh.dayWidth;
-    const bool ordersKnownChanged =
-        m_plan.attributes != fresh.attributes || m_plan.nextOrderId != fresh.nextOrderId;
+    const bool ordersKnownChanged = m_plan.attributes != fresh.attributes ||
+                                    m_plan.nextOrderId != fresh.nextOrderId ||
+                                    m_plan.archive != fresh.archive;
     m_plan = std::move(fresh);
     keepOfflineCopy();
     if (!rows.isEmpty() || baseDateMoved || widthChanged || ordersKnownChanged)
@@ -187,7 +193,7 @@ void ServerPlanStore::readCalendar(bool tellLater) {
 QList<int> ServerPlanStore::catchUp() {
     // Only the rows written since plan()'s version are read; only they are compared.
     QList<int> read;
-    ServerPlan fresh = PlanQueries(m_connection->database(), m_planId).loadSince(m_plan, &read);
+    ServerPlan fresh = queries().loadSince(m_plan, &read);
     return adopt(std::move(fresh), read);
 }
 
@@ -380,7 +386,7 @@ ServerWriteResult ServerPlanStore::write(const PlanChange& change) {
         ServerPlan ours = m_plan;
         PlanChange pending = change;
         std::optional<PlanQueries::Written> written;
-        PlanQueries queries(m_connection->database(), m_planId);
+        PlanQueries queries = this->queries();
         const WriteRounds rounds = writeInRounds(
             MaxWriteRounds,
             [&] {
@@ -477,7 +483,7 @@ int ServerPlanStore::rollStartDate(QDate today) {
     if (!mayWrite())
         return 0;
     try {
-        PlanQueries::Rolled rolled = PlanQueries(m_connection->database(), m_planId).roll(today);
+        PlanQueries::Rolled rolled = queries().roll(today);
         adopt(std::move(rolled.plan));
         return rolled.days;
     } catch (const ServerError& error) {
@@ -492,7 +498,7 @@ ServerWriteResult ServerPlanStore::fillEmptyPlan(const ServerPlan& local,
     giveMissingNumbers(numbered, ServerPlan{});
     return guardedWrite([&] {
         ServerWriteResult result;
-        PlanQueries queries(m_connection->database(), m_planId);
+        PlanQueries queries = this->queries();
         if (std::optional<ServerPlan> filled = queries.fillEmpty(numbered, calendar)) {
             result.version = filled->version;
             m_plan = std::move(*filled);
@@ -519,7 +525,7 @@ QList<HistoryEntry> ServerPlanStore::history(const HistoryQuery& query, QString*
         return {};
     }
     try {
-        return ServerHistory(m_connection->database(), m_planId).read(query);
+        return ServerHistory(m_connection->database(), m_planId, m_archiveAvailable).read(query);
     } catch (const ServerError& failure) {
         if (error)
             *error = failure.message();

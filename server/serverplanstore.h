@@ -3,6 +3,7 @@
 #include "historyentry.h"
 #include "offlinecopy.h"
 #include "planchange.h"
+#include "planqueries.h"
 #include "serverconnection.h"
 #include "serverfailure.h"
 #include "serverplan.h"
@@ -173,6 +174,11 @@ public:
     // otherwise Conflict, with the other PC's calendar read (calendarChanged).
     ServerWriteResult writeCalendar(const QByteArray& content);
 
+    // False on a database whose owner has not added the archive yet (or for
+    // a login that may not read it): plan() then has none, and nothing is
+    // archived.
+    bool archiveAvailable() const { return m_archiveAvailable; }
+
     // The bytes the file store would write to ORDERS.TXT for plan().
     QByteArray ordersFileBytes() const;
     // Writes them; returns an empty text, or the German error.
@@ -195,6 +201,8 @@ signals:
 private:
     // Connects and loads the plan; nothing when that fails (lastError says why).
     std::optional<ServerPlan> connectToServer();
+    // The statements on this plan, with its archive where the database has one.
+    PlanQueries queries();
     void fail(ServerFailure failure, const QString& message);
     void startFollowing();
     void reconnect();
@@ -232,6 +240,7 @@ private:
     QByteArray m_calendar;
     qint64 m_calendarVersion = 0;
     bool m_calendarAvailable = false;
+    bool m_archiveAvailable = false;
     bool m_online = false;
     bool m_writeRights = false;
     bool m_showingCopy = false;

@@ -108,17 +108,22 @@ Outcome SharedPlan::save(const PlanDocument& plan, const PlanChanges& changes) {
         refuse(refused, true);
         return Outcome::silentFailure();
     }
-    if (!(changes.orders || changes.orderInfo || changes.dayWidth))
+    if (!(changes.orders || changes.orderInfo || changes.archive || changes.dayWidth))
         return {};
     // What the step changed, and only that, goes to the server as one
-    // change: rows, numbers, what is known of orders and the day width.
+    // change: rows, numbers, what is known of orders, the archive and the
+    // day width.
     const ServerPlan& server = m_server.plan();
-    ServerPlan after = changes.orders || changes.orderInfo ? withOrdersOf(server, plan) : server;
+    ServerPlan after = changes.orders || changes.orderInfo || changes.archive
+                           ? withOrdersOf(server, plan)
+                           : server;
+    if (!m_server.archiveAvailable())
+        after.archive = server.archive;
     if (changes.dayWidth)
         after.dayWidth = plan.dayWidth();
     PlanChange change = changeBetween(server, after);
     // A restore from the history is recorded as what it is.
-    if (m_savingRestore && !change.rows.empty())
+    if (m_savingRestore && !(change.rows.empty() && change.archive.empty()))
         change.kind = ChangeKind::Restore;
     const ServerWriteResult result = m_server.write(change);
     if (result.outcome == ServerWriteResult::Outcome::Reapplied || result.renumbered) {
@@ -126,12 +131,17 @@ Outcome SharedPlan::save(const PlanDocument& plan, const PlanChanges& changes) {
         followServer();
     } else if (!result.saved()) {
         // A width alone is no step to redo: the field shows the server's.
-        const bool widthOnly = change.rows.empty() && change.attributes.empty();
+        const bool widthOnly =
+            change.rows.empty() && change.attributes.empty() && change.archive.empty();
         refuse(result, !widthOnly);
         if (widthOnly)
             return Outcome::silentFailure();
     }
     return {};
+}
+
+bool SharedPlan::keepsArchive() const {
+    return m_server.archiveAvailable();
 }
 
 QString SharedPlan::planName() const {

@@ -1,8 +1,10 @@
 // The history of a plan that other PCs change too: an undo or a redo puts
 // back only what its own step changed (its rows, its orders' progress and due
-// dates, the orders it archived or brought back), and what another PC changed
-// since stays.
+// dates, the orders it archived or brought back, the closures, machines and
+// settings of the calendar it changed), and what another PC changed since
+// stays.
 #include "archiveorderscommand.h"
+#include "calendarcommand.h"
 #include "calendarfile.h"
 #include "orderattributescommand.h"
 #include "planhistory.h"
@@ -13,6 +15,7 @@
 
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 using namespace korvelund;
@@ -63,10 +66,17 @@ QString orderState(const PlanDocument& plan, OrderId id, int row) {
                                 plan.archive().at(archived).archivedOn.toString(Qt::ISODate));
 }
 
+using CalendarChange = std::function<void(CalendarSettings&)>;
+
+Closure closure(QDate first, const QString& text) {
+    return {first, first.addDays(2), text};
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Step)
 Q_DECLARE_METATYPE(Elsewhere)
+Q_DECLARE_METATYPE(CalendarChange)
 
 class TestSharedHistory : public QObject {
     Q_OBJECT
@@ -154,6 +164,79 @@ private slots:
         QCOMPARE(orderState(plan, 1, 1), oursAfter);
         QCOMPARE(orderState(plan, 2, 2), theirs);
         QCOMPARE(orderState(plan, 3, 3), third);
+    }
+
+    // A calendar step taken back and made again on a shared plan: only the
+    // closures, machines and settings it changed go back and forth; what
+    // another PC changed in the calendar since stays. A step that left the
+    // calendar alone leaves it alone.
+    void aCalendarUndoTakesBackOnlyItsOwnChange_data() {
+        QTest::addColumn<CalendarChange>("step");
+        QTest::addColumn<CalendarChange>("elsewhere");
+        const CalendarChange addClosure = [](CalendarSettings& calendar) {
+            calendar.closures.append(closure(QDate(2027, 3, 22), QStringLiteral("Umbau")));
+        };
+        const CalendarChange theirClosure = [](CalendarSettings& calendar) {
+            calendar.closures.append(closure(QDate(2027, 4, 12), QStringLiteral("Wartung")));
+        };
+        const CalendarChange theirMachine = [](CalendarSettings& calendar) {
+            calendar.setMachine({QStringLiteral("Säge"), 2});
+        };
+        QTest::newRow("closure added, closure elsewhere") << addClosure << theirClosure;
+        QTest::newRow("closure removed, machine elsewhere")
+            << CalendarChange([](CalendarSettings& calendar) { calendar.closures.removeFirst(); })
+            << theirMachine;
+        QTest::newRow("machine, closure elsewhere")
+            << CalendarChange([](CalendarSettings& calendar) {
+                   calendar.setMachine({QStringLiteral("Presse"), 3});
+               })
+            << theirClosure;
+        QTest::newRow("state, weekdays elsewhere")
+            << CalendarChange([](CalendarSettings& calendar) { calendar.state = FederalState::NW; })
+            << CalendarChange([](CalendarSettings& calendar) {
+                   calendar.workingWeekdays = CalendarSettings::AllWeekdays;
+               });
+        QTest::newRow("no calendar change, closure elsewhere") << CalendarChange() << theirClosure;
+    }
+    void aCalendarUndoTakesBackOnlyItsOwnChange() {
+        QFETCH(CalendarChange, step);
+        QFETCH(CalendarChange, elsewhere);
+        PlanStore store{QString(), German};
+        SharedPersistence shared;
+        store.setPersistence(&shared);
+        store.setClock([] { return Today; });
+        PlanDocument& plan = store.document();
+        showPlan(plan, tableOf({"Säge|Eins@3-6", "Presse|Zwei@5-8"}, 60), Base);
+        CalendarSettings start;
+        start.state = FederalState::BY;
+        start.closures = {closure(QDate(2027, 3, 15), QStringLiteral("Inventur"))};
+        plan.setCalendar(start);
+        PlanHistory history(store);
+
+        std::unique_ptr<PlanCommand> command;
+        CalendarSettings ours = start;
+        if (step) {
+            step(ours);
+            command = std::make_unique<CalendarCommand>(ours, CalendarCommand::addClosureName());
+        } else {
+            command = std::make_unique<OrderAttributesCommand>(1, 40);
+        }
+        const Outcome outcome = history.run(*command);
+        QVERIFY2(outcome.succeeded(), qPrintable(outcome.errors().join(u'\n')));
+        QCOMPARE(plan.calendar(), ours);
+
+        // Another PC's calendar change, followed as the window follows the server.
+        CalendarSettings theirs = ours;
+        elsewhere(theirs);
+        plan.takeAsSaved([&] { plan.setCalendar(theirs); });
+        // What the calendar is with only the other PC's change.
+        CalendarSettings onlyTheirs = start;
+        elsewhere(onlyTheirs);
+
+        QVERIFY(history.undo().isEmpty());
+        QCOMPARE(plan.calendar(), onlyTheirs);
+        QVERIFY(history.redo().isEmpty());
+        QCOMPARE(plan.calendar(), theirs);
     }
 };
 

@@ -174,6 +174,9 @@ void TestServerAccess::aViewerReadsLiveAndNothingOfItsOwnReachesTheServer() {
     QVERIFY(!viewer->hasWriteRights());
     QVERIFY(!viewer->mayWrite());
     QVERIFY(!viewer->isNewPlan());
+    // The roles read the archive as every other table.
+    QVERIFY(viewer->archiveAvailable());
+    QVERIFY(planner->archiveAvailable());
     QCOMPARE(viewer->table().cell(0, 1), QByteArray("Maschine 1|Welle"));
     const qint64 version = viewer->version();
 
@@ -258,6 +261,14 @@ void TestServerAccess::plannersWriteButCannotTouchTheHistory() {
                         &error, Password));
     QVERIFY(
         !executeSql(asBernd, QStringLiteral("DELETE FROM korvelund.plan_rows"), &error, Password));
+    // The archive and its history are written by the server's functions only.
+    for (const QString& sql :
+         {QStringLiteral("DELETE FROM korvelund.archived_orders"),
+          QStringLiteral("UPDATE korvelund.archived_orders SET archived_on = NULL"),
+          QStringLiteral("DELETE FROM korvelund.plan_change_archive")}) {
+        QVERIFY2(!executeSql(asBernd, sql, &error, Password), qPrintable(sql));
+        QVERIFY2(error.contains(QStringLiteral("permission denied")), qPrintable(error));
+    }
     QCOMPARE(queryNumber(m_server.connection(QStringLiteral("werkstatt")),
                          QStringLiteral("SELECT count(*) FROM korvelund.plan_changes c JOIN "
                                         "korvelund.plans p ON p.id = c.plan_id WHERE p.name = "

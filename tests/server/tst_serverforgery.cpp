@@ -155,6 +155,10 @@ void TestServerForgery::aPlannerCannotForge_data() {
         << "UPDATE korvelund.plans SET version = version + 1000" << denied;
     QTest::newRow("what is known of an order, with no entry")
         << "UPDATE korvelund.order_attributes SET progress = 99" << denied;
+    QTest::newRow("an order archived with no entry")
+        << "INSERT INTO korvelund.archived_orders SELECT p.id, 1, 1, ''::bytea, ''::bytea, NULL, "
+           "0, ''::bytea, 100, NULL, current_date, p.version FROM korvelund.plans p"
+        << denied;
     QTest::newRow("the calendar past its version")
         << "UPDATE korvelund.plan_calendars SET content = ''::bytea" << denied;
     QTest::newRow("a plan made past the functions")

@@ -1,6 +1,7 @@
 // The main window on a shared plan, against a real PostgreSQL server started
 // for these tests in a throw-away cluster: several windows (each with a
 // store of its own, as on several PCs) editing one plan.
+#include "archivefile.h"
 #include "calendartext.h"
 #include "commandline.h"
 #include "configfolder.h"
@@ -9,6 +10,7 @@
 #include "filedialoganswer.h"
 #include "findcontrol.h"
 #include "gridcells.h"
+#include "historytext.h"
 #include "mainwindow.h"
 #include "ordersfile.h"
 #include "paintcounter.h"
@@ -46,6 +48,8 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QSignalSpy>
+#include <QSpinBox>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -178,6 +182,9 @@ private Q_SLOTS:
     void ordersKeepTheirNumbersBetweenWindows();
     void aSetUpHeldElsewhereOpensReadOnlyAndRetries();
     void aLockedTableDuringAnEditIsToldAndTheEditWaits();
+    void anArchiveStepReachesTheOtherWindowAndItsUndoKeepsALaterChange();
+    void aMachinesCapacitySetInOneWindowShowsInTheOther();
+    void serverExportWritesTheArchiveAsTheFilesWould();
 
 private:
     std::unique_ptr<Client> startClient(const QString& plan,
@@ -1202,6 +1209,173 @@ void TestSharedPlanWindow::aLockedTableDuringAnEditIsToldAndTheEditWaits() {
         QVERIFY(a->messages.errors.isEmpty());
     }
     QSqlDatabase::removeDatabase(name);
+}
+
+// Fertig and Liefertermin set in one window show in the other; an order
+// archived there leaves its row in the other window and appears in its open
+// "Archiv…"; the undo brings it back on both and keeps what the other PC
+// changed meanwhile; brought back from the other window's dialog, it
+// returns in the first. The server's history names each step.
+void TestSharedPlanWindow::anArchiveStepReachesTheOtherWindowAndItsUndoKeepsALaterChange() {
+    const auto a = startClient(QStringLiteral("Archiv"));
+    const auto b = startClient(QStringLiteral("Archiv"));
+    QVERIFY(a->window && b->window);
+    QVERIFY(a->shared->keepsArchive());
+    const OrderId done = a->table().orderId(1);
+    const QByteArray label = a->table().cell(0, 1);
+    a->grid()->setCurrentCell(a->grid()->currentCell().x(), 1);
+    a->find<QAction>("actProgress50")->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(b->store->document().attributes(done).progress, 50, 2000);
+    auto* history = a->window->findChild<PlanHistory*>();
+    QVERIFY(history);
+    SetProgressCommand finished(done, 100);
+    QVERIFY(history->run(finished).succeeded());
+    QTRY_COMPARE_WITH_TIMEOUT(b->store->document().attributes(done).progress, 100, 2000);
+    QCOMPARE(b->store->document().attributes(done).dueDate, QDate(2027, 3, 1));
+
+    b->find<QAction>("actArchive")->trigger();
+    auto* dialog = b->window->findChild<QDialog*>(QStringLiteral("dlgArchive"));
+    QVERIFY(dialog && dialog->isVisible());
+    auto* list = dialog->findChild<QTableWidget*>(QStringLiteral("tblArchive"));
+    QCOMPARE(list->rowCount(), 0);
+    a->find<QAction>("actArchiveOrder")->trigger();
+    QVERIFY2(a->messages.isEmpty(), qPrintable(a->messages.errors.join(u'\n')));
+    QVERIFY(a->table().isFreeRow(1));
+    QTRY_VERIFY_WITH_TIMEOUT(b->table().isFreeRow(1), 2000);
+    QCOMPARE(list->rowCount(), 1);
+    QCOMPARE(b->store->document().archive(), a->store->document().archive());
+    const ArchivedOrder entry = b->store->document().archive().constFirst();
+    QCOMPARE(entry.order.id, done);
+    QCOMPARE(entry.order.progress, 100);
+    QCOMPARE(entry.order.dueDate, QDate(2027, 3, 1));
+    QVERIFY(!b->store->document().allAttributes().contains(done));
+
+    // B changes another order afterwards; A's undo leaves that change.
+    renameOrder(*b, 3, QStringLiteral("Von B"));
+    QTRY_VERIFY_WITH_TIMEOUT(a->table().cell(0, 3).contains("|Von B"), 2000);
+    a->find<QAction>("actUndo")->trigger();
+    QCOMPARE(a->table().cell(0, 1), label);
+    QCOMPARE(a->table().orderId(1), done);
+    QVERIFY(a->store->document().archive().isEmpty());
+    QVERIFY(a->table().cell(0, 3).contains("|Von B"));
+    QTRY_COMPARE_WITH_TIMEOUT(b->table(), a->table(), 2000);
+    QCOMPARE(list->rowCount(), 0);
+    QVERIFY(b->store->document().archive().isEmpty());
+    QCOMPARE(b->store->document().attributes(done).progress, 100);
+    QCOMPARE(a->server->table(), a->table());
+
+    // Archived again, then brought back from B's dialog: A follows.
+    a->find<QAction>("actRedo")->trigger();
+    QVERIFY(a->table().isFreeRow(1));
+    QTRY_COMPARE_WITH_TIMEOUT(list->rowCount(), 1, 2000);
+    list->selectRow(0);
+    dialog->findChild<QPushButton*>(QStringLiteral("btnArchiveRestore"))->click();
+    QCOMPARE(list->rowCount(), 0);
+    const int row = b->table().rowOfOrder(done);
+    QVERIFY(row >= 1);
+    QCOMPARE(b->table().cell(0, row), label);
+    QTRY_COMPARE_WITH_TIMEOUT(a->table(), b->table(), 2000);
+    QVERIFY(a->store->document().archive().isEmpty());
+    QCOMPARE(a->store->document().attributes(done), b->store->document().attributes(done));
+    dialog->close();
+
+    const QList<HistoryEntry> recorded = a->server->history({});
+    QVERIFY(recorded.size() >= 5);
+    const QString number = QStringLiteral("Nr. %1 „").arg(done);
+    const auto named = [&](qsizetype index, const QString& step) {
+        return describeHistoryEntry(recorded[index])
+            .startsWith(step + QStringLiteral(": ") + number);
+    };
+    QVERIFY(named(0, QStringLiteral("Aus dem Archiv zurückholen")));
+    QVERIFY(named(1, QStringLiteral("Auftrag archivieren")));
+    QVERIFY(named(2, QStringLiteral("Aus dem Archiv zurückholen")));
+    QVERIFY(named(4, QStringLiteral("Auftrag archivieren")));
+    QVERIFY2(a->messages.isEmpty() && b->messages.isEmpty(),
+             qPrintable(a->messages.errors.join(u'\n') + b->messages.errors.join(u'\n')));
+}
+
+// A machine's capacity is part of the calendar kept with the server plan:
+// set in one window's "Maschinen…", it shows in the other, its undo as
+// well, and neither PC writes KALENDER.INI.
+void TestSharedPlanWindow::aMachinesCapacitySetInOneWindowShowsInTheOther() {
+    const auto a = startClient(QStringLiteral("Maschinen"));
+    const auto b = startClient(QStringLiteral("Maschinen"));
+    QVERIFY(a->window && b->window);
+    a->find<QAction>("actMachines")->trigger();
+    auto* dialog = a->window->findChild<QDialog*>(QStringLiteral("dlgMachines"));
+    QVERIFY(dialog && dialog->isVisible());
+    auto* machines = dialog->findChild<QTableWidget*>(QStringLiteral("tblMachines"));
+    QVERIFY(machines->rowCount() >= 1);
+    machines->selectRow(0);
+    const QString group = machines->item(0, 0)->text();
+    const auto capacityIn = [&](const Client& client) {
+        for (const MachineSettings& machine : client.store->document().calendar().machines) {
+            if (machine.group.compare(group, Qt::CaseInsensitive) == 0)
+                return machine.capacity;
+        }
+        return MachineSettings::DefaultCapacity;
+    };
+    QCOMPARE(capacityIn(*b), MachineSettings::DefaultCapacity);
+    dialog->findChild<QSpinBox*>(QStringLiteral("spnCapacity"))->setValue(3);
+    QVERIFY2(a->messages.isEmpty(), qPrintable(a->messages.errors.join(u'\n')));
+    QCOMPARE(capacityIn(*a), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(capacityIn(*b), 3, 2000);
+    QCOMPARE(readCalendarText(b->server->calendarContent()).settings.machines,
+             a->store->document().calendar().machines);
+    dialog->close();
+
+    a->find<QAction>("actUndo")->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(capacityIn(*b), MachineSettings::DefaultCapacity, 2000);
+    // A later window reads the server's calendar.
+    QVERIFY(b->store->document().calendar().machines.isEmpty());
+    for (const Client* client : {a.get(), b.get()})
+        QVERIFY(!QFile::exists(client->folder() + QStringLiteral("/KALENDER.INI")));
+    QVERIFY(a->messages.isEmpty() && b->messages.isEmpty());
+}
+
+// "--export archiv.csv --archive" from a server plan writes the archive as
+// an export from the same plan in files does, byte for byte.
+void TestSharedPlanWindow::serverExportWritesTheArchiveAsTheFilesWould() {
+    const auto a = startClient(QStringLiteral("Archiv exportiert"));
+    QVERIFY(a->window);
+    auto* history = a->window->findChild<PlanHistory*>();
+    QVERIFY(history);
+    const QList<OrderId> finished{a->table().orderId(2), a->table().orderId(4)};
+    for (OrderId id : finished) {
+        SetProgressCommand done(id, 100);
+        QVERIFY(history->run(done).succeeded());
+    }
+    a->find<QAction>("actArchiveFinished")->trigger();
+    QVERIFY2(a->messages.isEmpty(), qPrintable(a->messages.errors.join(u'\n')));
+    const OrderArchive archive = a->store->document().archive();
+    QCOMPARE(archive.size(), 2);
+
+    QTemporaryDir dir;
+    const QString files = dir.filePath(QStringLiteral("dateien"));
+    QVERIFY(QDir().mkpath(files));
+    QVERIFY(writeBytes(ordersFilePath(files), ordersFileContent(a->table())));
+    QVERIFY(
+        writeBytes(QDir(files).filePath(ArchiveFile::fileName()), ArchiveFile::content(archive)));
+    const auto exportCsv = [&](const QStringList& from, const QString& path) {
+        QProcess process;
+        process.start(
+            QStringLiteral(KORVELUND_BINARY),
+            from + QStringList{QStringLiteral("--export"), path, QStringLiteral("--archive")});
+        if (!process.waitForFinished(60000) || process.exitCode() != 0)
+            qWarning("export: %s", process.readAllStandardError().constData());
+        return readBytes(path);
+    };
+    const QByteArray fromServer =
+        exportCsv({QStringLiteral("--server"), m_postgres.connection(), QStringLiteral("--plan"),
+                   QStringLiteral("Archiv exportiert"), QStringLiteral("--config-dir"),
+                   dir.filePath(QStringLiteral("server"))},
+                  dir.filePath(QStringLiteral("server.csv")));
+    const QByteArray fromFiles = exportCsv({QStringLiteral("--config-dir"), files},
+                                           dir.filePath(QStringLiteral("dateien.csv")));
+    QVERIFY(!fromFiles.isEmpty());
+    for (const ArchivedOrder& entry : archive)
+        QVERIFY2(fromFiles.contains(entry.order.name), fromFiles.constData());
+    QCOMPARE(fromServer, fromFiles);
 }
 
 QTEST_MAIN(TestSharedPlanWindow)

@@ -6,6 +6,7 @@
 #include "testpostgres.h"
 
 #include <QFile>
+#include <QList>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -56,14 +57,123 @@ inline bool executeSql(const QString& connection, const QString& sql, QString* e
     return queryValue(connection, sql, error, password).isValid();
 }
 
-// Runs a file of statements (as psql would, in one go).
+// One statement of an SQL script and the line it starts on (1-based).
+struct ScriptStatement {
+    QString text;
+    int line = 1;
+};
+
+// The statements of `script`, split at the semicolons outside quotes ('…',
+// E'…' with its backslashes, "…", $tag$…$tag$) and comments (--, /* */);
+// those that hold nothing but space and comments are left out.
+inline QList<ScriptStatement> scriptStatements(const QString& script) {
+    QList<ScriptStatement> statements;
+    QString current;
+    int line = 1;
+    int startLine = 1;
+    bool meaningful = false;
+    const auto finish = [&] {
+        if (meaningful)
+            statements.append({current.trimmed(), startLine});
+        current.clear();
+        meaningful = false;
+    };
+    const qsizetype size = script.size();
+    for (qsizetype i = 0; i < size;) {
+        const QChar c = script[i];
+        const QChar next = i + 1 < size ? script[i + 1] : QChar();
+        // The whole of a quoted or commented stretch, from i to end.
+        qsizetype end = i + 1;
+        bool code = true;
+        if (c == u'-' && next == u'-') {
+            end = script.indexOf(u'\n', i);
+            end = end < 0 ? size : end;
+            code = false;
+        } else if (c == u'/' && next == u'*') {
+            end = script.indexOf(QStringLiteral("*/"), i + 2);
+            end = end < 0 ? size : end + 2;
+            code = false;
+        } else if (c == u'\'' || c == u'"') {
+            const bool backslashes =
+                c == u'\'' && i > 0 && (script[i - 1] == u'E' || script[i - 1] == u'e');
+            end = i + 1;
+            while (end < size) {
+                if (backslashes && script[end] == u'\\') {
+                    end += 2;
+                } else if (script[end] == c) {
+                    ++end;
+                    if (end < size && script[end] == c) {
+                        ++end; // a doubled quote stays inside
+                        continue;
+                    }
+                    break;
+                } else {
+                    ++end;
+                }
+            }
+        } else if (c == u'$') {
+            qsizetype close = i + 1;
+            while (close < size && (script[close].isLetterOrNumber() || script[close] == u'_'))
+                ++close;
+            if (close < size && script[close] == u'$' &&
+                !(i > 0 && (script[i - 1].isLetterOrNumber() || script[i - 1] == u'_'))) {
+                const QString tag = script.mid(i, close - i + 1);
+                const qsizetype last = script.indexOf(tag, close + 1);
+                end = last < 0 ? size : last + tag.size();
+            }
+        } else if (c == u';') {
+            finish();
+            ++i;
+            startLine = line;
+            continue;
+        }
+        const QStringView stretch = QStringView(script).mid(i, end - i);
+        if (code && !meaningful && !stretch.trimmed().isEmpty()) {
+            meaningful = true;
+            startLine = line;
+        }
+        line += static_cast<int>(stretch.count(u'\n'));
+        current += stretch;
+        i = end;
+    }
+    finish();
+    return statements;
+}
+
+// Runs a file of statements one after the other on one connection, each in
+// a transaction of its own, as psql does; stops at the first that fails and
+// says which it was (its number and line) and why.
 inline bool executeSqlFile(const QString& connection, const QString& path, QString* error) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         *error = file.errorString();
         return false;
     }
-    return executeSql(connection, QString::fromUtf8(file.readAll()), error);
+    const QList<ScriptStatement> statements = scriptStatements(QString::fromUtf8(file.readAll()));
+    static int counter = 0;
+    const QString name = QStringLiteral("test-sql-file-%1").arg(++counter);
+    bool ran = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        db.setConnectOptions(connection);
+        if (!db.open()) {
+            *error = db.lastError().text();
+            ran = false;
+        }
+        for (qsizetype i = 0; ran && i < statements.size(); ++i) {
+            QSqlQuery query(db);
+            if (!query.exec(statements[i].text)) {
+                *error = QStringLiteral("%1, statement %2 (line %3) „%4“: %5")
+                             .arg(path)
+                             .arg(i + 1)
+                             .arg(statements[i].line)
+                             .arg(statements[i].text.left(80), query.lastError().text());
+                ran = false;
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ran;
 }
 
 // Starts `server` for a test that reaches it through Qt's PostgreSQL
