@@ -6,7 +6,6 @@
 #include "orderrules.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -432,25 +431,11 @@ OrderCalendarReading readOrderCalendar(const QByteArray& bytes) {
 OrderCalendarReading readOrderCalendarFile(const QString& path) {
     // A calendar of years of events is a few megabytes; far beyond is no such file.
     constexpr qint64 MaxCalendarBytes = 16 * 1024 * 1024;
-    const FileRead file = readFile(path, MaxCalendarBytes);
-    QString reason;
-    switch (file.status) {
-    case FileRead::Status::Read:
-        if (file.bytes.size() <= MaxCalendarBytes)
-            return readOrderCalendar(file.bytes);
-        reason = QStringLiteral("sie ist größer als %1 MB").arg(MaxCalendarBytes / (1024 * 1024));
-        break;
-    case FileRead::Status::Missing:
-        reason = QStringLiteral("sie existiert nicht");
-        break;
-    case FileRead::Status::NotRegular:
-    case FileRead::Status::Failed:
-        reason = file.reason;
-        break;
-    }
+    QString why;
+    if (const std::optional<QByteArray> bytes = readChosenFile(path, MaxCalendarBytes, &why))
+        return readOrderCalendar(*bytes);
     OrderCalendarReading reading;
-    reading.faults << QStringLiteral("Die Datei %1 ist nicht lesbar: %2.")
-                          .arg(QDir::toNativeSeparators(path), reason);
+    reading.faults << why;
     return reading;
 }
 

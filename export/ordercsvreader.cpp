@@ -12,7 +12,6 @@
 #include "orderlabel.h"
 #include "orderrules.h"
 
-#include <QDir>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
@@ -381,25 +380,11 @@ OrderCsvReading readOrderCsvFile(const QString& path, int freeRows,
                                  const QSet<OrderId>& planOrders) {
     // A spreadsheet of 49 orders is a few kilobytes; anything far beyond is no such file.
     constexpr qint64 MaxCsvBytes = 4 * 1024 * 1024;
-    const FileRead file = readFile(path, MaxCsvBytes);
-    QString reason;
-    switch (file.status) {
-    case FileRead::Status::Read:
-        if (file.bytes.size() <= MaxCsvBytes)
-            return readOrderCsv(file.bytes, freeRows, planOrders);
-        reason = QStringLiteral("sie ist größer als %1 MB").arg(MaxCsvBytes / (1024 * 1024));
-        break;
-    case FileRead::Status::Missing:
-        reason = QStringLiteral("sie existiert nicht");
-        break;
-    case FileRead::Status::NotRegular:
-    case FileRead::Status::Failed:
-        reason = file.reason;
-        break;
-    }
+    QString why;
+    if (const std::optional<QByteArray> bytes = readChosenFile(path, MaxCsvBytes, &why))
+        return readOrderCsv(*bytes, freeRows, planOrders);
     OrderCsvReading reading;
-    reading.faults << QStringLiteral("Die Datei %1 ist nicht lesbar: %2.")
-                          .arg(QDir::toNativeSeparators(path), reason);
+    reading.faults << why;
     return reading;
 }
 

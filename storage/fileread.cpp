@@ -2,6 +2,7 @@
 
 #include "filesafety.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -165,6 +166,28 @@ FileRead readFile(const QString& path, qint64 maxBytes, int endMark) {
     result.size = std::max<qint64>(result.size, result.bytes.size());
     result.status = FileRead::Status::Read;
     return result;
+}
+
+std::optional<QByteArray> readChosenFile(const QString& path, qint64 maxBytes, QString* why) {
+    const FileRead file = readFile(path, maxBytes);
+    QString reason;
+    switch (file.status) {
+    case FileRead::Status::Read:
+        if (file.bytes.size() <= maxBytes)
+            return file.bytes;
+        reason = QStringLiteral("sie ist größer als %1 MB").arg(maxBytes / (1024 * 1024));
+        break;
+    case FileRead::Status::Missing:
+        reason = QStringLiteral("sie existiert nicht");
+        break;
+    case FileRead::Status::NotRegular:
+    case FileRead::Status::Failed:
+        reason = file.reason;
+        break;
+    }
+    *why = QStringLiteral("Die Datei %1 ist nicht lesbar: %2.")
+               .arg(QDir::toNativeSeparators(path), reason);
+    return std::nullopt;
 }
 
 } // namespace korvelund

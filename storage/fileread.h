@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 namespace korvelund {
 
 // A file of the plan's folder as read: only a regular file is ever opened,
@@ -45,6 +47,11 @@ struct FileRead {
 // tells a file over its limit that way). An `endMark` byte (0 to 255) ends
 // the text: see FileRead::endMarkAt.
 FileRead readFile(const QString& path, qint64 maxBytes = 64LL * 1024 * 1024, int endMark = -1);
+
+// A file the user chose to import, read whole if it has at most `maxBytes`;
+// else nothing, and `why` says so for a message: "Die Datei /tmp/a.csv ist
+// nicht lesbar: sie existiert nicht."
+std::optional<QByteArray> readChosenFile(const QString& path, qint64 maxBytes, QString* why);
 
 // Opens the file at `path` for reading as readFile does: only a regular
 // file, without blocking, looked at before and after it is opened. Returns
