@@ -37,7 +37,11 @@ QString cleanClosureGroup(const QString& group) {
         if (ch == u'|' || ch == u'(' || ch == u')' || ch == u'=')
             ch = u'?';
     }
-    return cutAt(clean, CalendarSettings::MaxGroupLength);
+    clean = cutAt(clean, CalendarSettings::MaxGroupLength);
+    // A line of KALENDER.INI that starts so is a comment or a section.
+    if (clean.startsWith(u';') || clean.startsWith(u'#') || clean.startsWith(u'['))
+        clean[0] = u'?';
+    return clean;
 }
 
 bool sameGroup(QStringView closureGroup, QStringView orderGroup) {

@@ -271,6 +271,14 @@ private slots:
         QTest::newRow("an equals sign") << "Ofen=2"
                                         << "Ofen?2";
         QTest::newRow("too long") << QString(80, u'p') << QString(64, u'p');
+        QTest::newRow("a comment's mark first") << "#1 Presse"
+                                                << "?1 Presse";
+        QTest::newRow("a semicolon after spaces") << "  ;Ofen"
+                                                  << "?Ofen";
+        QTest::newRow("a section's bracket") << "[Halle] Säge"
+                                             << "?Halle] Säge";
+        QTest::newRow("a mark after a control character") << "\x04#Säge"
+                                                          << "?Säge";
     }
     void closureGroup() {
         QFETCH(QString, group);

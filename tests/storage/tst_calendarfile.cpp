@@ -173,6 +173,33 @@ private slots:
         QCOMPARE(entriesOf(folder()), QStringList{CalendarFile::fileName()});
     }
 
+    // A group whose name starts like a comment or a section keeps its
+    // machine and its downtime through the file (the file names it cleaned).
+    void groupsThatStartLikeAComment_data() {
+        QTest::addColumn<QString>("group");
+        QTest::newRow("#") << QStringLiteral("#1 Presse");
+        QTest::newRow(";") << QStringLiteral(";Ofen");
+        QTest::newRow("[") << QStringLiteral("[Halle] Säge");
+        QTest::newRow("# after a control character") << QStringLiteral("\x04#Säge");
+    }
+    void groupsThatStartLikeAComment() {
+        QFETCH(QString, group);
+        CalendarSettings settings;
+        settings.closures.append(
+            {QDate(2027, 3, 10), QDate(2027, 3, 12), QStringLiteral("Wartung"), group});
+        settings.setMachine({group, 3});
+        QVERIFY(CalendarFile(folder()).save(settings).saved());
+
+        const CalendarLoad loaded = CalendarFile(folder()).load();
+        QVERIFY2(loaded.complete(), qPrintable(loaded.problem));
+        QCOMPARE(loaded.settings.machines.size(), 1);
+        QVERIFY(sameGroup(loaded.settings.machines.constFirst().group, group));
+        QCOMPARE(loaded.settings.machine(group).capacity, 3);
+        QCOMPARE(loaded.settings.closures.size(), 1);
+        QVERIFY(loaded.settings.closures.constFirst().isDowntime());
+        QVERIFY(sameGroup(loaded.settings.closures.constFirst().group, group));
+    }
+
     // The machines' capacities in a section of their own after the
     // closures, their downtimes among the closures; a plan without machines
     // keeps the file it had (see writtenBytes).
