@@ -218,6 +218,7 @@ void TestHistoryWindow::twoRolesEditAndTheHistoryTellsWho() {
 
     // "Wiederherstellen": the old state comes back as one new step, on the
     // server too, and the other PC sees it.
+    const QString restoredTime = list->item(0, 0)->text();
     restoreListRow(*list, 0);
     QCOMPARE(owner->table().cell(0, 2), row2Before);
     QCOMPARE(owner->server->table().cell(0, 2), row2Before);
@@ -229,7 +230,9 @@ void TestHistoryWindow::twoRolesEditAndTheHistoryTellsWho() {
     // The restore is in the record as the newest change of row 2, named so.
     QVERIFY2(list->item(0, 4)->text().contains(QString::fromUtf8(row2Before.left(10))),
              qPrintable(list->item(0, 4)->text()));
-    QVERIFY2(list->item(0, 4)->text().startsWith(QStringLiteral("Wiederhergestellt – ")),
+    // Named with the state it brought back: the entry's of that time.
+    QVERIFY2(list->item(0, 4)->text().startsWith(
+                 QStringLiteral("Wiederhergestellt (Stand vom %1) – ").arg(restoredTime)),
              qPrintable(list->item(0, 4)->text()));
     undo->trigger();
     QVERIFY(owner->server->table().cell(0, 2).contains("|Vom Besitzer"));
