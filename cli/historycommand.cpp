@@ -2,6 +2,7 @@
 
 #include "commandline.h"
 #include "configfolder.h"
+#include "historychanges.h"
 #include "historytext.h"
 #include "serverchoice.h"
 #include "serverplanstore.h"
@@ -53,7 +54,7 @@ int runHistoryCommand(const CommandLine& command, int& argc, char** argv) {
     QTextStream out(stdout);
     out.setEncoding(QStringConverter::Utf8);
     for (const HistoryEntry& entry : entries)
-        out << historyLine(entry) << '\n';
+        out << historyLine(entry, describeServerEntry(entry)) << '\n';
     return ExitSuccess;
 }
 

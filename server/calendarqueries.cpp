@@ -33,9 +33,15 @@ CalendarQueries::Stored CalendarQueries::load() {
     return stored;
 }
 
-std::optional<qint64> CalendarQueries::write(qint64 version, const QByteArray& content) {
-    SqlStatement write(m_db, QStringLiteral("SELECT korvelund.write_calendar(?, ?, ?)"));
+std::optional<qint64> CalendarQueries::write(qint64 version, const QByteArray& content,
+                                             qint64 restoredVersion) {
+    SqlStatement write(m_db, restoredVersion > 0
+                                 ? QStringLiteral("SELECT korvelund.write_calendar(?, ?, ?, "
+                                                  "CAST(? AS bigint))")
+                                 : QStringLiteral("SELECT korvelund.write_calendar(?, ?, ?)"));
     write.bind(m_planId).bind(version).bindBytes(content);
+    if (restoredVersion > 0)
+        write.bind(restoredVersion);
     write.run();
     if (!write.next() || write.value(0).isNull())
         return std::nullopt;

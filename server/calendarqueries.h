@@ -21,8 +21,11 @@ public:
     };
     Stored load();
     // Writes `content` when the calendar is still at `version`; the new
-    // version, or nothing when another client wrote it in between.
-    std::optional<qint64> write(qint64 version, const QByteArray& content);
+    // version, or nothing when another client wrote it in between. With
+    // `restoredVersion` (where the database keeps the calendar's history),
+    // the write is recorded as the restore of that entry's state.
+    std::optional<qint64> write(qint64 version, const QByteArray& content,
+                                qint64 restoredVersion = 0);
 
     // The payload the plan's channel carries for a calendar change; 0 when
     // `payload` is no calendar change.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calendarsettings.h"
 #include "planchange.h"
 #include "serverplan.h"
 
@@ -43,6 +44,16 @@ struct HistoryArchived {
     std::optional<ArchivedOrder> after;
 };
 
+// A write of the plan's workshop calendar: the calendar's own version, its
+// text (KALENDER.INI) before (empty: none stored yet) and after, and both read.
+struct HistoryCalendar {
+    qint64 version = 0;
+    QByteArray oldContent;
+    QByteArray content;
+    CalendarSettings before;
+    CalendarSettings after;
+};
+
 // One change of a server plan as the server recorded it, in the change's own
 // transaction: when, who (the database user), from which PC, what kind, and
 // the rows with their old and new bytes. A roll keeps no rows (it shifts all
@@ -63,6 +74,14 @@ struct HistoryEntry {
     QList<HistoryRow> rows;
     QList<HistoryAttributes> attributes;
     QList<HistoryArchived> archive;
+    // A change of the calendar alone: `version` is then the plan's version at
+    // the time, and the entry holds no rows.
+    std::optional<HistoryCalendar> calendar;
+    // For a restore: the version of the entry whose state it brought back
+    // (of the calendar's history for a calendar entry; 0: not recorded) and
+    // that entry's time.
+    qint64 restoredVersion = 0;
+    QDateTime restoredStateOf;
 
     // The PC: the address the connection came from ("lokal" over a local
     // socket), then the name the client gave, marked as given:

@@ -243,9 +243,17 @@ QString describeHistoryEntry(const HistoryEntry& entry) {
     }
     if (text.isEmpty())
         text = QStringLiteral("keine sichtbare Änderung");
-    if (entry.kind == ChangeKind::Restore)
+    return namedAsRestore(entry, text);
+}
+
+QString namedAsRestore(const HistoryEntry& entry, const QString& text) {
+    if (entry.kind != ChangeKind::Restore)
+        return text;
+    if (!entry.restoredStateOf.isValid())
         return QStringLiteral("Wiederhergestellt – %1").arg(text);
-    return text;
+    return QStringLiteral("Wiederhergestellt (Stand vom %1) – %2")
+        .arg(entry.restoredStateOf.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")),
+             text);
 }
 
 QString historyRowsText(const HistoryEntry& entry) {
@@ -261,10 +269,14 @@ QString historyRowsText(const HistoryEntry& entry) {
 }
 
 QString historyLine(const HistoryEntry& entry) {
+    return historyLine(entry, describeHistoryEntry(entry));
+}
+
+QString historyLine(const HistoryEntry& entry, const QString& change) {
     const QDateTime local = entry.time.toLocalTime();
     const QString time = local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODate);
     return QStringList{oneLine(time), oneLine(entry.user), oneLine(entry.pc()),
-                       oneLine(historyRowsText(entry)), oneLine(describeHistoryEntry(entry))}
+                       oneLine(historyRowsText(entry)), oneLine(change)}
         .join(u'\t');
 }
 

@@ -48,6 +48,9 @@ struct PlanChange {
     std::optional<int> dayWidth;
     ChangeKind kind = ChangeKind::Edit;
     std::map<OrderId, ArchiveWrite> archive = {};
+    // For a restore: the version of the history entry whose state it puts
+    // back (0: none named), recorded with it.
+    qint64 restoredVersion = 0;
 
     bool isEmpty() const {
         return rows.empty() && attributes.empty() && archive.empty() && !nextOrderId && !dayWidth;

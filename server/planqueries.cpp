@@ -28,18 +28,31 @@ std::optional<int> findPlan(QSqlDatabase& db, const QString& name) {
 
 } // namespace
 
-PlanQueries::PlanQueries(QSqlDatabase& db, int planId, bool archive)
+PlanQueries::PlanQueries(QSqlDatabase& db, int planId, bool archive, bool calendarHistory)
     : m_db(db)
     , m_planId(planId)
-    , m_archive(archive) {}
+    , m_archive(archive)
+    , m_calendarHistory(calendarHistory) {}
 
-bool PlanQueries::archiveAvailable(QSqlDatabase& db) {
-    SqlStatement ask(db, QStringLiteral("SELECT CASE WHEN to_regclass("
-                                        "'korvelund.archived_orders') IS NULL THEN false "
-                                        "ELSE has_table_privilege('korvelund.archived_orders', "
-                                        "'SELECT') END"));
+namespace {
+
+bool tableReadable(QSqlDatabase& db, const QString& table) {
+    SqlStatement ask(
+        db, QStringLiteral("SELECT CASE WHEN to_regclass(CAST(? AS text)) IS NULL THEN false "
+                           "ELSE has_table_privilege(CAST(? AS text), 'SELECT') END"));
+    ask.bind(table).bind(table);
     ask.run();
     return ask.next() && ask.value(0).toBool();
+}
+
+} // namespace
+
+bool PlanQueries::archiveAvailable(QSqlDatabase& db) {
+    return tableReadable(db, QStringLiteral("korvelund.archived_orders"));
+}
+
+bool PlanQueries::calendarHistoryAvailable(QSqlDatabase& db) {
+    return tableReadable(db, QStringLiteral("korvelund.plan_calendar_changes"));
 }
 
 QString PlanQueries::channel(int planId) {
@@ -246,15 +259,19 @@ std::optional<PlanQueries::Written> PlanQueries::write(const ServerPlan& ours,
     // is locked only while the server runs it.
     const bool planWide = change.isPlanWide();
     const size_t rows = change.rows.size();
-    // The archive goes with the rest where the database keeps one.
+    // The archive goes with the rest where the database keeps one, and a
+    // restore names the entry it brought back where the database records it.
+    const bool namesRestored = m_archive && m_calendarHistory &&
+                               change.kind == ChangeKind::Restore && change.restoredVersion > 0;
     SqlStatement call(m_db,
                       QStringLiteral("SELECT * FROM korvelund.write_change(?, ?, CAST(? AS date), "
                                      "CAST(? AS bigint), CAST(? AS integer), CAST(? AS integer), "
-                                     "CAST(? AS integer), %1, %2, CAST(? AS jsonb)%3)")
+                                     "CAST(? AS integer), %1, %2, CAST(? AS jsonb)%3%4)")
                           .arg(rowArrays(rows),
                                planWide || rows == 0 ? QStringLiteral("CAST(NULL AS bigint[])")
                                                      : arrayOf(QStringLiteral("bigint"), rows),
-                               m_archive ? QStringLiteral(", CAST(? AS jsonb)") : QString()));
+                               m_archive ? QStringLiteral(", CAST(? AS jsonb)") : QString(),
+                               namesRestored ? QStringLiteral(", CAST(? AS bigint)") : QString()));
     // The server reads the kind off the rows; that it restores an entry of
     // the history is all the client says.
     call.bind(m_planId).bind(change.kind == ChangeKind::Restore);
@@ -277,6 +294,8 @@ std::optional<PlanQueries::Written> PlanQueries::write(const ServerPlan& ours,
     if (m_archive)
         call.bind(change.archive.empty() ? QVariant(QMetaType::fromType<QString>())
                                          : QVariant(archiveOf(change, ours)));
+    if (namesRestored)
+        call.bind(change.restoredVersion);
     try {
         call.run();
     } catch (const ServerError& error) {

@@ -17,7 +17,9 @@ class PlanQueries {
 public:
     // With `archive`, the plan's archive is read and written with the rest
     // (archiveAvailable says whether the database has one).
-    PlanQueries(QSqlDatabase& db, int planId, bool archive = false);
+    // With `calendarHistory` (calendarHistoryAvailable), a restore names
+    // the entry whose state it brought back.
+    PlanQueries(QSqlDatabase& db, int planId, bool archive = false, bool calendarHistory = false);
 
     // The plan's id, after creating it empty (`fresh`'s base date, width and
     // number of rows, every row free, version 0) when no plan has the name
@@ -34,6 +36,8 @@ public:
     // schema whose owner has not added them yet, or for a login that may
     // not read them (roles set up before they came).
     static bool archiveAvailable(QSqlDatabase& db);
+    // The same for the calendar's history and the restores' states.
+    static bool calendarHistoryAvailable(QSqlDatabase& db);
     // The notification channel of a plan.
     static QString channel(int planId);
 
@@ -83,6 +87,7 @@ private:
     QSqlDatabase& m_db;
     int m_planId;
     bool m_archive;
+    bool m_calendarHistory;
 };
 
 } // namespace korvelund

@@ -194,6 +194,7 @@ const QList<QStringList>& schemaMigrations() {
         orderNumbersMigration(),
         writeFunctionsMigration(),
         archiveMigration(),
+        calendarHistoryMigration(),
     };
     return steps;
 }

@@ -17,5 +17,8 @@ QStringList orderNumbersMigration();
 QStringList writeFunctionsMigration();
 // Level 6: the plan's archive (archivemigration.cpp).
 QStringList archiveMigration();
+// Level 7: the calendar's history and what a restore brought back
+// (calendarhistorymigration.cpp).
+QStringList calendarHistoryMigration();
 
 } // namespace korvelund

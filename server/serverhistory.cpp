@@ -2,22 +2,26 @@
 
 #include "archiverows.h"
 #include "attributerows.h"
+#include "calendartext.h"
 #include "sqlstatement.h"
 
 #include <QHash>
 
 namespace korvelund {
 
-ServerHistory::ServerHistory(QSqlDatabase& db, int planId, bool archive)
+ServerHistory::ServerHistory(QSqlDatabase& db, int planId, bool archive, bool calendar)
     : m_db(db)
     , m_planId(planId)
-    , m_archive(archive) {}
+    , m_archive(archive)
+    , m_calendar(calendar) {}
 
 QList<HistoryEntry> ServerHistory::read(const HistoryQuery& query) {
     QString sql = QStringLiteral("SELECT c.version, c.changed_at, c.db_user, c.application, "
                                  "host(c.client_address), c.kind, c.old_base_date, c.base_date, "
-                                 "c.old_day_width, c.day_width FROM korvelund.plan_changes c "
-                                 "WHERE c.plan_id = ?");
+                                 "c.old_day_width, c.day_width, %1 FROM korvelund.plan_changes c "
+                                 "WHERE c.plan_id = ?")
+                      .arg(m_calendar ? QStringLiteral("c.restored_version, c.restored_at")
+                                      : QStringLiteral("NULL, NULL"));
     if (!query.user.isEmpty())
         sql += QStringLiteral(" AND c.db_user = ?");
     if (query.row)
@@ -45,9 +49,62 @@ QList<HistoryEntry> ServerHistory::read(const HistoryQuery& query) {
         entry.baseDate = select.value(7).toDate();
         entry.oldDayWidth = select.value(8).toInt();
         entry.dayWidth = select.value(9).toInt();
+        entry.restoredVersion = select.value(10).toLongLong();
+        entry.restoredStateOf = select.value(11).toDateTime();
         entries.append(entry);
     }
     readRows(entries);
+    if (!m_calendar || query.row)
+        return entries;
+    // Both lists are the newest first: the newest of both, up to the limit.
+    const QList<HistoryEntry> calendar = readCalendar(query);
+    QList<HistoryEntry> merged;
+    auto change = entries.cbegin();
+    auto write = calendar.cbegin();
+    while (merged.size() < query.limit && (change != entries.cend() || write != calendar.cend())) {
+        if (write == calendar.cend() || (change != entries.cend() && change->time >= write->time))
+            merged.append(*change++);
+        else
+            merged.append(*write++);
+    }
+    return merged;
+}
+
+QList<HistoryEntry> ServerHistory::readCalendar(const HistoryQuery& query) {
+    QString sql = QStringLiteral("SELECT calendar_version, plan_version, changed_at, db_user, "
+                                 "application, host(client_address), kind, "
+                                 "coalesce(old_content, ''::bytea), content, restored_version, "
+                                 "restored_at FROM korvelund.plan_calendar_changes "
+                                 "WHERE plan_id = ? AND kind <> 'fill'");
+    if (!query.user.isEmpty())
+        sql += QStringLiteral(" AND db_user = ?");
+    sql += QStringLiteral(" ORDER BY changed_at DESC, calendar_version DESC LIMIT ?");
+    SqlStatement select(m_db, sql);
+    select.bind(m_planId);
+    if (!query.user.isEmpty())
+        select.bind(query.user);
+    select.bind(std::max(0, query.limit));
+    select.run();
+    QList<HistoryEntry> entries;
+    while (select.next()) {
+        HistoryEntry entry;
+        HistoryCalendar calendar;
+        calendar.version = select.value(0).toLongLong();
+        entry.version = select.value(1).toLongLong();
+        entry.time = select.value(2).toDateTime();
+        entry.user = select.value(3).toString();
+        entry.application = select.value(4).toString();
+        entry.clientAddress = select.value(5).toString();
+        entry.kind = changeKindFromName(select.value(6).toString());
+        calendar.oldContent = select.value(7).toByteArray();
+        calendar.content = select.value(8).toByteArray();
+        calendar.before = readCalendarText(calendar.oldContent).settings;
+        calendar.after = readCalendarText(calendar.content).settings;
+        entry.calendar = std::move(calendar);
+        entry.restoredVersion = select.value(9).toLongLong();
+        entry.restoredStateOf = select.value(10).toDateTime();
+        entries.append(entry);
+    }
     return entries;
 }
 

@@ -10,8 +10,11 @@ namespace korvelund {
 // Reads the history the server records of a plan's changes. Throws ServerError.
 class ServerHistory {
 public:
-    // With `archive`, what each change did to the archive is read too.
-    ServerHistory(QSqlDatabase& db, int planId, bool archive = false);
+    // With `archive`, what each change did to the archive is read too; with
+    // `calendar`, the calendar's writes (as entries of their own, in time
+    // order with the rest; a fill's calendar is the fill's) and the states
+    // the restores brought back.
+    ServerHistory(QSqlDatabase& db, int planId, bool archive = false, bool calendar = false);
 
     // Newest first, as the query asks.
     QList<HistoryEntry> read(const HistoryQuery& query);
@@ -20,10 +23,12 @@ private:
     void readRows(QList<HistoryEntry>& entries);
     void readAttributes(QList<HistoryEntry>& entries);
     void readArchive(QList<HistoryEntry>& entries);
+    QList<HistoryEntry> readCalendar(const HistoryQuery& query);
 
     QSqlDatabase& m_db;
     int m_planId;
     bool m_archive;
+    bool m_calendar;
 };
 
 } // namespace korvelund

@@ -101,7 +101,8 @@ bool ServerPlanStore::open() {
 }
 
 PlanQueries ServerPlanStore::queries() {
-    return PlanQueries(m_connection->database(), m_planId, m_archiveAvailable);
+    return PlanQueries(m_connection->database(), m_planId, m_archiveAvailable,
+                       m_calendarHistoryAvailable);
 }
 
 void ServerPlanStore::startFollowing() {
@@ -127,6 +128,7 @@ std::optional<ServerPlan> ServerPlanStore::connectToServer() {
         ServerSchema::ensure(db);
         m_writeRights = PlanQueries::mayWrite(db);
         m_archiveAvailable = PlanQueries::archiveAvailable(db);
+        m_calendarHistoryAvailable = PlanQueries::calendarHistoryAvailable(db);
         if (const std::optional<int> id = PlanQueries::find(db, m_options.planName))
             m_planId = *id;
         else if (!m_options.createsMissingPlan)
@@ -525,7 +527,9 @@ QList<HistoryEntry> ServerPlanStore::history(const HistoryQuery& query, QString*
         return {};
     }
     try {
-        return ServerHistory(m_connection->database(), m_planId, m_archiveAvailable).read(query);
+        return ServerHistory(m_connection->database(), m_planId, m_archiveAvailable,
+                             m_calendarHistoryAvailable)
+            .read(query);
     } catch (const ServerError& failure) {
         if (error)
             *error = failure.message();
@@ -536,18 +540,22 @@ QList<HistoryEntry> ServerPlanStore::history(const HistoryQuery& query, QString*
 }
 
 ServerWriteResult ServerPlanStore::restore(const HistoryEntry& entry) {
+    if (entry.calendar)
+        return writeCalendar(entry.calendar->oldContent, entry.calendar->version);
     QString whyNot;
-    const std::optional<PlanChange> change = restoringChange(entry, m_plan, &whyNot);
+    std::optional<PlanChange> change = restoringChange(entry, m_plan, &whyNot);
     if (!change) {
         ServerWriteResult refused;
         refused.outcome = ServerWriteResult::Outcome::Refused;
         refused.message = whyNot;
         return refused;
     }
+    change->restoredVersion = entry.version;
     return write(*change);
 }
 
-ServerWriteResult ServerPlanStore::writeCalendar(const QByteArray& content) {
+ServerWriteResult ServerPlanStore::writeCalendar(const QByteArray& content,
+                                                 qint64 restoredVersion) {
     if (m_online && m_writeRights && !m_calendarAvailable) {
         ServerWriteResult refused;
         refused.outcome = ServerWriteResult::Outcome::Refused;
@@ -564,7 +572,8 @@ ServerWriteResult ServerPlanStore::writeCalendar(const QByteArray& content) {
         const WriteRounds rounds = writeInRounds(
             MaxWriteRounds,
             [&] {
-                version = queries.write(m_calendarVersion, content);
+                version = queries.write(m_calendarVersion, content,
+                                        m_calendarHistoryAvailable ? restoredVersion : 0);
                 return version.has_value();
             },
             [&] {

@@ -162,7 +162,9 @@ public:
     // cannot be read (offline, or an older server without a history).
     QList<HistoryEntry> history(const HistoryQuery& query, QString* error = nullptr);
     // Puts the entry's old state back as a new change, checked against the
-    // rows' versions like any edit (its day cells moved to today's base date).
+    // rows' versions like any edit (its day cells moved to today's base date),
+    // or, for a calendar entry, the calendar before it. The restore names
+    // the entry where the database records that.
     ServerWriteResult restore(const HistoryEntry& entry);
 
     // The workshop's calendar kept with the plan: the text of KALENDER.INI
@@ -172,7 +174,12 @@ public:
     bool calendarAvailable() const { return m_calendarAvailable; }
     // Writes the calendar when nobody else wrote it since it was read;
     // otherwise Conflict, with the other PC's calendar read (calendarChanged).
-    ServerWriteResult writeCalendar(const QByteArray& content);
+    // With `restoredVersion`, the calendar entry whose state it puts back
+    // (recorded where the database keeps the calendar's history).
+    ServerWriteResult writeCalendar(const QByteArray& content, qint64 restoredVersion = 0);
+    // False on a database whose owner has not added the calendar's history
+    // and the restores' states yet (or for a login that may not read it).
+    bool calendarHistoryAvailable() const { return m_calendarHistoryAvailable; }
 
     // False on a database whose owner has not added the archive yet (or for
     // a login that may not read it): plan() then has none, and nothing is
@@ -241,6 +248,7 @@ private:
     qint64 m_calendarVersion = 0;
     bool m_calendarAvailable = false;
     bool m_archiveAvailable = false;
+    bool m_calendarHistoryAvailable = false;
     bool m_online = false;
     bool m_writeRights = false;
     bool m_showingCopy = false;

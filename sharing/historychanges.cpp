@@ -118,4 +118,14 @@ QStringList describeCalendarChanges(const CalendarSettings& before, const Calend
     return changes;
 }
 
+QString describeServerEntry(const HistoryEntry& entry) {
+    if (!entry.calendar)
+        return describeHistoryEntry(entry);
+    QString text =
+        describeCalendarChanges(entry.calendar->before, entry.calendar->after).join(u"; ");
+    if (text.isEmpty())
+        text = QStringLiteral("keine sichtbare Änderung");
+    return namedAsRestore(entry, text);
+}
+
 } // namespace korvelund

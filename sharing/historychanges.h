@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calendarsettings.h"
+#include "historyentry.h"
 #include "plantable.h"
 
 #include <QStringList>
@@ -22,5 +23,10 @@ QString describeRowChanges(const PlanTable& before, const PlanTable& after, int 
 // Do, Fr", "Kalender: Dauer in Arbeitstagen eingeschaltet", "Kalender:
 // Maschine Presse: 2 Aufträge zugleich statt 1".
 QStringList describeCalendarChanges(const CalendarSettings& before, const CalendarSettings& after);
+
+// An entry of a shared plan's history in words: a calendar entry's changes
+// as above (joined by "; "), any other as describeHistoryEntry has it; a
+// restore named with the state it brought back.
+QString describeServerEntry(const HistoryEntry& entry);
 
 } // namespace korvelund

@@ -156,7 +156,7 @@ void HistoryWindow::showServerHistory() {
         m_list->setItem(i, 1, item(entry.user));
         m_list->setItem(i, 2, item(entry.pc()));
         m_list->setItem(i, 3, item(historyRowsText(entry)));
-        m_list->setItem(i, 4, item(describeHistoryEntry(entry)));
+        m_list->setItem(i, 4, item(describeServerEntry(entry)));
     }
 }
 
@@ -249,6 +249,15 @@ void HistoryWindow::restoreChosen() {
 }
 
 void HistoryWindow::restoreServerEntry(const HistoryEntry& entry) {
+    const QString time = entry.time.toLocalTime().toString(TimeFormat);
+    if (entry.calendar) {
+        RestoreEntryCommand restore(QStringLiteral("Kalender vom %1 wiederherstellen").arg(time),
+                                    entry.calendar->before);
+        m_shared->setSavingRestore(true, 0, entry.calendar->version);
+        m_run(restore);
+        m_shared->setSavingRestore(false);
+        return;
+    }
     QString whyNot;
     const std::optional<PlanChange> change = restoringChange(entry, m_server->plan(), &whyNot);
     if (!change) {
@@ -256,14 +265,12 @@ void HistoryWindow::restoreServerEntry(const HistoryEntry& entry) {
         return;
     }
     const QString rows = historyRowsText(entry);
-    RestoreEntryCommand restore(rows.isEmpty()
-                                    ? QStringLiteral("Stand vom %1 wiederherstellen")
-                                          .arg(entry.time.toLocalTime().toString(TimeFormat))
-                                    : QStringLiteral("Zeile %1 vom %2 wiederherstellen")
-                                          .arg(rows, entry.time.toLocalTime().toString(TimeFormat)),
-                                *change);
-    // The server records it as what it is, a restore.
-    m_shared->setSavingRestore(true);
+    RestoreEntryCommand restore(
+        rows.isEmpty() ? QStringLiteral("Stand vom %1 wiederherstellen").arg(time)
+                       : QStringLiteral("Zeile %1 vom %2 wiederherstellen").arg(rows, time),
+        *change);
+    // The server records it as what it is, a restore of that entry's state.
+    m_shared->setSavingRestore(true, entry.version);
     m_run(restore);
     m_shared->setSavingRestore(false);
 }

@@ -23,12 +23,13 @@ class SharedPlan;
 class UserMessages;
 
 // "Verlauf…": who changed what. For a shared plan the server's record of
-// changes, newest first, filtered by row or user; for the local files the
-// copies of the last 30 days, each with what changed on its day (orders, the
-// calendar, and a restore named as "wiederhergestellt (Stand vom …)").
-// "Wiederherstellen" puts the chosen state back (an entry's old rows, or a
-// copy's row or whole plan with its calendar) as one new step of the
-// window's history, through `run`. Named "dlgHistory"; deletes itself.
+// changes (the calendar's among them), newest first, filtered by row or
+// user, a restore named with the state it brought back; for the local files
+// the copies of the last 30 days, each with what changed on its day (orders,
+// the calendar, and a restore named as "wiederhergestellt (Stand vom …)").
+// "Wiederherstellen" puts the chosen state back (an entry's old rows or
+// calendar, or a copy's row or whole plan with its calendar) as one new step
+// of the window's history, through `run`. Named "dlgHistory"; deletes itself.
 class HistoryWindow : public QDialog {
     Q_OBJECT
 public:

@@ -8,7 +8,15 @@ RestoreEntryCommand::RestoreEntryCommand(QString name, PlanChange change)
     : m_name(std::move(name))
     , m_change(std::move(change)) {}
 
+RestoreEntryCommand::RestoreEntryCommand(QString name, CalendarSettings calendar)
+    : m_name(std::move(name))
+    , m_calendar(std::move(calendar)) {}
+
 Outcome RestoreEntryCommand::perform(PlanDocument& plan) {
+    if (m_calendar) {
+        plan.setCalendar(*m_calendar);
+        return {};
+    }
     // Put back as a state of the plan, so that every row keeps the number
     // the entry gives it and the next number moves past the ones it gave.
     PlanSnapshot restored = plan.snapshot();

@@ -24,7 +24,8 @@ CalendarLoad ServerCalendar::load() {
 
 CalendarSave ServerCalendar::save(const CalendarSettings& settings) {
     CalendarSave result;
-    const ServerWriteResult written = m_server.writeCalendar(calendarFileContent(settings));
+    const ServerWriteResult written =
+        m_server.writeCalendar(calendarFileContent(settings), m_restoredVersion);
     if (!written.saved())
         result.error = written.message;
     return result;

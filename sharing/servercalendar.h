@@ -18,9 +18,13 @@ public:
     // The calendar as the server last gave it; what cannot be read is told.
     CalendarLoad load() override;
     CalendarSave save(const CalendarSettings& settings) override;
+    // While not 0, a calendar saved is recorded as the restore of that
+    // calendar entry's state.
+    void setSavingRestore(qint64 restoredVersion) { m_restoredVersion = restoredVersion; }
 
 private:
     ServerPlanStore& m_server;
+    qint64 m_restoredVersion = 0;
 };
 
 } // namespace korvelund

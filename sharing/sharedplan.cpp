@@ -123,8 +123,10 @@ Outcome SharedPlan::save(const PlanDocument& plan, const PlanChanges& changes) {
         after.dayWidth = plan.dayWidth();
     PlanChange change = changeBetween(server, after);
     // A restore from the history is recorded as what it is.
-    if (m_savingRestore && !(change.rows.empty() && change.archive.empty()))
+    if (m_savingRestore && !(change.rows.empty() && change.archive.empty())) {
         change.kind = ChangeKind::Restore;
+        change.restoredVersion = m_restoredVersion;
+    }
     const ServerWriteResult result = m_server.write(change);
     if (result.outcome == ServerWriteResult::Outcome::Reapplied || result.renumbered) {
         // The server's plan, with the numbers it gave, is the window's now.
@@ -138,6 +140,13 @@ Outcome SharedPlan::save(const PlanDocument& plan, const PlanChanges& changes) {
             return Outcome::silentFailure();
     }
     return {};
+}
+
+void SharedPlan::setSavingRestore(bool restoring, qint64 restoredVersion,
+                                  qint64 restoredCalendarVersion) {
+    m_savingRestore = restoring;
+    m_restoredVersion = restoring ? restoredVersion : 0;
+    m_calendar.setSavingRestore(restoring ? restoredCalendarVersion : 0);
 }
 
 bool SharedPlan::keepsArchive() const {

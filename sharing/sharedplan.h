@@ -34,8 +34,11 @@ public:
     void attach(PlanScreen& window, const QString& configFolder = {});
     ServerPlanStore& server() const { return m_server; }
     // While on, the orders saved are recorded on the server as a restore
-    // ("Wiederhergestellt – …" in its history), not as an edit.
-    void setSavingRestore(bool restoring) { m_savingRestore = restoring; }
+    // ("Wiederhergestellt – …" in its history), not as an edit, naming the
+    // entry `restoredVersion` whose state it brings back; a calendar saved
+    // names the calendar entry `restoredCalendarVersion`.
+    void setSavingRestore(bool restoring, qint64 restoredVersion = 0,
+                          qint64 restoredCalendarVersion = 0);
     // The line inside the window that tells the plan's state.
     ServerStateLine* stateLine() const { return m_stateLine; }
 
@@ -79,6 +82,7 @@ private:
     std::optional<QList<int>> m_followRows;
     bool m_stepAside = false;
     bool m_savingRestore = false;
+    qint64 m_restoredVersion = 0;
     QStringList m_refusals;
     QString m_busyNotice; // a write the busy server did not take, for the state line
 };

@@ -174,9 +174,11 @@ void TestServerAccess::aViewerReadsLiveAndNothingOfItsOwnReachesTheServer() {
     QVERIFY(!viewer->hasWriteRights());
     QVERIFY(!viewer->mayWrite());
     QVERIFY(!viewer->isNewPlan());
-    // The roles read the archive as every other table.
+    // The roles read the archive and the calendar's history as every other table.
     QVERIFY(viewer->archiveAvailable());
     QVERIFY(planner->archiveAvailable());
+    QVERIFY(viewer->calendarHistoryAvailable());
+    QVERIFY(planner->calendarHistoryAvailable());
     QCOMPARE(viewer->table().cell(0, 1), QByteArray("Maschine 1|Welle"));
     const qint64 version = viewer->version();
 
@@ -206,6 +208,12 @@ void TestServerAccess::aViewerReadsLiveAndNothingOfItsOwnReachesTheServer() {
     QCOMPARE(planner->writeTable(plannerEdit).outcome, ServerWriteResult::Outcome::Written);
     QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, 1000);
     QCOMPARE(viewer->table().cell(0, 3), QByteArray("Lager|Inventur"));
+    // And reads the planner's calendar change in the history.
+    QVERIFY(planner->writeCalendar("[Kalender]\nBundesland=HH\n").saved());
+    const HistoryEntry calendar = viewer->history({}).constFirst();
+    QVERIFY(calendar.calendar);
+    QCOMPARE(calendar.user, QStringLiteral("anna"));
+    QCOMPARE(calendar.calendar->after.state, FederalState::HH);
 }
 
 void TestServerAccess::aViewerOpensNoPlanThatDoesNotExist() {
@@ -265,7 +273,11 @@ void TestServerAccess::plannersWriteButCannotTouchTheHistory() {
     for (const QString& sql :
          {QStringLiteral("DELETE FROM korvelund.archived_orders"),
           QStringLiteral("UPDATE korvelund.archived_orders SET archived_on = NULL"),
-          QStringLiteral("DELETE FROM korvelund.plan_change_archive")}) {
+          QStringLiteral("DELETE FROM korvelund.plan_change_archive"),
+          // And so are the calendar's history and what a restore brought back.
+          QStringLiteral("DELETE FROM korvelund.plan_calendar_changes"),
+          QStringLiteral("UPDATE korvelund.plan_calendar_changes SET content = ''::bytea"),
+          QStringLiteral("UPDATE korvelund.plan_changes SET restored_at = now()")}) {
         QVERIFY2(!executeSql(asBernd, sql, &error, Password), qPrintable(sql));
         QVERIFY2(error.contains(QStringLiteral("permission denied")), qPrintable(error));
     }

@@ -321,9 +321,14 @@ void TestServerArchive::aRestoreFromTheHistoryTakesAnArchiveStepBack() {
     QCOMPARE(store->restore(history.first()).outcome, ServerWriteResult::Outcome::Written);
     compareOrders(store->plan(), before);
     const QList<HistoryEntry> restored = store->history({});
-    QVERIFY(describeHistoryEntry(restored.first())
-                .startsWith(QStringLiteral("Wiederhergestellt – Aus dem Archiv zurückholen: "
-                                           "Nr. 1 „Presse|Deckel“ in Zeile 1")));
+    // Named with the state it brought back: the archive step's.
+    const QString restoredText = describeHistoryEntry(restored.first());
+    QVERIFY2(restoredText.startsWith(
+                 QStringLiteral("Wiederhergestellt (Stand vom %1) – Aus dem Archiv zurückholen: "
+                                "Nr. 1 „Presse|Deckel“ in Zeile 1")
+                     .arg(history.first().time.toLocalTime().toString(
+                         QStringLiteral("dd.MM.yyyy HH:mm:ss")))),
+             qPrintable(restoredText));
 
     QCOMPARE(store->restore(restored.first()).outcome, ServerWriteResult::Outcome::Written);
     QCOMPARE(archivedNumbers(store->plan()), (QList<OrderId>{3, 1}));
@@ -390,10 +395,11 @@ void TestServerArchive::aDatabaseOfTheLevelBeforeKeepsEveryPlan() {
     // functions: the database moves there as the program of that level
     // moved it (its planner kept her right to change the plan, now through
     // the functions).
-    const int levelBefore = ServerSchema::currentVersion() - 1;
+    constexpr int levelBefore = 5;
     for (const QString& sql : schemaMigrations()[levelBefore - 1])
         QVERIFY2(executeSql(owner, sql, &error), qPrintable(error + u' ' + sql));
-    // Only the archive was added since: the format is still today's.
+    // Only additions came since (the archive, the calendar's history): the
+    // format is still today's.
     for (const QString& sql :
          {QStringLiteral("UPDATE korvelund.schema_version SET version = %1")
               .arg(ServerSchema::compatibleFormat()),

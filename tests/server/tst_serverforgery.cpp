@@ -33,6 +33,8 @@ struct Record {
     QString rows;
     QString attributes;
     QString calendar;
+    QString calendarHistory;
+    QString restores;
     bool operator==(const Record&) const = default;
 };
 
@@ -92,6 +94,17 @@ Record TestServerForgery::record() const {
     now.calendar = queryValue(owner, QStringLiteral("SELECT string_agg(md5(content) || '@' || "
                                                     "version::text, ',') FROM "
                                                     "korvelund.plan_calendars"))
+                       .toString();
+    now.calendarHistory =
+        queryValue(owner, QStringLiteral("SELECT string_agg(calendar_version::text || kind || "
+                                         "db_user || md5(content), ',' ORDER BY plan_id, "
+                                         "calendar_version) FROM korvelund.plan_calendar_changes"))
+            .toString();
+    now.restores = queryValue(owner, QStringLiteral("SELECT string_agg(version::text || ':' || "
+                                                    "coalesce(restored_version, 0)::text || "
+                                                    "coalesce(restored_at::text, ''), ',' ORDER "
+                                                    "BY plan_id, version) FROM "
+                                                    "korvelund.plan_changes"))
                        .toString();
     return now;
 }
@@ -174,6 +187,18 @@ void TestServerForgery::aPlannerCannotForge_data() {
         << "DELETE FROM korvelund.plan_change_rows WHERE row_no = 3" << denied;
     QTest::newRow("the recording function run by hand") << "SELECT korvelund.record_plan_change()"
                                                         << "trigger";
+    QTest::newRow("a calendar entry written into the history")
+        << "INSERT INTO korvelund.plan_calendar_changes SELECT plan_id, calendar_version + 1, "
+           "plan_version, changed_at, 'bernd', application, client_address, kind, old_content, "
+           "content FROM korvelund.plan_calendar_changes LIMIT 1"
+        << denied;
+    QTest::newRow("a calendar entry deleted")
+        << "DELETE FROM korvelund.plan_calendar_changes" << denied;
+    QTest::newRow("a change dated a restore of another state")
+        << "UPDATE korvelund.plan_changes SET restored_version = 1, restored_at = now()" << denied;
+    QTest::newRow("the calendar's recording function run by hand")
+        << "SELECT korvelund.record_calendar_change()"
+        << "trigger";
     // Through the functions: whatever is passed, they keep to their rules.
     QTest::newRow("a number given twice")
         << "SELECT w.* FROM korvelund.plans p, korvelund.write_change(p.id, false, NULL, NULL, "
@@ -242,6 +267,15 @@ void TestServerForgery::theServerRecordsKindLoginAndAddress() {
     }
     for (qsizetype i = 0; i + 1 < history.size(); ++i)
         QCOMPARE(history[i].version, history[i + 1].version + 1);
+
+    // A change of the calendar too: at the plan's version, as written by her.
+    QVERIFY(mallory.writeCalendar("[Kalender]\nBundesland=SN\n").saved());
+    const HistoryEntry calendar = mallory.history({1, std::nullopt, {}}).constFirst();
+    QVERIFY(calendar.calendar);
+    QCOMPARE(calendar.kind, ChangeKind::Edit);
+    QCOMPARE(calendar.version, history[0].version);
+    QCOMPARE(calendar.user, QStringLiteral("mallory"));
+    QCOMPARE(calendar.pc(), QStringLiteral("127.0.0.1 (angegeben: chef-pc)"));
 }
 
 // PostgreSQL up to 14 lets every login create in "public". A viewer puts

@@ -2,6 +2,7 @@
 // the weekdays worked, "Dauer in Arbeitstagen", each machine's capacity, and
 // each closure or group's downtime added, removed or changed.
 #include "historychanges.h"
+#include "historytext.h"
 
 #include <QTest>
 
@@ -93,6 +94,40 @@ private slots:
         QFETCH(CalendarSettings, after);
         QFETCH(QStringList, said);
         QCOMPARE(describeCalendarChanges(before, after), said);
+    }
+
+    // A server entry of the calendar in the same words, joined; a restore
+    // named with the state it brought back where the server recorded it.
+    void serverEntries_data() {
+        QTest::addColumn<ChangeKind>("kind");
+        QTest::addColumn<QDateTime>("stateOf");
+        QTest::addColumn<QString>("named"); // what comes before the change's words
+        QTest::newRow("a change") << ChangeKind::Edit << QDateTime() << QString();
+        QTest::newRow("a restore")
+            << ChangeKind::Restore << QDateTime(QDate(2027, 3, 1), QTime(14, 5, 9))
+            << QStringLiteral("Wiederhergestellt (Stand vom 01.03.2027 14:05:09) – ");
+        QTest::newRow("a restore of unknown state")
+            << ChangeKind::Restore << QDateTime() << QStringLiteral("Wiederhergestellt – ");
+    }
+    void serverEntries() {
+        QFETCH(ChangeKind, kind);
+        QFETCH(QDateTime, stateOf);
+        QFETCH(QString, named);
+        HistoryEntry entry;
+        entry.kind = kind;
+        entry.restoredStateOf = stateOf;
+        entry.calendar = HistoryCalendar{3, {}, {}, with({}), with({Inventory}, 0x3F)};
+        QCOMPARE(describeServerEntry(entry),
+                 named + QStringLiteral("Kalender: Arbeitstage Mo, Di, Mi, Do, Fr, Sa statt Mo, "
+                                        "Di, Mi, Do, Fr; Kalender: Betriebsruhe "
+                                        "10.03.2027–12.03.2027 „Inventur“ hinzugefügt"));
+        // An entry of rows is in the server's words, named the same way.
+        HistoryEntry rows = entry;
+        rows.calendar.reset();
+        rows.rows.append({2, "", "", "Presse|Deckel", ""});
+        QCOMPARE(describeServerEntry(rows), describeHistoryEntry(rows));
+        QVERIFY2(describeServerEntry(rows).startsWith(named + QStringLiteral("Zeile 2 ")),
+                 qPrintable(describeServerEntry(rows)));
     }
 };
 

@@ -1,6 +1,7 @@
 // "Verlauf…" and --history: the shared plan's record of changes (against a
 // real PostgreSQL server started for these tests, edited by two roles), a
 // restore as one undo step, and the local plan's daily copies.
+#include "calendartext.h"
 #include "dailycopies.h"
 #include "findcontrol.h"
 #include "mainwindow.h"
@@ -116,12 +117,14 @@ class TestHistoryWindow : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void twoRolesEditAndTheHistoryTellsWho();
+    void aCalendarChangeIsListedOnTheOtherPcAndRestoredOnBoth();
     void theDailyCopiesRestoreARowOrTheWholePlan();
     void aDailyCopyThatCannotBeMadeIsToldInTheStateLine();
     void theDailyCopiesNameCalendarChangesAndRestores();
 
 private:
-    std::unique_ptr<Client> serverClient(const QString& user, const QString& password);
+    std::unique_ptr<Client> serverClient(const QString& user, const QString& password,
+                                         const QString& plan = QStringLiteral("Verlauf"));
 
     TestPostgres m_postgres;
     bool m_serverUp = false;
@@ -135,12 +138,12 @@ void TestHistoryWindow::initTestCase() {
         qWarning("%s", qPrintable(whyNot));
 }
 
-std::unique_ptr<Client> TestHistoryWindow::serverClient(const QString& user,
-                                                        const QString& password) {
+std::unique_ptr<Client>
+TestHistoryWindow::serverClient(const QString& user, const QString& password, const QString& plan) {
     auto client = std::make_unique<Client>();
     ServerOptions options;
     options.connection = m_postgres.connection(QStringLiteral("postgres"), user);
-    options.planName = QStringLiteral("Verlauf");
+    options.planName = plan;
     client->server = std::make_unique<ServerPlanStore>(options);
     client->server->setPassword(password);
     client->store = std::make_unique<PlanStore>(client->dir.path());
@@ -218,6 +221,7 @@ void TestHistoryWindow::twoRolesEditAndTheHistoryTellsWho() {
 
     // "Wiederherstellen": the old state comes back as one new step, on the
     // server too, and the other PC sees it.
+    const QString restoredTime = list->item(0, 0)->text();
     restoreListRow(*list, 0);
     QCOMPARE(owner->table().cell(0, 2), row2Before);
     QCOMPARE(owner->server->table().cell(0, 2), row2Before);
@@ -229,10 +233,85 @@ void TestHistoryWindow::twoRolesEditAndTheHistoryTellsWho() {
     // The restore is in the record as the newest change of row 2, named so.
     QVERIFY2(list->item(0, 4)->text().contains(QString::fromUtf8(row2Before.left(10))),
              qPrintable(list->item(0, 4)->text()));
-    QVERIFY2(list->item(0, 4)->text().startsWith(QStringLiteral("Wiederhergestellt – ")),
+    // Named with the state it brought back: the entry's of that time.
+    QVERIFY2(list->item(0, 4)->text().startsWith(
+                 QStringLiteral("Wiederhergestellt (Stand vom %1) – ").arg(restoredTime)),
              qPrintable(list->item(0, 4)->text()));
     undo->trigger();
     QVERIFY(owner->server->table().cell(0, 2).contains("|Vom Besitzer"));
+}
+
+// A closure one PC adds is in the other PC's "Verlauf…" in the words of
+// the local history; restored there, it is gone on both, as one step, and
+// the restore is named with the state it brought back.
+void TestHistoryWindow::aCalendarChangeIsListedOnTheOtherPcAndRestoredOnBoth() {
+    if (!m_serverUp)
+        QSKIP("no PostgreSQL server for this test");
+    const QString plan = QStringLiteral("Kalender");
+    const auto owner = serverClient(QStringLiteral("postgres"), {}, plan);
+    QVERIFY(owner->window);
+    const QString asOwner = m_postgres.connection();
+    QString error;
+    if (queryNumber(asOwner, QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = "
+                                            "'korvelund_planer'")) == 0)
+        QVERIFY2(executeSqlFile(asOwner, QStringLiteral(KORVELUND_ROLES_SQL), &error),
+                 qPrintable(error));
+    QVERIFY2(executeSql(asOwner,
+                        QStringLiteral("CREATE ROLE berta LOGIN PASSWORD '%1' IN ROLE "
+                                       "korvelund_planer")
+                            .arg(Password),
+                        &error),
+             qPrintable(error));
+    const auto berta = serverClient(QStringLiteral("berta"), Password, plan);
+    QVERIFY(berta->window);
+
+    const QDate first = QDate::currentDate().addDays(10);
+    const QDate last = first.addDays(4);
+    const QString closure = QStringLiteral("Betriebsruhe %1–%2 „Inventur“")
+                                .arg(first.toString(QStringLiteral("dd.MM.yyyy")),
+                                     last.toString(QStringLiteral("dd.MM.yyyy")));
+    addClosure(*owner, first, last, QStringLiteral("Inventur"));
+    QCOMPARE(owner->store->document().calendar().closures.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(berta->store->document().calendar().closures.size(), 1, 2000);
+
+    QTableWidget* list = openHistory(*berta);
+    QVERIFY(list);
+    QVERIFY(list->rowCount() >= 2); // the closure and the samples' fill
+    QCOMPARE(list->item(0, 1)->text(), QStringLiteral("postgres"));
+    QCOMPARE(list->item(0, 3)->text(), QString());
+    QCOMPARE(list->item(0, 4)->text(), QStringLiteral("Kalender: %1 hinzugefügt").arg(closure));
+    const QString changedAt = list->item(0, 0)->text();
+
+    restoreListRow(*list, 0);
+    QVERIFY2(berta->messages.errors.isEmpty(), qPrintable(berta->messages.errors.join(u'\n')));
+    QVERIFY(berta->store->document().calendar().closures.isEmpty());
+    QVERIFY(readCalendarText(berta->server->calendarContent()).settings.closures.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(owner->store->document().calendar().closures.isEmpty(), 2000);
+    QCOMPARE(list->item(0, 1)->text(), QStringLiteral("berta"));
+    QCOMPARE(list->item(0, 4)->text(),
+             QStringLiteral("Wiederhergestellt (Stand vom %1) – Kalender: %2 entfernt")
+                 .arg(changedAt, closure));
+    // --history says the same.
+    QProcess process;
+    process.start(QStringLiteral(KORVELUND_BINARY),
+                  {QStringLiteral("--server"), asOwner, QStringLiteral("--plan"), plan,
+                   QStringLiteral("--history"), QStringLiteral("--limit"), QStringLiteral("1"),
+                   QStringLiteral("--config-dir"), owner->dir.path()});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 0);
+    const QStringList line =
+        QString::fromUtf8(process.readAllStandardOutput()).trimmed().split(u'\t');
+    QCOMPARE(line.size(), 5);
+    QCOMPARE(line[1], QStringLiteral("berta"));
+    QCOMPARE(line[4], list->item(0, 4)->text());
+
+    // One step: its undo puts the closure back, on the server too.
+    QAction* undo = berta->find<QAction>("actUndo");
+    QVERIFY2(undo->text().contains(QStringLiteral("Kalender vom %1").arg(changedAt)),
+             qPrintable(undo->text()));
+    undo->trigger();
+    QCOMPARE(berta->store->document().calendar().closures.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(owner->store->document().calendar().closures.size(), 1, 2000);
 }
 
 void TestHistoryWindow::theDailyCopiesRestoreARowOrTheWholePlan() {
