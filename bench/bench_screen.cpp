@@ -12,6 +12,9 @@
 //   KORVELUND_BENCH_SCREEN    the screen, default 1920x1080
 //   KORVELUND_BENCH_ROUNDS    rounds per benchmark, default 21
 //   KORVELUND_BENCH_SETTLE_MS how long without a CPU tick counts as quiet, default 100
+//   KORVELUND_BENCH_CALLGRIND rounds of the start-ups' instruction counts
+//                             (StartUpInstructions/...), none unless set
+#include "callgrindcount.h"
 #include "programsession.h"
 #include "roundsummary.h"
 #include "testpostgres.h"
@@ -35,7 +38,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int LongLabelBytes = 30 * 1024;
+// Labels padded to 1 KB and to 30 KB, beside real-length ones.
+constexpr int LongLabelBytes[] = {1024, 30 * 1024};
 const char* const SortButtons[] = {"btnSortByStart", "btnSortByEnd", "btnSortByDuration",
                                    "btnSortByName"};
 const char* const SortNames[] = {"start", "end", "duration", "name"};
@@ -44,6 +48,7 @@ struct Settings {
     QSize screen{1920, 1080};
     int rounds = 21;
     std::chrono::milliseconds settle{100};
+    int instructionRounds = 0;
 };
 
 const Settings& settings() {
@@ -58,6 +63,7 @@ const Settings& settings() {
         if (const int settle = qEnvironmentVariableIntValue("KORVELUND_BENCH_SETTLE_MS");
             settle > 0)
             result.settle = std::chrono::milliseconds(settle);
+        result.instructionRounds = qEnvironmentVariableIntValue("KORVELUND_BENCH_CALLGRIND");
         return result;
     }();
     return read;
@@ -365,59 +371,153 @@ void resizeRepaint(benchmark::State& state, int cellWidth) {
 // --- Start-up ------------------------------------------------------------------
 
 // From the spawn until the window is shown and the process quiet, paired
-// per round with the bare table window (bench/baretablewindow.cpp), each on
-// a display of its own that stays up between rounds.
+// per round with the bare table window (bench/baretablewindow.cpp) at the
+// place and size the program's window took in that round, each on a display
+// of its own that stays up between rounds.
 struct StartUpDisplays {
-    XvfbDisplay ours{settings().screen};
-    XvfbDisplay floor{settings().screen};
+    explicit StartUpDisplays(QSize screen)
+        : ours(screen)
+        , floor(screen) {}
+    XvfbDisplay ours;
+    XvfbDisplay floor;
 };
 
+StartUpDisplays& startUpDisplays(QSize screen) {
+    static std::map<std::pair<int, int>, std::unique_ptr<StartUpDisplays>> displays;
+    auto& kept = displays[{screen.width(), screen.height()}];
+    if (!kept)
+        kept = std::make_unique<StartUpDisplays>(screen);
+    return *kept;
+}
+
 StartUpDisplays& startUpDisplays() {
-    static StartUpDisplays displays;
-    return displays;
+    return startUpDisplays(settings().screen);
 }
 
-Measurement startUp(XvfbDisplay& display, const ScreenProgram::Launch& launch) {
+// A start as the rounds see it: its cost, where its window was, and the
+// process's largest resident set when it was quiet with its window shown.
+struct Started {
+    Measurement measured;
+    QRect window;
+    double peakMiB = 0;
+};
+
+Started startUp(XvfbDisplay& display, const ScreenProgram::Launch& launch) {
     ScreenProgram program(display, launch, settings().settle);
-    const Measurement measured = program.waitStarted();
+    Started started;
+    started.measured = program.waitStarted();
+    started.window = program.input().geometryOf(program.window());
+    started.peakMiB = program.process().peakResidentKiB() / 1024.0;
     program.close();
-    return measured;
+    return started;
 }
 
-void startUpBesideFloor(benchmark::State& state, int cellWidth) {
+QString geometryArgument(const QRect& window) {
+    return QStringLiteral("%1x%2+%3+%4")
+        .arg(window.width())
+        .arg(window.height())
+        .arg(window.x())
+        .arg(window.y());
+}
+
+// The floor in the program's window's place and size (the screen's when
+// the program showed none).
+ScreenProgram::Launch floorBeside(const QString& configHome, const QRect& programWindow) {
+    if (programWindow.isEmpty())
+        return floorLaunch(configHome);
+    return floorLaunch(configHome, {QStringLiteral("--geometry"), geometryArgument(programWindow)});
+}
+
+using StartPlan = PlanFolder::Plan;
+
+const char* planName(StartPlan plan) {
+    return plan == StartPlan::Sample ? "sample" : "full";
+}
+
+// A plan folder as the rounds start from: the sample plan made by the
+// program's own first start (untimed), or the full plan.
+std::unique_ptr<PlanFolder> startFolder(StartPlan plan, int cellWidth, XvfbDisplay& display) {
+    auto folder = std::make_unique<PlanFolder>(cellWidth, 0, plan);
+    if (plan == StartPlan::Sample)
+        startUp(display, programLaunch(*folder));
+    return folder;
+}
+
+void addRatio(benchmark::State& state, const QString& quantity, double ours, double floor) {
+    const double ratio = floor > 0 ? ours / floor : 0;
+    state.counters[quantity.toStdString()] = ratio;
+    summary().add(benchmarkName(), quantity, ratio);
+}
+
+void startUpBesideFloor(benchmark::State& state, StartPlan plan, int cellWidth, QSize screen) {
     sessions().clear();
-    PlanFolder folder(cellWidth);
+    StartUpDisplays& displays = startUpDisplays(screen);
+    const auto folder = startFolder(plan, cellWidth, displays.ours);
     QTemporaryDir floorConfig;
     for (auto _ : state) {
-        const Measurement measured = startUp(startUpDisplays().ours, programLaunch(folder));
-        const Measurement floor = startUp(startUpDisplays().floor, floorLaunch(floorConfig.path()));
-        record(state, measured, floor);
-        state.counters["wall_ratio"] = measured.wallMs / floor.wallMs;
-        summary().add(benchmarkName(), QStringLiteral("wall ratio"),
-                      measured.wallMs / floor.wallMs);
+        const Started ours = startUp(displays.ours, programLaunch(*folder));
+        const Started floor = startUp(displays.floor, floorBeside(floorConfig.path(), ours.window));
+        record(state, ours.measured, floor.measured);
+        addRatio(state, QStringLiteral("wall ratio"), ours.measured.wallMs, floor.measured.wallMs);
+        state.counters["peak_MiB"] = ours.peakMiB;
+        state.counters["floor_peak_MiB"] = floor.peakMiB;
+        summary().add(benchmarkName(), QStringLiteral("peak MiB"), ours.peakMiB);
+        summary().add(benchmarkName(), QStringLiteral("floor peak MiB"), floor.peakMiB);
+        addRatio(state, QStringLiteral("peak ratio"), ours.peakMiB, floor.peakMiB);
+        if (ours.window != floor.window)
+            qFatal("the floor's window (%s) is not the program's (%s)",
+                   qPrintable(geometryArgument(floor.window)),
+                   qPrintable(geometryArgument(ours.window)));
+    }
+}
+
+// The instructions of a start (callgrind), the program's and the floor's at
+// the program's window's place and size, one of each per round: the counts
+// repeat to well within 0.1 %, so a few rounds show it.
+void startUpInstructions(benchmark::State& state, StartPlan plan, int cellWidth) {
+    sessions().clear();
+    StartUpDisplays& displays = startUpDisplays();
+    const auto folder = startFolder(plan, cellWidth, displays.ours);
+    QTemporaryDir floorConfig;
+    // Where the window goes, from a start as the others (untimed).
+    const QRect window = startUp(displays.ours, programLaunch(*folder)).window;
+    for (auto _ : state) {
+        const double ours = callgrindInstructions(displays.ours, programLaunch(*folder)) / 1e6;
+        const double floor =
+            callgrindInstructions(displays.floor, floorBeside(floorConfig.path(), window)) / 1e6;
+        state.SetIterationTime(ours / 1000);
+        state.counters["instructions_M"] = ours;
+        state.counters["floor_instructions_M"] = floor;
+        summary().add(benchmarkName(), QStringLiteral("instructions M"), ours);
+        summary().add(benchmarkName(), QStringLiteral("floor instructions M"), floor);
+        addRatio(state, QStringLiteral("instructions ratio"), ours, floor);
+        double load = 0;
+        if (getloadavg(&load, 1) == 1)
+            summary().add(benchmarkName(), QStringLiteral("load"), load);
     }
 }
 
 // --- Long labels ---------------------------------------------------------------
 
-// Start-up with 30 KB labels beside the same plan with short labels.
-void startUpLongLabels(benchmark::State& state) {
+// Start-up with long labels beside the same plan with real-length labels.
+void startUpLongLabels(benchmark::State& state, int labelBytes) {
     sessions().clear();
-    PlanFolder longLabels(8, LongLabelBytes);
+    PlanFolder longLabels(8, labelBytes);
     PlanFolder shortLabels(8);
     for (auto _ : state) {
-        const Measurement measured = startUp(startUpDisplays().ours, programLaunch(longLabels));
-        const Measurement beside = startUp(startUpDisplays().floor, programLaunch(shortLabels));
+        const Measurement measured =
+            startUp(startUpDisplays().ours, programLaunch(longLabels)).measured;
+        const Measurement beside =
+            startUp(startUpDisplays().floor, programLaunch(shortLabels)).measured;
         record(state, measured, beside, "short");
-        summary().add(benchmarkName(), QStringLiteral("wall ratio"),
-                      measured.wallMs / beside.wallMs);
+        addRatio(state, QStringLiteral("wall ratio"), measured.wallMs, beside.wallMs);
     }
 }
 
-// A sort click with 30 KB labels beside the same click with short labels.
-void sortClickLongLabels(benchmark::State& state) {
-    sessions().keepOnly({{8, 0}, {8, LongLabelBytes}});
-    ProgramSession& longLabels = sessions().program(8, LongLabelBytes);
+// A sort click with long labels beside the same click with real-length labels.
+void sortClickLongLabels(benchmark::State& state, int labelBytes) {
+    sessions().keepOnly({{8, 0}, {8, labelBytes}});
+    ProgramSession& longLabels = sessions().program(8, labelBytes);
     ProgramSession& shortLabels = sessions().program(8);
     int round = 0;
     for (auto _ : state) {
@@ -521,7 +621,8 @@ void remoteRowChange(benchmark::State& state, int cellWidth) {
 
 // --- Registration ----------------------------------------------------------------
 
-template <typename Function> void add(const QString& name, Function function) {
+template <typename Function>
+void add(const QString& name, Function function, int rounds = settings().rounds) {
     benchmark::RegisterBenchmark(qPrintable(name),
                                  [name, function](benchmark::State& state) {
                                      benchmarkName() = name;
@@ -530,7 +631,7 @@ template <typename Function> void add(const QString& name, Function function) {
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
         ->Iterations(1)
-        ->Repetitions(settings().rounds)
+        ->Repetitions(rounds)
         ->ReportAggregatesOnly(true)
         ->ComputeStatistics(
             "p10", [](const std::vector<double>& v) { return RoundSummary::percentile(v, 0.1); })
@@ -540,12 +641,30 @@ template <typename Function> void add(const QString& name, Function function) {
 
 void registerAll() {
     const int widths[] = {1, 8, 24};
-    for (const int width : widths) {
-        const QString px = QStringLiteral("/%1px").arg(width);
-        add(QStringLiteral("StartUp") + px,
-            [width](benchmark::State& s) { startUpBesideFloor(s, width); });
+    const StartPlan plans[] = {StartPlan::Sample, StartPlan::Full};
+    for (const StartPlan plan : plans) {
+        for (const int width : widths) {
+            const QString name =
+                QStringLiteral("StartUp/%1/%2px").arg(QLatin1String(planName(plan))).arg(width);
+            add(name, [plan, width](benchmark::State& s) {
+                startUpBesideFloor(s, plan, width, settings().screen);
+            });
+        }
     }
-    add(QStringLiteral("StartUp/30KBLabels/8px"), startUpLongLabels);
+    // Memory on a smaller screen too: the window and its backing store shrink,
+    // the rest does not.
+    const QSize smallScreen(1280, 720);
+    if (smallScreen != settings().screen) {
+        for (const StartPlan plan : plans)
+            add(QStringLiteral("StartUp/%1/8px/1280x720").arg(QLatin1String(planName(plan))),
+                [plan, smallScreen](benchmark::State& s) {
+                    startUpBesideFloor(s, plan, 8, smallScreen);
+                });
+    }
+    for (const int labelBytes : LongLabelBytes) {
+        add(QStringLiteral("StartUp/%1KBLabels/8px").arg(labelBytes / 1024),
+            [labelBytes](benchmark::State& s) { startUpLongLabels(s, labelBytes); });
+    }
     for (const int width : widths) {
         const QString px = QStringLiteral("/%1px").arg(width);
         for (int button = 0; button < 4; ++button)
@@ -560,7 +679,10 @@ void registerAll() {
         add(QStringLiteral("ResizeRepaint") + px,
             [width](benchmark::State& s) { resizeRepaint(s, width); });
     }
-    add(QStringLiteral("SortClick/30KBLabels/8px"), sortClickLongLabels);
+    for (const int labelBytes : LongLabelBytes) {
+        add(QStringLiteral("SortClick/%1KBLabels/8px").arg(labelBytes / 1024),
+            [labelBytes](benchmark::State& s) { sortClickLongLabels(s, labelBytes); });
+    }
     for (const int width : widths) {
         const QString px = QStringLiteral("/%1px").arg(width);
         add(QStringLiteral("ExportPng") + px,
@@ -572,6 +694,20 @@ void registerAll() {
             [width](benchmark::State& s) { remoteRowChange(s, width); });
         add(QStringLiteral("RemoteSort") + px,
             [width](benchmark::State& s) { remoteSort(s, width); });
+    }
+    // Only when asked for (KORVELUND_BENCH_CALLGRIND rounds): a count takes
+    // half a minute.
+    if (settings().instructionRounds == 0)
+        return;
+    for (const StartPlan plan : plans) {
+        for (const int width : widths) {
+            const QString name = QStringLiteral("StartUpInstructions/%1/%2px")
+                                     .arg(QLatin1String(planName(plan)))
+                                     .arg(width);
+            add(
+                name, [plan, width](benchmark::State& s) { startUpInstructions(s, plan, width); },
+                settings().instructionRounds);
+        }
     }
 }
 
