@@ -95,7 +95,7 @@ int main(int argc, char* argv[]) {
             passwords, [](const auto& login, const QString& why) {
                 return korvelund::askPasswordInDialog(nullptr, login, why);
             }};
-        if (korvelund::openServerPlan(*server, folder, command.importFiles, messages, &asking)) {
+        if (korvelund::openServerPlan(*server, messages, &asking)) {
             shared = std::make_unique<korvelund::SharedPlan>(*server, messages);
             store.setPersistence(shared.get());
         } else if (!command.server.isEmpty()) {

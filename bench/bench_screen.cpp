@@ -22,6 +22,7 @@
 #include <QCoreApplication>
 #include <QImageReader>
 #include <QLocale>
+#include <QProcess>
 
 #include <benchmark/benchmark.h>
 
@@ -157,9 +158,19 @@ public:
             return false;
         const QStringList shared{QStringLiteral("--server"), m_server.connection(),
                                  QStringLiteral("--plan"), QStringLiteral("Messung")};
-        editor = std::make_unique<ProgramSession>(
-            programLayout(), settings().screen, settings().settle, cellWidth, 0,
-            shared + QStringList{QStringLiteral("--import-files")});
+        // The full plan moves to the server first, without a window.
+        const PlanFolder full(cellWidth);
+        QProcess import;
+        import.start(QStringLiteral(KORVELUND_PROGRAM),
+                     shared + QStringList{QStringLiteral("--import-files"),
+                                          QStringLiteral("--config-dir"), full.path()});
+        if (!import.waitForFinished(60000) || import.exitCode() != 0) {
+            whyNot = QStringLiteral("--import-files failed: ") +
+                     QString::fromUtf8(import.readAllStandardError());
+            return false;
+        }
+        editor = std::make_unique<ProgramSession>(programLayout(), settings().screen,
+                                                  settings().settle, cellWidth, 0, shared);
         watcher = std::make_unique<ProgramSession>(programLayout(), settings().screen,
                                                    settings().settle, cellWidth, 0, shared);
         this->cellWidth = cellWidth;

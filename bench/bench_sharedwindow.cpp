@@ -45,7 +45,7 @@ struct Window {
         options.planName = plan;
         serverStore = std::make_unique<ServerPlanStore>(options);
         store = std::make_unique<PlanStore>(dir.path());
-        opened = openServerPlan(*serverStore, dir.path(), false, messages);
+        opened = openServerPlan(*serverStore, messages);
         if (!opened)
             return;
         shared = std::make_unique<SharedPlan>(*serverStore, messages);

@@ -64,8 +64,9 @@ struct Options {
                             QStringLiteral("NAME")};
     QCommandLineOption importFiles{
         QStringLiteral("import-files"),
-        QStringLiteral("Kopiert den Plan aus den lokalen Dateien in einen leeren Plan auf dem "
-                       "Server.")};
+        QStringLiteral("Kopiert den Plan aus den lokalen Dateien (Aufträge mit Nummern, "
+                       "Einstellungen, Kalender) in einen leeren Plan auf dem Server, ohne "
+                       "Fenster.")};
     QCommandLineOption history{
         QStringLiteral("history"),
         QStringLiteral("Zeigt den Verlauf des Plans auf dem Server, neueste Änderung zuerst: "
@@ -217,8 +218,8 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     command.planName = parser.value(options.plan).trimmed();
     if (parser.isSet(options.plan) && command.planName.isEmpty())
         return failed(QStringLiteral("--plan braucht einen Namen."));
-    command.importFiles = parser.isSet(options.importFiles);
-    if (command.importFiles && command.server.isEmpty())
+    const bool importFiles = parser.isSet(options.importFiles);
+    if (importFiles && command.server.isEmpty())
         return failed(QStringLiteral("--import-files gilt nur zusammen mit --server."));
 
     const bool exporting = parser.isSet(options.exportFile);
@@ -233,19 +234,24 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         return failed(QStringLiteral("--export und %1 gelten nicht zusammen.").arg(importOption));
     const bool windowOnly =
         !command.offeredFiles.isEmpty() || command.startNewOrder || command.startServerChoice;
-    if (windowOnly && (exporting || importing || parser.isSet(options.history))) {
+    if (windowOnly) {
         const QString what = !command.offeredFiles.isEmpty()
                                  ? QStringLiteral("Eine Datei zum Einlesen im Fenster")
                              : command.startNewOrder ? QStringLiteral("--new-order")
                                                      : QStringLiteral("--shared-plan");
-        return failed(QStringLiteral("%1 gilt nur für das Fenster, nicht zusammen mit --export, "
-                                     "--import-csv, --import-ics oder --history.")
-                          .arg(what));
+        if (exporting || importing || parser.isSet(options.history))
+            return failed(QStringLiteral("%1 gilt nur für das Fenster, nicht zusammen mit "
+                                         "--export, --import-csv, --import-ics oder --history.")
+                              .arg(what));
+        if (importFiles)
+            return failed(
+                QStringLiteral("%1 gilt nur für das Fenster, nicht zusammen mit --import-files.")
+                    .arg(what));
     }
     if (parser.isSet(options.limit) && !parser.isSet(options.history))
         return failed(QStringLiteral("--limit gilt nur zusammen mit --history."));
     if (parser.isSet(options.history)) {
-        if (exporting || importing || command.importFiles)
+        if (exporting || importing || importFiles)
             return failed(QStringLiteral("--history gilt nicht zusammen mit --export, "
                                          "--import-csv, --import-ics oder --import-files."));
         command.mode = CommandLine::Mode::History;
@@ -259,9 +265,9 @@ CommandLine parseCommandLine(const QStringList& arguments) {
                                   .arg(MaxHistoryLimit));
         }
     }
-    if (exporting && command.importFiles)
+    if (exporting && importFiles)
         return failed(QStringLiteral("--import-files gilt nicht zusammen mit --export."));
-    if (importing && command.importFiles)
+    if (importing && importFiles)
         return failed(
             QStringLiteral("--import-files gilt nicht zusammen mit %1.").arg(importOption));
     for (const QCommandLineOption* option :
@@ -269,6 +275,10 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         if (!exporting && parser.isSet(*option))
             return failed(QStringLiteral("--%1 gilt nur zusammen mit --export.")
                               .arg(option->names().constFirst()));
+    }
+    if (importFiles) {
+        command.mode = CommandLine::Mode::ImportFiles;
+        return command;
     }
     if (importing) {
         command.mode = importingIcs ? CommandLine::Mode::ImportIcs : CommandLine::Mode::ImportCsv;

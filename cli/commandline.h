@@ -12,14 +12,15 @@ namespace korvelund {
 // What the program was asked to do on its command line.
 struct CommandLine {
     enum class Mode {
-        Window,    // no command: the main window
-        Help,      // --help
-        Version,   // --version
-        Export,    // --export FILE: write the plan without a window
-        History,   // --history: the server plan's record of changes, newest first
-        ImportCsv, // --import-csv FILE: add a spreadsheet's orders without a window
-        ImportIcs, // --import-ics FILE: a calendar's events as orders, without a window
-        Error,     // the arguments make no sense; `error` says why
+        Window,      // no command: the main window
+        Help,        // --help
+        Version,     // --version
+        Export,      // --export FILE: write the plan without a window
+        History,     // --history: the server plan's record of changes, newest first
+        ImportCsv,   // --import-csv FILE: add a spreadsheet's orders without a window
+        ImportIcs,   // --import-ics FILE: a calendar's events as orders, without a window
+        ImportFiles, // --import-files: this PC's plan into an empty server plan, no window
+        Error,       // the arguments make no sense; `error` says why
     };
 
     Mode mode = Mode::Window;
@@ -35,9 +36,8 @@ struct CommandLine {
     QDate to;
     PaperSize paper = PaperSize::A4;
     int imageWidth = 0;
-    QString server;   // --server: a libpq connection string; empty: as remembered
-    QString planName; // --plan; empty: as remembered, or "Plan"
-    bool importFiles = false;
+    QString server;         // --server: a libpq connection string; empty: as remembered
+    QString planName;       // --plan; empty: as remembered, or "Plan"
     int historyLimit = 100; // --limit with --history
     QString error;
 };

@@ -4,6 +4,7 @@
 #include "exportcommand.h"
 #include "historycommand.h"
 #include "importcommand.h"
+#include "importfilescommand.h"
 
 #include <QTextStream>
 
@@ -32,6 +33,8 @@ int runCommandLine(const CommandLine& command, int& argc, char** argv) {
     case CommandLine::Mode::ImportCsv:
     case CommandLine::Mode::ImportIcs:
         return runImportCommand(command, argc, argv);
+    case CommandLine::Mode::ImportFiles:
+        return runImportFilesCommand(command, argc, argv);
     case CommandLine::Mode::Error:
         err << "korvelund: " << command.error << '\n';
         return ExitUsage;

@@ -51,8 +51,13 @@ int exportFromServer(const CommandLine& command, const QString& folder,
     options.connection = choice.connection;
     options.planName = choice.planName;
     options.offlineFolder = offlineCopyFolder(folder, choice);
+    // Reading never makes a plan: one the server does not hold is told.
+    options.createsMissingPlan = false;
     ServerPlanStore server(options);
-    if (!server.open())
+    const bool opened = server.open();
+    if (server.lastFailure() == ServerFailure::NoSuchPlan)
+        throw ExportError(ExportFailure::PlanUnreadable, server.lastError());
+    if (!opened)
         throw ExportError(ExportFailure::PlanUnreadable,
                           QStringLiteral("Der Plan „%1“ auf dem Server ist nicht lesbar: %2")
                               .arg(choice.planName, server.lastError()));

@@ -36,7 +36,9 @@ int runHistoryCommand(const CommandLine& command, int& argc, char** argv) {
     ServerOptions options;
     options.connection = choice.connection;
     options.planName = choice.planName;
-    // Reading the record never needs nor touches the copy of the last plan seen.
+    // Reading the record never needs nor touches the copy of the last plan
+    // seen, and never makes a plan.
+    options.createsMissingPlan = false;
     ServerPlanStore server(options);
     if (!server.open() || !server.isOnline())
         return fail(QStringLiteral("Der Verlauf des Plans „%1“ ist nicht lesbar: %2")

@@ -221,28 +221,42 @@ std::optional<Refusal> importIntoServer(const QString& path, StepReader readStep
     options.connection = choice.connection;
     options.planName = choice.planName;
     options.offlineFolder = offlineCopyFolder(folder, choice);
-    ServerPlanStore server(options);
-    if (!server.open())
+    // A plan the server does not hold is made only for a file that is taken.
+    options.createsMissingPlan = false;
+    auto server = std::make_unique<ServerPlanStore>(options);
+    bool opened = server->open();
+    if (server->lastFailure() == ServerFailure::NoSuchPlan && server->hasWriteRights()) {
+        // Read against a blank plan, as the one made for it will be.
+        const PlanStore blank(folder);
+        const QStringList faults = readStep(path, blank).faults;
+        if (!faults.isEmpty())
+            return Refusal{ExitImportRefused,
+                           faults + QStringList{QStringLiteral("Eingelesen wurde nichts.")}};
+        options.createsMissingPlan = true;
+        server = std::make_unique<ServerPlanStore>(options);
+        opened = server->open();
+    }
+    if (!opened)
         return Refusal{ExitPlanUnreadable,
                        {QStringLiteral("Der Plan „%1“ auf dem Server ist nicht lesbar: %2")
-                            .arg(choice.planName, server.lastError())}};
-    if (!server.isOnline())
+                            .arg(choice.planName, server->lastError())}};
+    if (!server->isOnline())
         return Refusal{ExitPlanUnwritable,
                        {QStringLiteral("Ohne Verbindung zum Server kann nichts eingelesen "
                                        "werden: %1")
-                            .arg(server.lastError())}};
-    if (!server.mayWrite())
+                            .arg(server->lastError())}};
+    if (!server->mayWrite())
         return Refusal{ExitPlanUnwritable,
                        {QStringLiteral("Der Plan „%1“ darf auf dem Server nur gelesen werden; "
                                        "eingelesen wurde nichts.")
                             .arg(choice.planName)}};
-    ServerImportTarget target(server);
+    ServerImportTarget target(*server);
     PlanStore store(folder);
     store.setPersistence(&target);
     (void)store.readSettings();
     (void)store.loadOrders();
     if (std::optional<Refusal> refused =
-            importInto(store, path, readStep, server.isNewPlan(), report))
+            importInto(store, path, readStep, server->isNewPlan(), report))
         return refused;
     if (target.written() && !target.written()->saved())
         return Refusal{ExitPlanUnwritable,

@@ -32,19 +32,20 @@ public:
         return true;
     }
 
-    void undo() override { restore(m_before); }
+    void undo() override { restore(m_before, m_after); }
     void redo() override {
         // The change itself was made before the step was pushed.
         if (m_done)
-            restore(m_after);
+            restore(m_after, m_before);
         m_done = true;
     }
 
 private:
     bool changesPlan() const { return !m_before.samePlan(m_after); }
-    void restore(const PlanSnapshot& state) {
-        m_history.restore(state, {changesPlan(), m_before.dayWidth != m_after.dayWidth,
-                                  m_before.calendar != m_after.calendar});
+    void restore(const PlanSnapshot& state, const PlanSnapshot& other) {
+        m_history.restore(state, other,
+                          {changesPlan(), m_before.dayWidth != m_after.dayWidth,
+                           m_before.calendar != m_after.calendar});
     }
 
     PlanHistory& m_history;
@@ -90,7 +91,37 @@ void PlanHistory::setLastStepAside() {
     m_settingAside = false;
 }
 
-void PlanHistory::restore(const PlanSnapshot& state, Parts parts) {
+namespace {
+
+// `state` with only what the step changed (the rows and the orders' attributes
+// that differ between its two sides) put over `current`, so that what others
+// changed since stays.
+PlanSnapshot stepOnto(const PlanSnapshot& current, const PlanSnapshot& state,
+                      const PlanSnapshot& other, QList<int>* rows) {
+    PlanSnapshot target = state;
+    if (state.table.rowCount() != other.table.rowCount() ||
+        state.table.colCount() != other.table.colCount())
+        return target; // a plan of another size: the whole plan
+    for (int row = 1; row < state.table.rowCount(); ++row) {
+        if (!state.table.sameRow(row, other.table, row))
+            rows->append(row);
+    }
+    target.attributes = current.attributes;
+    QList<OrderId> ids = state.attributes.keys() + other.attributes.keys();
+    for (OrderId id : std::as_const(ids)) {
+        if (state.attributes.value(id) == other.attributes.value(id))
+            continue;
+        if (state.attributes.contains(id))
+            target.attributes.insert(id, state.attributes.value(id));
+        else
+            target.attributes.remove(id);
+    }
+    return target;
+}
+
+} // namespace
+
+void PlanHistory::restore(const PlanSnapshot& state, const PlanSnapshot& other, Parts parts) {
     if (m_settingAside)
         return;
     m_restoring = true;
@@ -98,14 +129,18 @@ void PlanHistory::restore(const PlanSnapshot& state, Parts parts) {
     PlanDocument& plan = m_store.document();
     if (parts.plan) {
         const int daysRolledSince = static_cast<int>(state.baseDate.daysTo(plan.baseDate()));
-        if (m_store.keepsBaseDate() && daysRolledSince != 0) {
-            // The plan rolled for everybody since: the state moves onto
-            // today's base date, so every order keeps its dates.
-            PlanSnapshot moved = state;
+        if (m_store.keepsBaseDate()) {
+            // Other PCs change the plan too: only what this step changed goes
+            // back, and if the plan rolled for everybody since, the state
+            // moves onto today's base date, so every order keeps its dates.
+            QList<int> rows;
+            PlanSnapshot target = stepOnto(plan.snapshot(), state, other, &rows);
             if (daysRolledSince > 0)
-                shiftDayCells(moved.table, daysRolledSince);
-            moved.baseDate = plan.baseDate();
-            plan.restore(moved);
+                shiftDayCells(target.table, daysRolledSince);
+            target.baseDate = plan.baseDate();
+            const bool wholePlan = target.table.rowCount() != plan.table().rowCount() ||
+                                   target.table.colCount() != plan.table().colCount();
+            plan.restore(target, wholePlan ? nullptr : &rows);
         } else {
             plan.restore(state);
         }

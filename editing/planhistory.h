@@ -54,7 +54,9 @@ private:
         bool dayWidth = false;
         bool calendar = false;
     };
-    void restore(const PlanSnapshot& state, Parts parts);
+    // `other` is the step's other side: what differs between them is what
+    // the step changed.
+    void restore(const PlanSnapshot& state, const PlanSnapshot& other, Parts parts);
 
     PlanStore& m_store;
     QUndoStack m_stack;

@@ -1,6 +1,9 @@
 #include "connectionstring.h"
 
+#include <QRegularExpression>
 #include <QUrl>
+
+#include <algorithm>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -8,14 +11,19 @@ namespace korvelund {
 
 namespace {
 
-bool isPasswordKey(const QString& key) {
-    // libpq knows only "password"; any spelling of it is kept out all the same.
-    return key.compare(QLatin1String("password"), Qt::CaseInsensitive) == 0;
+// The keys libpq marks as secret (shown as "*" by its dialogues); libpq
+// reads them in lower case only, any other spelling is kept out all the same.
+const char* const SecretKeys[] = {"password", "sslpassword", "oauth_client_secret"};
+
+bool isSecretKey(const QString& key) {
+    return std::any_of(std::begin(SecretKeys), std::end(SecretKeys), [&](const char* secret) {
+        return key.trimmed().compare(QLatin1String(secret), Qt::CaseInsensitive) == 0;
+    });
 }
 
 bool startsUri(const QString& text) {
-    return text.startsWith(QLatin1String("postgresql://")) ||
-           text.startsWith(QLatin1String("postgres://"));
+    return text.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive) ||
+           text.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
 }
 
 QString decoded(const QString& part) {
@@ -64,14 +72,24 @@ void ConnectionString::parsePairs(const QString& text) {
             ++i;
         if (i >= n)
             break;
+        const qsizetype keyStart = i;
         QString key;
         while (i < n && text[i] != u'=' && !text[i].isSpace())
             key += text[i++];
         while (i < n && text[i].isSpace())
             ++i;
         if (i >= n || text[i] != u'=') {
+            // Whatever follows could be a value; none of it is kept. After a
+            // secret it is likely the rest of it (a blank not escaped): it
+            // counts as the secret's, and is never quoted back.
+            if (!m_pairs.isEmpty() && isSecretKey(m_pairs.last().first)) {
+                m_pairs.append({m_pairs.last().first, text.mid(keyStart).trimmed()});
+                m_error = QStringLiteral("nach dem Wert von „%1“ folgt Text ohne „=“ (ein "
+                                         "Leerzeichen im Wert? Dann den Wert in '…' setzen)")
+                              .arg(m_pairs.last().first);
+                return;
+            }
             m_error = QStringLiteral("nach „%1“ fehlt ein „=“").arg(key);
-            // Whatever follows could be a value; none of it is kept.
             return;
         }
         ++i;
@@ -135,7 +153,8 @@ void ConnectionString::parseUri(const QString& text) {
         const QString userInfo = rest.left(at);
         hosts = rest.mid(at + 1);
         const qsizetype colon = userInfo.indexOf(u':');
-        m_uriPassword = colon >= 0;
+        if (colon >= 0)
+            m_uriPassword = userInfo.mid(colon + 1);
         const QString user = colon >= 0 ? userInfo.left(colon) : userInfo;
         if (!user.isEmpty())
             m_pairs.append({QStringLiteral("user"), decoded(user)});
@@ -188,19 +207,41 @@ bool ConnectionString::contains(const QString& key) const {
                        [&](const Pair& pair) { return pair.first == key; });
 }
 
-bool ConnectionString::hasPassword() const {
-    return m_uriPassword || std::any_of(m_pairs.cbegin(), m_pairs.cend(),
-                                        [](const Pair& pair) { return isPasswordKey(pair.first); });
+bool ConnectionString::hasSecret() const {
+    return !secretKey().isEmpty();
+}
+
+QString ConnectionString::secretKey() const {
+    if (m_uriPassword)
+        return QStringLiteral("password");
+    for (const auto& [key, value] : m_pairs) {
+        if (isSecretKey(key))
+            return key.trimmed().toLower();
+    }
+    return {};
+}
+
+QStringList ConnectionString::secrets() const {
+    QStringList found;
+    if (m_uriPassword)
+        found << *m_uriPassword << decoded(*m_uriPassword);
+    for (const auto& [key, value] : m_pairs) {
+        if (isSecretKey(key))
+            found << value;
+    }
+    found.removeAll(QString());
+    found.removeDuplicates();
+    return found;
 }
 
 void ConnectionString::remove(const QString& key) {
     m_pairs.removeIf([&](const Pair& pair) { return pair.first == key; });
 }
 
-QString ConnectionString::toStringWithoutPassword() const {
+QString ConnectionString::toStringWithoutSecrets() const {
     QStringList parts;
     for (const auto& [key, value] : m_pairs) {
-        if (!isPasswordKey(key))
+        if (!isSecretKey(key))
             parts << key + u'=' + quotedConnectionValue(value);
     }
     return parts.join(u' ');
@@ -236,8 +277,29 @@ QString ConnectionString::database() const {
     return database.isEmpty() ? user() : database;
 }
 
-QString withoutPassword(const QString& connection) {
-    return ConnectionString::parse(connection).toStringWithoutPassword();
+QString withoutSecrets(const QString& connection) {
+    return ConnectionString::parse(connection).toStringWithoutSecrets();
+}
+
+QString hideSecrets(QString text, const QString& connection) {
+    const QString hidden = QStringLiteral("•••");
+    QStringList secrets = ConnectionString::parse(connection).secrets();
+    // The longest first, so that none is left half shown inside another.
+    std::sort(secrets.begin(), secrets.end(),
+              [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    for (const QString& secret : std::as_const(secrets))
+        text.replace(secret, hidden);
+    // "password=…" (a placeholder, as this program's own texts write it) stays.
+    static const QRegularExpression keyValue(
+        QStringLiteral("\\b(password|sslpassword|oauth_client_secret)(\\s*=\\s*)(?!…)"
+                       "('(?:[^'\\\\]|\\\\.)*'?|[^\\s&]*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    text.replace(keyValue, QStringLiteral("\\1\\2") + hidden);
+    static const QRegularExpression userInfo(
+        QStringLiteral("([a-z][a-z0-9+.-]*://[^:/@\\s]*):[^@\\s]*@"),
+        QRegularExpression::CaseInsensitiveOption);
+    text.replace(userInfo, QStringLiteral("\\1:") + hidden + u'@');
+    return text;
 }
 
 } // namespace korvelund

@@ -26,12 +26,15 @@ std::vector<QByteArray> HistoryRow::cells() const {
 }
 
 QString HistoryEntry::pc() const {
+    // The address is the server's own knowledge; the name only what the
+    // client said of itself, and marked so.
     QString name = application;
     if (name.startsWith(QLatin1String("korvelund@")))
         name = name.mid(10);
-    if (clientAddress.isEmpty())
-        return name;
-    return name.isEmpty() ? clientAddress : QStringLiteral("%1 (%2)").arg(name, clientAddress);
+    const QString from = clientAddress.isEmpty() ? QStringLiteral("lokal") : clientAddress;
+    if (name.isEmpty())
+        return from;
+    return QStringLiteral("%1 (angegeben: %2)").arg(from, name);
 }
 
 QList<int> HistoryEntry::rowNumbers() const {

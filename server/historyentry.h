@@ -44,8 +44,10 @@ struct HistoryEntry {
     qint64 version = 0; // the plan version the change made
     QDateTime time;
     QString user;
-    QString application;   // the client's application_name ("korvelund@werkbank3")
-    QString clientAddress; // empty over a local socket
+    // What the client called itself (application_name, "korvelund@werkbank3"):
+    // any client may give any name.
+    QString application;
+    QString clientAddress; // where the connection came from; empty over a local socket
     ChangeKind kind = ChangeKind::Edit;
     QDate oldBaseDate;
     QDate baseDate;
@@ -54,8 +56,9 @@ struct HistoryEntry {
     QList<HistoryRow> rows;
     QList<HistoryAttributes> attributes;
 
-    // The PC: the host named in the application name, else the name, with
-    // the client's address when there is one.
+    // The PC: the address the connection came from ("lokal" over a local
+    // socket), then the name the client gave, marked as given:
+    // "192.168.1.17 (angegeben: werkbank3)".
     QString pc() const;
     QList<int> rowNumbers() const;
 };

@@ -30,6 +30,25 @@ ChangedRow rowOf(const PlanTable& table, int row) {
     return {table.rowCells(row), table.orderId(row)};
 }
 
+// Whether plan row `row` reads the same in both tables (a row either lacks
+// counts as a free row), without copying a cell: most rows of two plans a
+// step apart are still shared, and those are the same at a glance.
+bool sameRowIn(const PlanTable& before, const PlanTable& after, int row) {
+    const bool inBefore = row >= 1 && row < before.rowCount();
+    const bool inAfter = row >= 1 && row < after.rowCount();
+    if (inBefore && inAfter) {
+        if (before.sharesRow(row, after, row))
+            return true;
+        return before.orderId(row) == after.orderId(row) &&
+               sameCells(before.rowCells(row), after.rowCells(row));
+    }
+    static const std::vector<QByteArray> none;
+    if (!inBefore && !inAfter)
+        return true;
+    const PlanTable& there = inBefore ? before : after;
+    return there.orderId(row) == 0 && sameCells(there.rowCells(row), none);
+}
+
 } // namespace
 
 QList<int> PlanChange::rowNumbers() const {
@@ -49,7 +68,7 @@ QList<int> rowsThatDiffer(const PlanTable& before, const PlanTable& after) {
     QList<int> rows;
     const int rowCount = std::max(before.rowCount(), after.rowCount());
     for (int row = 1; row < rowCount; ++row) {
-        if (!sameRow(rowOf(before, row), rowOf(after, row)))
+        if (!sameRowIn(before, after, row))
             rows.append(row);
     }
     return rows;
@@ -61,7 +80,7 @@ QList<int> rowsThatDiffer(const PlanTable& before, const PlanTable& after,
     for (int row : candidates) {
         if (row < 1 || rows.contains(row))
             continue;
-        if (!sameRow(rowOf(before, row), rowOf(after, row)))
+        if (!sameRowIn(before, after, row))
             rows.append(row);
     }
     std::sort(rows.begin(), rows.end());

@@ -36,12 +36,19 @@ QString PlanQueries::channel(int planId) {
 }
 
 bool PlanQueries::mayWrite(QSqlDatabase& db) {
-    SqlStatement ask(db, QStringLiteral("SELECT has_table_privilege('korvelund.plans', 'UPDATE') "
-                                        "AND has_table_privilege('korvelund.plan_rows', 'UPDATE') "
-                                        "AND has_table_privilege('korvelund.plan_rows', 'INSERT') "
+    // Planners write through the schema owner's functions alone: who may run
+    // them may change the plan.
+    SqlStatement ask(db, QStringLiteral("SELECT coalesce((SELECT bool_or(has_function_privilege("
+                                        "p.oid, 'EXECUTE')) FROM pg_proc p WHERE p.pronamespace = "
+                                        "'korvelund'::regnamespace AND p.proname = "
+                                        "'write_change'), false) "
                                         "AND current_setting('transaction_read_only') = 'off'"));
     ask.run();
     return ask.next() && ask.value(0).toBool();
+}
+
+std::optional<int> PlanQueries::find(QSqlDatabase& db, const QString& name) {
+    return findPlan(db, name);
 }
 
 int PlanQueries::findOrCreate(QSqlDatabase& db, const QString& name, const ServerPlan& fresh,
@@ -54,92 +61,48 @@ int PlanQueries::findOrCreate(QSqlDatabase& db, const QString& name, const Serve
                                          "Anmeldung darf keinen anlegen (nur lesen).")
                               .arg(name),
                           ServerFailure::NoSuchPlan);
-    SqlTransaction transaction(db);
-    // A second client creating the same name waits here for the first one's
-    // commit and then inserts nothing.
-    SqlStatement insert(db, QStringLiteral("INSERT INTO korvelund.plans (name, base_date, "
-                                           "day_width) VALUES (?, CAST(? AS date), ?) "
-                                           "ON CONFLICT (name) DO NOTHING RETURNING id"));
-    insert.bind(name).bind(fresh.baseDate.toString(Qt::ISODate)).bind(fresh.dayWidth);
-    insert.run();
-    if (insert.next()) {
-        const int id = insert.value(0).toInt();
-        for (int row = 1; row < fresh.table.rowCount(); ++row) {
-            const RowBytes bytes = rowBytes(fresh.table, row);
-            SqlStatement add(db, QStringLiteral("INSERT INTO korvelund.plan_rows (plan_id, "
-                                                "row_no, label, day_cells) VALUES (?, ?, ?, ?)"));
-            add.bind(id).bind(row).bindBytes(bytes.label).bindBytes(bytes.dayCells);
-            add.run();
-        }
-        transaction.commit();
-        return id;
-    }
-    const std::optional<int> id = findPlan(db, name);
-    if (!id)
+    // A second client creating the same name waits in the function for the
+    // first one's commit and then gets the same plan.
+    SqlStatement create(
+        db, QStringLiteral("SELECT korvelund.create_plan(?, CAST(? AS date), ?, ?, ?)"));
+    create.bind(name).bind(fresh.baseDate.toString(Qt::ISODate)).bind(fresh.dayWidth);
+    create.bind(fresh.table.rowCount() - 1).bind(fresh.table.colCount() - 1);
+    create.run();
+    if (!create.next() || create.value(0).isNull())
         throw ServerError(
             QStringLiteral("Der Plan „%1“ wurde auf dem Server nicht gefunden.").arg(name));
-    transaction.commit();
-    return *id;
+    return create.value(0).toInt();
 }
 
 ServerPlan PlanQueries::load() {
-    return loadRows(false);
-}
-
-ServerPlan PlanQueries::loadRows(bool forUpdate) {
-    if (forUpdate) {
-        // Locked first, read after: a statement that waits for a lock re-reads
-        // only the locked row, and would join it with the rows as they were
-        // before the other client's commit.
-        SqlStatement lock(m_db,
-                          QStringLiteral("SELECT id FROM korvelund.plans WHERE id = ? FOR UPDATE"));
-        lock.bind(m_planId);
-        lock.run();
-    }
     ServerPlan none;
     none.version = -1;
     return loadSince(none);
 }
 
 ServerPlan PlanQueries::loadSince(const ServerPlan& known, QList<int>* rowsRead) {
-    // One statement, so the rows, the attributes and the version come from
-    // one snapshot.
-    SqlStatement select(
-        m_db, QStringLiteral("SELECT 0, p.base_date, p.day_width, p.version, p.next_order_id, "
-                             "r.row_no, r.label, r.day_cells, r.version, r.order_id, "
-                             "NULL::integer, NULL::date, NULL::text, NULL::text "
-                             "FROM korvelund.plans p "
-                             "LEFT JOIN korvelund.plan_rows r "
-                             "ON r.plan_id = p.id AND r.version > ? WHERE p.id = ? "
-                             "UNION ALL "
-                             "SELECT 1, NULL, NULL, NULL, NULL, NULL, NULL, NULL, a.version, "
-                             "a.order_id, a.progress, a.due_date, "
-                             "array_to_string(a.predecessors, ','), "
-                             "array_to_string(a.lag_days, ',') "
-                             "FROM korvelund.order_attributes a "
-                             "WHERE a.plan_id = ? AND a.version > ? ORDER BY 1, 6"));
-    select.bind(known.version).bind(m_planId).bind(m_planId).bind(known.version);
+    // One statement for the rows and the version, so that they come from one
+    // snapshot. What is known of orders changes far less often: it is read
+    // only when the plan says a change since `known` wrote some.
+    SqlStatement select(m_db, QStringLiteral("SELECT p.base_date, p.day_width, p.version, "
+                                             "p.next_order_id, p.attributes_version, r.row_no, "
+                                             "r.label, r.day_cells, r.version, r.order_id "
+                                             "FROM korvelund.plans p "
+                                             "LEFT JOIN korvelund.plan_rows r "
+                                             "ON r.plan_id = p.id AND r.version > ? "
+                                             "WHERE p.id = ? ORDER BY r.row_no"));
+    select.bind(known.version).bind(m_planId);
     select.run();
     ServerPlan plan = known;
     bool found = false;
+    qint64 attributesVersion = 0;
     while (select.next()) {
-        if (select.value(0).toInt() == 1) {
-            const OrderId id = select.value(9).toInt();
-            const OrderAttributes attributes =
-                attributesFromColumns(select.value(10), select.value(11),
-                                      select.value(12).toString(), select.value(13).toString());
-            if (attributes.isEmpty())
-                plan.attributes.remove(id);
-            else
-                plan.attributes.insert(id, attributes);
-            plan.attributeVersions.insert(id, select.value(8).toLongLong());
-            continue;
-        }
         if (!found) {
-            plan.baseDate = select.value(1).toDate();
-            plan.dayWidth = select.value(2).toInt();
-            plan.version = select.value(3).toLongLong();
-            plan.nextOrderId = select.value(4).toInt();
+            plan.baseDate = select.value(0).toDate();
+            plan.dayWidth = select.value(1).toInt();
+            plan.version = select.value(2).toLongLong();
+            plan.nextOrderId = select.value(3).toInt();
+            attributesVersion = select.value(4).toLongLong();
             found = true;
         }
         if (select.value(5).isNull())
@@ -156,48 +119,32 @@ ServerPlan PlanQueries::loadSince(const ServerPlan& known, QList<int>* rowsRead)
     }
     if (!found)
         throw ServerError(QStringLiteral("Der Plan ist auf dem Server nicht mehr vorhanden."));
+    if (attributesVersion > known.version)
+        loadAttributesSince(plan, known.version);
     return plan;
 }
 
-void PlanQueries::writeRows(const PlanChange& change, qint64 version) {
-    if (change.rows.empty())
-        return;
-    // One statement for all rows; rows of a plan created with fewer are added.
-    QString sql = QStringLiteral("INSERT INTO korvelund.plan_rows (plan_id, row_no, label, "
-                                 "day_cells, order_id, version) VALUES ");
-    for (size_t i = 0; i < change.rows.size(); ++i)
-        sql +=
-            i == 0 ? QStringLiteral("(?, ?, ?, ?, ?, ?)") : QStringLiteral(", (?, ?, ?, ?, ?, ?)");
-    sql += QStringLiteral(" ON CONFLICT (plan_id, row_no) DO UPDATE SET label = EXCLUDED.label, "
-                          "day_cells = EXCLUDED.day_cells, order_id = EXCLUDED.order_id, "
-                          "version = EXCLUDED.version");
-    SqlStatement upsert(m_db, sql);
-    for (const auto& [row, written] : change.rows) {
-        const RowBytes bytes = rowBytes(written.cells);
-        upsert.bind(m_planId).bind(row).bindBytes(bytes.label).bindBytes(bytes.dayCells);
-        upsert.bind(written.orderId).bind(version);
+void PlanQueries::loadAttributesSince(ServerPlan& plan, qint64 version) {
+    // A change after `version` may have been committed meanwhile: its
+    // attributes come along early, and its rows when it is announced.
+    SqlStatement select(m_db, QStringLiteral("SELECT order_id, version, progress, due_date, "
+                                             "array_to_string(predecessors, ','), "
+                                             "array_to_string(lag_days, ',') "
+                                             "FROM korvelund.order_attributes "
+                                             "WHERE plan_id = ? AND version > ?"));
+    select.bind(m_planId).bind(version);
+    select.run();
+    while (select.next()) {
+        const OrderId id = select.value(0).toInt();
+        const OrderAttributes attributes =
+            attributesFromColumns(select.value(2), select.value(3), select.value(4).toString(),
+                                  select.value(5).toString());
+        if (attributes.isEmpty())
+            plan.attributes.remove(id);
+        else
+            plan.attributes.insert(id, attributes);
+        plan.attributeVersions.insert(id, select.value(1).toLongLong());
     }
-    upsert.run();
-}
-
-qint64 PlanQueries::raiseVersion(ChangeKind kind, QDate baseDate, std::optional<int> dayWidth) {
-    // The plan is locked by the caller's transaction: only a deleted plan
-    // gives no row.
-    SqlStatement update(m_db, QStringLiteral("UPDATE korvelund.plans SET version = version + 1, "
-                                             "change_kind = ?, base_date = CAST(? AS date), "
-                                             "day_width = coalesce(CAST(? AS integer), day_width) "
-                                             "WHERE id = ? RETURNING version, "
-                                             "pg_notify(?, CAST(version AS text))"));
-    update.bind(changeKindName(kind));
-    update.bind(baseDate.toString(Qt::ISODate));
-    update.bind(optionalValue(dayWidth));
-    update.bind(m_planId);
-    // The new version goes out on the channel at commit, and only then.
-    update.bind(channel(m_planId));
-    update.run();
-    if (!update.next())
-        throw ServerError(QStringLiteral("Der Plan ist auf dem Server nicht mehr vorhanden."));
-    return update.value(0).toLongLong();
 }
 
 namespace {
@@ -257,7 +204,9 @@ std::optional<PlanQueries::Written> PlanQueries::write(const ServerPlan& ours,
                           .arg(rowArrays(rows), planWide || rows == 0
                                                     ? QStringLiteral("CAST(NULL AS bigint[])")
                                                     : arrayOf(QStringLiteral("bigint"), rows)));
-    call.bind(m_planId).bind(changeKindName(change.kind));
+    // The server reads the kind off the rows; that it restores an entry of
+    // the history is all the client says.
+    call.bind(m_planId).bind(change.kind == ChangeKind::Restore);
     // A plan-wide step checks the whole plan; an edit its rows and the base
     // date its day cells stand on. New orders go past the numbers given.
     call.bind(planWide ? QVariant(QMetaType::fromType<QString>())
@@ -287,30 +236,38 @@ std::optional<PlanQueries::Written> PlanQueries::write(const ServerPlan& ours,
 }
 
 PlanQueries::Rolled PlanQueries::roll(QDate today) {
-    SqlTransaction transaction(m_db);
+    // The days are reckoned here, the cells moved by the server: a client
+    // that rolled first has moved the base date, and then nothing is due.
+    // An order written into the first days meanwhile blocks the roll: then
+    // the days are reckoned once more.
     Rolled rolled;
-    rolled.plan = loadRows(true);
-    // Checked again under the lock: a client that rolled first has moved the
-    // base date, and then nothing is due.
-    rolled.days = daysToRoll(rolled.plan.table, rolled.plan.baseDate, today);
-    if (rolled.days <= 0) {
-        rolled.days = 0;
-        transaction.commit();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        rolled.plan = load();
+        rolled.days = daysToRoll(rolled.plan.table, rolled.plan.baseDate, today);
+        if (rolled.days <= 0)
+            break;
+        SqlStatement call(m_db,
+                          QStringLiteral("SELECT korvelund.roll_plan(?, CAST(? AS date), ?)"));
+        call.bind(m_planId).bind(rolled.plan.baseDate.toString(Qt::ISODate)).bind(rolled.days);
+        try {
+            call.run();
+        } catch (const ServerError& error) {
+            if (error.sqlState() == QLatin1String("KV003"))
+                continue;
+            throw;
+        }
+        if (!call.next() || call.value(0).isNull())
+            break;
+        rolled.plan = loadSince(rolled.plan);
         return rolled;
     }
-    const PlanTable before = rolled.plan.table;
-    shiftDayCells(rolled.plan.table, rolled.days);
-    rolled.plan.baseDate = rolled.plan.baseDate.addDays(rolled.days);
-    rolled.plan.version = raiseVersion(ChangeKind::Roll, rolled.plan.baseDate, std::nullopt);
-    PlanChange change = changeBetween(before, rolled.plan.table);
-    writeRows(change, rolled.plan.version);
-    for (const auto& entry : change.rows)
-        rolled.plan.setRowVersion(entry.first, rolled.plan.version);
-    transaction.commit();
+    rolled.days = 0;
+    rolled.plan = load();
     return rolled;
 }
 
-std::optional<ServerPlan> PlanQueries::fillEmpty(const ServerPlan& local) {
+std::optional<ServerPlan> PlanQueries::fillEmpty(const ServerPlan& local,
+                                                 const std::optional<QByteArray>& calendar) {
     PlanChange all;
     all.kind = ChangeKind::Fill;
     for (int row = 1; row < local.table.rowCount(); ++row)
@@ -319,12 +276,16 @@ std::optional<ServerPlan> PlanQueries::fillEmpty(const ServerPlan& local) {
         all.attributes.emplace(it.key(), *it);
     // The server checks under the plan's lock that every cell is still empty.
     SqlStatement call(m_db, QStringLiteral("SELECT korvelund.fill_plan(?, CAST(? AS date), ?, ?, "
-                                           "%1, CAST(? AS jsonb))")
+                                           "%1, CAST(? AS jsonb), CAST(? AS bytea))")
                                 .arg(rowArrays(all.rows.size())));
     call.bind(m_planId).bind(local.baseDate.toString(Qt::ISODate)).bind(local.dayWidth);
     call.bind(local.nextOrderId);
     bindRows(call, all.rows);
     call.bind(attributesOf(all, ServerPlan{}));
+    if (calendar)
+        call.bindBytes(*calendar);
+    else
+        call.bind(QVariant(QMetaType::fromType<QByteArray>()));
     call.run();
     if (!call.next() || call.value(0).isNull())
         return std::nullopt;

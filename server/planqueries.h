@@ -17,12 +17,14 @@ class PlanQueries {
 public:
     PlanQueries(QSqlDatabase& db, int planId);
 
-    // The plan's id, after creating it empty (`fresh`'s base date and width,
-    // every row free, version 0) when no plan has the name yet. Two clients
-    // creating the same plan at once get the same one. A role that may not
-    // write never tries to create one: it gets ServerError(NoSuchPlan).
+    // The plan's id, after creating it empty (`fresh`'s base date, width and
+    // number of rows, every row free, version 0) when no plan has the name
+    // yet and `mayCreate`. Two clients creating the same plan at once get the
+    // same one. Otherwise a missing plan is ServerError(NoSuchPlan).
     static int findOrCreate(QSqlDatabase& db, const QString& name, const ServerPlan& fresh,
                             bool mayCreate);
+    // The plan's id; nothing when the server holds no plan of that name.
+    static std::optional<int> find(QSqlDatabase& db, const QString& name);
     // Whether this login may change plans: the privileges on the tables, and
     // a session that is not read-only (a standby, default_transaction_read_only).
     static bool mayWrite(QSqlDatabase& db);
@@ -33,7 +35,7 @@ public:
     ServerPlan load();
     // `known` brought up to the server's plan: only the rows and attributes
     // written after known.version are read, with the plan's version, base
-    // date, width and next order number, in one snapshot.
+    // date, width and next order number (the rows in one snapshot with them).
     // `known` must be a plan as the server had it at its version. With
     // `rowsRead`, the rows read are added to it (the only ones that can differ).
     ServerPlan loadSince(const ServerPlan& known, QList<int>* rowsRead = nullptr);
@@ -55,22 +57,20 @@ public:
         int days = 0;    // 0: the plan was rolled already today, or orders block it
         ServerPlan plan; // the plan after the roll
     };
-    // The daily roll, in one transaction with the plan locked: whichever client
-    // comes first rolls, the others find the base date moved and roll nothing.
+    // The daily roll, carried out by the server in one statement: whichever
+    // client comes first rolls, the others find the base date moved and roll
+    // nothing.
     Rolled roll(QDate today);
 
     // Fills a plan in which every cell is empty with `local` (its rows with
-    // their numbers, its next number and what it knows of orders); nothing
+    // their numbers, its next number and what it knows of orders) and, when
+    // given, the calendar (KALENDER.INI's text), in one transaction; nothing
     // when the plan holds anything already.
-    std::optional<ServerPlan> fillEmpty(const ServerPlan& local);
+    std::optional<ServerPlan> fillEmpty(const ServerPlan& local,
+                                        const std::optional<QByteArray>& calendar = std::nullopt);
 
 private:
-    ServerPlan loadRows(bool forUpdate);
-    // Inside a transaction that holds the plan's lock: writes the rows
-    // stamped with `version`, and raises the version for a roll or a fill
-    // (sending it on the channel at commit).
-    void writeRows(const PlanChange& change, qint64 version);
-    qint64 raiseVersion(ChangeKind kind, QDate baseDate, std::optional<int> dayWidth);
+    void loadAttributesSince(ServerPlan& plan, qint64 version);
 
     QSqlDatabase& m_db;
     int m_planId;

@@ -6,19 +6,26 @@
 --     sudo -u postgres psql -d korvelund -c "CREATE ROLE anna LOGIN PASSWORD 'geheim' IN ROLE korvelund_planer"
 --     sudo -u postgres psql -d korvelund -c "CREATE ROLE lena LOGIN PASSWORD 'geheim' IN ROLE korvelund_leser"
 --
--- Both may read the history; it is written by the server itself, so neither
--- can change or delete it.
+-- Neither role writes a table: planners change the plan only through the
+-- functions of the schema's owner (korvelund.write_change and the others),
+-- which set each change's version and kind and record it in the history with
+-- the login and the address the connection came from, themselves. So nobody
+-- but the database's owner can change, delete, forge or skip the history.
+-- Both may read everything, the history too.
 CREATE ROLE korvelund_planer NOLOGIN;
 CREATE ROLE korvelund_leser NOLOGIN;
 GRANT USAGE ON SCHEMA korvelund TO korvelund_planer, korvelund_leser;
 GRANT SELECT ON ALL TABLES IN SCHEMA korvelund TO korvelund_planer, korvelund_leser;
-GRANT INSERT, UPDATE ON korvelund.plans, korvelund.plan_rows TO korvelund_planer;
-GRANT USAGE ON SEQUENCE korvelund.plans_id_seq TO korvelund_planer;
--- Tables that a later Korvelund adds (as the schema's owner) are readable too.
+GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA korvelund TO korvelund_planer;
+-- What a later Korvelund adds (as the schema's owner): tables readable by
+-- both, functions for planners.
 DO $$
+DECLARE
+    owner text := (SELECT nspowner::regrole::text FROM pg_namespace WHERE nspname = 'korvelund');
 BEGIN
     EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %s IN SCHEMA korvelund '
-                   'GRANT SELECT ON TABLES TO korvelund_planer, korvelund_leser',
-                   (SELECT nspowner::regrole FROM pg_namespace WHERE nspname = 'korvelund'));
+                   'GRANT SELECT ON TABLES TO korvelund_planer, korvelund_leser', owner);
+    EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %s IN SCHEMA korvelund '
+                   'GRANT EXECUTE ON FUNCTIONS TO korvelund_planer', owner);
 END
 $$;

@@ -53,7 +53,13 @@ QString sslReason(const QString& message) {
 } // namespace
 
 bool heals(ServerFailure failure) {
-    return failure == ServerFailure::Unreachable;
+    return failure == ServerFailure::Unreachable || failure == ServerFailure::Busy ||
+           failure == ServerFailure::SchemaBusy;
+}
+
+bool isTimeout(const QString& sqlState) {
+    // lock_not_available (lock_timeout), query_canceled (statement_timeout).
+    return sqlState == QLatin1String("55P03") || sqlState == QLatin1String("57014");
 }
 
 QString driverMissingMessage() {

@@ -4,9 +4,9 @@
 
 namespace korvelund {
 
-// Why the server could not be used. Only Unreachable heals by itself (a
-// network or a server coming back); every other failure stays until someone
-// acts, so it is never retried on a timer.
+// Why the server could not be used. Unreachable, Busy and SchemaBusy heal by
+// themselves (a network or a server coming back, a lock let go); every other
+// failure stays until someone acts, so it is never retried on a timer.
 enum class ServerFailure {
     None,
     Unreachable,          // network, server down or restarting, too many clients
@@ -20,11 +20,16 @@ enum class ServerFailure {
     NewerSchema,  // the database was set up by a newer Korvelund
     SchemaNeedsOwner, // an older schema that this role may not bring up to date
     NoSuchPlan,       // the plan does not exist and this role may not create it
+    Busy,             // a statement waited too long for a lock or ran too long (timeouts)
+    SchemaBusy,       // another connection holds the lock of setting up the schema
     Refused,          // any other statement the server refused
 };
 
 // True for the failures that can go away by themselves.
 bool heals(ServerFailure failure);
+// Whether PostgreSQL's code says a statement gave up waiting (lock_timeout
+// or statement_timeout).
+bool isTimeout(const QString& sqlState);
 
 struct ServerProblem {
     ServerFailure failure = ServerFailure::None;

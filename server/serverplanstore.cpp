@@ -2,6 +2,7 @@
 
 #include "calendarqueries.h"
 #include "changerebase.h"
+#include "connectionstring.h"
 #include "ordersfile.h"
 #include "planqueries.h"
 #include "serverconnection.h"
@@ -27,8 +28,8 @@ ServerPlanStore::ServerPlanStore(ServerOptions options, QObject* parent)
     : QObject(parent)
     , m_options(std::move(options))
     , m_offlineCopy(m_options.offlineFolder)
-    , m_connection(
-          new ServerConnection(m_options.connection, m_options.connectTimeoutSeconds, this)) {
+    , m_connection(new ServerConnection(m_options.connection, m_options.connectTimeoutSeconds,
+                                        m_options.limits, this)) {
     if (QSqlDriver* driver = m_connection->database().driver())
         connect(driver, &QSqlDriver::notification, this, &ServerPlanStore::onNotification);
     connect(m_connection, &ServerConnection::probed, this, [this](bool reachable) {
@@ -39,6 +40,19 @@ ServerPlanStore::ServerPlanStore(ServerOptions options, QObject* parent)
     m_copyTimer.setSingleShot(true);
     m_copyTimer.setInterval(m_options.offlineCopyDelayMs);
     connect(&m_copyTimer, &QTimer::timeout, this, &ServerPlanStore::writeOfflineCopy);
+    m_catchUpTimer.setSingleShot(true);
+    connect(&m_catchUpTimer, &QTimer::timeout, this, [this] {
+        if (!m_online)
+            return;
+        try {
+            catchUp();
+        } catch (const ServerError& error) {
+            if (error.failure() == ServerFailure::Busy)
+                catchUpLater();
+            else if (!connectionAlive())
+                goOffline(error.message());
+        }
+    });
 }
 
 ServerPlanStore::~ServerPlanStore() {
@@ -72,8 +86,15 @@ bool ServerPlanStore::open() {
     const std::optional<ServerPlan> copy = m_offlineCopy.load(problems);
     if (!problems.isEmpty())
         m_lastError += u'\n' + problems.join(u'\n');
-    if (!copy)
-        return false;
+    if (!copy) {
+        // Busy is no reason to keep the plan's window shut: it opens empty
+        // and read-only, and fills as soon as the server answers.
+        const bool busy =
+            m_lastFailure == ServerFailure::Busy || m_lastFailure == ServerFailure::SchemaBusy;
+        if (busy)
+            m_plan = ServerPlan{};
+        return busy;
+    }
     m_plan = *copy;
     m_showingCopy = true;
     return true;
@@ -85,7 +106,9 @@ void ServerPlanStore::startFollowing() {
 
 void ServerPlanStore::fail(ServerFailure failure, const QString& message) {
     m_lastFailure = failure;
-    m_lastError = message;
+    // Whatever said it (libpq, the server, this program), no secret of the
+    // connection string is ever shown.
+    m_lastError = hideSecrets(message, m_options.connection);
 }
 
 std::optional<ServerPlan> ServerPlanStore::connectToServer() {
@@ -99,7 +122,16 @@ std::optional<ServerPlan> ServerPlanStore::connectToServer() {
     try {
         ServerSchema::ensure(db);
         m_writeRights = PlanQueries::mayWrite(db);
-        m_planId = PlanQueries::findOrCreate(db, m_options.planName, ServerPlan{}, m_writeRights);
+        if (const std::optional<int> id = PlanQueries::find(db, m_options.planName))
+            m_planId = *id;
+        else if (!m_options.createsMissingPlan)
+            throw ServerError(QStringLiteral("Den Plan „%1“ gibt es auf dem Server nicht; "
+                                             "angelegt wurde nichts.")
+                                  .arg(m_options.planName),
+                              ServerFailure::NoSuchPlan);
+        else
+            m_planId =
+                PlanQueries::findOrCreate(db, m_options.planName, ServerPlan{}, m_writeRights);
         if (!db.driver()->subscribeToNotification(PlanQueries::channel(m_planId)))
             throw ServerError(QStringLiteral("Der Server meldet keine Änderungen: %1")
                                   .arg(db.driver()->lastError().databaseText().trimmed()));
@@ -216,7 +248,15 @@ void ServerPlanStore::onTimer() {
             goOffline(QStringLiteral("Die Verbindung zum Server ist abgerissen."));
         return;
     }
-    m_connection->probe();
+    // While another PC sets the database up, the window tries again only
+    // once the lock is free: each try would wait for it on the GUI thread.
+    m_connection->probe(m_lastFailure == ServerFailure::SchemaBusy
+                            ? ServerSchema::migrationLockFreeQuery()
+                            : QString());
+}
+
+void ServerPlanStore::catchUpLater() {
+    m_catchUpTimer.start(m_options.reconnectIntervalMs);
 }
 
 void ServerPlanStore::reconnect() {
@@ -259,7 +299,9 @@ void ServerPlanStore::onNotification(const QString& name, QSqlDriver::Notificati
     try {
         catchUp();
     } catch (const ServerError& error) {
-        if (!connectionAlive())
+        if (error.failure() == ServerFailure::Busy)
+            catchUpLater();
+        else if (!connectionAlive())
             goOffline(error.message());
     }
 }
@@ -269,6 +311,14 @@ ServerWriteResult ServerPlanStore::offlineResult() const {
     result.outcome = ServerWriteResult::Outcome::Offline;
     result.message = QStringLiteral("Keine Verbindung zum Server: Der Plan kann gerade nicht "
                                     "geändert werden. Die Änderung wurde nicht gespeichert.");
+    return result;
+}
+
+ServerWriteResult ServerPlanStore::busyResult() const {
+    ServerWriteResult result;
+    result.outcome = ServerWriteResult::Outcome::Busy;
+    result.message = QStringLiteral("Der Server ist beschäftigt; die Änderung wurde nicht "
+                                    "gespeichert. Sie wartet unter „Wiederholen“.");
     return result;
 }
 
@@ -301,6 +351,11 @@ ServerWriteResult ServerPlanStore::guardedWrite(const std::function<ServerWriteR
     try {
         return write();
     } catch (const ServerError& error) {
+        if (error.failure() == ServerFailure::Busy) {
+            // What others wrote meanwhile comes along when it can be read.
+            catchUpLater();
+            return busyResult();
+        }
         return failedResult(error.message());
     }
 }
@@ -431,16 +486,19 @@ int ServerPlanStore::rollStartDate(QDate today) {
     }
 }
 
-ServerWriteResult ServerPlanStore::fillEmptyPlan(const ServerPlan& local) {
+ServerWriteResult ServerPlanStore::fillEmptyPlan(const ServerPlan& local,
+                                                 const std::optional<QByteArray>& calendar) {
     ServerPlan numbered = local;
     giveMissingNumbers(numbered, ServerPlan{});
     return guardedWrite([&] {
         ServerWriteResult result;
         PlanQueries queries(m_connection->database(), m_planId);
-        if (std::optional<ServerPlan> filled = queries.fillEmpty(numbered)) {
+        if (std::optional<ServerPlan> filled = queries.fillEmpty(numbered, calendar)) {
             result.version = filled->version;
             m_plan = std::move(*filled);
             keepOfflineCopy();
+            if (calendar)
+                readCalendar(true);
             result.outcome = ServerWriteResult::Outcome::Written;
             return result;
         }

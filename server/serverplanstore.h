@@ -3,6 +3,7 @@
 #include "historyentry.h"
 #include "offlinecopy.h"
 #include "planchange.h"
+#include "serverconnection.h"
 #include "serverfailure.h"
 #include "serverplan.h"
 
@@ -17,8 +18,6 @@
 #include <optional>
 
 namespace korvelund {
-
-class ServerConnection;
 
 // Where the shared plan lives and how this client looks after its connection.
 struct ServerOptions {
@@ -37,6 +36,12 @@ struct ServerOptions {
     int aliveCheckIntervalMs = 500;
     int connectTimeoutSeconds = 3; // libpq's connect_timeout, unless the string sets one
     int offlineCopyDelayMs = 1000; // the copy is written this long after the last change
+    // How long one statement may wait for another client's lock, and run at
+    // all: the window never waits on the server for longer.
+    SessionLimits limits;
+    // False for what only reads (an export, the history): a plan the server
+    // does not hold is then NoSuchPlan, and nothing is created.
+    bool createsMissingPlan = true;
 };
 
 // The outcome of a write. Nothing is thrown: every failure comes back here.
@@ -48,6 +53,8 @@ struct ServerWriteResult {
         Refused,   // e.g. an import into a plan that is not empty, or no write rights; nothing
                    // written
         Offline,   // no connection; nothing written
+        Busy,      // the server gave up waiting for another client's lock (timeouts); nothing
+                   // written
         Failed,    // the server refused; nothing written
     };
     Outcome outcome = Outcome::Failed;
@@ -81,12 +88,15 @@ public:
     void setPassword(const QString& password);
 
     // Connects, sets up or migrates the schema (a role that may only read
-    // never tries), creates the plan empty when it does not exist yet (ditto),
-    // loads it and starts following it. When the server cannot be used, the
-    // offline copy is shown read-only; only a failure that heals by itself
-    // (lastFailure) is tried again on a timer. Returns false when there is
-    // neither a server plan nor a copy; lastError() says why. May be called
-    // again, e.g. after setPassword.
+    // never tries), creates the plan empty when it does not exist yet (ditto,
+    // and not unless createsMissingPlan), loads it and starts following it.
+    // When the server cannot be used, the offline copy is shown read-only;
+    // only a failure that heals by itself (lastFailure) is tried again on a
+    // timer. A server that is only busy (another PC setting the database up,
+    // a lock held too long) shows the copy or else an empty plan, read-only,
+    // until it answers. Returns false when there is neither a server plan
+    // nor anything to show; lastError() says why. May be called again, e.g.
+    // after setPassword.
     bool open();
 
     bool isOnline() const { return m_online; }
@@ -142,8 +152,10 @@ public:
     // numbers and what it knows of orders, or the sample plan for a new
     // plan) when every cell of the server's plan is still empty; otherwise
     // Refused, and plan() shows what is there. Labelled rows without a
-    // number get one.
-    ServerWriteResult fillEmptyPlan(const ServerPlan& local);
+    // number get one. With `calendar` (KALENDER.INI's text) the calendar
+    // goes in the same transaction.
+    ServerWriteResult fillEmptyPlan(const ServerPlan& local,
+                                    const std::optional<QByteArray>& calendar = std::nullopt);
 
     // The history of this plan, newest first. Empty with `error` set when it
     // cannot be read (offline, or an older server without a history).
@@ -206,6 +218,9 @@ private:
     // refuses (or a broken connection) comes back as Failed (or Offline).
     ServerWriteResult guardedWrite(const std::function<ServerWriteResult()>& write);
     ServerWriteResult offlineResult() const;
+    ServerWriteResult busyResult() const;
+    // Another client's change could not be read (Busy): tried again a moment later.
+    void catchUpLater();
     ServerWriteResult readOnlyResult() const;
     ServerWriteResult failedResult(const QString& error);
 
@@ -224,6 +239,7 @@ private:
     ServerFailure m_lastFailure = ServerFailure::None;
     QTimer m_timer;
     QTimer m_copyTimer;
+    QTimer m_catchUpTimer;
 };
 
 } // namespace korvelund

@@ -54,10 +54,16 @@ QString SqlStatement::withValues() const {
 }
 
 void SqlStatement::run() {
-    if (!m_query.exec(withValues()))
-        throw ServerError(QStringLiteral("Der Server hat die Anweisung „%1“ nicht ausgeführt: %2")
-                              .arg(m_sql.left(60), describe(m_query.lastError())),
-                          ServerFailure::Refused, m_query.lastError().nativeErrorCode());
+    if (m_query.exec(withValues()))
+        return;
+    const QString sqlState = m_query.lastError().nativeErrorCode();
+    if (isTimeout(sqlState))
+        throw ServerError(QStringLiteral("Der Server ist beschäftigt (eine Sperre eines anderen "
+                                         "Arbeitsplatzes oder eine lange Anweisung)."),
+                          ServerFailure::Busy, sqlState);
+    throw ServerError(QStringLiteral("Der Server hat die Anweisung „%1“ nicht ausgeführt: %2")
+                          .arg(m_sql.left(60), describe(m_query.lastError())),
+                      ServerFailure::Refused, sqlState);
 }
 
 SqlTransaction::SqlTransaction(QSqlDatabase& db)

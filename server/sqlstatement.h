@@ -10,7 +10,9 @@ namespace korvelund {
 // message) instead of returning false. Each "?" takes the next bound value,
 // quoted by the driver (libpq's escaping). Not prepared on the server: a
 // prepared statement costs three round trips (prepare, execute, deallocate)
-// where this costs one, and PostgreSQL prepares no CREATE.
+// where this costs one, and PostgreSQL prepares no CREATE. A statement that
+// gave up waiting (the connection's lock_timeout or statement_timeout)
+// throws ServerError(Busy).
 class SqlStatement {
 public:
     SqlStatement(QSqlDatabase& db, const QString& sql);

@@ -1,5 +1,6 @@
 #include "serverchoice.h"
 
+#include "connectionstring.h"
 #include "fileread.h"
 #include "filesafety.h"
 #include "planfilemessages.h"
@@ -116,8 +117,8 @@ ServerChoice readServerChoice(const QString& configFolder) {
         return unreadable(planfilemessages::notOurs(
             path, read.viaLink ? read.linkTarget : QString(), QStringLiteral("keine Serverwahl")));
     const SettingsFile file = SettingsFile::fromContent(path, read.bytes);
-    choice.connection = withoutPassword(
-        unescapedIniValue(file.readString(ServerSection, ConnectionKey, QString())));
+    choice.connection =
+        withoutSecrets(unescapedIniValue(file.readString(ServerSection, ConnectionKey, QString())));
     const QString plan =
         unescapedIniValue(file.readString(ServerSection, PlanKey, QString())).trimmed();
     if (!plan.isEmpty())
@@ -137,7 +138,7 @@ QString storeServerChoice(const QString& configFolder, const ServerChoice& choic
     {
         QSettings file(path, QSettings::IniFormat);
         file.clear();
-        file.setValue(ServerSection + u'/' + ConnectionKey, withoutPassword(choice.connection));
+        file.setValue(ServerSection + u'/' + ConnectionKey, withoutSecrets(choice.connection));
         file.setValue(ServerSection + u'/' + PlanKey, choice.planName);
         file.sync();
         if (file.status() != QSettings::NoError)
@@ -150,7 +151,7 @@ QString storeServerChoice(const QString& configFolder, const ServerChoice& choic
 }
 
 QString offlineCopyFolder(const QString& configFolder, const ServerChoice& choice) {
-    const QByteArray key = (withoutPassword(choice.connection) + u'\n' + choice.planName).toUtf8();
+    const QByteArray key = (withoutSecrets(choice.connection) + u'\n' + choice.planName).toUtf8();
     const QString id = QString::fromLatin1(
         QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(12));
     return QDir(configFolder).filePath(QStringLiteral("SERVER-KOPIE-") + id);

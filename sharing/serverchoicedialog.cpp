@@ -1,6 +1,7 @@
 #include "serverchoicedialog.h"
 
 #include "serverchoice.h"
+#include "serverconnection.h"
 #include "usermessages.h"
 
 #include <QDialog>
@@ -82,10 +83,14 @@ void openServerChoiceDialog(QWidget* parent, const QString& configFolder, UserMe
             messages.showError(QStringLiteral("Bitte die Verbindung zum Server angeben."));
             return;
         }
-        if (ConnectionString::parse(choice.connection).hasPassword()) {
+        if (const QString key = ConnectionString::parse(choice.connection).secretKey();
+            key == QLatin1String("password")) {
             messages.showError(QStringLiteral("Das Passwort wird nicht gespeichert. Bitte "
                                               "„password=…“ aus der Verbindung nehmen und das "
                                               "Passwort in ~/.pgpass eintragen."));
+            return;
+        } else if (!key.isEmpty()) {
+            messages.showError(secretRefusal(key));
             return;
         }
         store(choice);

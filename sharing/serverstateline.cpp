@@ -16,6 +16,10 @@
 namespace korvelund {
 
 namespace {
+bool isBusy(ServerFailure failure) {
+    return failure == ServerFailure::Busy || failure == ServerFailure::SchemaBusy;
+}
+
 QString copyNote(const ServerPlanStore& server) {
     const QDateTime savedAt = server.copyTime();
     if (!server.isShowingCopy() || !savedAt.isValid())
@@ -34,6 +38,17 @@ QString serverStateText(const ServerPlanStore& server) {
             .arg(server.options().planName);
     }
     const QString reason = server.lastError().section(u'\n', 0, 0).trimmed();
+    if (isBusy(server.lastFailure())) {
+        // Connected, but the server cannot serve the plan yet: nothing to
+        // check, it goes by itself.
+        QString text = reason;
+        if (server.lastFailure() == ServerFailure::Busy)
+            text += QStringLiteral(" Der Plan ist so lange nur zum Lesen und wird von selbst "
+                                   "geöffnet, sobald der Server antwortet.");
+        if (server.isShowingCopy())
+            text += u' ' + copyNote(server);
+        return text;
+    }
     QString text = reason.isEmpty() ? QStringLiteral("Keine Verbindung zum Server.")
                                     : QStringLiteral("Keine Verbindung zum Server: %1").arg(reason);
     if (!text.endsWith(u'.'))

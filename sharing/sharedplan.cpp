@@ -2,8 +2,9 @@
 
 #include "datetext.h"
 #include "planchange.h"
+#include "plandocument.h"
 #include "planscreen.h"
-#include "planstore.h"
+#include "seedsamples.h"
 #include "serverchoicedialog.h"
 #include "serverpassword.h"
 #include "serverplanstore.h"
@@ -11,7 +12,6 @@
 #include "usermessages.h"
 
 #include <QBoxLayout>
-#include <QDir>
 #include <QTimer>
 #include <QWidget>
 
@@ -31,6 +31,7 @@ SharedPlan::SharedPlan(ServerPlanStore& server, UserMessages& messages, QObject*
     // Losing and regaining the server is a state: told in the window's
     // state line, never in a box.
     connect(&m_server, &ServerPlanStore::reconnected, this, [this](const QString& notice) {
+        finishStartOnServer();
         showConnection();
         followServer();
         if (m_stateLine && m_server.mayWrite())
@@ -56,7 +57,11 @@ void SharedPlan::showConnection() {
         return;
     QString title =
         QStringLiteral("Korvelund – Plan „%1“ auf dem Server").arg(m_server.options().planName);
-    if (!m_server.isOnline())
+    const bool busy = m_server.lastFailure() == ServerFailure::Busy ||
+                      m_server.lastFailure() == ServerFailure::SchemaBusy;
+    if (!m_server.isOnline() && busy)
+        title += QStringLiteral(" – nur lesen, bis der Server antwortet");
+    else if (!m_server.isOnline())
         title += QStringLiteral(" – keine Verbindung, nur lesen (zuletzt gesehener Stand)");
     else if (!m_server.mayWrite())
         title += QStringLiteral(" – nur lesen – keine Schreibrechte");
@@ -134,6 +139,12 @@ QString SharedPlan::planName() const {
 }
 
 RollDone SharedPlan::roll(const PlanDocument& plan, QDate today) {
+    if (!m_server.isOnline()) {
+        // Nothing rolls while the server is away (or busy): once it answers.
+        m_startWaiting = today;
+        followServer();
+        return {};
+    }
     if (m_seeding) {
         m_seeding = false;
         const ServerWriteResult result = m_server.fillEmptyPlan(serverPlanOf(plan));
@@ -153,11 +164,29 @@ RollDone SharedPlan::roll(const PlanDocument& plan, QDate today) {
     return {};
 }
 
+void SharedPlan::finishStartOnServer() {
+    if (!m_startWaiting || !m_server.mayWrite())
+        return;
+    const QDate today = *std::exchange(m_startWaiting, std::nullopt);
+    // A plan nobody has written yet (made at this connection) starts with
+    // the samples as at a start; a fill by another PC first is kept.
+    if (m_server.isNewPlan()) {
+        PlanDocument samples;
+        (void)seedSampleOrders(samples, today);
+        (void)m_server.fillEmptyPlan(serverPlanOf(samples));
+    }
+    (void)m_server.rollStartDate(today);
+}
+
 void SharedPlan::refuse(const ServerWriteResult& result, bool setStepAside) {
     // Told once the command's step is recorded (a message box would run the
-    // event loop in the middle of it); the step goes to the redo side.
+    // event loop in the middle of it); the step goes to the redo side. A busy
+    // server is a state: the window's state line says so, no box.
     m_stepAside = m_stepAside || (setStepAside && m_window && !m_window->isRestoringStep());
-    m_refusals.append(result.message);
+    if (result.outcome == ServerWriteResult::Outcome::Busy)
+        m_busyNotice = result.message;
+    else
+        m_refusals.append(result.message);
     followServer();
 }
 
@@ -187,6 +216,8 @@ void SharedPlan::followServer(const QList<int>* rows) {
             m_window->setLastStepAside();
         m_stepAside = false;
         m_window->followPlan(m_server.plan().orders(), rows ? &*rows : nullptr);
+        if (const QString busy = std::exchange(m_busyNotice, {}); !busy.isEmpty() && m_stateLine)
+            m_stateLine->showPassing(busy);
         // One change refused by several saves (its rows and its width) is told once.
         QStringList refusals = std::exchange(m_refusals, {});
         refusals.removeDuplicates();
@@ -195,36 +226,8 @@ void SharedPlan::followServer(const QList<int>* rows) {
     });
 }
 
-bool openServerPlan(ServerPlanStore& server, const QString& configFolder, bool importFiles,
-                    UserMessages& messages, const PasswordAsking* asking) {
-    if (!(asking ? openAskingPassword(server, *asking, messages) : server.open()))
-        return false;
-    if (!importFiles)
-        return true;
-    if (!server.isOnline()) {
-        messages.showError(QStringLiteral("Ohne Verbindung zum Server kann nichts eingelesen "
-                                          "werden: %1")
-                               .arg(server.lastError()));
-        return true;
-    }
-    PlanStore local(configFolder);
-    local.setReadOnly(true);
-    messages.show(local.readSettings());
-    if (!local.ordersFileExists()) {
-        messages.showError(QStringLiteral("Im Ordner %1 liegt keine Auftragsdatei ORDERS.TXT; "
-                                          "eingelesen wurde nichts.")
-                               .arg(QDir::toNativeSeparators(configFolder)));
-        return true;
-    }
-    // What could not be read, or is no plan, was told; none of it goes to the server.
-    const LoadResult load = local.loadOrders();
-    messages.show(load.outcome);
-    if (!load.readable)
-        return true;
-    const ServerWriteResult result = server.fillEmptyPlan(serverPlanOf(local.document()));
-    if (!result.saved())
-        messages.showError(result.message);
-    return true;
+bool openServerPlan(ServerPlanStore& server, UserMessages& messages, const PasswordAsking* asking) {
+    return asking ? openAskingPassword(server, *asking, messages) : server.open();
 }
 
 void showLocalPlanInstead(PlanScreen& window, const ServerPlanStore& server,

@@ -4,6 +4,7 @@
 #include "servercalendar.h"
 #include "serverchoice.h"
 
+#include <QDate>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -54,6 +55,9 @@ private:
     // `rows`, only those rows (and the width) changed since it was last shown.
     void followServer(const QList<int>* rows = nullptr);
     void showConnection();
+    // The start-up's part on the server (a new plan's samples, the day's
+    // roll), when the server did not answer at the start: done once it does.
+    void finishStartOnServer();
 
     ServerPlanStore& m_server;
     UserMessages& m_messages;
@@ -64,20 +68,23 @@ private:
     // A plan that was never written gets the sample plan first; it is sent
     // as one fill at the start-up roll that follows the seeding.
     bool m_seeding = false;
+    // The day the start-up could not roll the plan on: the server was away.
+    std::optional<QDate> m_startWaiting;
     bool m_followQueued = false;
     // The rows to follow when only some changed; empty: any row may differ.
     std::optional<QList<int>> m_followRows;
     bool m_stepAside = false;
     bool m_savingRestore = false;
     QStringList m_refusals;
+    QString m_busyNotice; // a write the busy server did not take, for the state line
 };
 
-// Opens the chosen plan; with `importFiles` an empty server plan is filled
-// from the files in `configFolder`. Messages go to `messages`. A password the
-// server asks for is found through `asking` when given. False when neither the
-// server nor a copy of its plan can be read: the caller tells why (lastError).
-bool openServerPlan(ServerPlanStore& server, const QString& configFolder, bool importFiles,
-                    UserMessages& messages, const PasswordAsking* asking = nullptr);
+// Opens the chosen plan. Messages go to `messages`. A password the server asks
+// for is found through `asking` when given. False when neither the server nor
+// a copy of its plan can be read: the caller tells why (lastError). (Filling a
+// server plan from the files is --import-files, without a window.)
+bool openServerPlan(ServerPlanStore& server, UserMessages& messages,
+                    const PasswordAsking* asking = nullptr);
 
 // A remembered server that cannot be used never keeps the window shut: the
 // window shows the local plan, and its state line says why and offers

@@ -60,6 +60,16 @@ private slots:
                            QStringLiteral("a.ics")}
             << QStringLiteral("--new-order gilt nur für das Fenster, nicht zusammen mit --export, "
                               "--import-csv, --import-ics oder --history.");
+        const QString server = QStringLiteral("host=s dbname=k user=u");
+        QTest::newRow("--import-files with --import-ics")
+            << QStringList{QStringLiteral("--server"), server, QStringLiteral("--import-files"),
+                           QStringLiteral("--import-ics"), QStringLiteral("a.ics")}
+            << QStringLiteral("--import-files gilt nicht zusammen mit --import-ics.");
+        QTest::newRow("--shared-plan with --import-files")
+            << QStringList{QStringLiteral("--server"), server, QStringLiteral("--shared-plan"),
+                           QStringLiteral("--import-files")}
+            << QStringLiteral("--shared-plan gilt nur für das Fenster, nicht zusammen mit "
+                              "--import-files.");
         QTest::newRow("both imports")
             << QStringList{QStringLiteral("--import-csv"), QStringLiteral("a.csv"),
                            QStringLiteral("--import-ics"), QStringLiteral("a.ics")}

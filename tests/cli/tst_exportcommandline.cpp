@@ -482,38 +482,36 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("server");
         QTest::addColumn<QString>("plan");
-        QTest::addColumn<bool>("importFiles");
         const int window = int(CommandLine::Mode::Window);
         const int error = int(CommandLine::Mode::Error);
         const QString connection = QStringLiteral("host=s dbname=k user=u");
         QTest::newRow("server") << QStringList{QStringLiteral("--server"), connection} << window
-                                << connection << QString() << false;
+                                << connection << QString();
         QTest::newRow("plan and import")
             << QStringList{QStringLiteral("--server"), connection, QStringLiteral("--plan"),
                            QStringLiteral("Halle 2"), QStringLiteral("--import-files")}
-            << window << connection << QStringLiteral("Halle 2") << true;
+            << int(CommandLine::Mode::ImportFiles) << connection << QStringLiteral("Halle 2");
         QTest::newRow("server with export")
             << QStringList{QStringLiteral("--server"), connection, QStringLiteral("--export"),
                            QStringLiteral("a.pdf")}
-            << int(CommandLine::Mode::Export) << connection << QString() << false;
+            << int(CommandLine::Mode::Export) << connection << QString();
         QTest::newRow("empty server") << QStringList{QStringLiteral("--server"), QString()} << error
-                                      << QString() << QString() << false;
-        QTest::newRow("import without server") << QStringList{QStringLiteral("--import-files")}
-                                               << error << QString() << QString() << false;
+                                      << QString() << QString();
+        QTest::newRow("import without server")
+            << QStringList{QStringLiteral("--import-files")} << error << QString() << QString();
         QTest::newRow("import with export")
             << QStringList{QStringLiteral("--server"), connection, QStringLiteral("--import-files"),
                            QStringLiteral("--export"), QStringLiteral("a.pdf")}
-            << error << QString() << QString() << false;
+            << error << QString() << QString();
         QTest::newRow("empty plan") << QStringList{QStringLiteral("--server"), connection,
                                                    QStringLiteral("--plan"), QString()}
-                                    << error << QString() << QString() << false;
+                                    << error << QString() << QString();
     }
     void serverOptions() {
         QFETCH(QStringList, arguments);
         QFETCH(int, mode);
         QFETCH(QString, server);
         QFETCH(QString, plan);
-        QFETCH(bool, importFiles);
         const CommandLine command =
             parseCommandLine(QStringList{QStringLiteral("korvelund")} + arguments);
         QCOMPARE(int(command.mode), mode);
@@ -523,7 +521,6 @@ private slots:
         }
         QCOMPARE(command.server, server);
         QCOMPARE(command.planName, plan);
-        QCOMPARE(command.importFiles, importFiles);
     }
 
     void historyOptions_data() {

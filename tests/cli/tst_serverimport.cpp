@@ -1,6 +1,7 @@
 // --import-csv on a server plan, run as the real program against a
 // throw-away PostgreSQL cluster: one transaction, the rows as the file
-// import writes them, nothing on a refusal.
+// import writes them, nothing on a refusal; and what only reads (--export,
+// --history, a refused --import-csv or --import-ics) makes no plan.
 #include "configfolder.h"
 #include "headlessrun.h"
 #include "ordersfile.h"
@@ -166,6 +167,69 @@ private slots:
         const auto after = openPlan(plan);
         QCOMPARE(after->version(), before->version());
         QCOMPARE(after->ordersFileBytes(), before->ordersFileBytes());
+    }
+
+    // On a database that holds no plan yet: an export of a plan the server
+    // does not hold says so (exit code 2) and writes no picture, the history
+    // likewise, and a refused import (exit code 4) leaves nothing behind.
+    // None of them makes a plan.
+    void readingMakesNoPlan() {
+        const QString database = QStringLiteral("frisch");
+        QVERIFY(m_postgres.createDatabase(database));
+        const QString connection = m_postgres.connection(database);
+        const QString folder = m_home.filePath(QStringLiteral("frisch"));
+        const auto run = [&](const QStringList& arguments) {
+            return runProgram(QStringList{QStringLiteral("--server"), connection,
+                                          QStringLiteral("--plan"), QStringLiteral("Halle 7"),
+                                          QStringLiteral("--config-dir"), folder} +
+                                  arguments,
+                              m_home.path());
+        };
+        const QString plans = QStringLiteral("SELECT count(*) FROM korvelund.plans");
+        const QString pdf = m_home.filePath(QStringLiteral("halle7.pdf"));
+
+        const Run exported = run({QStringLiteral("--export"), pdf});
+        QCOMPARE(exported.exitCode, 2);
+        QVERIFY2(exported.err.contains(
+                     QStringLiteral("Den Plan „Halle 7“ gibt es auf dem Server nicht")),
+                 qPrintable(exported.err));
+        QCOMPARE(exported.err.count(u'\n'), 1);
+        QVERIFY(!QFile::exists(pdf));
+        QCOMPARE(queryNumber(connection, plans), 0);
+
+        const Run history = run({QStringLiteral("--history")});
+        QCOMPARE(history.exitCode, 2);
+        QVERIFY2(history.err.contains(QStringLiteral("gibt es auf dem Server nicht")),
+                 qPrintable(history.err));
+        QCOMPARE(queryNumber(connection, plans), 0);
+
+        const QString bad = m_home.filePath(QStringLiteral("frisch.csv"));
+        QVERIFY(writeBytes(bad, csvWithTwoOrders(QStringLiteral("31.02.2027"))));
+        const Run refused = run({QStringLiteral("--import-csv"), bad});
+        QCOMPARE(refused.exitCode, 4);
+        QCOMPARE(queryNumber(connection, plans), 0);
+        QCOMPARE(queryNumber(connection, QStringLiteral("SELECT count(*) FROM "
+                                                        "korvelund.plan_rows")),
+                 0);
+
+        // A calendar likewise, refused by a fault found only against the
+        // plan: more events than a new plan has free rows. Once taken, the
+        // plan is made with its orders.
+        const QByteArray event =
+            "BEGIN:VEVENT\r\nSUMMARY:Prüfen\r\nDTSTART;VALUE=DATE:" +
+            QDate::currentDate().addDays(5).toString(QStringLiteral("yyyyMMdd")).toLatin1() +
+            "\r\nEND:VEVENT\r\n";
+        const QString ics = m_home.filePath(QStringLiteral("frisch.ics"));
+        QVERIFY(writeBytes(ics, "BEGIN:VCALENDAR\r\n" + event.repeated(50) + "END:VCALENDAR\r\n"));
+        const Run tooMany = run({QStringLiteral("--import-ics"), ics});
+        QCOMPARE(tooMany.exitCode, 4);
+        QVERIFY2(tooMany.err.contains(QStringLiteral("50 Aufträge neu, aber nur 49 freie Zeilen")),
+                 qPrintable(tooMany.err));
+        QCOMPARE(queryNumber(connection, plans), 0);
+        QVERIFY(writeBytes(ics, "BEGIN:VCALENDAR\r\n" + event.repeated(2) + "END:VCALENDAR\r\n"));
+        const Run taken = run({QStringLiteral("--import-ics"), ics});
+        QVERIFY2(taken.exitCode == 0, qPrintable(taken.err));
+        QCOMPARE(queryNumber(connection, plans), 1);
     }
 };
 

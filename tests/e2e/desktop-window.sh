@@ -12,6 +12,13 @@ entry=${3:?usage: desktop-window.sh KORVELUND XDRIVE DESKTOP_ENTRY}
 
 fail() {
     echo "FAIL: $*" >&2
+    # What the screen shows, to tell a slow program from a lost window.
+    if [ -n "${DISPLAY:-}" ]; then
+        for window in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+            echo "  window $window: $(xdotool getwindowname "$window" 2>/dev/null)" >&2
+        done
+    fi
+    [ -f "${work:-}/x11.log" ] && sed 's/^/  program: /' "$work/x11.log" >&2
     exit 1
 }
 for tool in Xvfb xdotool xprop weston; do
@@ -59,14 +66,18 @@ main=$(timeout 20 xdotool search --sync --onlyvisible --name '^Korvelund$' | hea
     fail "no window appeared"
 # The question stands over the plan once it is open: a second window.
 windows() { xdotool search --onlyvisible --name '^Korvelund$' 2>/dev/null | wc -l; }
-until_true 20 "the question whether to import" test "$(windows)" -ge 2
+# Counted anew at each try of until_true (an argument "$(windows)" would be
+# counted once, when the wait begins).
+windows_at_least() { [ "$(windows)" -ge "$1" ]; }
+windows_exactly() { [ "$(windows)" -eq "$1" ]; }
+until_true 20 "the question whether to import" windows_at_least 2
 [ -f "$orders" ] || fail "the plan was not open before the question"
 grep -q 'Vom Dateimanager' "$orders" && fail "imported before the user agreed"
 xdotool key Return # "Einlesen", the default
 until_true 10 "the imported order in ORDERS.TXT" grep -q 'Halle 3|Vom Dateimanager' "$orders"
-until_true 10 "the report of what was read" test "$(windows)" -ge 2
+until_true 10 "the report of what was read" windows_at_least 2
 xdotool key Return
-until_true 10 "the report to close" test "$(windows)" -eq 1
+until_true 10 "the report to close" windows_exactly 1
 echo "file argument: offered, imported"
 
 wm_class=$(xprop -id "$main" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = "\(.*\)", "\(.*\)"$/\2/p')

@@ -1,5 +1,6 @@
-// Reading a connection string (a password never survives in any of its forms)
-// and reading libpq's failures into their German reasons: no server needed.
+// Reading a connection string (no secret survives in any of its forms, nor
+// in any message) and reading libpq's failures into their German reasons: no
+// server needed.
 #include "connectionstring.h"
 #include "serverfailure.h"
 
@@ -13,6 +14,8 @@ class TestConnectionString : public QObject {
 private slots:
     void thePasswordNeverSurvives_data();
     void thePasswordNeverSurvives();
+    void noMessageRepeatsASecret_data();
+    void noMessageRepeatsASecret();
     void valuesAreReadAsLibpqReadsThem_data();
     void valuesAreReadAsLibpqReadsThem();
     void whatIsWrittenIsReadBackTheSame();
@@ -59,6 +62,33 @@ void TestConnectionString::thePasswordNeverSurvives_data() {
     QTest::newRow("uri, password parameter") << "postgresql://server/db?user=u&password=geheim7"
                                              << "geheim7"
                                              << "host=server dbname=db user=u";
+    QTest::newRow("a blank in the password, not escaped")
+        << "host=server password=Werk geheim7 user=u"
+        << "geheim7"
+        << "host=server";
+    // libpq's other secrets, and every spelling of scheme and keys.
+    QTest::newRow("sslpassword") << "host=server sslpassword=Schluessel9 sslkey=/k.key"
+                                 << "Schluessel9"
+                                 << "host=server sslkey=/k.key";
+    QTest::newRow("sslpassword, other spelling") << "host=server SslPassword='a b c'"
+                                                 << "a b c"
+                                                 << "host=server";
+    QTest::newRow("oauth client secret") << "host=server oauth_client_secret=xyz123"
+                                         << "xyz123"
+                                         << "host=server";
+    QTest::newRow("uri in capitals") << "POSTGRESQL://anna:secret@server/korvelund"
+                                     << "secret"
+                                     << "user=anna host=server dbname=korvelund";
+    QTest::newRow("uri, mixed case") << "PostgreS://anna:secret@server/korvelund"
+                                     << "secret"
+                                     << "user=anna host=server dbname=korvelund";
+    QTest::newRow("uri, sslpassword parameter")
+        << "postgresql://server/db?SSLPASSWORD=secret&sslmode=require"
+        << "secret"
+        << "host=server dbname=db sslmode=require";
+    QTest::newRow("uri, parameter key escaped") << "postgresql://server/db?pass%77ord=secret"
+                                                << "secret"
+                                                << "host=server dbname=db";
 }
 
 void TestConnectionString::thePasswordNeverSurvives() {
@@ -67,11 +97,49 @@ void TestConnectionString::thePasswordNeverSurvives() {
     QFETCH(QString, kept);
 
     const ConnectionString parsed = ConnectionString::parse(connection);
-    QVERIFY(parsed.hasPassword());
-    const QString stored = withoutPassword(connection);
+    QVERIFY(parsed.hasSecret());
+    const QStringList secrets = parsed.secrets();
+    QVERIFY2(std::any_of(secrets.cbegin(), secrets.cend(),
+                         [&](const QString& found) { return found.contains(secret); }),
+             qPrintable(secrets.join(u'|')));
+    const QString stored = withoutSecrets(connection);
     QVERIFY2(!stored.contains(secret), qPrintable(stored));
     QCOMPARE(stored, kept);
-    QVERIFY(!ConnectionString::parse(stored).hasPassword());
+    QVERIFY(!ConnectionString::parse(stored).hasSecret());
+}
+
+void TestConnectionString::noMessageRepeatsASecret_data() {
+    QTest::addColumn<QString>("connection");
+    QTest::addColumn<QString>("message");
+
+    // Messages as libpq or a parser might word them, quoting what it read.
+    QTest::newRow("the whole uri quoted")
+        << "POSTGRESQL://anna:s3cr3t@server/korvelund"
+        << "missing \"=\" after \"POSTGRESQL://anna:s3cr3t@server/korvelund\" in connection "
+           "info string";
+    QTest::newRow("a uri whose password is short")
+        << "postgresql://anna:ab@server/db"
+        << "could not parse \"postgresql://anna:ab@server/db\"";
+    QTest::newRow("a secret's blank not escaped") << "host=server Password=Werk geheim7"
+                                                  << "nach „geheim7“ fehlt ein „=“";
+    QTest::newRow("sslpassword echoed") << "host=server sslpassword=xyz"
+                                        << "invalid value: sslpassword=xyz sslmode=foo";
+    QTest::newRow("a secret of another string")
+        << "host=server"
+        << "connection to server failed: host=h password='x y z' user=u";
+}
+
+// Whatever a message quotes (the secret itself, anything that looks like
+// one), it comes out without it.
+void TestConnectionString::noMessageRepeatsASecret() {
+    QFETCH(QString, connection);
+    QFETCH(QString, message);
+    const QString shown = hideSecrets(message, connection);
+    for (const QString& secret :
+         {QStringLiteral("s3cr3t"), QStringLiteral("geheim7"), QStringLiteral("xyz"),
+          QStringLiteral("x y z"), QStringLiteral(":ab@")})
+        QVERIFY2(!shown.contains(secret), qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("•••")), qPrintable(shown));
 }
 
 void TestConnectionString::valuesAreReadAsLibpqReadsThem_data() {
@@ -113,14 +181,14 @@ void TestConnectionString::valuesAreReadAsLibpqReadsThem() {
     const ConnectionString parsed = ConnectionString::parse(connection);
     QCOMPARE(parsed.error(), QString());
     QCOMPARE(parsed.value(key), value);
-    QVERIFY(!parsed.hasPassword());
+    QVERIFY(!parsed.hasSecret());
 }
 
 void TestConnectionString::whatIsWrittenIsReadBackTheSame() {
     const QString connection = QStringLiteral(
         "host=server application_name='Halle \\'2\\'' sslrootcert='/a b/c\\\\d.crt'");
     const ConnectionString first = ConnectionString::parse(connection);
-    const ConnectionString second = ConnectionString::parse(first.toStringWithoutPassword());
+    const ConnectionString second = ConnectionString::parse(first.toStringWithoutSecrets());
     QCOMPARE(second.pairs(), first.pairs());
     QCOMPARE(second.value(QStringLiteral("application_name")), QStringLiteral("Halle '2'"));
     QCOMPARE(second.value(QStringLiteral("sslrootcert")), QStringLiteral("/a b/c\\d.crt"));

@@ -139,7 +139,8 @@ void TestHistoryText::aLineHoldsFiveFieldsAndNoBreak() {
                  fields[0].contains(u'-', Qt::CaseSensitive),
              qPrintable(fields[0]));
     QCOMPARE(fields[1], QStringLiteral("anna"));
-    QCOMPARE(fields[2], QStringLiteral("werkbank3 (192.0.2.7)"));
+    // The address is what the server saw; the name only what the PC said.
+    QCOMPARE(fields[2], QStringLiteral("192.0.2.7 (angegeben: werkbank3)"));
     QCOMPARE(fields[3], QStringLiteral("2"));
     QVERIFY2(fields[4].startsWith(QStringLiteral("Zeile 2 geändert: „Büro|Tab here“")),
              qPrintable(fields[4]));

@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <memory>
 
 using namespace korvelund;
@@ -26,6 +27,22 @@ int logLines(const QString& log, const QString& user, const QString& containing)
     int count = 0;
     for (const QString& line : log.split(u'\n')) {
         if (line.startsWith(user + QStringLiteral(": ")) && line.contains(containing))
+            ++count;
+    }
+    return count;
+}
+
+// Statements of `user` that change anything: data or schema written
+// directly, or one of the schema's functions that write the plan.
+int changingStatements(const QString& log, const QString& user) {
+    static const QRegularExpression changing(
+        QStringLiteral("statement: (INSERT|UPDATE|DELETE|TRUNCATE|COPY|CREATE|ALTER|DROP|GRANT|"
+                       "REVOKE|.*korvelund\\.(create_plan|write_change|fill_plan|roll_plan|"
+                       "write_calendar)\\()"),
+        QRegularExpression::CaseInsensitiveOption);
+    int count = 0;
+    for (const QString& line : log.split(u'\n')) {
+        if (line.startsWith(user + QStringLiteral(": ")) && changing.match(line).hasMatch())
             ++count;
     }
     return count;
@@ -88,7 +105,8 @@ private slots:
     void aViewerDoesNotSetUpAnEmptyDatabase();
     void plannersWriteButCannotTouchTheHistory();
     void aWrongPasswordIsNamedAndNotTriedAgain();
-    void aPasswordInTheConnectionIsRefusedUnsent();
+    void aSecretInTheConnectionIsRefusedUnsent_data();
+    void aSecretInTheConnectionIsRefusedUnsent();
     void ssl_data();
     void ssl();
 
@@ -120,7 +138,10 @@ std::unique_ptr<ServerPlanStore> TestServerAccess::openAs(const QString& user,
 
 void TestServerAccess::initTestCase() {
     QString whyNot;
-    if (!startForQtDriver(m_server, &whyNot))
+    // The log shows every statement: what a viewer sent is read from it.
+    TestPostgres::Settings logged;
+    logged.logEveryStatement = true;
+    if (!startForQtDriver(m_server, &whyNot, logged))
         QSKIP(qPrintable(whyNot));
     QVERIFY(m_folder.isValid());
     QVERIFY(m_server.createDatabase(QStringLiteral("werkstatt")));
@@ -169,9 +190,10 @@ void TestServerAccess::aViewerReadsLiveAndNothingOfItsOwnReachesTheServer() {
 
     // Nothing the viewer did reached the server as a change, nor was refused there.
     const QString log = m_server.serverLog();
-    QCOMPARE(logLines(log, QStringLiteral("lena"), QStringLiteral("statement:")), 0);
+    QVERIFY(logLines(log, QStringLiteral("lena"), QStringLiteral("statement:")) > 0);
+    QCOMPARE(changingStatements(log, QStringLiteral("lena")), 0);
     QCOMPARE(logLines(log, QStringLiteral("lena"), QStringLiteral("ERROR")), 0);
-    QVERIFY(logLines(log, QStringLiteral("anna"), QStringLiteral("statement:")) > 0);
+    QVERIFY(changingStatements(log, QStringLiteral("anna")) > 0);
     QCOMPARE(openAs(QStringLiteral("anna"), QStringLiteral("Halle"))->version(), version);
 
     // It still follows the plan live.
@@ -209,7 +231,7 @@ void TestServerAccess::aViewerDoesNotSetUpAnEmptyDatabase() {
     QVERIFY2(viewer.lastError().contains(QStringLiteral("Eigentümer")),
              qPrintable(viewer.lastError()));
     const QString log = m_server.serverLog();
-    QCOMPARE(logLines(log, QStringLiteral("lena"), QStringLiteral("statement:")), 0);
+    QCOMPARE(changingStatements(log, QStringLiteral("lena")), 0);
     QCOMPARE(logLines(log, QStringLiteral("lena"), QStringLiteral("ERROR")), 0);
 }
 
@@ -270,15 +292,44 @@ void TestServerAccess::aWrongPasswordIsNamedAndNotTriedAgain() {
     QVERIFY(store.mayWrite());
 }
 
-void TestServerAccess::aPasswordInTheConnectionIsRefusedUnsent() {
+void TestServerAccess::aSecretInTheConnectionIsRefusedUnsent_data() {
+    QTest::addColumn<QString>("added"); // to bernd's connection; %1 is the password
+    QTest::addColumn<QString>("key");   // named in the refusal
+
+    QTest::newRow("password") << " password='%1'"
+                              << "password";
+    QTest::newRow("PASSWORD") << " PASSWORD='%1'"
+                              << "password";
+    QTest::newRow("sslpassword") << " sslpassword='%1'"
+                                 << "sslpassword";
+    QTest::newRow("SslPassword") << " SslPassword='%1'"
+                                 << "sslpassword";
+    QTest::newRow("oauth_client_secret") << " oauth_client_secret='%1'"
+                                         << "oauth_client_secret";
+}
+
+// Every secret libpq knows, in any spelling, and a URI whatever the case of
+// its scheme: refused before anything is sent, and the message does not
+// repeat it (SERVER.INI: tst_sharedplanwindow).
+void TestServerAccess::aSecretInTheConnectionIsRefusedUnsent() {
+    QFETCH(QString, added);
+    QFETCH(QString, key);
     const QString connection =
         m_server.connection(QStringLiteral("werkstatt"), QStringLiteral("bernd")) +
-        QStringLiteral(" password='%1'").arg(Password);
-    ServerPlanStore store(options(connection, QStringLiteral("Plan")));
-    QVERIFY(!store.open());
-    QCOMPARE(store.lastFailure(), ServerFailure::PasswordInConnection);
-    QVERIFY(!store.lastFailureHeals());
-    QVERIFY(!store.lastError().contains(QStringLiteral("geheim7")));
+        added.arg(Password);
+    for (const QString& tried :
+         {connection, QStringLiteral("POSTGRESQL://bernd:%1@localhost/werkstatt?%2=%1")
+                          .arg(QString::fromLatin1(QUrl::toPercentEncoding(Password)), key)}) {
+        ServerPlanStore store(options(tried, QStringLiteral("Plan")));
+        QVERIFY(!store.open());
+        QCOMPARE(store.lastFailure(), ServerFailure::PasswordInConnection);
+        QVERIFY(!store.lastFailureHeals());
+        QVERIFY2(!store.lastError().contains(QStringLiteral("geheim7")),
+                 qPrintable(store.lastError()));
+        QVERIFY2(store.lastError().contains(QStringLiteral("„password=…“")) ||
+                     store.lastError().contains(key),
+                 qPrintable(store.lastError()));
+    }
 }
 
 void TestServerAccess::ssl_data() {

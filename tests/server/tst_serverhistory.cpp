@@ -125,8 +125,10 @@ void TestServerHistory::editsByTwoPlannersAreReadBackNewestFirst() {
     QCOMPARE(all[1].rows[0].oldLabel, Schlumpf);
     QCOMPARE(all[1].rows[0].label, seed.table.cell(0, 3));
     QCOMPARE(all[1].rows[0].oldCells(), seed.table.rowCells(2));
-    // The PC: the host's name in the application name (a local socket has no address).
-    QCOMPARE(all[1].pc(), QSysInfo::machineHostName().left(40));
+    // The PC: a local socket has no address; the host's name is what the
+    // client says of itself.
+    QCOMPARE(all[1].pc(),
+             QStringLiteral("lokal (angegeben: %1)").arg(QSysInfo::machineHostName().left(40)));
     const QStringList line = historyLine(all[1]).split(u'\t');
     QCOMPARE(line.size(), 5);
     QCOMPARE(line[1], QStringLiteral("bernd"));

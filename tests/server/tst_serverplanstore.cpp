@@ -118,9 +118,15 @@ void TestServerPlanStore::fiveClientsSetUpANewDatabaseTogether() {
     QList<QThread*> threads;
     for (int i = 0; i < Clients; ++i) {
         threads << QThread::create([&, i] {
-            ServerPlanStore store(options(QStringLiteral("Plan"), database));
+            // They wait for each other's set-up as long as it takes: what is
+            // tested is that it runs once, not how long a start may wait.
+            ServerOptions patient = options(QStringLiteral("Plan"), database);
+            patient.limits.lockTimeoutMs = 60000;
+            ServerPlanStore store(patient);
             start.arrive_and_wait();
             opened[i] = store.open();
+            if (!opened[i])
+                qWarning("client %d: %s", i, qPrintable(store.lastError()));
             isNew[i] = store.isNewPlan();
             empty[i] = allCellsEmpty(store.table());
         });

@@ -144,7 +144,7 @@ std::unique_ptr<Client> TestHistoryWindow::serverClient(const QString& user,
     client->server = std::make_unique<ServerPlanStore>(options);
     client->server->setPassword(password);
     client->store = std::make_unique<PlanStore>(client->dir.path());
-    if (!openServerPlan(*client->server, client->dir.path(), false, client->messages))
+    if (!openServerPlan(*client->server, client->messages))
         return client;
     client->shared = std::make_unique<SharedPlan>(*client->server, client->messages);
     client->store->setPersistence(client->shared.get());

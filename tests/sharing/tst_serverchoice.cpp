@@ -66,7 +66,7 @@ private slots:
 
         const ServerChoice read = readServerChoice(dir.path());
         QCOMPARE(read.problem, QString());
-        QCOMPARE(read.connection, withoutPassword(storedConnection));
+        QCOMPARE(read.connection, withoutSecrets(storedConnection));
         QCOMPARE(read.planName, storedPlan.trimmed());
     }
 

@@ -111,7 +111,7 @@ void TestServerLogin::aPasswordIsAskedForTakenAndKept() {
     RecordingMessages messages;
     QTemporaryDir folder;
     ServerPlanStore server(annasOptions());
-    QVERIFY(openServerPlan(server, folder.path(), false, messages, &asking));
+    QVERIFY(openServerPlan(server, messages, &asking));
     QVERIFY(server.isOnline());
     QVERIFY(server.mayWrite());
     QCOMPARE(asked.size(), 2);
@@ -133,7 +133,7 @@ void TestServerLogin::aPasswordIsAskedForTakenAndKept() {
                                    return std::optional<QString>();
                                }};
     ServerPlanStore next(annasOptions());
-    QVERIFY(openServerPlan(next, folder.path(), false, messages, &again));
+    QVERIFY(openServerPlan(next, messages, &again));
     QVERIFY(next.isOnline());
     QCOMPARE(askedAgain, 0);
 }
@@ -150,7 +150,7 @@ void TestServerLogin::aRefusedKeptPasswordIsForgottenAndNotRetried() {
     RecordingMessages messages;
     QTemporaryDir folder;
     ServerPlanStore server(annasOptions());
-    QVERIFY(!openServerPlan(server, folder.path(), false, messages, &asking));
+    QVERIFY(!openServerPlan(server, messages, &asking));
     QCOMPARE(asked, QStringList{QStringLiteral("Anmeldung abgelehnt: Passwort falsch")});
     QCOMPARE(server.lastFailure(), ServerFailure::PasswordWrong);
     QVERIFY(!server.lastFailureHeals());
@@ -201,7 +201,7 @@ void TestServerLogin::theStateLineGivesTheRealReason() {
     ServerPlanStore server(annasOptions(copyFolder));
     if (!password.isEmpty())
         server.setPassword(password);
-    QVERIFY(openServerPlan(server, folder.path(), false, messages));
+    QVERIFY(openServerPlan(server, messages));
     QVERIFY(!server.isOnline());
     PlanStore store(folder.filePath(QStringLiteral("korvelund")));
     SharedPlan shared(server, messages);
@@ -228,7 +228,7 @@ void TestServerLogin::aRememberedServerThatFailsOpensTheLocalPlan() {
     QTemporaryDir folder;
     RecordingMessages messages;
     ServerPlanStore server(annasOptions()); // no password, no copy
-    QVERIFY(!openServerPlan(server, folder.path(), false, messages));
+    QVERIFY(!openServerPlan(server, messages));
     PlanStore store(folder.path());
     const auto window = windowOn(store, messages);
     showLocalPlanInstead(*window, server, folder.path(), messages);

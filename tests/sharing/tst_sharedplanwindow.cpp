@@ -22,6 +22,7 @@
 #include "rescheduleordercommand.h"
 #include "serverchoice.h"
 #include "serverplanstore.h"
+#include "serverschema.h"
 #include "sharedplan.h"
 #include "sqlhelpers.h"
 #include "testfiles.h"
@@ -155,9 +156,8 @@ class TestSharedPlanWindow : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void aNewPlanStartsWithTheSamples();
-    void importFilesCopiesTheLocalPlan();
-    void importFilesTakesNothingThatIsNoPlan();
     void twoWindowsEditDifferentRowsAndBothSurvive();
+    void anUndoTakesBackOnlyItsOwnStep();
     void aChangeAppearsInTheOtherWindowWithinASecond();
     void aConflictOnTheSameRowIsToldAndNothingIsLost();
     void aDragReachesTheOtherWindowAsOneChange();
@@ -167,8 +167,8 @@ private Q_SLOTS:
     void aRunningOrderIsRefusedOnASharedPlan();
     void theCursorRowChangedElsewhereIsRepainted();
     void aRowChangedElsewhereRepaintsOnlyThatRow();
-    void theChoiceIsRememberedWithoutPassword_data();
-    void theChoiceIsRememberedWithoutPassword();
+    void theChoiceIsRememberedWithoutSecrets_data();
+    void theChoiceIsRememberedWithoutSecrets();
     void offlineStartShowsTheCopyReadOnlyAndReconnects();
     void aViewerSeesThePlanLiveButCannotEdit();
     void theServerDiesMidSessionAndComesBack();
@@ -176,13 +176,15 @@ private Q_SLOTS:
     void fiveStoresRollingAtTheSameMomentRollOnce();
     void aClosureSetInOneWindowShowsInTheOther();
     void ordersKeepTheirNumbersBetweenWindows();
+    void aSetUpHeldElsewhereOpensReadOnlyAndRetries();
+    void aLockedTableDuringAnEditIsToldAndTheEditWaits();
 
 private:
-    std::unique_ptr<Client> startClient(const QString& plan, bool importFiles = false,
-                                        const QByteArray& ordersFile = {});
+    std::unique_ptr<Client> startClient(const QString& plan,
+                                        const QString& database = QStringLiteral("postgres"));
     // As startClient, but the window is not shown yet: its start-up has not run.
-    std::unique_ptr<Client> openClient(const QString& plan, bool importFiles = false,
-                                       const QByteArray& ordersFile = {});
+    std::unique_ptr<Client> openClient(const QString& plan,
+                                       const QString& database = QStringLiteral("postgres"));
     void renameOrder(Client& client, int row, const QString& name);
     ServerOptions serverOptions(const QString& plan) const;
     // Writes a plan whose base date is ten days before `today`, every order
@@ -199,9 +201,9 @@ void TestSharedPlanWindow::initTestCase() {
         QSKIP(qPrintable(whyNot));
 }
 
-std::unique_ptr<Client> TestSharedPlanWindow::startClient(const QString& plan, bool importFiles,
-                                                          const QByteArray& ordersFile) {
-    auto client = openClient(plan, importFiles, ordersFile);
+std::unique_ptr<Client> TestSharedPlanWindow::startClient(const QString& plan,
+                                                          const QString& database) {
+    auto client = openClient(plan, database);
     if (!client->window)
         return client;
     if (!showAndWaitForStartUp(*client->window))
@@ -209,16 +211,11 @@ std::unique_ptr<Client> TestSharedPlanWindow::startClient(const QString& plan, b
     return client;
 }
 
-std::unique_ptr<Client> TestSharedPlanWindow::openClient(const QString& plan, bool importFiles,
-                                                         const QByteArray& ordersFile) {
+std::unique_ptr<Client> TestSharedPlanWindow::openClient(const QString& plan,
+                                                         const QString& database) {
     auto client = std::make_unique<Client>();
-    if (!ordersFile.isEmpty()) {
-        QDir().mkpath(client->folder());
-        if (!writeBytes(ordersFilePath(client->folder()), ordersFile))
-            qWarning("cannot write the orders file");
-    }
     ServerOptions options;
-    options.connection = m_postgres.connection();
+    options.connection = m_postgres.connection(database);
     options.planName = plan;
     options.offlineFolder = client->folder() + QStringLiteral("/kopie");
     options.aliveCheckIntervalMs = 100;
@@ -226,7 +223,7 @@ std::unique_ptr<Client> TestSharedPlanWindow::openClient(const QString& plan, bo
     options.offlineCopyDelayMs = 10;
     client->server = std::make_unique<ServerPlanStore>(options);
     client->store = std::make_unique<PlanStore>(client->folder());
-    if (!openServerPlan(*client->server, client->folder(), importFiles, client->messages))
+    if (!openServerPlan(*client->server, client->messages))
         return client;
     client->shared = std::make_unique<SharedPlan>(*client->server, client->messages);
     client->store->setPersistence(client->shared.get());
@@ -276,44 +273,6 @@ void TestSharedPlanWindow::aNewPlanStartsWithTheSamples() {
     QVERIFY(second->find<QPushButton>("btnNewOrder")->isEnabled());
 }
 
-void TestSharedPlanWindow::importFilesCopiesTheLocalPlan() {
-    PlanTable local;
-    local.setCell(0, 1, "Presse|Deckel");
-    local.setCell(30, 1, "255");
-    local.setCell(0, 2, "Presse|Boden");
-    local.setCell(31, 2, "65280");
-    const QByteArray bytes = ordersFileContent(local);
-    const auto client = startClient(QStringLiteral("Eingelesen"), true, bytes);
-    QVERIFY(client->window);
-    QVERIFY2(client->messages.errors.isEmpty(), qPrintable(client->messages.errors.join(u'\n')));
-    QCOMPARE(groupAndName(client->table(), 1), QByteArray("Presse|Deckel"));
-    QCOMPARE(groupAndName(client->server->table(), 2), QByteArray("Presse|Boden"));
-    QVERIFY(!client->table().cell(0, 3).contains("Schlumpf"));
-
-    // A plan that holds orders already is never overwritten by an import.
-    PlanTable other;
-    other.setCell(0, 1, "Fremd|Plan");
-    const auto again = startClient(QStringLiteral("Eingelesen"), true, ordersFileContent(other));
-    QCOMPARE(again->messages.errors.size(), 1);
-    QVERIFY(again->messages.errors.constFirst().contains(QStringLiteral("enthält schon")));
-    QCOMPARE(groupAndName(again->table(), 1), QByteArray("Presse|Deckel"));
-}
-
-void TestSharedPlanWindow::importFilesTakesNothingThatIsNoPlan() {
-    // A local file that is no plan is not taken as one: nothing is imported,
-    // the user is told, and the server plan starts as a new one.
-    const auto client =
-        startClient(QStringLiteral("Kein Plan"), true, "root:x:0:0:root:/root:/bin/bash\r\n");
-    QVERIFY(client->window);
-    QCOMPARE(client->messages.errors.size(), 1);
-    QVERIFY2(client->messages.errors.constFirst().contains(
-                 QStringLiteral("ist kein Plan von Korvelund")),
-             qPrintable(client->messages.errors.constFirst()));
-    for (int row = 1; row < client->server->table().rowCount(); ++row)
-        QVERIFY(!client->server->table().cell(0, row).startsWith("root"));
-    QVERIFY(client->table().cell(0, 1).contains("Schlumpf"));
-}
-
 void TestSharedPlanWindow::twoWindowsEditDifferentRowsAndBothSurvive() {
     const auto a = startClient(QStringLiteral("Zwei"));
     const auto b = startClient(QStringLiteral("Zwei"));
@@ -328,6 +287,25 @@ void TestSharedPlanWindow::twoWindowsEditDifferentRowsAndBothSurvive() {
     QVERIFY(a->server->table().cell(0, 2).contains("|Von B"));
     QVERIFY(a->messages.errors.isEmpty());
     QVERIFY(b->messages.errors.isEmpty());
+}
+
+// A's undo takes back A's change, not B's change to another row made since.
+void TestSharedPlanWindow::anUndoTakesBackOnlyItsOwnStep() {
+    const auto a = startClient(QStringLiteral("Undo"));
+    const auto b = startClient(QStringLiteral("Undo"));
+    const QByteArray first = a->table().cell(0, 1);
+    renameOrder(*a, 1, QStringLiteral("Von A"));
+    QTRY_VERIFY_WITH_TIMEOUT(b->table().cell(0, 1).contains("|Von A"), 2000);
+    renameOrderAtOnce(*b, 2, QStringLiteral("Von B"));
+    QTRY_VERIFY_WITH_TIMEOUT(a->table().cell(0, 2).contains("|Von B"), 2000);
+    a->find<QAction>("actUndo")->trigger();
+    QCOMPARE(a->table().cell(0, 1), first);
+    QVERIFY(a->table().cell(0, 2).contains("|Von B"));
+    QCOMPARE(a->server->table().cell(0, 1), first);
+    QVERIFY(a->server->table().cell(0, 2).contains("|Von B"));
+    QTRY_VERIFY_WITH_TIMEOUT(b->table().cell(0, 1) == first, 2000);
+    QVERIFY(b->table().cell(0, 2).contains("|Von B"));
+    QVERIFY2(a->messages.errors.isEmpty(), qPrintable(a->messages.errors.join(u'\n')));
 }
 
 void TestSharedPlanWindow::aChangeAppearsInTheOtherWindowWithinASecond() {
@@ -636,7 +614,7 @@ void TestSharedPlanWindow::aRunningOrderIsRefusedOnASharedPlan() {
     QCOMPARE(a->store->baseDate(), a->server->baseDate());
 }
 
-void TestSharedPlanWindow::theChoiceIsRememberedWithoutPassword_data() {
+void TestSharedPlanWindow::theChoiceIsRememberedWithoutSecrets_data() {
     QTest::addColumn<QString>("given");
     QTest::addColumn<QString>("stored");
     QTest::newRow("plain") << "host=server dbname=korvelund user=werkstatt"
@@ -651,9 +629,18 @@ void TestSharedPlanWindow::theChoiceIsRememberedWithoutPassword_data() {
                                    << "host=server user=werkstatt";
     QTest::newRow("uri") << "postgresql://werkstatt:geheim7@server:5433/korvelund"
                          << "user=werkstatt host=server port=5433 dbname=korvelund";
+    QTest::newRow("uri in capitals") << "POSTGRESQL://werkstatt:geheim7@server/korvelund"
+                                     << "user=werkstatt host=server dbname=korvelund";
+    QTest::newRow("sslpassword") << "host=server sslpassword=geheim7 sslkey=/a.key"
+                                 << "host=server sslkey=/a.key";
+    QTest::newRow("sslpassword, other spelling") << "host=server SSLPassword='ge heim'"
+                                                 << "host=server";
+    QTest::newRow("uri, sslpassword parameter")
+        << "postgres://werkstatt@server/korvelund?sslpassword=geheim7&sslmode=require"
+        << "user=werkstatt host=server dbname=korvelund sslmode=require";
 }
 
-void TestSharedPlanWindow::theChoiceIsRememberedWithoutPassword() {
+void TestSharedPlanWindow::theChoiceIsRememberedWithoutSecrets() {
     QFETCH(QString, given);
     QFETCH(QString, stored);
     QTemporaryDir dir;
@@ -692,7 +679,7 @@ void TestSharedPlanWindow::aViewerSeesThePlanLiveButCannotEdit() {
     viewer->server = std::make_unique<ServerPlanStore>(options);
     viewer->server->setPassword(QStringLiteral("geheim"));
     viewer->store = std::make_unique<PlanStore>(viewer->folder());
-    QVERIFY2(openServerPlan(*viewer->server, viewer->folder(), false, viewer->messages),
+    QVERIFY2(openServerPlan(*viewer->server, viewer->messages),
              qPrintable(viewer->messages.errors.join(u'\n')));
     viewer->shared = std::make_unique<SharedPlan>(*viewer->server, viewer->messages);
     viewer->store->setPersistence(viewer->shared.get());
@@ -737,7 +724,7 @@ void TestSharedPlanWindow::offlineStartShowsTheCopyReadOnlyAndReconnects() {
     options.reconnectIntervalMs = 200;
     client->server = std::make_unique<ServerPlanStore>(options);
     client->store = std::make_unique<PlanStore>(client->folder());
-    QVERIFY2(openServerPlan(*client->server, client->folder(), false, client->messages),
+    QVERIFY2(openServerPlan(*client->server, client->messages),
              qPrintable(client->messages.errors.join(u'\n')));
     client->shared = std::make_unique<SharedPlan>(*client->server, client->messages);
     client->store->setPersistence(client->shared.get());
@@ -921,7 +908,7 @@ void TestSharedPlanWindow::fiveStoresRollingAtTheSameMomentRollOnce() {
             QTemporaryDir dir;
             RecordingMessages messages;
             ServerPlanStore server(options);
-            seen[i].opened = openServerPlan(server, dir.path(), false, messages);
+            seen[i].opened = openServerPlan(server, messages);
             SharedPlan shared(server, messages);
             PlanStore store(dir.path());
             store.setPersistence(&shared);
@@ -1086,6 +1073,112 @@ void TestSharedPlanWindow::ordersKeepTheirNumbersBetweenWindows() {
     QCOMPARE(a->table().orderId(7), next);
     QTRY_COMPARE_WITH_TIMEOUT(c->table(), a->table(), 2000);
     QCOMPARE(c->store->document().nextOrderId(), next + 1);
+}
+
+// Another login holds the lock of setting up the database (any login may
+// take it) while the database still needs setting up: the window opens
+// within the lock's bound, read-only, says why in its state line, and opens
+// the plan for editing by itself once the lock is gone, seeded and rolled
+// as a start would have.
+void TestSharedPlanWindow::aSetUpHeldElsewhereOpensReadOnlyAndRetries() {
+    const QString database = QStringLiteral("einrichten");
+    QVERIFY(m_postgres.createDatabase(database));
+    // A login with no right in the plan's database but to connect.
+    {
+        QSqlDatabase admin =
+            QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("admin"));
+        admin.setConnectOptions(m_postgres.connection());
+        QVERIFY(admin.open());
+        QVERIFY(QSqlQuery(admin).exec(
+            QStringLiteral("CREATE ROLE zaungast LOGIN PASSWORD 'nur schauen'")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("admin"));
+    const QString name = QStringLiteral("lock-holder");
+    {
+        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        holder.setConnectOptions(m_postgres.connection(database, QStringLiteral("zaungast")));
+        holder.setPassword(QStringLiteral("nur schauen"));
+        QVERIFY2(holder.open(), qPrintable(holder.lastError().text()));
+        QVERIFY(QSqlQuery(holder).exec(
+            QStringLiteral("SELECT pg_advisory_lock(%1)").arg(ServerSchema::MigrationLockKey)));
+
+        QElapsedTimer clock;
+        clock.start();
+        const auto client = startClient(QStringLiteral("Plan"), database);
+        QVERIFY(client->window);
+        qInfo("the window opened after %lld ms", clock.elapsed());
+        QVERIFY(clock.elapsed() < 6000);
+        QVERIFY(!client->server->isOnline());
+        QVERIFY(!client->find<QPushButton>("btnNewOrder")->isEnabled());
+        QVERIFY2(client->stateLine().startsWith(
+                     QStringLiteral("Die Datenbank wird gerade von einem anderen PC "
+                                    "eingerichtet.")),
+                 qPrintable(client->stateLine()));
+        QVERIFY(client->window->windowTitle().contains(QStringLiteral("nur lesen")));
+        QVERIFY2(client->messages.isEmpty(), qPrintable(client->messages.errors.join(u'\n')));
+        // Still held: it stays so, and the window answers meanwhile.
+        QTest::qWait(700);
+        QVERIFY(!client->server->isOnline());
+
+        QVERIFY(QSqlQuery(holder).exec(
+            QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(ServerSchema::MigrationLockKey)));
+        QTRY_VERIFY_WITH_TIMEOUT(client->server->isOnline(), 5000);
+        QTRY_VERIFY(client->find<QPushButton>("btnNewOrder")->isEnabled());
+        QVERIFY(!client->stateLine().contains(QStringLiteral("eingerichtet")));
+        QVERIFY(client->server->mayWrite());
+        // What the start could not do on the server is done now: the new
+        // plan gets the samples and stands on today, in both.
+        QTRY_VERIFY(client->table().cell(0, 1).contains("Schlumpf"));
+        QCOMPARE(client->server->table().rowCells(1), client->table().rowCells(1));
+        const QDate today = client->store->timeline().today();
+        QVERIFY(client->server->baseDate() < today);
+        QVERIFY(client->server->baseDate().daysTo(today) < client->table().colCount() - 1);
+        QCOMPARE(client->store->baseDate(), client->server->baseDate());
+        renameOrderAtOnce(*client, 1, QStringLiteral("Endlich"));
+        QVERIFY(client->server->table().cell(0, 1).contains("|Endlich"));
+        QVERIFY(client->messages.errors.isEmpty());
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+// A table locked by another session (a psql left open in a transaction)
+// while a window edits: the edit gives up within the server's bound instead
+// of freezing the window, the state line (no box) says it was not saved, and
+// the edit waits under "Wiederholen" until the lock is gone.
+void TestSharedPlanWindow::aLockedTableDuringAnEditIsToldAndTheEditWaits() {
+    const auto a = startClient(QStringLiteral("Gesperrt"));
+    const auto b = startClient(QStringLiteral("Gesperrt"));
+    QVERIFY(a->window && b->window);
+    const QString name = QStringLiteral("table-locker");
+    {
+        QSqlDatabase locker = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        locker.setConnectOptions(m_postgres.connection());
+        QVERIFY(locker.open());
+        QVERIFY(locker.transaction());
+        QVERIFY(QSqlQuery(locker).exec(QStringLiteral("LOCK TABLE korvelund.plan_rows")));
+
+        QElapsedTimer clock;
+        clock.start();
+        renameOrderAtOnce(*a, 2, QStringLiteral("Gesperrt geändert"));
+        qInfo("the edit came back after %lld ms", clock.elapsed());
+        QVERIFY(clock.elapsed() < 6000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            a->stateLine().contains(
+                QStringLiteral("Der Server ist beschäftigt; die Änderung wurde nicht gespeichert")),
+            3000);
+        QVERIFY2(a->messages.errors.isEmpty(), qPrintable(a->messages.errors.join(u'\n')));
+        QTRY_VERIFY(!a->table().cell(0, 2).contains("|Gesperrt geändert"));
+        QAction* redo = a->find<QAction>("actRedo");
+        QVERIFY(redo->isEnabled());
+        QVERIFY(a->server->isOnline());
+
+        QVERIFY(locker.rollback());
+        redo->trigger();
+        QVERIFY(a->server->table().cell(0, 2).contains("|Gesperrt geändert"));
+        QTRY_VERIFY_WITH_TIMEOUT(b->table().cell(0, 2).contains("|Gesperrt geändert"), 3000);
+        QVERIFY(a->messages.errors.isEmpty());
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 QTEST_MAIN(TestSharedPlanWindow)

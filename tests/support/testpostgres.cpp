@@ -125,11 +125,14 @@ bool TestPostgres::start(QString* whyNot, const Settings& settings) {
 bool TestPostgres::configure(const Settings& settings, QString* whyNot) {
     const QString data = m_dir->filePath(QStringLiteral("data"));
     QByteArray hba = "local all postgres trust\n"
+                     "local replication postgres trust\n"
                      "local all all scram-sha-256\n";
     QByteArray conf = "log_line_prefix = '%u: '\n"
                       "log_statement = 'mod'\n"
                       "lc_messages = 'C'\n"
                       "password_encryption = 'scram-sha-256'\n";
+    if (settings.logEveryStatement)
+        conf += "log_statement = 'all'\n";
     if (settings.tcp) {
         m_tcpPort = freePort();
         conf += "listen_addresses = '127.0.0.1'\n";
@@ -181,6 +184,47 @@ bool TestPostgres::startServer() {
                      QStringLiteral("-l"), m_dir->filePath(QStringLiteral("server.log")),
                      QStringLiteral("-w"), QStringLiteral("-o"), options, QStringLiteral("start")});
     return m_running;
+}
+
+bool TestPostgres::startStandby(const TestPostgres& primary, QString* whyNot) {
+    m_binDir = primary.m_binDir;
+    m_asPostgresUser = primary.m_asPostgresUser;
+    m_dir = std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/korvpg-XXXXXX"));
+    if (!m_dir->isValid()) {
+        *whyNot = QStringLiteral("no temporary folder");
+        return false;
+    }
+    if (m_asPostgresUser) {
+        const passwd* user = getpwnam("postgres");
+        if (!user ||
+            chown(QFile::encodeName(m_dir->path()).constData(), user->pw_uid, user->pw_gid) != 0) {
+            *whyNot = QStringLiteral("cannot hand the temporary folder to 'postgres'");
+            return false;
+        }
+    }
+    QString output;
+    // -R: the copy starts as a standby that streams from the primary.
+    if (!run(QStringLiteral("pg_basebackup"),
+             {QStringLiteral("-D"), m_dir->filePath(QStringLiteral("data")), QStringLiteral("-h"),
+              primary.folder(), QStringLiteral("-p"), QString::number(primary.socketPort()),
+              QStringLiteral("-U"), QStringLiteral("postgres"), QStringLiteral("-R"),
+              QStringLiteral("-X"), QStringLiteral("stream"), QStringLiteral("-c"),
+              QStringLiteral("fast"), QStringLiteral("--no-sync")},
+             &output)) {
+        *whyNot = QStringLiteral("pg_basebackup failed: ") + output;
+        return false;
+    }
+    if (!startServer()) {
+        *whyNot = QStringLiteral("the standby did not start: ") + serverLog();
+        return false;
+    }
+    return true;
+}
+
+bool TestPostgres::promote() {
+    return run(QStringLiteral("pg_ctl"),
+               {QStringLiteral("-D"), m_dir->filePath(QStringLiteral("data")), QStringLiteral("-w"),
+                QStringLiteral("promote")});
 }
 
 bool TestPostgres::kill() {

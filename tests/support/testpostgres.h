@@ -13,13 +13,17 @@ namespace korvelund::test {
 //
 // The user "postgres" logs in without a password; every other role needs its
 // password (scram-sha-256). The server's log names the user of each line and
-// every statement that changes data.
+// every statement that changes data (with Settings::logEveryStatement, every
+// statement at all).
 class TestPostgres {
 public:
     struct Settings {
         bool tcp = false;    // also listen on 127.0.0.1, on a free port
         QString sslCertFile; // with both: TCP only with SSL (hostssl lines)
         QString sslKeyFile;
+        // Every statement into the log (what only reads too): for tests that
+        // read the log for what a login sent. It slows every statement.
+        bool logEveryStatement = false;
     };
 
     TestPostgres() = default;
@@ -31,6 +35,10 @@ public:
     // installed or does not start.
     bool start(QString* whyNot, const Settings& settings);
     bool start(QString* whyNot) { return start(whyNot, Settings{}); }
+    // A hot standby of `primary` (pg_basebackup, streaming its changes),
+    // started in a folder of its own. Promoted, it takes the primary's place.
+    bool startStandby(const TestPostgres& primary, QString* whyNot);
+    bool promote();
     // As a crash would: no shutdown, the clients' connections just break.
     bool kill();
     // Starts the cluster again after kill().
