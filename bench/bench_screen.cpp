@@ -12,14 +12,18 @@
 //   KORVELUND_BENCH_SCREEN    the screen, default 1920x1080
 //   KORVELUND_BENCH_ROUNDS    rounds per benchmark, default 21
 //   KORVELUND_BENCH_SETTLE_MS how long without a CPU tick counts as quiet, default 100
+//   KORVELUND_BENCH_WATCHERS  watching programs of ManyWatchers, default 100
 //   KORVELUND_BENCH_CALLGRIND rounds of the start-ups' instruction counts
 //                             (StartUpInstructions/...), none unless set
 #include "callgrindcount.h"
 #include "programsession.h"
 #include "roundsummary.h"
+#include "testfiles.h"
 #include "testpostgres.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QImageReader>
 #include <QLocale>
 #include <QProcess>
@@ -153,8 +157,9 @@ const QHash<QString, QRect>& floorLayout() {
 class SharedPair {
 public:
     // False (and `whyNot` set) without PostgreSQL.
-    bool start(int cellWidth, QString& whyNot) {
-        if (!m_server.start(&whyNot))
+    bool start(int cellWidth, QString& whyNot,
+               const test::TestPostgres::Settings& serverSettings = {}) {
+        if (!m_server.start(&whyNot, serverSettings))
             return false;
         const QStringList shared{QStringLiteral("--server"), m_server.connection(),
                                  QStringLiteral("--plan"), QStringLiteral("Messung")};
@@ -214,6 +219,9 @@ public:
                       (both[0]->cpuNanoseconds() - quietCpu) / 1e6);
     }
 
+    QString connection() const { return m_server.connection(); }
+    qint64 serverCpuNanoseconds() const { return m_server.cpuNanoseconds(); }
+
     int cellWidth = 0;
     int rounds = 0;
     bool watcherMoved = false;
@@ -222,6 +230,97 @@ public:
 
 private:
     test::TestPostgres m_server;
+};
+
+// The program watching a shared plan as another PC's user would have it open:
+// started on Qt's offscreen platform (a 1920 x 1080 screen of its own, so
+// that a hundred of them need no hundred X servers), each over a
+// configuration folder of its own.
+class Watcher {
+public:
+    Watcher(const QString& connection, const QString& screenFile) {
+        QDir(m_home.path()).mkpath(QStringLiteral("runtime"));
+        QFile::setPermissions(m_home.filePath(QStringLiteral("runtime")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                  QFileDevice::ExeOwner);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const QString& name : environment.keys()) {
+            if (name.startsWith(QLatin1String("KORVELUND_")) ||
+                name.startsWith(QLatin1String("QT_")) || name == QLatin1String("DISPLAY"))
+                environment.remove(name);
+        }
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                           QStringLiteral("offscreen:configfile=") + screenFile);
+        environment.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.path());
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"),
+                           m_home.filePath(QStringLiteral("runtime")));
+        m_process = std::make_unique<WatchedProcess>(
+            QStringLiteral(KORVELUND_PROGRAM),
+            QStringList{QStringLiteral("--server"), connection, QStringLiteral("--plan"),
+                        QStringLiteral("Messung")},
+            environment, m_home.filePath(QStringLiteral("output.log")));
+    }
+    const WatchedProcess& process() const { return *m_process; }
+
+private:
+    QTemporaryDir m_home;
+    std::unique_ptr<WatchedProcess> m_process;
+};
+
+// The editor and a first watcher (the programs of SharedPair, each on an X
+// server of its own) and many more watchers on one server plan, with the
+// server's CPU time at hand.
+class ManyWatchers {
+public:
+    bool start(int cellWidth, int watchers, QString& whyNot) {
+        test::TestPostgres::Settings serverSettings;
+        serverSettings.maxConnections = watchers + 40;
+        if (!pair.start(cellWidth, whyNot, serverSettings))
+            return false;
+        if (!test::writeBytes(m_screen.filePath(QStringLiteral("screen.json")),
+                              R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1920,
+                    "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})"))
+            qFatal("cannot write the screen file");
+        // Started ten at a time, each batch quiet before the next.
+        for (int first = 1; first < watchers; first += 10) {
+            const int batch = std::min(10, watchers - first);
+            for (int i = 0; i < batch; ++i)
+                m_watchers.push_back(std::make_unique<Watcher>(
+                    pair.connection(), m_screen.filePath(QStringLiteral("screen.json"))));
+            settleWatchers(int(m_watchers.size()) - batch, int(m_watchers.size()), true);
+        }
+        // Every offline copy written, nothing left to do.
+        std::this_thread::sleep_for(1500ms);
+        settleWatchers(0, int(m_watchers.size()), false);
+        return true;
+    }
+    // Waits until the offscreen watchers first..last-1 are quiet.
+    void settleWatchers(int first, int last, bool mustWake) {
+        for (int i = first; i < last; ++i) {
+            const WatchedProcess& process = m_watchers[size_t(i)]->process();
+            const auto now = WatchedProcess::Clock::now();
+            const auto quiet = process.waitQuiet(mustWake ? 0 : process.cpuNanoseconds(), now,
+                                                 settings().settle, now + 60s, mustWake);
+            if (!quiet.reached)
+                qFatal("a watcher did not come to rest");
+        }
+        pair.watcher->session().program().settle();
+    }
+    // Every watcher, then the editor.
+    std::vector<const WatchedProcess*> processes() const {
+        std::vector<const WatchedProcess*> all{&pair.watcher->session().program().process()};
+        for (const auto& watcher : m_watchers)
+            all.push_back(&watcher->process());
+        all.push_back(&pair.editor->session().program().process());
+        return all;
+    }
+
+    SharedPair pair;
+
+private:
+    QTemporaryDir m_screen;
+    std::vector<std::unique_ptr<Watcher>> m_watchers;
 };
 
 // The sessions a benchmark needs, kept while the next one needs them too.
@@ -263,8 +362,25 @@ public:
         }
         return m_shared.get();
     }
+    // The editor and `watchers` watching programs on a shared plan at that day
+    // width, kept over the rounds (they take a minute to start); null (the
+    // benchmark skipped, with the reason) without PostgreSQL.
+    ManyWatchers* manyWatchers(benchmark::State& state, int cellWidth, int watchers) {
+        if (!m_many || m_many->pair.cellWidth != cellWidth) {
+            clear();
+            auto many = std::make_unique<ManyWatchers>();
+            QString whyNot;
+            if (!many->start(cellWidth, watchers, whyNot)) {
+                state.SkipWithError(qPrintable(QStringLiteral("no PostgreSQL: ") + whyNot));
+                return nullptr;
+            }
+            m_many = std::move(many);
+        }
+        return m_many.get();
+    }
     // Ends every program session but these.
     void keepOnly(std::initializer_list<Key> keys) {
+        m_many.reset();
         m_shared.reset();
         for (auto it = m_programs.begin(); it != m_programs.end();) {
             if (std::find(keys.begin(), keys.end(), it->first) == keys.end())
@@ -274,6 +390,7 @@ public:
         }
     }
     void clear() {
+        m_many.reset();
         m_shared.reset();
         m_programs.clear();
         m_floor.reset();
@@ -285,6 +402,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_floorConfig;
     std::unique_ptr<ScreenSession> m_floor;
     std::unique_ptr<SharedPair> m_shared;
+    std::unique_ptr<ManyWatchers> m_many;
 };
 
 Sessions& sessions() {
@@ -630,6 +748,71 @@ void remoteRowChange(benchmark::State& state, int cellWidth) {
     }
 }
 
+// A new name applied by Tab in the editor; every watcher's CPU until it has
+// followed and is quiet, the wall time until the slowest of them is (from
+// the Tab), and the server's CPU over the same span.
+void manyWatchers(benchmark::State& state, int cellWidth) {
+    const int asked = qEnvironmentVariableIntValue("KORVELUND_BENCH_WATCHERS");
+    ManyWatchers* many = sessions().manyWatchers(state, cellWidth, asked > 0 ? asked : 100);
+    if (!many)
+        return;
+    SharedPair& pair = many->pair;
+    const std::vector<const WatchedProcess*> all = many->processes();
+    const size_t watchers = all.size() - 1;
+    const QString name = benchmarkName();
+    // Every watcher of every round is one sample of these; the tail matters.
+    summary().showTail(QStringLiteral("watcher CPU ms"));
+    summary().showTail(QStringLiteral("watcher wall ms"));
+    summary().showTail(QStringLiteral("slowest wall ms"));
+    for (auto _ : state) {
+        const QString text =
+            pair.rounds++ % 2 ? QStringLiteral("Rahmen") : QStringLiteral("Deckel");
+        pair.editor->session().typeInto(QStringLiteral("edtOrderName"), text);
+        std::vector<qint64> startCpu;
+        for (const WatchedProcess* process : all)
+            startCpu.push_back(process->cpuNanoseconds());
+        const qint64 serverStart = pair.serverCpuNanoseconds();
+        const auto start = WatchedProcess::Clock::now();
+        pair.editor->session().input().key("Tab");
+        const auto quiet =
+            WatchedProcess::waitAllQuiet(all, startCpu, start, settings().settle, start + 20s);
+        const double serverMs = (pair.serverCpuNanoseconds() - serverStart) / 1e6;
+        const auto since = [start](WatchedProcess::Clock::time_point at) {
+            return std::chrono::duration<double, std::milli>(at - start).count();
+        };
+        double roundSlowest = 0;
+        double roundCpu = 0;
+        int unfinished = 0;
+        for (size_t i = 0; i < watchers; ++i) {
+            unfinished += quiet[i].reached ? 0 : 1;
+            const double cpu = quiet[i].cpuNanoseconds / 1e6;
+            const double wall = since(quiet[i].lastActive);
+            roundCpu += cpu;
+            roundSlowest = std::max(roundSlowest, wall);
+            summary().add(name, QStringLiteral("watcher CPU ms"), cpu);
+            summary().add(name, QStringLiteral("watcher wall ms"), wall);
+            summary().add(name, QStringLiteral("watcher woke ms"), since(quiet[i].firstActive));
+        }
+        state.SetIterationTime(roundCpu / double(watchers) / 1000);
+        state.counters["slowest_wall_ms"] = roundSlowest;
+        state.counters["server_ms"] = serverMs;
+        state.counters["unfinished"] = unfinished;
+        summary().add(name, QStringLiteral("slowest wall ms"), roundSlowest);
+        summary().add(name, QStringLiteral("server CPU ms"), serverMs);
+        summary().add(name, QStringLiteral("editor CPU ms"), quiet[watchers].cpuNanoseconds / 1e6);
+        double load = 0;
+        if (getloadavg(&load, 1) == 1)
+            summary().add(name, QStringLiteral("load"), load);
+        if (unfinished > 0)
+            std::fprintf(stderr, "%s: %d watchers did not come to rest\n", qPrintable(name),
+                         unfinished);
+        // The offline copies are written a second after a change.
+        std::this_thread::sleep_for(1200ms);
+        many->settleWatchers(0, int(watchers) - 1, false);
+        pair.editor->session().program().settle();
+    }
+}
+
 // --- Registration ----------------------------------------------------------------
 
 template <typename Function>
@@ -705,6 +888,10 @@ void registerAll() {
             [width](benchmark::State& s) { remoteRowChange(s, width); });
         add(QStringLiteral("RemoteSort") + px,
             [width](benchmark::State& s) { remoteSort(s, width); });
+    }
+    for (const int width : widths) {
+        add(QStringLiteral("ManyWatchers/%1px").arg(width),
+            [width](benchmark::State& s) { manyWatchers(s, width); });
     }
     // Only when asked for (KORVELUND_BENCH_CALLGRIND rounds): a count takes
     // half a minute.
