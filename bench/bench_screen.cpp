@@ -15,6 +15,8 @@
 //   KORVELUND_BENCH_WATCHERS  watching programs of ManyWatchers, default 100
 //   KORVELUND_BENCH_CALLGRIND rounds of the start-ups' instruction counts
 //                             (StartUpInstructions/...), none unless set
+//   KORVELUND_BENCH_CALLGRIND_KEEP a folder to keep those counts in, for
+//                             callgrind_annotate
 #include "callgrindcount.h"
 #include "programsession.h"
 #include "roundsummary.h"

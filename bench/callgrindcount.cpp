@@ -1,6 +1,8 @@
 #include "callgrindcount.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -23,7 +25,14 @@ double callgrindInstructions(XvfbDisplay& display, ScreenProgram::Launch launch)
     ScreenProgram program(display, launch, std::chrono::milliseconds(100));
     const pid_t pid = program.process().pid();
     program.waitForExit(std::chrono::seconds(600));
-    QFile file(counts.filePath(QStringLiteral("callgrind.%1").arg(pid)));
+    const QString countsFile = counts.filePath(QStringLiteral("callgrind.%1").arg(pid));
+    // Kept for callgrind_annotate when asked for.
+    if (const QString keep = qEnvironmentVariable("KORVELUND_BENCH_CALLGRIND_KEEP");
+        !keep.isEmpty())
+        QFile::copy(countsFile,
+                    QDir(keep).filePath(QFileInfo(launch.arguments.value(2)).fileName() +
+                                        QStringLiteral(".%1").arg(pid)));
+    QFile file(countsFile);
     if (!file.open(QIODevice::ReadOnly))
         qFatal("callgrind wrote no counts for %s", qPrintable(launch.arguments.value(2)));
     while (!file.atEnd()) {
