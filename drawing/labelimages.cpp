@@ -9,6 +9,8 @@
 #include <QPaintEngine>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace korvelund {
 
 namespace {
@@ -41,6 +43,11 @@ bool drawsPixelsUnscaled(const QPainter& painter) {
 size_t qHash(const LabelImages::Key& key, size_t seed) {
     return qHashMulti(seed, key.shown, key.clashDays, key.size.width(), key.size.height(),
                       key.today);
+}
+
+qsizetype LabelImages::keptImages() const {
+    return std::count_if(m_images.cbegin(), m_images.cend(),
+                         [](const QImage& image) { return !image.isNull(); });
 }
 
 void LabelImages::paint(QPainter& painter, const PlanTable& table,
@@ -83,8 +90,16 @@ void LabelImages::paint(QPainter& painter, const PlanTable& table,
                 settings.baseDate == settings.today;
     auto found = m_images.constFind(key);
     if (found == m_images.constEnd()) {
+        // A cell painted once (most of them at a start) is drawn directly: an
+        // image pays off from its second paint on, and 49 of them hold over a
+        // megabyte.
         if (m_images.size() >= MaxImages)
             m_images.clear();
+        m_images.insert(key, QImage());
+        paintDirectly(painter, cell.topLeft());
+        return;
+    }
+    if (found->isNull()) {
         const qreal ratio = signature.ratio;
         QImage image(cell.size() * ratio, imageFormat(painter));
         image.setDevicePixelRatio(ratio);
