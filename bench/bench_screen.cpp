@@ -645,6 +645,26 @@ void startUpLongLabels(benchmark::State& state, int labelBytes) {
     }
 }
 
+// The instructions of a start with long labels beside one with real-length
+// labels (callgrind), one of each per round.
+void startUpInstructionsLongLabels(benchmark::State& state, int labelBytes) {
+    sessions().clear();
+    PlanFolder longLabels(8, labelBytes);
+    PlanFolder shortLabels(8);
+    for (auto _ : state) {
+        const double ours =
+            callgrindInstructions(startUpDisplays().ours, programLaunch(longLabels)) / 1e6;
+        const double beside =
+            callgrindInstructions(startUpDisplays().floor, programLaunch(shortLabels)) / 1e6;
+        state.SetIterationTime(ours / 1000);
+        state.counters["instructions_M"] = ours;
+        state.counters["short_instructions_M"] = beside;
+        summary().add(benchmarkName(), QStringLiteral("instructions M"), ours);
+        summary().add(benchmarkName(), QStringLiteral("short instructions M"), beside);
+        addRatio(state, QStringLiteral("instructions ratio"), ours, beside);
+    }
+}
+
 // A sort click with long labels beside the same click with real-length labels.
 void sortClickLongLabels(benchmark::State& state, int labelBytes) {
     sessions().keepOnly({{8, 0}, {8, labelBytes}});
@@ -908,6 +928,12 @@ void registerAll() {
                 name, [plan, width](benchmark::State& s) { startUpInstructions(s, plan, width); },
                 settings().instructionRounds);
         }
+    }
+    for (const int labelBytes : LongLabelBytes) {
+        add(
+            QStringLiteral("StartUpInstructions/%1KBLabels/8px").arg(labelBytes / 1024),
+            [labelBytes](benchmark::State& s) { startUpInstructionsLongLabels(s, labelBytes); },
+            settings().instructionRounds);
     }
 }
 
