@@ -34,7 +34,17 @@ cmake --build build/fuzz --parallel "$(nproc)"
 for target in ordersreader settingsreader labelcut dayinfo calendarreader ordercsvreader \
     ordercalendarreader startup; do
     found=$(mktemp -d)
-    build/fuzz/tests/fuzz/fuzz_$target -max_total_time="${FUZZ_SECONDS:-30}" -max_len=65536 \
-        -print_final_stats=1 "$found" tests/fuzz/corpus/$target 2>&1 | tail -n 3
-    rm -rf "$found"
+    log=$(mktemp)
+    if ! build/fuzz/tests/fuzz/fuzz_$target -max_total_time="${FUZZ_SECONDS:-30}" -max_len=65536 \
+        -print_final_stats=1 -artifact_prefix="$found/" "$found" tests/fuzz/corpus/$target \
+        >"$log" 2>&1; then
+        # What it found, whole, and the input that found it, to be replayed.
+        grep -v -E '^#[0-9]+' "$log" | tail -n 80 >&2
+        for input in "$found"/crash-* "$found"/leak-* "$found"/oom-* "$found"/timeout-*; do
+            [ -f "$input" ] && { echo "fuzz_$target: $(basename "$input") (base64):" >&2; base64 "$input" >&2; }
+        done
+        exit 1
+    fi
+    tail -n 3 "$log"
+    rm -rf "$found" "$log"
 done

@@ -3,11 +3,13 @@
 #include "dialogfolders.h"
 #include "exporterror.h"
 #include "exportpicture.h"
+#include "perioddialog.h"
 #include "planexport.h"
 #include "planpersistence.h"
 #include "planprinting.h"
 #include "planstore.h"
 #include "usermessages.h"
+#include "workcalendar.h"
 
 #include <QAction>
 #include <QDir>
@@ -35,11 +37,24 @@ QString askForFile(QWidget& window, const PlanStore& store, const QString& capti
     return path;
 }
 
+// What the window's pictures show besides the orders.
+ExportOptions pictureOptions(const PlanStore& store, const WorkCalendar* calendar) {
+    ExportOptions options;
+    options.caption = exportCaption(store, QDateTime::currentDateTime());
+    options.calendar = calendar;
+    options.attributes = &store.document().allAttributes();
+    return options;
+}
+
 void exportPdf(QWidget& window, const PlanStore& store, UserMessages& messages,
-               const WorkCalendar* calendar) {
+               const WorkCalendar* calendar, const ShownDays& shownDays) {
     const QString path = askForFile(window, store, QStringLiteral("Plan als PDF exportieren"),
                                     QStringLiteral("pdf"), QStringLiteral("PDF-Dateien (*.pdf)"));
     if (path.isEmpty())
+        return;
+    ExportOptions options = pictureOptions(store, calendar);
+    if (!askPeriod(window, store, QStringLiteral("Zeitraum des PDF"), shownDays, &options.from,
+                   &options.to))
         return;
     bool ok = false;
     const QStringList papers{QStringLiteral("A4 quer"), QStringLiteral("A3 quer")};
@@ -48,11 +63,7 @@ void exportPdf(QWidget& window, const PlanStore& store, UserMessages& messages,
                               QStringLiteral("Papierformat:"), papers, 0, false, &ok);
     if (!ok)
         return;
-    ExportOptions options;
     options.paper = paper == papers.at(1) ? PaperSize::A3 : PaperSize::A4;
-    options.caption = exportCaption(store, QDateTime::currentDateTime());
-    options.calendar = calendar;
-    options.attributes = &store.document().allAttributes();
     try {
         exportPlan(path, store.table(), store.baseDate(), options);
     } catch (const PlanError& error) {
@@ -61,23 +72,24 @@ void exportPdf(QWidget& window, const PlanStore& store, UserMessages& messages,
 }
 
 void exportPng(QWidget& window, const PlanStore& store, UserMessages& messages,
-               const WorkCalendar* calendar) {
+               const WorkCalendar* calendar, const ShownDays& shownDays) {
     const QString path = askForFile(window, store, QStringLiteral("Plan als PNG exportieren"),
                                     QStringLiteral("png"), QStringLiteral("PNG-Bilder (*.png)"));
     if (path.isEmpty())
         return;
     try {
-        ExportOptions options;
-        options.caption = exportCaption(store, QDateTime::currentDateTime());
-        options.calendar = calendar;
-        options.attributes = &store.document().allAttributes();
+        ExportOptions options = pictureOptions(store, calendar);
+        if (!askPeriod(window, store, QStringLiteral("Zeitraum des Bildes"), shownDays,
+                       &options.from, &options.to))
+            return;
         // The picture shows the days as wide as the window does.
         options.dayWidth = store.cellWidth();
-        ExportPicture picture(
-            store.table(), store.baseDate(),
-            exportExtent(store.table(), store.baseDate(), options.caption.exportedAt.date()),
-            options.caption);
-        picture.setWorkCalendar(calendar);
+        ExportPicture picture(store.table(), store.baseDate(),
+                              exportExtent(store.table(), store.baseDate(),
+                                           options.caption.exportedAt.date(), options.from,
+                                           options.to),
+                              options.caption);
+        decoratePicture(picture, store.table(), store.baseDate(), options);
         bool ok = false;
         options.imageWidth = QInputDialog::getInt(
             &window, QStringLiteral("Bildbreite"), QStringLiteral("Breite des Bildes in Pixeln:"),
@@ -118,6 +130,28 @@ QAction* action(QWidget& window, const QString& text, const char* name,
 
 } // namespace
 
+bool askPeriod(QWidget& window, const PlanStore& store, const QString& title,
+               const ShownDays& shownDays, QDate* from, QDate* to) {
+    const QDate base = store.baseDate();
+    const PlanTable& table = store.table();
+    const PlanExtent orders = exportExtent(table, base, store.timeline().today());
+    const PeriodDialog::Days ordersDays{dateOfColumn(base, orders.firstColumn),
+                                        dateOfColumn(base, orders.lastColumn)};
+    PeriodDialog::Days shown = ordersDays;
+    if (shownDays) {
+        const auto [first, last] = shownDays();
+        if (first.isValid() && last.isValid() && first <= last)
+            shown = {first, last};
+    }
+    PeriodDialog dialog(title, shown, ordersDays,
+                        {dateOfColumn(base, 1), dateOfColumn(base, table.colCount() - 1)}, &window);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    *from = dialog.first();
+    *to = dialog.last();
+    return true;
+}
+
 ExportCaption exportCaption(const PlanStore& store, const QDateTime& now) {
     ExportCaption caption;
     caption.planName = store.persistence().planName();
@@ -126,7 +160,7 @@ ExportCaption exportCaption(const PlanStore& store, const QDateTime& now) {
 }
 
 QList<QAction*> createExportActions(QWidget& window, const PlanStore& store, UserMessages& messages,
-                                    const WorkCalendar* calendar) {
+                                    const WorkCalendar* calendar, ShownDays shownDays) {
     QAction* pdf = action(window, QStringLiteral("Als PDF exportieren…"), "actExportPdf",
                           QKeySequence(Qt::CTRL | Qt::Key_E));
     QAction* png = action(window, QStringLiteral("Als PNG exportieren…"), "actExportPng");
@@ -139,11 +173,16 @@ QList<QAction*> createExportActions(QWidget& window, const PlanStore& store, Use
     const PlanStore* source = &store;
     UserMessages* sink = &messages;
     QObject::connect(pdf, &QAction::triggered, &window,
-                     [=] { exportPdf(*target, *source, *sink, calendar); });
+                     [=] { exportPdf(*target, *source, *sink, calendar, shownDays); });
     QObject::connect(png, &QAction::triggered, &window,
-                     [=] { exportPng(*target, *source, *sink, calendar); });
-    QObject::connect(print, &QAction::triggered, &window,
-                     [=] { printPlan(*target, *source, *sink, calendar); });
+                     [=] { exportPng(*target, *source, *sink, calendar, shownDays); });
+    QObject::connect(print, &QAction::triggered, &window, [=] {
+        QDate from;
+        QDate to;
+        if (askPeriod(*target, *source, QStringLiteral("Zeitraum des Drucks"), shownDays, &from,
+                      &to))
+            printPlan(*target, *source, *sink, calendar, from, to);
+    });
     QObject::connect(icalendar, &QAction::triggered, &window, [target, source, sink] {
         exportOrders(*target, *source, *sink, QStringLiteral("Plan als iCalendar exportieren"),
                      QStringLiteral("ics"), QStringLiteral("iCalendar-Dateien (*.ics)"));

@@ -18,6 +18,19 @@ setzen; jedes Feld gilt, sobald man es mit Enter, Tab oder einem Klick verlässt
 liegen am selben Tag. Die Zahl hinter der Beschriftung nennt die Tage.</li>
 <li>Strg+Z nimmt jeden Schritt zurück.</li>
 </ol>
+<h3>Fertig, Liefertermin, Archiv</h3>
+<ul>
+<li>Der fertige Teil eines Balkens ist schattiert, ein fertiger Auftrag ganz schattiert und
+durchgestrichen; der Liefertermin ist eine blaue Linie am Ende seines Tages.</li>
+<li>Ein Auftrag ist <b>verspätet</b>, wenn sein letzter Tag nach dem Liefertermin liegt oder
+sein letzter Tag vorbei ist und er nicht fertig ist: ein orangefarbener Strich vor der
+Beschriftung, der Grund im Tooltip.</li>
+<li>Unter dem Plan zeigt eine Zeile je Gruppe die Auslastung der Maschine; rote Tage sind
+überlastet, ein Klick zeigt den ersten Auftrag. „Maschinen…“ setzt, wie viele Aufträge eine
+Maschine zugleich schafft, und ihren Stillstand.</li>
+<li>„Auftrag archivieren“ nimmt einen fertigen Auftrag aus dem Plan; „Archiv…“ holt ihn zurück.</li>
+<li>Drucken, PDF und PNG fragen nach dem ersten und letzten Tag.</li>
+</ul>
 <h3>Die Felder</h3>
 <ul>
 <li><b>Auftragsstart</b> (Alt+S): Datum, z. B. 7.3.2027 oder 07032027.</li>
@@ -52,12 +65,19 @@ in einem Schritt. Nach vorn zieht ihn nichts.</li>
 <tr><td><b>Strg+T</b></td><td>Heute</td></tr>
 <tr><td><b>Alt+T</b>, <b>Alt+E</b>, <b>Alt+U</b>, <b>Alt+P</b></td><td>nach Startdatum, Enddatum, Auftragsdauer, Auftragsgruppe sortieren</td></tr>
 <tr><td><b>Strg+P</b>, <b>Strg+E</b></td><td>Drucken, als PDF speichern</td></tr>
+<tr><td><b>Strg+0</b> … <b>Strg+9</b></td><td>Fertig: 0 … 90 % für den Auftrag unter dem Cursor</td></tr>
+<tr><td><b>Strg+Umschalt+F</b></td><td>Fertig: 100 %</td></tr>
+<tr><td><b>Strg+Umschalt+T</b></td><td>Fertig und Liefertermin…</td></tr>
+<tr><td><b>F8</b></td><td>nächster verspäteter Auftrag</td></tr>
+<tr><td><b>Strg+Umschalt+A</b></td><td>Auslastung der Maschinen unter dem Plan zeigen oder verbergen</td></tr>
 <tr><td><b>Strg+Q</b></td><td>Beenden</td></tr>
 </table>
 <h3>Wo der Plan liegt</h3>
 <p>Jede Änderung wird sofort gespeichert: die Aufträge in <code>ORDERS.TXT</code>,
 Startdatum und Zellenbreite in <code>INIFILE.INI</code>, im Ordner<br>
 <code>%1</code></p>
+<p>Im selben Ordner: Fertig und Liefertermin in <code>AUFTRAEGE.INI</code>, das Archiv in
+<code>ARCHIV.INI</code>, Kalender und Maschinen in <code>KALENDER.INI</code>.</p>
 )");
     return text.arg(folder.toHtmlEscaped());
 }

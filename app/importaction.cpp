@@ -48,7 +48,8 @@ void refuse(const QString& path, const QStringList& faults, UserMessages& messag
 }
 
 // Runs the step; the window then stands on the first order it read
-// (`placed`, known once it ran) and says what was read (`report`).
+// (`placed`, known once it ran) and says what was read (`report`; nothing
+// when that is empty).
 void runImport(PlanCommand& import, const std::function<QList<PlanOrder>()>& placed,
                const std::function<QString()>& report, PlanGrid& grid, PlanHistory& history,
                const PlanStore& store, UserMessages& messages) {
@@ -60,19 +61,25 @@ void runImport(PlanCommand& import, const std::function<QList<PlanOrder>()>& pla
         grid.setFocus();
     }
     messages.show(outcome);
-    if (outcome.succeeded() && !read.isEmpty())
-        messages.showInformation(report());
+    if (!outcome.succeeded())
+        return;
+    if (const QString text = report(); !text.isEmpty())
+        messages.showInformation(text);
 }
 
 void importSpreadsheet(const QString& path, PlanGrid& grid, PlanHistory& history,
                        const PlanStore& store, UserMessages& messages) {
-    const OrderCsvReading reading = readOrderCsvFile(path, freeRowCount(store.table()));
+    const OrderCsvReading reading =
+        readOrderCsvFile(path, freeRowCount(store.table()), planOrderNumbers(store.document()));
     if (!reading.ok())
         return refuse(path, reading.faults, messages);
-    ImportOrdersCommand import(reading.orders);
+    ImportOrdersCommand import(reading.orders,
+                               {reading.hasPredecessors, reading.hasProgress, reading.hasDueDate});
+    // The cursor onto the first order added, else the first one changed; the
+    // report also when the file matches the plan.
     runImport(
-        import, [&] { return import.added(); }, [&] { return import.report(store.document()); },
-        grid, history, store, messages);
+        import, [&] { return import.added().isEmpty() ? import.changed() : import.added(); },
+        [&] { return import.report(store.document()); }, grid, history, store, messages);
 }
 
 void importCalendar(const QString& path, PlanGrid& grid, PlanHistory& history,
@@ -88,7 +95,12 @@ void importCalendar(const QString& path, PlanGrid& grid, PlanHistory& history,
     ImportCalendarCommand import(matched.added, matched.updated);
     runImport(
         import, [&] { return import.updated() + import.added(); },
-        [&] { return import.report(store.document()); }, grid, history, store, messages);
+        [&] {
+            return import.updated().isEmpty() && import.added().isEmpty()
+                       ? QString()
+                       : import.report(store.document());
+        },
+        grid, history, store, messages);
 }
 
 struct ImportKind {

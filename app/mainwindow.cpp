@@ -1,10 +1,13 @@
 #include "mainwindow.h"
 
 #include "appicon.h"
+#include "archiveactions.h"
 #include "fieldexitwatcher.h"
 #include "filedrops.h"
 #include "importaction.h"
 #include "linkactions.h"
+#include "loadstripview.h"
+#include "machineactions.h"
 #include "neworderstarter.h"
 #include "orderpanel.h"
 #include "orderspanactions.h"
@@ -14,12 +17,14 @@
 #include "planmodel.h"
 #include "planstateline.h"
 #include "planstore.h"
+#include "progressactions.h"
 #include "startup.h"
 #include "summarypanel.h"
 #include "windowaccessibility.h"
 #include "windowactions.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -54,12 +59,14 @@ MainWindow::MainWindow(PlanStore& store, UserMessages& messages, QWidget* parent
     m_grid->setMinimumHeight(MinimumGridHeight);
     m_grid->setPlanModel(m_model);
     m_grid->setCalendarShown(true);
+    auto* loadStrip = new LoadStripView(*m_grid);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_summaryPanel);
     layout->addWidget(m_grid, 1);
+    layout->addWidget(loadStrip);
     layout->addWidget(m_stateLine);
     layout->addWidget(m_orderPanel);
     resize(DesignSize);
@@ -76,6 +83,12 @@ MainWindow::MainWindow(PlanStore& store, UserMessages& messages, QWidget* parent
                                         *m_actions, [this] { showCursorOrder(); }});
     new LinkActions({*this, *m_grid, *m_history, store, messages, *m_actions, spans->drag(),
                      [this] { showCursorOrder(); }});
+    auto* progress = new ProgressActions(
+        {*this, *m_grid, *m_history, store, messages, *m_actions, [this] { showCursorOrder(); }});
+    layout->insertWidget(layout->indexOf(loadStrip) + 1, progress->lateLine());
+    new ArchiveActions(
+        {*this, *m_grid, *m_history, store, messages, *m_actions, [this] { showCursorOrder(); }});
+    new MachineActions(*this, *m_grid, *loadStrip, *m_history, store, messages, *m_actions);
     m_startUp = new StartUp({*this, store, messages, *m_grid, *m_summaryPanel, *m_orderPanel,
                              [this] { showCursorOrder(); }});
     connectControls();

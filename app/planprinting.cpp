@@ -15,15 +15,18 @@
 namespace korvelund {
 
 void printPlan(QWidget& window, const PlanStore& store, UserMessages& messages,
-               const WorkCalendar* calendar) {
+               const WorkCalendar* calendar, QDate from, QDate to) {
     try {
         // One time for the preview and the print: both show the same pages.
-        const ExportCaption caption = exportCaption(store, QDateTime::currentDateTime());
-        ExportPicture picture(
-            store.table(), store.baseDate(),
-            exportExtent(store.table(), store.baseDate(), caption.exportedAt.date()), caption);
-        picture.setWorkCalendar(calendar);
-        picture.setLinks(OrderLinks(store.table(), store.document().allAttributes()).rowLinks());
+        ExportOptions options;
+        options.caption = exportCaption(store, QDateTime::currentDateTime());
+        options.calendar = calendar;
+        options.attributes = &store.document().allAttributes();
+        ExportPicture picture(store.table(), store.baseDate(),
+                              exportExtent(store.table(), store.baseDate(),
+                                           options.caption.exportedAt.date(), from, to),
+                              options.caption);
+        decoratePicture(picture, store.table(), store.baseDate(), options);
         QPrinter printer(QPrinter::HighResolution);
         printer.setDocName(QStringLiteral("Korvelund-Plan"));
         printer.setPageLayout(planPageLayout(PaperSize::A4));

@@ -36,7 +36,8 @@ WindowActions::WindowActions(QWidget& window, PlanGrid& grid, PlanHistory& histo
     , m_redo(m_steps.createRedoAction(&window, QStringLiteral("Wiederholen:")))
     , m_delete(new QAction(DeleteOrderCommand::caption(), &window))
     , m_newOrder(new QAction(NewOrder::caption(), &window))
-    , m_export(createExportActions(window, store, messages, &m_calendar->workCalendar()))
+    , m_export(createExportActions(window, store, messages, &m_calendar->workCalendar(),
+                                   [&grid] { return grid.shownDays(); }))
     , m_historyWindow(new QAction(QStringLiteral("Verlauf…"), &window))
     , m_import(createImportActions(window, grid, history, store, messages))
     , m_sharedPlan(new QAction(QStringLiteral("Gemeinsamer Plan…"), &window)) {
@@ -105,10 +106,13 @@ void WindowActions::setEditingEnabled(bool enabled) {
         action->setEnabled(enabled);
     for (QAction* action : std::as_const(m_orderActions))
         action->setEnabled(enabled);
+    for (QAction* action : std::as_const(m_editingActions))
+        action->setEnabled(enabled);
     m_undo->setVisible(enabled);
     m_redo->setVisible(enabled);
     m_undo->setEnabled(enabled && m_history.stack().canUndo());
     m_redo->setEnabled(enabled && m_history.stack().canRedo());
+    Q_EMIT editingEnabledChanged(enabled);
 }
 
 QMenu* WindowActions::createGridMenu() {
@@ -127,6 +131,7 @@ QMenu* WindowActions::createGridMenu() {
     menu->addActions(m_export);
     menu->addActions(m_import);
     menu->addSeparator();
+    menu->addActions(m_planActions);
     menu->addAction(m_calendar->action());
     menu->addAction(m_historyWindow);
     menu->addAction(m_sharedPlan);

@@ -38,12 +38,24 @@ public:
     // Actions that change the order under the cursor: in the grid's menu
     // after "Auftrag löschen", on and off with the others.
     void addGridMenuActions(const QList<QAction*>& actions) { m_orderActions += actions; }
+    // Actions that change the plan without a place in the menu (keys): on
+    // and off with the others.
+    void addEditingActions(const QList<QAction*>& actions) { m_editingActions += actions; }
+    // Actions on the whole plan: in the grid's menu before "Kalender…". With
+    // `editing`, on and off with the window's editing.
+    void addPlanMenuActions(const QList<QAction*>& actions, bool editing = false) {
+        m_planActions += actions;
+        if (editing)
+            m_editingActions += actions;
+    }
 
 Q_SIGNALS:
     void undoRequested();
     void redoRequested();
     void deleteRequested();
     void newOrderRequested();
+    // The plan can be changed from the window, or no longer.
+    void editingEnabledChanged(bool enabled);
 
 private:
     // The grid's right-click menu; add further actions here.
@@ -64,6 +76,8 @@ private:
     QAction* m_delete;
     QAction* m_newOrder;
     QList<QAction*> m_orderActions;
+    QList<QAction*> m_editingActions;
+    QList<QAction*> m_planActions;
     QList<QAction*> m_export;
     QAction* m_historyWindow;
     QList<QAction*> m_import;

@@ -2,6 +2,7 @@
 // the same size and cells, run in the same process.
 #include "fullplan.h"
 #include "linkarrows.h"
+#include "loadstripview.h"
 #include "plandocument.h"
 #include "plangrid.h"
 #include "planmodel.h"
@@ -15,6 +16,7 @@
 #include <QPainter>
 #include <QTableWidget>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
 
@@ -197,6 +199,65 @@ void BM_LinkArrowsOnly(benchmark::State& state) {
     state.counters["arrow_pixels"] = covered;
 }
 
+// The plan in use: a third of the orders under way and due, two of the
+// twelve machines running two orders at once, one of them down for a week.
+void useThePlan(Plan& plan) {
+    PlanDocument& document = plan.store.document();
+    for (int row = 1; row < document.table().rowCount(); row += 3) {
+        OrderAttributes known;
+        known.progress = row % 100;
+        known.dueDate = Base.addDays(row * 13);
+        document.setAttributes(document.orderId(row), known);
+    }
+    CalendarSettings settings = plan.calendar.settings();
+    for (const char* group : {"Maschine 1", "Maschine 5"})
+        settings.setMachine({QString::fromLatin1(group), 2});
+    settings.closures.append({Base.addDays(30), Base.addDays(36), QStringLiteral("Wartung"),
+                              QStringLiteral("Maschine 5")});
+    document.setCalendar(settings);
+    plan.calendar = WorkCalendar::forPlan(settings, Base, document.table().colCount());
+    plan.grid.setWorkCalendar(&plan.calendar);
+}
+
+// Grid and strip in a window; `strip`: what the repaint paints, the window
+// or the strip alone.
+void repaintWithStrip(benchmark::State& state, bool shown, bool stripAlone) {
+    Plan plan(static_cast<int>(state.range(0)), true, true);
+    useThePlan(plan);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(&plan.grid);
+    auto* strip = new LoadStripView(plan.grid);
+    layout->addWidget(strip);
+    strip->setVisible(shown);
+    window.resize(GridWidth, GridHeight + (shown ? strip->height() : 0));
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        qFatal("window not exposed");
+    QApplication::processEvents();
+    if (stripAlone)
+        paintWhole(state, *strip);
+    else
+        paintWhole(state, window);
+    layout->removeWidget(&plan.grid);
+    plan.grid.setParent(nullptr);
+}
+
+// The grid with the load strip under it, as the window holds them (the days
+// of Bavaria and the workshop shaded); with the second argument 0 the strip
+// is hidden, so the two figures of a width differ by what the strip adds to
+// a full repaint.
+void BM_GridFullRepaintLoadStrip(benchmark::State& state) {
+    repaintWithStrip(state, state.range(1) != 0, false);
+}
+
+// The strip's own full repaint: what it adds to the window's.
+void BM_LoadStripRepaint(benchmark::State& state) {
+    repaintWithStrip(state, true, true);
+}
+
 void BM_StockTableFullRepaint(benchmark::State& state) {
     Stock stock(static_cast<int>(state.range(0)));
     paintWhole(state, stock.view);
@@ -252,6 +313,14 @@ void calendarArguments(benchmark::internal::Benchmark* bench) {
         bench->Args({width, 1});
 }
 
+// Each width without the strip, then with it: the pair runs side by side.
+void stripArguments(benchmark::internal::Benchmark* bench) {
+    for (int width = 1; width <= 24; ++width) {
+        bench->Args({width, 0});
+        bench->Args({width, 1});
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_GridFullRepaint)->Apply(repaintArguments)->Unit(benchmark::kMillisecond);
@@ -262,6 +331,15 @@ BENCHMARK(BM_GridFullRepaint)
 BENCHMARK(BM_GridFullRepaintHolidays)->DenseRange(1, 24)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridFullRepaintLinks)->DenseRange(1, 24)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LinkArrowsOnly)->DenseRange(1, 24)->Unit(benchmark::kMillisecond);
+// The process's CPU: Qt fills tall areas on threads of its own.
+BENCHMARK(BM_GridFullRepaintLoadStrip)
+    ->Apply(stripArguments)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_LoadStripRepaint)
+    ->DenseRange(1, 24)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 BENCHMARK(BM_StockTableFullRepaint)->DenseRange(1, 24)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridArrowKey)->Arg(1)->Arg(8)->Arg(24)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StockTableArrowKey)->Arg(1)->Arg(8)->Arg(24)->Unit(benchmark::kMillisecond);

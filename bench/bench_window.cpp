@@ -174,6 +174,78 @@ void BM_WindowApplyByTab(benchmark::State& state) {
     reportPaints(state, paints);
 }
 
+// The window made active, as the program's is on screen: only then do
+// window-wide shortcuts reach it.
+void activate(Window& window) {
+    window.form.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window.form))
+        qFatal("the window did not become active");
+}
+
+// "Fertig" by key on the order of row 2: Ctrl+4 and Ctrl+6 in turn, each a
+// step with AUFTRAEGE.INI written, until the screen is quiet.
+void BM_WindowProgressKey(benchmark::State& state) {
+    PlanFolder folder(static_cast<int>(state.range(0)));
+    Window window(folder.path());
+    activate(window);
+    window.grid()->setCurrentCell(window.grid()->currentCell().x(), 2);
+    window.grid()->setFocus();
+    settle();
+    const QString info =
+        QFileInfo(folder.ordersFile()).dir().filePath(QStringLiteral("AUFTRAEGE.INI"));
+    PaintCounter counter(window.grid()->viewport());
+    bool four = true;
+    bool checked = false;
+    for (auto _ : state) {
+        QTest::keyClick(window.grid(), four ? Qt::Key_4 : Qt::Key_6, Qt::ControlModifier);
+        settle();
+        if (!checked) {
+            state.PauseTiming();
+            if (!test::readBytes(info).contains("Fertig=40")) {
+                state.SkipWithError("the key wrote no progress");
+                break;
+            }
+            checked = true;
+            state.ResumeTiming();
+        }
+        four = !four;
+    }
+    reportPaints(state, counter.fullPaints);
+}
+
+// "Auftrag archivieren" on the finished order of row 2 until the screen is
+// quiet, ARCHIV.INI, ORDERS.TXT and AUFTRAEGE.INI written as one step; the
+// undo between runs is not timed.
+void BM_WindowArchiveStep(benchmark::State& state) {
+    PlanFolder folder(static_cast<int>(state.range(0)));
+    Window window(folder.path());
+    activate(window);
+    window.grid()->setCurrentCell(window.grid()->currentCell().x(), 2);
+    window.grid()->setFocus();
+    QTest::keyClick(window.grid(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    settle();
+    auto* archive = window.control<QAction>("actArchiveOrder");
+    auto* undo = window.control<QAction>("actUndo");
+    const PlanTable& table = window.store.table();
+    PaintCounter counter(window.grid()->viewport());
+    int paints = 0;
+    for (auto _ : state) {
+        const int before = counter.fullPaints;
+        archive->trigger();
+        settle();
+        state.PauseTiming();
+        paints += counter.fullPaints - before;
+        if (!table.isFreeRow(2)) {
+            state.SkipWithError("nothing was archived");
+            break;
+        }
+        undo->trigger();
+        settle();
+        state.ResumeTiming();
+    }
+    reportPaints(state, paints);
+}
+
 // Ctrl+Z (or, with `redo`, Ctrl+Y after it) in the grid after a sort click;
 // the sorts alternate so that each re-orders, and are not timed.
 void undoOrRedo(benchmark::State& state, bool redo) {
@@ -719,6 +791,18 @@ BENCHMARK(BM_WindowDeleteClick)
     ->Arg(8)
     ->Arg(24);
 BENCHMARK(BM_WindowApplyByTab)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Arg(1)
+    ->Arg(8)
+    ->Arg(24);
+BENCHMARK(BM_WindowProgressKey)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Arg(1)
+    ->Arg(8)
+    ->Arg(24);
+BENCHMARK(BM_WindowArchiveStep)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->Arg(1)

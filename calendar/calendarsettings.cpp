@@ -50,4 +50,21 @@ QString weekdayShortName(int dayOfWeek) {
     return dayOfWeek >= 1 && dayOfWeek <= 7 ? QString::fromLatin1(Names[dayOfWeek - 1]) : QString();
 }
 
+MachineSettings CalendarSettings::machine(const QString& group) const {
+    for (const MachineSettings& each : machines) {
+        if (sameGroup(each.group, group))
+            return each;
+    }
+    MachineSettings none;
+    none.group = group;
+    return none;
+}
+
+void CalendarSettings::setMachine(const MachineSettings& machine) {
+    machines.removeIf(
+        [&](const MachineSettings& each) { return sameGroup(each.group, machine.group); });
+    if (machine.capacity != MachineSettings::DefaultCapacity)
+        machines.append(machine);
+}
+
 } // namespace korvelund

@@ -25,7 +25,8 @@ struct Options {
         QStringLiteral("import-csv"),
         QStringLiteral("Fügt die Aufträge der Tabelle DATEI (CSV, wie --export sie schreibt) "
                        "ohne Fenster in die obersten freien Zeilen des Plans ein: alle oder "
-                       "keinen."),
+                       "keinen. Eine Zeile mit der Nr. eines Auftrags des Plans ändert "
+                       "stattdessen diesen Auftrag."),
         QStringLiteral("DATEI")};
     QCommandLineOption importIcs{
         QStringLiteral("import-ics"),
@@ -48,6 +49,10 @@ struct Options {
                                  .arg(MinImageWidth)
                                  .arg(MaxImageWidth),
                              QStringLiteral("PIXEL")};
+    QCommandLineOption archive{
+        QStringLiteral("archive"),
+        QStringLiteral("Schreibt mit --export die archivierten Aufträge statt der Aufträge des "
+                       "Plans (nur als .csv).")};
     QCommandLineOption configDir{
         QStringLiteral("config-dir"),
         QStringLiteral("Ordner mit ORDERS.TXT und INIFILE.INI statt des üblichen Ordners."),
@@ -84,9 +89,9 @@ struct Options {
 
     // The program's own options (not Qt's), for the parser's faults.
     QList<const QCommandLineOption*> own() const {
-        return {&help,        &version, &exportFile, &importCsv, &importIcs, &from,
-                &to,          &paper,   &width,      &configDir, &server,    &plan,
-                &importFiles, &history, &limit,      &newOrder,  &sharedPlan};
+        return {&help, &version,     &exportFile, &importCsv, &importIcs, &from,
+                &to,   &paper,       &width,      &archive,   &configDir, &server,
+                &plan, &importFiles, &history,    &limit,     &newOrder,  &sharedPlan};
     }
 
     // Qt's own options ("-platform offscreen", "-style Fusion"): accepted here
@@ -271,7 +276,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         return failed(
             QStringLiteral("--import-files gilt nicht zusammen mit %1.").arg(importOption));
     for (const QCommandLineOption* option :
-         {&options.from, &options.to, &options.paper, &options.width}) {
+         {&options.from, &options.to, &options.paper, &options.width, &options.archive}) {
         if (!exporting && parser.isSet(*option))
             return failed(QStringLiteral("--%1 gilt nur zusammen mit --export.")
                               .arg(option->names().constFirst()));
@@ -294,6 +299,9 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     command.exportPath = parser.value(options.exportFile);
     if (command.exportPath.isEmpty())
         return failed(QStringLiteral("--export braucht einen Dateinamen."));
+    command.archive = parser.isSet(options.archive);
+    if (command.archive && QFileInfo(command.exportPath).suffix().toLower() != u"csv")
+        return failed(QStringLiteral("--archive gilt nur für eine Tabelle (.csv)."));
     for (auto [option, date] :
          {std::pair{&options.from, &command.from}, std::pair{&options.to, &command.to}}) {
         if (!parser.isSet(*option))
@@ -340,6 +348,7 @@ QString commandLineHelp() {
     text.replace(QStringLiteral("\nArguments:\n"), QStringLiteral("\nArgumente:\n"));
     text += QStringLiteral("\nBeispiel ohne Bildschirm:\n"
                            "  korvelund --export plan.pdf --from 01.03.2026 --to 2026-04-30\n"
+                           "  korvelund --export archiv.csv --archive\n"
                            "  korvelund --import-csv auftraege.csv\n"
                            "  korvelund --import-ics termine.ics\n"
                            "  korvelund --history --limit 20\n"

@@ -36,6 +36,7 @@ struct CommandLine {
     QDate to;
     PaperSize paper = PaperSize::A4;
     int imageWidth = 0;
+    bool archive = false;   // --archive: the archived orders instead of the plan's
     QString server;         // --server: a libpq connection string; empty: as remembered
     QString planName;       // --plan; empty: as remembered, or "Plan"
     int historyLimit = 100; // --limit with --history

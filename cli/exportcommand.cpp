@@ -67,6 +67,10 @@ int exportFromServer(const CommandLine& command, const QString& folder,
                               server.baseDate(), server.table().colCount());
     ExportOptions exported = exportOptions(command, choice.planName, server.dayWidth());
     exported.calendar = &calendar;
+    // The server keeps no archive yet: an empty one is what there is.
+    const OrderArchive none;
+    if (command.archive)
+        exported.archive = &none;
     exportPlan(command.exportPath, server.table(), server.baseDate(), exported);
     if (server.isOnline())
         return ExitSuccess;
@@ -116,6 +120,8 @@ void exportFromFolder(const CommandLine& command, const QString& folder) {
     ExportOptions options = exportOptions(command, {}, store.cellWidth());
     options.calendar = &workCalendar;
     options.attributes = &store.document().allAttributes();
+    if (command.archive)
+        options.archive = &store.document().archive();
     exportPlan(command.exportPath, store.table(), store.baseDate(), options);
     if (!texts.isEmpty())
         QTextStream(stderr) << "korvelund: Warnung: " << oneLine(texts.join(u' ')) << '\n';

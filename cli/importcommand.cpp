@@ -119,13 +119,17 @@ struct ImportStep {
     std::function<QString(const PlanDocument&)> report;
 };
 
-// A spreadsheet: every line a new order.
+// A spreadsheet: a line with a number of the plan changes that order, every
+// other one is a new order.
 ImportStep spreadsheetStep(const QString& path, const PlanStore& store) {
-    OrderCsvReading reading = readOrderCsvFile(path, freeRowCount(store.table()));
+    OrderCsvReading reading =
+        readOrderCsvFile(path, freeRowCount(store.table()), planOrderNumbers(store.document()));
     ImportStep step;
     step.faults = reading.faults;
     step.newOrders = reading.orders;
-    auto command = std::make_unique<ImportOrdersCommand>(std::move(reading.orders));
+    auto command = std::make_unique<ImportOrdersCommand>(
+        std::move(reading.orders),
+        ImportColumns{reading.hasPredecessors, reading.hasProgress, reading.hasDueDate});
     step.report = [import = command.get()](const PlanDocument& plan) {
         return import->report(plan);
     };

@@ -1,6 +1,7 @@
 #include "plandocument.h"
 
 #include "orderlabel.h"
+#include "planorders.h"
 #include "roll.h"
 
 #include <QScopeGuard>
@@ -16,6 +17,7 @@ PlanChanges& PlanChanges::operator|=(const PlanChanges& other) {
     baseDate = baseDate || other.baseDate;
     dayWidth = dayWidth || other.dayWidth;
     calendar = calendar || other.calendar;
+    archive = archive || other.archive;
     daysRolled += other.daysRolled;
     return *this;
 }
@@ -39,6 +41,7 @@ PlanSnapshot PlanDocument::snapshot() const {
     plan.dayWidth = m_dayWidth;
     plan.nextOrderId = m_nextOrderId;
     plan.attributes = m_attributes;
+    plan.archive = m_archive;
     plan.calendar = m_calendar;
     return plan;
 }
@@ -61,7 +64,12 @@ void PlanDocument::keepOrderNumber(int row) {
 }
 
 void PlanDocument::numberEveryOrder() {
+    // An archived order's number stays taken: a row holding it gets another.
     QSet<OrderId> seen;
+    for (const ArchivedOrder& archived : std::as_const(m_archive)) {
+        seen.insert(archived.order.id);
+        m_nextOrderId = std::max(m_nextOrderId, archived.order.id + 1);
+    }
     for (int row = 1; row < m_table.rowCount(); ++row) {
         const OrderId id = m_table.orderId(row);
         if (id > 0 && !m_table.isFreeRow(row))
@@ -195,6 +203,50 @@ void PlanDocument::setAttributes(OrderId id, const OrderAttributes& attributes) 
     Q_EMIT rowsChanged(row, row);
 }
 
+void PlanDocument::archiveOrder(int row, QDate archivedOn) {
+    if (row < 1 || row >= m_table.rowCount() || m_table.isFreeRow(row))
+        return;
+    ArchivedOrder archived;
+    archived.archivedOn = archivedOn;
+    for (const PlanOrder& order : planOrders(*this)) {
+        if (order.row == row)
+            archived.order = order;
+    }
+    archived.order.row = 0;
+    // The archive keeps no links: an order off the plan is followed by none.
+    archived.order.predecessors.clear();
+    m_attributes.remove(archived.order.id);
+    m_archive.append(archived);
+    m_table.clearRow(row);
+    m_unsaved.orders = true;
+    m_unsaved.orderInfo = true;
+    m_unsaved.archive = true;
+    Q_EMIT rowsChanged(row, row);
+    forgetLinksTo(archived.order.id);
+    Q_EMIT archiveChanged();
+}
+
+bool PlanDocument::restoreArchived(OrderId id, int row) {
+    const qsizetype index = archiveIndexOf(m_archive, id);
+    if (index < 0 || row < 1 || row >= m_table.rowCount() || !m_table.isFreeRow(row))
+        return false;
+    const PlanOrder order = m_archive.takeAt(index).order;
+    writeOrder(m_table, row, order, baseDate(), m_dates);
+    // Its number, unless an outside edit gave it to an order of the plan.
+    m_table.setOrderId(row, m_table.rowOfOrder(id) < 1 ? id : m_nextOrderId++);
+    OrderAttributes known;
+    known.progress = order.progress;
+    known.dueDate = order.dueDate;
+    if (!known.isEmpty())
+        m_attributes.insert(m_table.orderId(row), known);
+    m_unsaved.orders = true;
+    m_unsaved.orderInfo = true;
+    m_unsaved.archive = true;
+    Q_EMIT rowsChanged(row, row);
+    Q_EMIT archiveChanged();
+    return true;
+}
+
 void PlanDocument::changeBaseDate(QDate date) {
     if (date == baseDate())
         return;
@@ -248,17 +300,26 @@ void PlanDocument::restore(const PlanSnapshot& plan, const QList<int>* rows) {
     // An order number once given is never given again, not even after an
     // undo took its order away.
     const OrderId next = std::max(plan.nextOrderId, m_nextOrderId);
+    const bool archiveDiffers = plan.archive != m_archive;
+    if (archiveDiffers) {
+        m_archive = plan.archive;
+        m_unsaved.archive = true;
+        m_unsaved.orderInfo = true;
+    }
+    // The orders whose attributes change: told, and their rows with them
+    // (what a picture shows of them changes).
+    QList<OrderId> changedAttributes;
     if (next != m_nextOrderId || plan.attributes != m_attributes) {
         m_nextOrderId = next;
         const QMap<OrderId, OrderAttributes> before = std::exchange(m_attributes, plan.attributes);
         m_unsaved.orderInfo = true;
         for (auto it = plan.attributes.begin(); it != plan.attributes.end(); ++it) {
             if (before.value(it.key()) != *it)
-                Q_EMIT attributesChanged(it.key());
+                changedAttributes.append(it.key());
         }
         for (auto it = before.begin(); it != before.end(); ++it) {
             if (!plan.attributes.contains(it.key()))
-                Q_EMIT attributesChanged(it.key());
+                changedAttributes.append(it.key());
         }
     }
     const QDate baseBefore = baseDate();
@@ -304,13 +365,23 @@ void PlanDocument::restore(const PlanSnapshot& plan, const QList<int>* rows) {
         m_timeline.setBaseDate(plan.baseDate);
         // A plan from elsewhere may hold orders without numbers.
         numberEveryOrder();
+        for (OrderId id : std::as_const(changedAttributes)) {
+            if (const int row = m_table.rowOfOrder(id); row >= 1) {
+                first = first == 0 ? row : std::min(first, row);
+                last = std::max(last, row);
+            }
+        }
         if (std::max(first, 1) <= last)
             Q_EMIT rowsChanged(std::max(first, 1), last);
     }
+    for (OrderId id : std::as_const(changedAttributes))
+        Q_EMIT attributesChanged(id);
     if (baseDate() != baseBefore) {
         m_unsaved.baseDate = true;
         Q_EMIT baseDateChanged();
     }
+    if (archiveDiffers)
+        Q_EMIT archiveChanged();
 }
 
 void PlanDocument::resetOrders(const PlanSnapshot& plan) {
@@ -324,11 +395,13 @@ void PlanDocument::resetOrders(const PlanSnapshot& plan) {
             m_unsaved.baseDate = true;
             Q_EMIT baseDateChanged();
         }
+        Q_EMIT archiveChanged();
     });
     m_table = plan.table;
     m_timeline.setBaseDate(plan.baseDate);
     m_nextOrderId = std::max<OrderId>(plan.nextOrderId, 1);
     m_attributes = plan.attributes;
+    m_archive = plan.archive;
     numberEveryOrder();
 }
 

@@ -23,9 +23,10 @@ struct PlanChanges {
     bool baseDate = false;  // the date of day column 0
     bool dayWidth = false;  // the width of a day column
     bool calendar = false;  // the workshop's calendar
+    bool archive = false;   // the archived orders
     int daysRolled = 0;     // the base date moved this far by a roll
 
-    bool any() const { return orders || orderInfo || baseDate || dayWidth || calendar; }
+    bool any() const { return orders || orderInfo || baseDate || dayWidth || calendar || archive; }
     PlanChanges& operator|=(const PlanChanges& other);
     bool operator==(const PlanChanges& other) const = default;
 };
@@ -68,6 +69,8 @@ public:
     // What the plan knows of an order (empty attributes when nothing).
     OrderAttributes attributes(OrderId id) const { return m_attributes.value(id); }
     const QMap<OrderId, OrderAttributes>& allAttributes() const { return m_attributes; }
+    // The orders taken off the plan once done, in the order archived.
+    const OrderArchive& archive() const { return m_archive; }
 
     // The whole plan as it stands, sharing its rows.
     PlanSnapshot snapshot() const;
@@ -94,6 +97,14 @@ public:
     void rearrangeRows(const std::vector<int>& order);
     // What the plan knows of order `id` (in the plan) becomes `attributes`.
     void setAttributes(OrderId id, const OrderAttributes& attributes);
+    // Takes the order in plan row `row` into the archive (archived on
+    // `archivedOn`) and frees its row in place; the other rows stay. Its
+    // number stays taken; the links of other orders to it go.
+    void archiveOrder(int row, QDate archivedOn);
+    // Brings archived order `id` back into the free plan row `row`, under
+    // its number, with its days, progress and due date; false (nothing
+    // changes) when it is not archived or the row is not free.
+    bool restoreArchived(OrderId id, int row);
 
     // --- The whole plan ---
 
@@ -154,6 +165,8 @@ Q_SIGNALS:
     void calendarChanged();
     // What the plan knows of order `id` changed.
     void attributesChanged(OrderId id);
+    // An order went into the archive or came back from it.
+    void archiveChanged();
 
 private:
     // A row with a label and no number gets one; a free row keeps none.
@@ -173,6 +186,7 @@ private:
     int m_dayWidth = PlanSnapshot::DefaultDayWidth;
     OrderId m_nextOrderId = 1;
     QMap<OrderId, OrderAttributes> m_attributes;
+    OrderArchive m_archive;
     CalendarSettings m_calendar;
     PlanChanges m_unsaved;
 };

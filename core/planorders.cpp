@@ -2,6 +2,7 @@
 
 #include "datetext.h"
 #include "orderlabel.h"
+#include "plandocument.h"
 #include "plantable.h"
 
 namespace korvelund {
@@ -29,10 +30,13 @@ QList<PlanOrder> planOrders(const PlanTable& table, QDate baseDate, const DateTe
         order.row = row;
         order.id = table.orderId(row);
         if (attributes && order.id != 0) {
-            for (const OrderLink& link : attributes->value(order.id).predecessors) {
+            const OrderAttributes known = attributes->value(order.id);
+            for (const OrderLink& link : known.predecessors) {
                 if (table.rowOfOrder(link.predecessor) >= 1)
                     order.predecessors.append(link);
             }
+            order.progress = known.progress;
+            order.dueDate = known.dueDate;
         }
         order.group = labelGroup(cells[0]);
         order.name = labelName(cells[0]);
@@ -55,6 +59,10 @@ QList<PlanOrder> planOrders(const PlanTable& table, QDate baseDate, const DateTe
         orders.append(order);
     }
     return orders;
+}
+
+QList<PlanOrder> planOrders(const PlanDocument& plan) {
+    return planOrders(plan.table(), plan.baseDate(), plan.dates(), &plan.allAttributes());
 }
 
 void writeOrder(PlanTable& table, int row, const PlanOrder& order, QDate baseDate,

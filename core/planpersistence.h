@@ -72,6 +72,11 @@ public:
     virtual bool keepsBaseDate() const = 0;
     // The plan's name, as exports name it.
     virtual QString planName() const = 0;
+    // Whether the place keeps the plan's archive of finished orders: then
+    // loadOrders() reads it into the plan (OrdersRead::plan.archive) and
+    // save() writes it when `changes.archive` says so. A place that does not
+    // keep it takes no order into the archive (the window says so).
+    virtual bool keepsArchive() const { return false; }
     // Where the workshop's calendar is kept with the plan; never null.
     virtual CalendarStore& calendarStore() = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calendarsettings.h"
+#include "orderarchive.h"
 #include "orderattributes.h"
 #include "plantable.h"
 
@@ -11,7 +12,8 @@ namespace korvelund {
 
 // The whole plan at one moment: every cell with its order numbers, the base
 // date the cells stand on, the width of a day column, the next order number
-// to give, what the plan knows of each order, and the workshop's calendar.
+// to give, what the plan knows of each order, the archived orders, and the
+// workshop's calendar.
 // An undo step keeps two of them; where the plan is kept hands one over when
 // it is read. Its table shares its rows with the plan's until a row changes,
 // so a snapshot costs a pointer per row.
@@ -23,12 +25,13 @@ struct PlanSnapshot {
     int dayWidth = DefaultDayWidth;
     OrderId nextOrderId = 1;
     QMap<OrderId, OrderAttributes> attributes; // only orders with any
+    OrderArchive archive;
     CalendarSettings calendar;
 
     // The same orders on the same base date (day width and calendar aside).
     bool samePlan(const PlanSnapshot& other) const {
         return baseDate == other.baseDate && nextOrderId == other.nextOrderId &&
-               attributes == other.attributes && table == other.table;
+               attributes == other.attributes && archive == other.archive && table == other.table;
     }
     bool operator==(const PlanSnapshot& other) const = default;
 };

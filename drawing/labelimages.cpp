@@ -1,6 +1,7 @@
 #include "labelimages.h"
 
 #include "ordercolors.h"
+#include "ordermarks.h"
 #include "planclashes.h"
 #include "planpainter.h"
 #include "plantable.h"
@@ -42,7 +43,7 @@ bool drawsPixelsUnscaled(const QPainter& painter) {
 
 size_t qHash(const LabelImages::Key& key, size_t seed) {
     return qHashMulti(seed, key.shown, key.clashDays, key.size.width(), key.size.height(),
-                      key.today);
+                      key.today, key.late);
 }
 
 qsizetype LabelImages::keptImages() const {
@@ -88,6 +89,7 @@ void LabelImages::paint(QPainter& painter, const PlanTable& table,
     key.size = cell.size();
     key.today = settings.today.isValid() && settings.baseDate.isValid() &&
                 settings.baseDate == settings.today;
+    key.late = settings.orderMarks && settings.orderMarks->of(row).late;
     auto found = m_images.constFind(key);
     if (found == m_images.constEnd()) {
         // A cell painted once (most of them at a start) is drawn directly: an

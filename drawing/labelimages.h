@@ -36,6 +36,7 @@ public:
         int clashDays = 0;
         QSize size;
         bool today = false;
+        bool late = false;
         bool operator==(const Key& other) const = default;
     };
 

@@ -88,6 +88,34 @@ void chooseDarkColours(PlanLook& look, const QPalette& palette) {
     }
 }
 
+// Every day of the load strip: the base with each kind of free day.
+QList<QColor> everyStripBackground(const PlanLook& look) {
+    QList<QColor> backgrounds;
+    for (DayKind kind : {DayKind::Working, DayKind::Weekend, DayKind::Holiday, DayKind::Closure,
+                         DayKind::Downtime})
+        backgrounds << look.freeDay(look.base, kind);
+    return backgrounds;
+}
+
+// The marks of orders and of machines on a dark palette: the light look's
+// hues, lighter until they keep ShapeContrast against what lies behind them.
+void chooseDarkMarks(PlanLook& look) {
+    // The edges in the rows' base: the line keeps its contrast against them
+    // as against every row.
+    look.dueMarkEdge = look.base;
+    look.dueMark = keepingContrast(QColor(90, 150, 255), Qt::white, everyRowBackground(look),
+                                   PlanLook::ShapeContrast);
+    look.lateMark = keepingContrast(QColor(255, 150, 40), Qt::white, {look.fixed, look.clashLabel},
+                                    PlanLook::ShapeContrast);
+    const QList<QColor> strip = everyStripBackground(look);
+    look.load = keepingContrast(QColor(100, 160, 220), Qt::white, strip, PlanLook::ShapeContrast);
+    look.overload = keepingContrast(QColor(255, 70, 70), Qt::white, strip, PlanLook::ShapeContrast);
+    look.overloadText =
+        contrastRatio(Qt::white, look.overload) >= contrastRatio(Qt::black, look.overload)
+            ? QColor(Qt::white)
+            : QColor(Qt::black);
+}
+
 // Today's stripe: the light look's dark red where it stands out against
 // every row, else a lighter (on dark rows) or darker red, then white or black.
 void chooseToday(PlanLook& look) {
@@ -130,6 +158,8 @@ PlanLook lookOf(const QPalette& palette) {
     chooseToday(look);
     look.outline = lineOverRows(look);
     look.linkArrow = lineOverRows(look);
+    if (look.isDark())
+        chooseDarkMarks(look);
     return look;
 }
 
@@ -169,6 +199,32 @@ QColor PlanLook::freeDay(const QColor& background, DayKind kind) const {
         break;
     }
     return background;
+}
+
+namespace {
+
+// Perceived brightness, 0 to 255.
+int brightness(const QColor& color) {
+    return (color.red() * 299 + color.green() * 587 + color.blue() * 114) / 1000;
+}
+
+// Half way from `color` to `with`, rounded as the finished part always was.
+QColor halfWay(const QColor& color, const QColor& with) {
+    const auto mix = [&](int a, int b) { return (a * 50 + b * 50 + 50) / 100; };
+    return QColor(mix(color.red(), with.red()), mix(color.green(), with.green()),
+                  mix(color.blue(), with.blue()));
+}
+
+} // namespace
+
+QColor PlanLook::finishedShade(const QColor& bar) const {
+    // Darker on a light bar, lighter on a dark one: on black, navy or
+    // maroon a darker shade would not show.
+    return brightness(bar) >= 96 ? halfWay(bar, finishedDark) : halfWay(bar, finishedLight);
+}
+
+QColor PlanLook::finishedLine(const QColor& bar) const {
+    return brightness(finishedShade(bar)) >= 128 ? finishedDark : finishedLight;
 }
 
 bool PlanLook::needsOutline(const QColor& color, const QColor& background) const {

@@ -51,6 +51,27 @@ struct PlanLook {
     // The arrows of the links between orders, drawn over the rows (and the
     // bars between their ends); they keep ShapeContrast against every row.
     QColor linkArrow = Qt::black;
+    // What a bar shows of its order: its finished part is its own colour
+    // mixed half way towards finishedDark (a light bar) or finishedLight (a
+    // dark one), and a finished order is struck through in whichever of the
+    // two stands out of that shade; on every one of the 16 colours.
+    QColor finishedDark = Qt::black;
+    QColor finishedLight = Qt::white;
+    // The due date's line at the end of its day, between two edges that part
+    // it from a bar of any colour; the line keeps ShapeContrast against its
+    // edges and, on a dark palette, every row.
+    QColor dueMark = QColor(0, 70, 200);
+    QColor dueMarkEdge = Qt::white;
+    // The mark on the left of a late order's label; on a dark palette it
+    // keeps ShapeContrast against the label column (and its clash tint).
+    QColor lateMark = QColor(230, 120, 0);
+    // The load strip: a day's load as a column, a day over capacity from top
+    // to foot with its count of orders in overloadText; on a dark palette
+    // both keep ShapeContrast against every day of the strip, free or not.
+    // The name of a group with a day over capacity lies on clashLabel.
+    QColor load = QColor(70, 130, 180);
+    QColor overload = QColor(220, 0, 0);
+    QColor overloadText = Qt::white;
 
     int cursorColumn = -1; // day column of the cursor cell in the current row
     // Free days (weekends, holidays, closures, downtimes), day numbers,
@@ -69,6 +90,10 @@ struct PlanLook {
     QColor freeDay(const QColor& background, DayKind kind) const;
     // Whether a shape of `color` on `background` needs the outline.
     bool needsOutline(const QColor& color, const QColor& background) const;
+    // The shade of a bar's finished part on a bar of `bar`'s colour, and the
+    // line through a finished order's bar.
+    QColor finishedShade(const QColor& bar) const;
+    QColor finishedLine(const QColor& bar) const;
 };
 
 } // namespace korvelund

@@ -8,8 +8,10 @@
 #include "linkarrows.h"
 #include "ordercolors.h"
 #include "orderlabel.h"
+#include "ordermarks.h"
 #include "planclashes.h"
 #include "plantable.h"
+#include "progresspainter.h"
 #include "workcalendar.h"
 
 #include <QFontMetrics>
@@ -484,6 +486,7 @@ void paintDayCells(QPainter& painter, const PlanTable& table, const PlanPaintSet
         closeRun(block.lastColumn);
     }
 
+    paintOrderMarks(painter, table, settings, look, block);
     const int today = todayColumn(settings);
     if (today >= block.firstColumn && today <= block.lastColumn) {
         const QRect cell(xOf(today), yOf(block.firstRow), dayWidth, rows * rowHeight);
@@ -653,6 +656,8 @@ void paintLabelColumn(QPainter& painter, const PlanTable& table, const PlanPaint
             painter.fillRect(cell.adjusted(0, 2, 0, -2), colorOfCode(code));
         } else if (!label.isEmpty()) {
             QRect room = cell.adjusted(2, 0, -2, 0);
+            if (settings.orderMarks && settings.orderMarks->of(row).late)
+                room = paintLateMark(painter, cell, room, look);
             if (days > 0) {
                 // The count of clashing days, readable without pointing.
                 const QString count = QString::number(days);

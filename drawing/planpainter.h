@@ -14,6 +14,7 @@ namespace korvelund {
 
 class CaptionTexts;
 class LabelWidths;
+class OrderMarks;
 class PlanTable;
 class PlanClashes;
 class WorkCalendar;
@@ -45,6 +46,9 @@ struct PlanPaintSettings {
     // The labels' widths as the grid measured them: a label known to fit is
     // drawn without measuring it again; null: each one is measured. Not owned.
     const LabelWidths* labelWidths = nullptr;
+    // Progress, due dates and late orders by plan row (progresspainter.h);
+    // null: none shown. Not owned.
+    const OrderMarks* orderMarks = nullptr;
 };
 
 // Paints the plan's day columns [firstColumn, lastColumn] and plan rows [firstRow, lastRow] at the

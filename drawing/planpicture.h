@@ -1,7 +1,9 @@
 #pragma once
 
+#include "groupload.h"
 #include "orderattributes.h"
 #include "orderlinks.h"
+#include "ordermarks.h"
 #include "planclashes.h"
 #include "planpainter.h"
 #include "timeline.h"
@@ -14,13 +16,16 @@
 
 namespace korvelund {
 
+class PlanDocument;
 class PlanTable;
 class WorkCalendar;
 
 // What the grid and its two headers paint from: the table, the timeline (the
 // store's: base date and today), whether the calendar details show, the
 // workshop's calendar, what the plan knows of its orders, and the clashes
-// and the links between rows, found once per change of the table.
+// and the links between rows, found once per change of the table; with the
+// plan document, the orders' marks (progress, due dates, late orders) and
+// each machine's load, found once per change of the plan.
 class PlanPicture {
 public:
     const PlanTable* table() const { return m_table; }
@@ -37,7 +42,14 @@ public:
 
     // Holidays and closures; null: weekends only. Not owned.
     const WorkCalendar* workCalendar() const { return m_workCalendar; }
-    void setWorkCalendar(const WorkCalendar* calendar) { m_workCalendar = calendar; }
+    void setWorkCalendar(const WorkCalendar* calendar) {
+        m_workCalendar = calendar;
+        ordersChanged();
+    }
+
+    // The document the table belongs to; null: no marks, no load.
+    const PlanDocument* document() const { return m_document; }
+    void setDocument(const PlanDocument* document);
 
     // What the plan knows of its orders (their links); null: nothing. Not owned.
     const QMap<OrderId, OrderAttributes>* attributes() const { return m_attributes; }
@@ -49,6 +61,18 @@ public:
     void tableChanged() {
         m_clashes.reset();
         m_links.reset();
+        ordersChanged();
+    }
+    // Progress, due dates and late orders by row, late as of `today` (the
+    // paint's; made anew when it is another day than last time).
+    const OrderMarks& orderMarks(QDate today) const;
+    // Each group's load against its machine's capacity.
+    const GroupLoad& groupLoad() const;
+    // What the marks and the load depend on changed (a row, what the plan
+    // knows of an order, the base date, the calendar).
+    void ordersChanged() {
+        m_marks.reset();
+        m_load.reset();
     }
     // The clashes as last found, if they were, forgotten: the table changed.
     std::optional<PlanClashes> takeClashes() { return std::exchange(m_clashes, std::nullopt); }
@@ -61,8 +85,11 @@ private:
     bool m_calendar = false;
     const WorkCalendar* m_workCalendar = nullptr;
     const QMap<OrderId, OrderAttributes>* m_attributes = nullptr;
+    const PlanDocument* m_document = nullptr;
     mutable std::optional<PlanClashes> m_clashes;
     mutable std::optional<QList<RowLink>> m_links;
+    mutable std::optional<OrderMarks> m_marks;
+    mutable std::optional<GroupLoad> m_load;
 };
 
 } // namespace korvelund

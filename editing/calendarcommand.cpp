@@ -22,6 +22,19 @@ Outcome CalendarCommand::perform(PlanDocument& plan) {
         closure.group = cleanClosureGroup(closure.group);
         cleaned.closures.append(closure);
     }
+    cleaned.machines.clear();
+    for (MachineSettings machine : std::as_const(m_settings.machines)) {
+        machine.group = cleanClosureGroup(machine.group);
+        if (machine.group.isEmpty() || machine.capacity < 1 ||
+            machine.capacity > MachineSettings::MaxCapacity)
+            return Outcome::failure(QStringLiteral("Eine Maschine braucht eine Gruppe und 1 bis "
+                                                   "%1 Aufträge zugleich.")
+                                        .arg(MachineSettings::MaxCapacity));
+        cleaned.setMachine(machine);
+    }
+    if (cleaned.machines.size() > CalendarSettings::MaxMachines)
+        return Outcome::failure(QStringLiteral("Es sind höchstens %1 Maschinen möglich.")
+                                    .arg(CalendarSettings::MaxMachines));
     if (cleaned.closures.size() > CalendarSettings::MaxClosures)
         return Outcome::failure(QStringLiteral("Es sind höchstens %1 Zeiten der Betriebsruhe "
                                                "möglich.")

@@ -1,5 +1,6 @@
 #include "planhistory.h"
 
+#include "orderarchive.h"
 #include "plancommand.h"
 #include "planstore.h"
 #include "roll.h"
@@ -93,9 +94,43 @@ void PlanHistory::setLastStepAside() {
 
 namespace {
 
-// `state` with only what the step changed (the rows and the orders' attributes
-// that differ between its two sides) put over `current`, so that what others
-// changed since stays.
+// The archived order `id` in `archive`; null when it is not there.
+const ArchivedOrder* archived(const OrderArchive& archive, OrderId id) {
+    const qsizetype index = archiveIndexOf(archive, id);
+    return index < 0 ? nullptr : &archive.at(index);
+}
+
+// `current` with each archived order that differs between `state` and
+// `other` (the step took it into the archive, brought it back or changed it)
+// as `state` has it; the orders others archived since stay.
+OrderArchive archiveOnto(const OrderArchive& current, const OrderArchive& state,
+                         const OrderArchive& other) {
+    OrderArchive target = current;
+    const auto follow = [&](OrderId id) {
+        const ArchivedOrder* wanted = archived(state, id);
+        const ArchivedOrder* unwanted = archived(other, id);
+        if (wanted == unwanted || (wanted && unwanted && *wanted == *unwanted))
+            return;
+        const qsizetype index = archiveIndexOf(target, id);
+        if (!wanted) {
+            if (index >= 0)
+                target.removeAt(index);
+        } else if (index >= 0) {
+            target[index] = *wanted;
+        } else {
+            target.append(*wanted);
+        }
+    };
+    for (const ArchivedOrder& each : state)
+        follow(each.order.id);
+    for (const ArchivedOrder& each : other)
+        follow(each.order.id);
+    return target;
+}
+
+// `state` with only what the step changed (the rows, the orders' attributes
+// and the archived orders that differ between its two sides) put over
+// `current`, so that what others changed since stays.
 PlanSnapshot stepOnto(const PlanSnapshot& current, const PlanSnapshot& state,
                       const PlanSnapshot& other, QList<int>* rows) {
     PlanSnapshot target = state;
@@ -116,6 +151,7 @@ PlanSnapshot stepOnto(const PlanSnapshot& current, const PlanSnapshot& state,
         else
             target.attributes.remove(id);
     }
+    target.archive = archiveOnto(current.archive, state.archive, other.archive);
     return target;
 }
 

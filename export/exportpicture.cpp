@@ -1,6 +1,7 @@
 #include "exportpicture.h"
 
 #include "datetext.h"
+#include "loadstrip.h"
 #include "planclashes.h"
 #include "plantable.h"
 
@@ -54,6 +55,15 @@ ExportPicture::ExportPicture(const PlanTable& table, QDate baseDate, const PlanE
         m_settings.font, [](const HeaderLines& lines) { return lines.weekdayLetters; });
 }
 
+void ExportPicture::setOrderMarks(OrderMarks marks) {
+    m_marks = std::move(marks);
+    m_settings.orderMarks = &m_marks;
+}
+
+int ExportPicture::loadHeight() const {
+    return loadStripHeight(m_load);
+}
+
 int ExportPicture::headerHeight(int dayWidth) const {
     return korvelund::headerHeight(m_settings.font, dayWidth, true, MonthLineHeight);
 }
@@ -65,6 +75,7 @@ ChartLayout ExportPicture::layout(int dayWidth, int rowHeight) const {
     result.dayWidth = dayWidth;
     result.headerHeight = headerHeight(dayWidth);
     result.rowHeight = rowHeight;
+    result.loadHeight = loadHeight();
     return result;
 }
 
@@ -112,6 +123,7 @@ void ExportPicture::paint(QPainter& painter, const ChartLayout& layout, int firs
     painter.translate(0, layout.captionHeight);
 
     PlanPaintSettings settings = m_settings;
+    settings.orderMarks = m_marks.isEmpty() ? nullptr : &m_marks;
     settings.dayWidth = layout.dayWidth;
     settings.rowHeight = layout.rowHeight;
     settings.headerHeight = layout.headerHeight;
@@ -147,6 +159,14 @@ void ExportPicture::paint(QPainter& painter, const ChartLayout& layout, int firs
         paintDayCells(
             painter, m_table, settings, look, clashes,
             CellBlock{firstColumn, lastColumn, firstRow, lastRow, QPoint(layout.labelWidth, y)});
+    }
+    // The load strip under the rows.
+    const int loadTop = rowsTop + int(rowCount) * layout.rowHeight;
+    if (layout.loadHeight > 0 && top < loadTop + layout.loadHeight && bottom > loadTop) {
+        const int y = loadTop - layout.captionHeight;
+        paintLoadLabels(painter, m_load, settings, look, y, layout.labelWidth);
+        paintLoadDays(painter, m_load, settings, look, firstColumn, lastColumn, layout.labelWidth,
+                      y);
     }
     painter.restore();
 }

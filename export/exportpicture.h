@@ -2,7 +2,9 @@
 
 #include "exportcaption.h"
 #include "exportextent.h"
+#include "groupload.h"
 #include "orderlinks.h"
+#include "ordermarks.h"
 #include "planpainter.h"
 
 #include <QString>
@@ -15,17 +17,20 @@ class PlanTable;
 
 // The sizes a picture is laid out in, in logical pixels (scaled by whoever
 // paints it onto a page or an image): the caption line on top, then the date
-// header, then one row per plan row; the label column on the left, then the
-// day columns.
+// header, then one row per plan row, then the load strip; the label column
+// on the left, then the day columns.
 struct ChartLayout {
     int captionHeight = 0;
     int labelWidth = 0;
     int dayWidth = 0;
     int headerHeight = 0;
     int rowHeight = 0;
+    int loadHeight = 0; // the load strip under the rows; 0: none
 
     int widthOf(int columnCount) const { return labelWidth + columnCount * dayWidth; }
-    int heightOf(int rowCount) const { return captionHeight + headerHeight + rowCount * rowHeight; }
+    int heightOf(int rowCount) const {
+        return captionHeight + headerHeight + rowCount * rowHeight + loadHeight;
+    }
     // The top of plan row `index` (0 for the first row shown).
     int rowTop(int index) const { return captionHeight + headerHeight + index * rowHeight; }
 };
@@ -59,6 +64,12 @@ public:
     void setWorkCalendar(const WorkCalendar* calendar) { m_settings.workCalendar = calendar; }
     // The links between the table's rows, drawn as arrows as on screen.
     void setLinks(QList<RowLink> links) { m_links = std::move(links); }
+    // Progress, due dates and late orders drawn as on screen; none by default.
+    void setOrderMarks(OrderMarks marks);
+    // Each machine's load as a strip under the rows; none by default.
+    void setGroupLoad(GroupLoad load) { m_load = std::move(load); }
+    // The strip's height (0 without one).
+    int loadHeight() const;
 
     // The label column wide enough for the widest label shown.
     int labelWidth() const { return m_settings.labelWidth; }
@@ -99,6 +110,8 @@ private:
     ExportCaption m_caption;
     PlanPaintSettings m_settings;
     QList<RowLink> m_links;
+    OrderMarks m_marks;
+    GroupLoad m_load;
     int m_dayNumbersWidth = 0;
     int m_weekdayLettersWidth = 0;
 };

@@ -23,6 +23,28 @@ QString workingDaysText(int days) {
     return days == 1 ? QStringLiteral("1 Arbeitstag") : QStringLiteral("%1 Arbeitstage").arg(days);
 }
 
+// Group, duration, the orders it follows (`before`, by name) and what the
+// plan knows of the order, a line each.
+QString descriptionOf(const PlanOrder& order, const QStringList& before) {
+    QStringList lines;
+    if (!order.group.isEmpty())
+        lines << QStringLiteral("Gruppe: %1").arg(QString::fromUtf8(order.group));
+    lines << QStringLiteral("Dauer: ") + durationText(order.duration);
+    if (!before.isEmpty())
+        lines << QStringLiteral("Vorgänger: ") + before.join(QStringLiteral(", "));
+    if (order.progress > 0)
+        lines << QStringLiteral("Fertig: %1 %").arg(order.progress);
+    if (order.dueDate.isValid())
+        lines << QStringLiteral("Liefertermin: %1")
+                     .arg(order.dueDate.toString(QStringLiteral("dd.MM.yyyy")));
+    return lines.join(u'\n');
+}
+
+// Whether the plan tracks the order: its progress or a due date.
+bool isTracked(const PlanOrder& order) {
+    return order.progress > 0 || order.dueDate.isValid();
+}
+
 } // namespace
 
 QByteArray ordersCalendar(const QList<PlanOrder>& orders, const ExportCaption& caption) {
@@ -69,9 +91,6 @@ QByteArray ordersCalendar(const QList<PlanOrder>& orders, const ExportCaption& c
         line("SUMMARY:" + calendarText(QString::fromUtf8(order.name)));
         if (!group.isEmpty())
             line("CATEGORIES:" + calendarText(group));
-        QString description = QStringLiteral("Dauer: ") + durationText(order.duration);
-        if (!group.isEmpty())
-            description.prepend(QStringLiteral("Gruppe: %1\n").arg(group));
         QStringList before;
         for (const OrderLink& link : order.predecessors) {
             if (!indexOf.contains(link.predecessor))
@@ -81,9 +100,8 @@ QByteArray ordersCalendar(const QList<PlanOrder>& orders, const ExportCaption& c
                 name += QStringLiteral(" (+%1)").arg(workingDaysText(link.lagDays));
             before << name;
         }
-        if (!before.isEmpty())
-            description += QStringLiteral("\nVorgänger: ") + before.join(QStringLiteral(", "));
-        line("DESCRIPTION:" + calendarText(description));
+        const QByteArray description = "DESCRIPTION:" + calendarText(descriptionOf(order, before));
+        line(description);
         // Finish to start (RFC 9253): the event that has to end first names
         // the one that starts after it.
         for (const qsizetype successor : successors.value(order.id))
@@ -91,6 +109,30 @@ QByteArray ordersCalendar(const QList<PlanOrder>& orders, const ExportCaption& c
         if (const std::optional<int> code = toDecimalInt(QString::fromLatin1(order.colorCode)))
             line("COLOR:" + cssColorName(*code).toLatin1());
         line("END:VEVENT");
+        if (!isTracked(order))
+            continue;
+        // PERCENT-COMPLETE and DUE belong to a to-do (RFC 5545, 3.8.1.8 and
+        // 3.8.2.3): a task beside the event, related to it, for the task
+        // lists of calendar programs; an event reader passes it by.
+        line("BEGIN:VTODO");
+        line("UID:" + ids[i].toLatin1() + "-aufgabe");
+        line("DTSTAMP:" + stamp);
+        const QDate due =
+            order.dueDate.isValid() ? order.dueDate : order.firstDay.addDays(order.duration);
+        // A due date must lie after the start: one before it stands alone.
+        if (due > order.firstDay)
+            line("DTSTART;VALUE=DATE:" + dateValue(order.firstDay));
+        line("DUE;VALUE=DATE:" + dateValue(due));
+        line("SUMMARY:" + calendarText(QString::fromUtf8(order.name)));
+        if (!group.isEmpty())
+            line("CATEGORIES:" + calendarText(group));
+        line(description);
+        line("PERCENT-COMPLETE:" + QByteArray::number(order.progress));
+        line(order.progress >= 100 ? QByteArray("STATUS:COMPLETED")
+             : order.progress > 0  ? QByteArray("STATUS:IN-PROCESS")
+                                   : QByteArray("STATUS:NEEDS-ACTION"));
+        line("RELATED-TO:" + ids[i].toLatin1());
+        line("END:VTODO");
     }
     line("END:VCALENDAR");
     return calendar;

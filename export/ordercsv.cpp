@@ -30,7 +30,9 @@ bool looksLikeFormula(const QByteArray& text) {
 
 const QStringList& orderCsvColumns() {
     static const QStringList columns =
-        requiredOrderCsvColumns() + QStringList{QStringLiteral("Nr."), QStringLiteral("Vorgänger")};
+        requiredOrderCsvColumns() + QStringList{QStringLiteral("Nr."), QStringLiteral("Vorgänger"),
+                                                QStringLiteral("Fertig"),
+                                                QStringLiteral("Liefertermin")};
     return columns;
 }
 
@@ -73,6 +75,8 @@ QByteArray ordersCsv(const QList<PlanOrder>& orders) {
             colorNameOfCell(order.colorCode),
             order.id > 0 ? QByteArray::number(order.id) : QByteArray(),
             predecessorsCell(order.predecessors),
+            QByteArray::number(order.progress),
+            order.dueDate.isValid() ? dateCell(order.dueDate) : QByteArray(),
         };
         for (qsizetype i = 0; i < cells.size(); ++i) {
             if (i > 0)

@@ -6,6 +6,7 @@
 #include "datetext.h"
 #include "decimaltext.h"
 #include "fileread.h"
+#include "orderattributes.h"
 #include "ordercolors.h"
 #include "ordercsv.h"
 #include "orderlabel.h"
@@ -16,11 +17,26 @@
 #include <QSet>
 #include <QStringDecoder>
 
+#include <array>
+
 namespace korvelund {
 
 namespace {
 
-enum Column { Group, Name, FirstDay, LastDay, Duration, Color, Number, Predecessors, ColumnCount };
+// The columns in the order of orderCsvColumns(); the first six are required.
+enum Column {
+    Group,
+    Name,
+    FirstDay,
+    LastDay,
+    Duration,
+    Color,
+    Number,
+    Predecessors,
+    Progress,
+    DueDate,
+    ColumnCount
+};
 
 constexpr qsizetype MaxNameBytes = 255; // what a label's name keeps when read back
 const QString DateForms = QStringLiteral("TT.MM.JJJJ oder JJJJ-MM-TT");
@@ -56,8 +72,14 @@ QDate readDate(const QString& text) {
 struct HeaderColumns {
     char delimiter = ';';
     int fieldCount = 0;
-    int at[ColumnCount] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    std::array<int, ColumnCount> at = [] {
+        std::array<int, ColumnCount> none;
+        none.fill(-1); // not named in the header
+        return none;
+    }();
     QStringList missing;
+
+    bool has(Column column) const { return at[column] >= 0; }
 };
 
 HeaderColumns headerColumns(const QByteArray& text, char delimiter) {
@@ -118,16 +140,41 @@ public:
                       .arg(quoted(colorText)));
         order.id = number();
         order.predecessors = predecessors(order.id);
+        readProgressAndDueDate(order);
         return order;
     }
 
 private:
+    // Progress and due date, where the file has their columns.
+    void readProgressAndDueDate(PlanOrder& order) {
+        if (m_header.has(Progress)) {
+            QString text = cell(Progress);
+            if (text.endsWith(u'%'))
+                text = text.chopped(1).trimmed();
+            const std::optional<int> percent = text.isEmpty() ? 0 : toDecimalInt(text);
+            if (!percent || *percent < 0 || *percent > OrderAttributes::MaxProgress)
+                fault(QStringLiteral("%1 ist kein gültiger Wert für Fertig (0 bis %2 %).")
+                          .arg(quoted(cell(Progress)))
+                          .arg(OrderAttributes::MaxProgress));
+            else
+                order.progress = *percent;
+        }
+        if (m_header.has(DueDate)) {
+            const QString text = cell(DueDate);
+            order.dueDate = readDate(text);
+            if (!text.isEmpty() && !order.dueDate.isValid())
+                fault(QStringLiteral("%1 ist kein gültiges Datum (Liefertermin, erwartet %2).")
+                          .arg(quoted(text), DateForms));
+        }
+    }
+
     void fault(const QString& text) {
         m_faults->append(QStringLiteral("Zeile %1: %2").arg(m_record.line).arg(text));
     }
 
     QByteArray rawCell(Column column) const {
-        return trimControl(m_record.fields.value(m_header.at[column]));
+        return m_header.has(column) ? trimControl(m_record.fields.value(m_header.at[column]))
+                                    : QByteArray();
     }
     QString cell(Column column) const { return QString::fromUtf8(rawCell(column)); }
 
@@ -189,7 +236,7 @@ private:
 
     // "Nr.": a whole number above 0, or nothing.
     OrderId number() {
-        if (m_header.at[Number] < 0)
+        if (!m_header.has(Number))
             return 0;
         const QString text = cell(Number);
         if (text.isEmpty())
@@ -208,7 +255,7 @@ private:
     // days when it has one ("1,2+3").
     QList<OrderLink> predecessors(OrderId own) {
         QList<OrderLink> links;
-        if (m_header.at[Predecessors] < 0)
+        if (!m_header.has(Predecessors))
             return links;
         const QString text = cell(Predecessors);
         if (text.isEmpty())
@@ -246,7 +293,8 @@ private:
 
 } // namespace
 
-OrderCsvReading readOrderCsv(const QByteArray& bytes, int freeRows) {
+OrderCsvReading readOrderCsv(const QByteArray& bytes, int freeRows,
+                             const QSet<OrderId>& planOrders) {
     OrderCsvReading reading;
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         reading.faults << QStringLiteral("Zeile 1: Die Datei ist in UTF-16 gespeichert; bitte als "
@@ -272,8 +320,12 @@ OrderCsvReading readOrderCsv(const QByteArray& bytes, int freeRows) {
         return reading;
     }
 
+    reading.hasPredecessors = header.has(Predecessors);
+    reading.hasProgress = header.has(Progress);
+    reading.hasDueDate = header.has(DueDate);
     const QList<CsvRecord> records = csvRecords(text, header.delimiter);
     qsizetype orderLines = 0;
+    qsizetype addedLines = 0;
     for (qsizetype index = 1; index < records.size(); ++index) {
         const CsvRecord& record = records[index];
         if (record.isBlank())
@@ -300,6 +352,8 @@ OrderCsvReading readOrderCsv(const QByteArray& bytes, int freeRows) {
             continue;
         }
         const PlanOrder order = OrderLine(record, header).read(reading.faults);
+        // A line with a number of the plan changes that order; the others add one.
+        addedLines += order.id > 0 && planOrders.contains(order.id) ? 0 : 1;
         reading.orders.append(order);
     }
 
@@ -315,15 +369,16 @@ OrderCsvReading readOrderCsv(const QByteArray& bytes, int freeRows) {
     }
     if (orderLines == 0)
         reading.faults << QStringLiteral("Die Datei enthält keine Aufträge.");
-    else if (orderLines > freeRows)
+    else if (addedLines > freeRows)
         reading.faults << QStringLiteral("%1, aber nur %2")
-                              .arg(ordersText(orderLines), freeRowsText(freeRows));
+                              .arg(ordersText(addedLines), freeRowsText(freeRows));
     if (!reading.ok())
         reading.orders.clear();
     return reading;
 }
 
-OrderCsvReading readOrderCsvFile(const QString& path, int freeRows) {
+OrderCsvReading readOrderCsvFile(const QString& path, int freeRows,
+                                 const QSet<OrderId>& planOrders) {
     // A spreadsheet of 49 orders is a few kilobytes; anything far beyond is no such file.
     constexpr qint64 MaxCsvBytes = 4 * 1024 * 1024;
     const FileRead file = readFile(path, MaxCsvBytes);
@@ -331,7 +386,7 @@ OrderCsvReading readOrderCsvFile(const QString& path, int freeRows) {
     switch (file.status) {
     case FileRead::Status::Read:
         if (file.bytes.size() <= MaxCsvBytes)
-            return readOrderCsv(file.bytes, freeRows);
+            return readOrderCsv(file.bytes, freeRows, planOrders);
         reason = QStringLiteral("sie ist größer als %1 MB").arg(MaxCsvBytes / (1024 * 1024));
         break;
     case FileRead::Status::Missing:

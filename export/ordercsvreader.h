@@ -3,6 +3,7 @@
 #include "planorders.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QStringList>
 
 namespace korvelund {
@@ -10,8 +11,14 @@ namespace korvelund {
 // What a spreadsheet file of orders holds, checked line by line: either its
 // orders, in the file's order, or the faults that keep it from being taken.
 struct OrderCsvReading {
-    QList<PlanOrder> orders; // row 0: not placed yet
+    QList<PlanOrder> orders; // row 0: not placed yet; id 0: a line without a number
     QStringList faults;      // German, "Zeile 3: …" counting the file's lines, the header as 1
+    // The file has the columns "Vorgänger", "Fertig" and "Liefertermin":
+    // what they say replaces what the plan knows of an order it changes (an
+    // empty cell: no predecessor, 0 %, no due date).
+    bool hasPredecessors = false;
+    bool hasProgress = false;
+    bool hasDueDate = false;
 
     bool ok() const { return faults.isEmpty(); }
 };
@@ -28,15 +35,21 @@ struct OrderCsvReading {
 //   a decimal colour code; none is black;
 // - an empty name becomes "?", as in the window; "|", "(" and ")" and line
 //   breaks, which the plan's labels cannot hold, are faults;
-// - "Nr." and "Vorgänger" may be missing (a file of an older version) or
-//   empty; a number stands once in a file, the predecessors as ordersCsv
-//   writes them ("1,2+3"), in PlanOrder::id and ::predecessors.
-// Blank lines are skipped. A file with more orders than `freeRows`, or none
-// at all, is a fault too. Reads only; writes nothing anywhere.
-OrderCsvReading readOrderCsv(const QByteArray& bytes, int freeRows);
+// - "Nr.", "Vorgänger", "Fertig" and "Liefertermin" may be missing (a file
+//   of an older version) or empty; a number stands once in a file, the
+//   predecessors as ordersCsv writes them ("1,2+3"), in PlanOrder::id and
+//   ::predecessors; "Fertig" 0 to 100, a "%" after it allowed, empty for 0;
+//   "Liefertermin" a date as above, or empty for none.
+// Blank lines are skipped. A line whose number is one of `planOrders` (the
+// numbers of the plan's orders) changes that order; every other line adds
+// one. A file adding more orders than `freeRows`, or with no line at all, is
+// a fault too. Reads only; writes nothing anywhere.
+OrderCsvReading readOrderCsv(const QByteArray& bytes, int freeRows,
+                             const QSet<OrderId>& planOrders = {});
 
 // The same from the file at `path`: only a regular file is read, without
 // blocking; one that cannot be read is the reading's one fault.
-OrderCsvReading readOrderCsvFile(const QString& path, int freeRows);
+OrderCsvReading readOrderCsvFile(const QString& path, int freeRows,
+                                 const QSet<OrderId>& planOrders = {});
 
 } // namespace korvelund

@@ -9,6 +9,7 @@
 #include "ordercsv.h"
 #include "pngrowwriter.h"
 #include "systemerrortext.h"
+#include "workcalendar.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -149,14 +150,17 @@ void writeAtomically(const QString& path, const QByteArray& bytes) {
 
 } // namespace
 
-QList<PlanOrder> exportedOrders(const PlanTable& table, QDate baseDate, QDate from, QDate to,
-                                const QMap<OrderId, OrderAttributes>* attributes) {
+namespace {
+
+void checkDays(QDate from, QDate to) {
     if (from.isValid() && to.isValid() && from > to)
         throw ExportError(
             ExportFailure::BadRequest,
             QStringLiteral("Das Startdatum %1 liegt nach dem Enddatum %2.")
                 .arg(DateText::fallback().toText(from), DateText::fallback().toText(to)));
-    QList<PlanOrder> orders = planOrders(table, baseDate, DateText(), attributes);
+}
+
+void keepDays(QList<PlanOrder>& orders, QDate from, QDate to) {
     orders.removeIf([from, to](const PlanOrder& order) {
         const QDate last = order.duration > 0 ? order.lastDay() : order.firstDay;
         return (from.isValid() && last < from) || (to.isValid() && order.firstDay > to);
@@ -169,15 +173,53 @@ QList<PlanOrder> exportedOrders(const PlanTable& table, QDate baseDate, QDate fr
             });
         });
     }
+}
+
+} // namespace
+
+QList<PlanOrder> exportedOrders(const PlanTable& table, QDate baseDate, QDate from, QDate to,
+                                const QMap<OrderId, OrderAttributes>* attributes) {
+    checkDays(from, to);
+    QList<PlanOrder> orders = planOrders(table, baseDate, DateText(), attributes);
+    keepDays(orders, from, to);
     return orders;
+}
+
+QList<PlanOrder> exportedOrders(const OrderArchive& archive, QDate from, QDate to) {
+    checkDays(from, to);
+    QList<PlanOrder> orders;
+    for (const ArchivedOrder& archived : archive)
+        orders.append(archived.order);
+    keepDays(orders, from, to);
+    return orders;
+}
+
+void decoratePicture(ExportPicture& picture, const PlanTable& table, QDate baseDate,
+                     const ExportOptions& options) {
+    picture.setWorkCalendar(options.calendar);
+    if (options.attributes)
+        picture.setLinks(OrderLinks(table, *options.attributes).rowLinks());
+    // The marks as of the export's day, which the picture marks as today.
+    picture.setOrderMarks(
+        OrderMarks(table, baseDate,
+                   options.attributes ? *options.attributes : QMap<OrderId, OrderAttributes>(),
+                   picture.today(), options.calendar));
+    if (options.loadStrip)
+        picture.setGroupLoad(GroupLoad(
+            table, baseDate, options.calendar ? options.calendar->settings() : CalendarSettings()));
 }
 
 void exportPlan(const QString& path, const PlanTable& table, QDate baseDate,
                 const ExportOptions& options) {
     const ExportFormat format = exportFormatOf(path);
+    if (options.archive && format != ExportFormat::Csv)
+        throw ExportError(ExportFailure::BadRequest,
+                          QStringLiteral("Das Archiv wird nur als Tabelle (.csv) geschrieben."));
     if (format == ExportFormat::ICalendar || format == ExportFormat::Csv) {
         const QList<PlanOrder> orders =
-            exportedOrders(table, baseDate, options.from, options.to, options.attributes);
+            options.archive
+                ? exportedOrders(*options.archive, options.from, options.to)
+                : exportedOrders(table, baseDate, options.from, options.to, options.attributes);
         writeAtomically(path, format == ExportFormat::Csv
                                   ? ordersCsv(orders)
                                   : ordersCalendar(orders, options.caption));
@@ -196,9 +238,7 @@ void exportPlan(const QString& path, const PlanTable& table, QDate baseDate,
     const PlanExtent extent =
         exportExtent(table, baseDate, caption.exportedAt.date(), options.from, options.to);
     ExportPicture picture(table, baseDate, extent, caption);
-    picture.setWorkCalendar(options.calendar);
-    if (options.attributes)
-        picture.setLinks(OrderLinks(table, *options.attributes).rowLinks());
+    decoratePicture(picture, table, baseDate, options);
 
     QByteArray bytes;
     if (format == ExportFormat::Pdf) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exportpicture.h"
+#include "orderarchive.h"
 #include "planorders.h"
 #include "planpages.h"
 
@@ -34,10 +35,18 @@ struct ExportOptions {
     int dayWidth = 0;
     ExportCaption caption; // the plan's name and the time of the export (invalid: now)
     // Holidays and closures shaded as on screen; null: weekends only. Not owned.
+    // Its settings give the machines' capacity and downtime for the load strip.
     const WorkCalendar* calendar = nullptr;
-    // What the plan knows of its orders: the links drawn as arrows, the
-    // predecessors in a spreadsheet and a calendar; null: none. Not owned.
+    // What the plan knows of its orders, by the numbers the table carries:
+    // the links drawn as arrows, the predecessors, progress and due date in
+    // a spreadsheet and a calendar, and the late orders as marks in a
+    // picture; null: nothing known. Not owned.
     const QMap<OrderId, OrderAttributes>* attributes = nullptr;
+    // A picture shows each machine's load under the rows.
+    bool loadStrip = true;
+    // A spreadsheet of these archived orders instead of the plan's orders
+    // (--archive); null: the plan's. Not owned.
+    const OrderArchive* archive = nullptr;
 };
 
 // Accepted PNG widths.
@@ -65,9 +74,17 @@ int planImageWidth(const ExportPicture& picture, int dayWidth = ExportPicture::D
 
 // The orders of the plan as a calendar or spreadsheet file holds them: all
 // of them, or those with a day from `from` to `to` (an order of no days
-// counts by its first day), each with its links to the others kept.
+// counts by its first day), each with what `attributes` knows of it (when
+// given) and its links to the others kept.
 QList<PlanOrder> exportedOrders(const PlanTable& table, QDate baseDate, QDate from, QDate to,
                                 const QMap<OrderId, OrderAttributes>* attributes = nullptr);
+// The same choice of days among archived orders.
+QList<PlanOrder> exportedOrders(const OrderArchive& archive, QDate from, QDate to);
+
+// What the options add to a picture: the calendar's shading, the links'
+// arrows, the orders' marks as of the picture's day and the load strip.
+void decoratePicture(ExportPicture& picture, const PlanTable& table, QDate baseDate,
+                     const ExportOptions& options);
 
 // Writes the plan to `path` in the format its name asks for. The file is
 // replaced only once it is complete. Throws ExportError.

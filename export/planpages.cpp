@@ -39,8 +39,8 @@ PageGeometry layoutPages(const ExportPicture& picture, const QSizeF& printable,
     const int tallestHeader = picture.headerHeight(picture.weekdayLettersWidth());
 
     // Every row on every page, at least at the smallest row height.
-    const double allRowsFit =
-        height / (ExportPicture::CaptionHeight + tallestHeader + rows * ExportPicture::RowHeight);
+    const double allRowsFit = height / (ExportPicture::CaptionHeight + tallestHeader +
+                                        rows * ExportPicture::RowHeight + picture.loadHeight());
     const double largest = std::min(PageGeometry::PreferredMillimetresPerPixel, allRowsFit);
     const double smallest = largest * PageGeometry::SmallestShrink;
 
@@ -80,7 +80,8 @@ PageGeometry layoutPages(const ExportPicture& picture, const QSizeF& printable,
 
     // The rows grow into the height, up to their largest size.
     if (rows > 0) {
-        const double room = height / unit - layout.captionHeight - layout.headerHeight;
+        const double room =
+            height / unit - layout.captionHeight - layout.headerHeight - layout.loadHeight;
         const int tallest =
             std::max(ExportPicture::RowHeight, wholePixels(PageGeometry::MaxRowMillimetres / unit));
         layout.rowHeight = std::clamp(wholePixels(room / rows), ExportPicture::RowHeight, tallest);

@@ -1,5 +1,6 @@
 #include "historychanges.h"
 
+#include "countedtext.h"
 #include "historytext.h"
 #include "planrowbytes.h"
 
@@ -78,6 +79,23 @@ QStringList describeCalendarChanges(const CalendarSettings& before, const Calend
         changes << (after.durationInWorkingDays
                         ? QStringLiteral("Kalender: Dauer in Arbeitstagen eingeschaltet")
                         : QStringLiteral("Kalender: Dauer in Arbeitstagen ausgeschaltet"));
+    // Each machine whose capacity changed: set, changed or back to one.
+    QStringList groups;
+    for (const QList<MachineSettings>* machines : {&before.machines, &after.machines}) {
+        for (const MachineSettings& machine : *machines) {
+            if (std::none_of(groups.begin(), groups.end(),
+                             [&](const QString& group) { return sameGroup(group, machine.group); }))
+                groups << machine.group;
+        }
+    }
+    for (const QString& group : std::as_const(groups)) {
+        const int was = before.machine(group).capacity;
+        const int now = after.machine(group).capacity;
+        if (was != now)
+            changes << QStringLiteral("Kalender: Maschine %1: %2 zugleich statt %3")
+                           .arg(group, ordersText(now))
+                           .arg(was);
+    }
     const QList<Closure> removed = without(before.closures, after.closures);
     const QList<Closure> added = without(after.closures, before.closures);
     if (removed.size() == 1 && added.size() == 1) {

@@ -19,7 +19,8 @@ QString describeRowChanges(const PlanTable& before, const PlanTable& after, int 
 // hinzugefügt", "… entfernt", "Kalender: Betriebsruhe … geändert in …",
 // "Kalender: Stillstand Presse 10.03.2027 „Wartung“ hinzugefügt" (a group's
 // downtime), "Kalender: Arbeitstage Mo, Di, Mi, Do, Fr, Sa statt Mo, Di, Mi,
-// Do, Fr", "Kalender: Dauer in Arbeitstagen eingeschaltet".
+// Do, Fr", "Kalender: Dauer in Arbeitstagen eingeschaltet", "Kalender:
+// Maschine Presse: 2 Aufträge zugleich statt 1".
 QStringList describeCalendarChanges(const CalendarSettings& before, const CalendarSettings& after);
 
 } // namespace korvelund

@@ -48,6 +48,11 @@ public:
     bool keepsBaseDate() const override { return true; }
     QString planName() const override;
     CalendarStore& calendarStore() override { return m_calendar; }
+    // The server keeps no archive yet: the window takes no order into it on
+    // a shared plan. Where the server gets an archive table, this says true,
+    // loadOrders() fills OrdersRead::plan.archive and save() writes
+    // plan.archive() when `changes.archive` is set.
+    bool keepsArchive() const override { return false; }
 
 private:
     void refuse(const ServerWriteResult& result, bool setStepAside);

@@ -10,6 +10,7 @@ namespace {
 
 const QString CalendarSection = QStringLiteral("Kalender");
 const QString ClosureSection = QStringLiteral("Betriebsruhe");
+const QString MachineSection = QStringLiteral("Maschinen");
 const QString StateKey = QStringLiteral("Bundesland");
 const QString WeekdaysKey = QStringLiteral("Arbeitstage");
 const QString WorkingDaysKey = QStringLiteral("DauerInArbeitstagen");
@@ -73,6 +74,9 @@ public:
         case Section::Closures:
             readClosure(number, line);
             return;
+        case Section::Machines:
+            readMachine(number, line);
+            return;
         }
     }
 
@@ -81,13 +85,15 @@ public:
     }
 
 private:
-    enum class Section { None, Unknown, Calendar, Closures };
+    enum class Section { None, Unknown, Calendar, Closures, Machines };
 
     void enterSection(int number, const QString& name) {
         if (name.compare(CalendarSection, Qt::CaseInsensitive) == 0) {
             m_section = Section::Calendar;
         } else if (name.compare(ClosureSection, Qt::CaseInsensitive) == 0) {
             m_section = Section::Closures;
+        } else if (name.compare(MachineSection, Qt::CaseInsensitive) == 0) {
+            m_section = Section::Machines;
         } else {
             m_section = Section::Unknown;
             problem(number, QStringLiteral("Unbekannter Abschnitt %1; seine Zeilen wurden nicht "
@@ -123,6 +129,44 @@ private:
         }
         m_stateRead = true;
         result.settings.state = *state;
+    }
+
+    // "Presse=2": the group's capacity (the last "=": a group as it is
+    // kept holds none, a group by hand may).
+    void readMachine(int number, QStringView line) {
+        const qsizetype equals = line.lastIndexOf(u'=');
+        const QString group =
+            equals < 0 ? QString() : cleanClosureGroup(line.first(equals).toString());
+        bool ok = false;
+        const int capacity = equals < 0 ? 0 : line.sliced(equals + 1).trimmed().toInt(&ok);
+        if (group.isEmpty() || !ok || capacity < 1 || capacity > MachineSettings::MaxCapacity) {
+            problem(number, QStringLiteral("%1 ist keine Kapazität (erwartet wird Gruppe=Anzahl, "
+                                           "1 bis %2).")
+                                .arg(quoted(line.toString()))
+                                .arg(MachineSettings::MaxCapacity));
+            return;
+        }
+        if (!machineRoom(number, group))
+            return;
+        MachineSettings machine = result.settings.machine(group);
+        machine.group = group;
+        machine.capacity = capacity;
+        result.settings.setMachine(machine);
+    }
+
+    // Room for one more machine, or `group` is one already.
+    bool machineRoom(int number, const QString& group) {
+        const bool known =
+            std::any_of(result.settings.machines.begin(), result.settings.machines.end(),
+                        [&](const MachineSettings& each) { return sameGroup(each.group, group); });
+        if (known || result.settings.machines.size() < CalendarSettings::MaxMachines)
+            return true;
+        if (!m_tooManyMachines)
+            problem(number, QStringLiteral("Mehr als %1 Maschinen; die weiteren wurden nicht "
+                                           "gelesen.")
+                                .arg(CalendarSettings::MaxMachines));
+        m_tooManyMachines = true;
+        return false;
     }
 
     // "Mo,Di,Mi,Do,Fr,Sa": the weekdays worked, at least one.
@@ -209,6 +253,7 @@ private:
     Section m_section = Section::None;
     bool m_stateRead = false;
     bool m_tooMany = false;
+    bool m_tooManyMachines = false;
 };
 
 } // namespace
@@ -249,6 +294,19 @@ QByteArray calendarFileContent(const CalendarSettings& settings) {
         if (closure.last != closure.first)
             text += RangeMark + dateText(closure.last);
         text += QLatin1Char('=') + cleanClosureText(closure.text) + QLatin1Char('\n');
+    }
+    // The machines only when one differs from the default: a plan without
+    // keeps the file it had.
+    if (settings.machines.isEmpty())
+        return text.toUtf8();
+    text += QStringLiteral("\n; Maschinen: Gruppe=Aufträge zugleich (ohne Eintrag 1); ihr "
+                           "Stillstand steht\n;   unter Betriebsruhe.\n[") +
+            MachineSection + QStringLiteral("]\n");
+    for (const MachineSettings& machine : settings.machines) {
+        const QString group = cleanClosureGroup(machine.group);
+        if (!group.isEmpty())
+            text +=
+                group + QLatin1Char('=') + QString::number(machine.capacity) + QLatin1Char('\n');
     }
     return text.toUtf8();
 }

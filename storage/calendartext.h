@@ -26,6 +26,12 @@ namespace korvelund {
 // them reads as before. A closure with "group|" in front is that group's
 // downtime.
 //
+// and, only when a machine runs more than one order at a time, its
+// capacity (its downtime is a closure of its group, above):
+//
+//   [Maschinen]
+//   Presse=2
+//
 // Lines starting with ";" or "#" are comments; a file written by the
 // program starts with a few that explain the entries.
 QByteArray calendarFileContent(const CalendarSettings& settings);

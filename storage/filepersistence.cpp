@@ -1,5 +1,6 @@
 #include "filepersistence.h"
 
+#include "archivefile.h"
 #include "basedatecheck.h"
 #include "configfolder.h"
 #include "dailycopies.h"
@@ -84,6 +85,10 @@ QString FilePersistence::ordersFilePath() const {
 
 QString FilePersistence::orderInfoFilePath() const {
     return QDir(m_configFolder).filePath(OrderInfo::fileName());
+}
+
+QString FilePersistence::archiveFilePath() const {
+    return QDir(m_configFolder).filePath(ArchiveFile::fileName());
 }
 
 QString FilePersistence::settingsFilePath() const {
@@ -408,6 +413,7 @@ OrdersRead FilePersistence::loadOrders(const PlanTable& shape) {
                                     "werden");
         setReadOnly(true);
     }
+    readArchive(result);
     readOrderInfo(result);
     const QString baseDateNote = reconcileBaseDate(table, baseDate);
     QStringList offRows;
@@ -602,6 +608,95 @@ void FilePersistence::readOrderInfo(OrdersRead& result) {
                    .arg(labels.join(QStringLiteral(", ")))));
 }
 
+void FilePersistence::readArchive(OrdersRead& result) {
+    const QString path = archiveFilePath();
+    const FileRead read = readFile(path, ArchiveFile::MaxBytes);
+    if (!read.isRead()) {
+        if (read.exists()) {
+            m_archiveWritable = false;
+            m_report.addError(QStringLiteral("%1 Das Archiv fehlt in dieser Sitzung; archiviert "
+                                             "wird nichts, bis die Datei lesbar ist.")
+                                  .arg(planfilemessages::unreadable(
+                                      QStringLiteral("Das Archiv der Aufträge"), path, read)));
+        }
+        return;
+    }
+    // A link is followed to an archive only: whatever else it points to is
+    // somebody else's, never copied, never written.
+    if (read.viaLink && !SettingsFile::looksLikeSettings(read.bytes)) {
+        m_archiveWritable = false;
+        m_report.addError(
+            QStringLiteral("%1 Das Archiv fehlt in dieser Sitzung; die Datei bleibt unverändert.")
+                .arg(planfilemessages::notOurs(path, read.linkTarget,
+                                               QStringLiteral("kein Archiv der Aufträge"))));
+        return;
+    }
+    QStringList problems;
+    if (read.bytes.size() > ArchiveFile::MaxBytes)
+        problems << QStringLiteral("Die Datei ist größer als %1 Bytes.").arg(ArchiveFile::MaxBytes);
+    result.plan.archive =
+        ArchiveFile::read(QByteArrayView(read.bytes)
+                              .first(std::min<qsizetype>(read.bytes.size(), ArchiveFile::MaxBytes)),
+                          &problems);
+    m_archiveStamp = FileStamp::read(path, read);
+    if (problems.isEmpty() || m_readOnly)
+        return;
+    const KeptAside kept = keepAside(path, ArchiveFile::MaxBytes);
+    // What could not be kept is not replaced either.
+    if (!kept.kept())
+        m_archiveWritable = false;
+    m_report.addNotice(
+        QStringLiteral("Die Datei %1 war nicht ganz lesbar; was nicht gelesen werden konnte, "
+                       "fehlt im Archiv.%2\n\n%3")
+            .arg(QDir::toNativeSeparators(path),
+                 kept.kept() ? QStringLiteral(" Die Datei ist unverändert unter %1 aufbewahrt.")
+                                   .arg(QDir::toNativeSeparators(kept.path))
+                             : QString(),
+                 problems.join(u'\n')));
+    // Moved aside, too large for a copy: what was read takes its name at once.
+    if (kept.moved && !writeArchive(ArchiveFile::content(result.plan.archive))) {
+        moveBack(kept, path);
+        m_archiveWritable = false;
+    }
+}
+
+std::optional<QByteArray> FilePersistence::archiveToWrite(const PlanDocument& plan) const {
+    if (!m_archiveWritable || m_readOnly)
+        return std::nullopt;
+    const QString path = archiveFilePath();
+    struct stat found {};
+    const bool there = ::lstat(QFile::encodeName(path).constData(), &found) == 0;
+    // A plan that never archived an order needs no file.
+    if (!there && plan.archive().isEmpty())
+        return std::nullopt;
+    QByteArray content = ArchiveFile::content(plan.archive());
+    if (there && m_archiveStamp.exists && m_archiveStamp.bytes == content) {
+        try {
+            if (!m_archiveStamp.changedOnDisk(path))
+                return std::nullopt;
+        } catch (const PlanError&) {
+            // Not known whether it changed: the write checks again and tells.
+        }
+    }
+    return content;
+}
+
+bool FilePersistence::writeArchive(const QByteArray& content) {
+    const QString path = archiveFilePath();
+    try {
+        keepOutsideEdit(path, m_archiveStamp);
+        writeFileAtomically(path, content);
+        m_archiveStamp = FileStamp::written(path, content);
+    } catch (const NotDurableError& error) {
+        m_archiveStamp = FileStamp::written(path, content);
+        reportFailure(error);
+    } catch (const PlanError& error) {
+        reportFailure(error);
+        return false;
+    }
+    return true;
+}
+
 std::optional<QByteArray> FilePersistence::orderInfoToWrite(const PlanDocument& plan) const {
     const QString path = orderInfoFilePath();
     if (!m_orderInfoWritable || m_readOnly)
@@ -639,23 +734,47 @@ bool FilePersistence::writeOrderInfo(const QByteArray& content) {
     return true;
 }
 
-bool FilePersistence::writeOrdersWithInfo(const PlanTable& table, const QByteArray& info) {
-    const QByteArray orders = ordersFileContent(table);
-    keepDailyCopy();
+bool FilePersistence::writeTogether(const PlanTable* table, const std::optional<QByteArray>& info,
+                                    const std::optional<QByteArray>& archive) {
+    const int count = (table ? 1 : 0) + (info ? 1 : 0) + (archive ? 1 : 0);
+    if (count == 0)
+        return true;
+    if (count == 1) {
+        if (table)
+            return writeOrders(*table);
+        return info ? writeOrderInfo(*info) : writeArchive(*archive);
+    }
+    const QByteArray orders = table ? ordersFileContent(*table) : QByteArray();
+    if (table)
+        keepDailyCopy();
     std::optional<NotDurableError> notDurable;
     try {
-        keepOutsideEdit(ordersFilePath(), m_ordersStamp);
-        keepOutsideEdit(orderInfoFilePath(), m_orderInfoStamp);
+        QList<RollJournal::Entry> entries;
+        if (table) {
+            keepOutsideEdit(ordersFilePath(), m_ordersStamp);
+            entries.append({QFileInfo(ordersFilePath()).fileName(), orders});
+        }
+        if (info) {
+            keepOutsideEdit(orderInfoFilePath(), m_orderInfoStamp);
+            entries.append({OrderInfo::fileName(), *info});
+        }
+        if (archive) {
+            keepOutsideEdit(archiveFilePath(), m_archiveStamp);
+            entries.append({ArchiveFile::fileName(), *archive});
+        }
         try {
-            RollJournal(m_configFolder)
-                .replaceAll({{QFileInfo(ordersFilePath()).fileName(), orders},
-                             {OrderInfo::fileName(), info}});
+            RollJournal(m_configFolder).replaceAll(entries);
         } catch (const NotDurableError& error) {
             notDurable = error; // written, but told
         }
-        m_ordersStamp = FileStamp::written(ordersFilePath(), orders);
-        m_orderInfoStamp = FileStamp::written(orderInfoFilePath(), info);
-        m_nextOrdersBuffer.clear();
+        if (table) {
+            m_ordersStamp = FileStamp::written(ordersFilePath(), orders);
+            m_nextOrdersBuffer.clear();
+        }
+        if (info)
+            m_orderInfoStamp = FileStamp::written(orderInfoFilePath(), *info);
+        if (archive)
+            m_archiveStamp = FileStamp::written(archiveFilePath(), *archive);
     } catch (const PlanError& error) {
         reportFailure(error);
         return false;
@@ -677,16 +796,13 @@ Outcome FilePersistence::save(const PlanDocument& plan, const PlanChanges& chang
     // older one.
     if (changes.baseDate)
         saved = writeBaseDate(plan.baseDate()) && saved;
-    // The numbers of the orders change with the rows they stand in: both
-    // files are replaced as one step then.
+    // The numbers of the orders change with the rows they stand in, and an
+    // archived order leaves its row: the files that change are replaced as
+    // one step then.
     const std::optional<QByteArray> info =
         changes.orders || changes.orderInfo ? orderInfoToWrite(plan) : std::nullopt;
-    if (changes.orders && info)
-        saved = writeOrdersWithInfo(plan.table(), *info) && saved;
-    else if (changes.orders)
-        saved = writeOrders(plan.table()) && saved;
-    else if (info)
-        saved = writeOrderInfo(*info) && saved;
+    const std::optional<QByteArray> archive = changes.archive ? archiveToWrite(plan) : std::nullopt;
+    saved = writeTogether(changes.orders ? &plan.table() : nullptr, info, archive) && saved;
     if (changes.dayWidth)
         saved = writeDayWidth(plan.dayWidth(), plan.baseDate()) && saved;
     return takeReport(saved);

@@ -17,8 +17,9 @@ namespace korvelund {
 class PlanError;
 
 // The plan kept in the files of a folder on this PC: ORDERS.TXT (the cells),
-// INIFILE.INI (base date and day width), KALENDER.INI (the calendar) and
-// AUFTRAEGE.INI (order numbers and what the plan knows of orders). Each save
+// INIFILE.INI (base date and day width), KALENDER.INI (the calendar),
+// AUFTRAEGE.INI (order numbers and what the plan knows of orders) and
+// ARCHIV.INI (the archived orders, once there are any). Each save
 // replaces a file only when it is whole; a file changed by someone else is
 // kept aside before it is overwritten; a file that cannot be read, or is no
 // plan, is never replaced; the two-file roll is journalled; the day's first
@@ -34,6 +35,7 @@ public:
     QString ordersFilePath() const;
     QString settingsFilePath() const;
     QString orderInfoFilePath() const;
+    QString archiveFilePath() const;
 
     // A read-only place writes nothing: a second window on a plan that
     // another window edits. It neither finishes an interrupted roll nor cleans up.
@@ -56,6 +58,7 @@ public:
     bool isReadOnly() const override { return m_readOnly; }
     bool keepsBaseDate() const override { return false; }
     QString planName() const override { return QStringLiteral("Plan"); }
+    bool keepsArchive() const override { return true; }
     CalendarStore& calendarStore() override { return m_calendar; }
     CalendarFile& calendarFile() { return m_calendar; }
 
@@ -75,10 +78,17 @@ private:
     // AUFTRAEGE.INI as `plan` would have it, when that is to be written.
     std::optional<QByteArray> orderInfoToWrite(const PlanDocument& plan) const;
     bool writeOrderInfo(const QByteArray& content);
-    // ORDERS.TXT and AUFTRAEGE.INI replaced as one step (RollJournal).
-    bool writeOrdersWithInfo(const PlanTable& table, const QByteArray& info);
+    // ARCHIV.INI as `plan` would have it, when that is to be written.
+    std::optional<QByteArray> archiveToWrite(const PlanDocument& plan) const;
+    // Two or three of ORDERS.TXT (when `table` is given), AUFTRAEGE.INI and
+    // ARCHIV.INI replaced as one step (RollJournal); one alone by itself.
+    bool writeTogether(const PlanTable* table, const std::optional<QByteArray>& info,
+                       const std::optional<QByteArray>& archive);
+    bool writeArchive(const QByteArray& content);
     // The numbers of the orders just read from ORDERS.TXT, from AUFTRAEGE.INI.
     void readOrderInfo(OrdersRead& result);
+    // The archived orders, from ARCHIV.INI.
+    void readArchive(OrdersRead& result);
     // Takes the base date the orders agree on; returns what to tell about it.
     QString reconcileBaseDate(const PlanTable& table, QDate& baseDate);
     void showBaseDateFinding(const QString& note);
@@ -115,7 +125,9 @@ private:
     FileStamp m_settingsStamp;
     FileStamp m_orderInfoStamp;
     bool m_orderInfoWritable = true; // false: a file there that could not be read
-    bool m_settingsDurable = false;  // the stamped bytes were read, or written and synced
+    FileStamp m_archiveStamp;
+    bool m_archiveWritable = true;  // false: a file there that could not be read
+    bool m_settingsDurable = false; // the stamped bytes were read, or written and synced
 };
 
 } // namespace korvelund

@@ -1,6 +1,7 @@
 #include "dayinfo.h"
 
 #include "orderlabel.h"
+#include "plandocument.h"
 #include "planstore.h"
 #include "workcalendar.h"
 
@@ -69,7 +70,10 @@ QString dayInfo(const PlanTable& table, int column, int row, QDate baseDate, con
     return text + QStringLiteral("%1 aktiv").arg(active);
 }
 
-QString dayInfo(const PlanStore& store, int column, int row) {
+namespace {
+
+// The day of the row's order, counted in working days when its durations are.
+QString dayWithWorkingDays(const PlanStore& store, int column, int row) {
     const CalendarSettings& settings = store.document().calendar();
     if (!settings.durationInWorkingDays || row < 1 || row >= store.table().rowCount())
         return dayInfo(store.table(), column, row, store.baseDate(), store.dates());
@@ -77,6 +81,20 @@ QString dayInfo(const PlanStore& store, int column, int row) {
     const WorkCalendar calendar(settings, {}, {});
     return dayInfo(store.table(), column, row, store.baseDate(), store.dates(),
                    &calendar.forGroup(QString::fromUtf8(labelGroup(store.table().cell(0, row)))));
+}
+
+} // namespace
+
+QString dayInfo(const PlanStore& store, int column, int row) {
+    const QString text = dayWithWorkingDays(store, column, row);
+    // How far along the row's order is, once it is under way.
+    const PlanDocument& plan = store.document();
+    const int progress = row >= 1 ? plan.attributes(plan.orderId(row)).progress : 0;
+    if (progress >= OrderAttributes::MaxProgress)
+        return text + QStringLiteral(", fertig");
+    if (progress > 0)
+        return text + QStringLiteral(", %1 % fertig").arg(progress);
+    return text;
 }
 
 } // namespace korvelund

@@ -21,7 +21,8 @@ QString dayInfo(const PlanTable& table, int column, int row, QDate baseDate, con
 
 class PlanStore;
 // The same for the store's plan, on its base date, in its date text, with
-// the working days when its durations count them.
+// the working days when its durations count them, and how far along the
+// row's order is once it is under way (", 40 % fertig", ", fertig").
 QString dayInfo(const PlanStore& store, int column, int row);
 
 } // namespace korvelund

@@ -104,6 +104,7 @@ void PlanGrid::setPlanModel(PlanModel* model) {
     if (model)
         model->setWorkCalendar(m_picture.workCalendar());
     m_picture.setAttributes(model ? &model->document().allAttributes() : nullptr);
+    m_picture.setDocument(model ? &model->document() : nullptr);
     setModel(model);
     rowrepaints::keepLayoutAtHeaderChanges(*this, model);
     if (!model)
@@ -137,6 +138,7 @@ void PlanGrid::setPlanModel(PlanModel* model) {
 
 void PlanGrid::tableChanged() {
     m_picture.tableChanged();
+    Q_EMIT planChanged();
     verticalHeader()->viewport()->update();
     // The views lay out rows moved, removed or added on a timer, which on a
     // display runs after the paint that showed the change: the grid and the
@@ -159,6 +161,8 @@ void PlanGrid::layOutNow() {
 }
 
 void PlanGrid::rowsChanged() {
+    m_picture.ordersChanged();
+    Q_EMIT planChanged();
     // An arrow runs through the rows between its ends: a link that came,
     // went or has a changed end repaints the whole plan.
     const std::optional<QList<RowLink>> linksBefore = m_picture.takeLinks();
@@ -276,6 +280,48 @@ bool PlanGrid::isTodayVisible() const {
     return left >= 0 && left + dayColumnWidth() <= viewport()->width();
 }
 
+std::pair<QDate, QDate> PlanGrid::shownDays() const {
+    if (!m_model || colCount() < 2 || !baseDate().isValid())
+        return {};
+    const int first = columnAt(0);
+    int last = columnAt(viewport()->width() - 1);
+    if (last < 0)
+        last = colCount() - 2;
+    if (first < 0)
+        return {};
+    return {dateOfColumn(baseDate(), first + 1), dateOfColumn(baseDate(), last + 1)};
+}
+
+PlanGrid::LayoutInputs PlanGrid::layoutInputs() const {
+    // What QTableView's layout reads: the headers' widths and heights as
+    // wanted, the viewport, and the lengths of the rows and the columns.
+    const QHeaderView* labels = verticalHeader();
+    const QHeaderView* days = horizontalHeader();
+    LayoutInputs inputs;
+    inputs.viewport = viewport()->geometry();
+    inputs.maximumViewport = maximumViewportSize();
+    inputs.labelWidth = labels->isHidden()
+                            ? -1
+                            : std::min(std::max(labels->minimumWidth(), labels->sizeHint().width()),
+                                       labels->maximumWidth());
+    inputs.headerHeight = days->isHidden()
+                              ? -1
+                              : std::min(std::max(days->minimumHeight(), days->sizeHint().height()),
+                                         days->maximumHeight());
+    inputs.columnsLength = days->length();
+    inputs.columnCount = days->count();
+    inputs.rowsLength = labels->length();
+    inputs.rowCount = labels->count();
+    return inputs;
+}
+
+void PlanGrid::updateGeometries() {
+    if (m_laidOut && *m_laidOut == layoutInputs())
+        return;
+    QTableView::updateGeometries();
+    m_laidOut = layoutInputs();
+}
+
 void PlanGrid::updateHeaderHeight() {
     horizontalHeader()->setFixedHeight(
         headerHeight(font(), dayColumnWidth(), m_picture.calendar(), RowHeight));
@@ -297,6 +343,8 @@ void PlanGrid::setWorkCalendar(const WorkCalendar* calendar) {
     // The cells' names tell the same holidays and closures.
     if (m_model)
         m_model->setWorkCalendar(calendar);
+    Q_EMIT planChanged();
+    Q_EMIT daysChanged();
     viewport()->update();
     horizontalHeader()->viewport()->update();
 }
@@ -455,6 +503,9 @@ void PlanGrid::followLabelClick(const QEvent* event) {
 void PlanGrid::baseDateChanged() {
     // Every day column stands for another date: dates, weekends and today's
     // stripe move everywhere.
+    m_picture.ordersChanged();
+    Q_EMIT planChanged();
+    Q_EMIT daysChanged();
     viewport()->update();
     horizontalHeader()->viewport()->update();
     verticalHeader()->viewport()->update();
@@ -518,6 +569,7 @@ void PlanGrid::paintEvent(QPaintEvent* event) {
     settings.font = font();
     settings.workCalendar = m_picture.workCalendar();
     settings.links = &m_picture.links();
+    settings.orderMarks = &m_picture.orderMarks(settings.today);
     const CellBlock block{
         firstColumn + 1, lastColumn + 1, firstRow + 1, lastRow + 1,
         QPoint(columnViewportPosition(firstColumn), rowViewportPosition(firstRow))};
@@ -556,8 +608,20 @@ QString PlanGrid::toolTipAt(const QPoint& position) const {
     if (!table || !baseDate().isValid())
         return {};
     const QPoint cell = cellAt(position);
-    return planToolTip(*table, m_picture.clashes(), baseDate(), cell.x(), cell.y(), DateText(),
-                       m_picture.workCalendar(), m_picture.attributes());
+    QString text = planToolTip(*table, m_picture.clashes(), baseDate(), cell.x(), cell.y(),
+                               DateText(), m_picture.workCalendar(), m_picture.attributes());
+    // Over a label or a bar: how far along the order is, its due date, and
+    // why it is late.
+    const bool onOrder =
+        cell.y() >= 1 &&
+        (cell.x() <= 0 || (cell.x() < table->colCount() && table->isOccupied(cell.x(), cell.y())));
+    if (onOrder && m_picture.document()) {
+        const QStringList status =
+            orderStatusLines(*m_picture.document(), cell.y(), DateText(), m_picture.workCalendar());
+        if (!status.isEmpty() && !text.isEmpty())
+            text += QLatin1Char('\n') + status.join(QLatin1Char('\n'));
+    }
+    return text;
 }
 
 bool PlanGrid::viewportEvent(QEvent* event) {

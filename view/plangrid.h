@@ -92,6 +92,8 @@ public:
     void scrollToToday();
     // Whether today's column lies wholly in the visible day cells.
     bool isTodayVisible() const;
+    // The first and the last day whose column shows, wholly or in part.
+    std::pair<QDate, QDate> shownDays() const;
 
     // The text the pointer shows over a point in the grid's own coordinates.
     QString toolTipAt(const QPoint& position) const;
@@ -113,6 +115,12 @@ Q_SIGNALS:
     // The user dropped the row `fromRow` at `toRow`. The grid moves nothing
     // itself: moving a row is a command.
     void rowDragged(int fromRow, int toRow);
+    // What the picture shows may differ: a row, the rows' order, the base
+    // date, the calendar or what the plan knows of an order changed.
+    void planChanged();
+    // Every day column may look otherwise: the base date or the calendar
+    // changed (besides planChanged).
+    void daysChanged();
 
 protected:
     // Typed characters do not search the cells (they hold colour codes).
@@ -124,6 +132,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    // Lays the headers, the viewport and the scroll bars out only when what
+    // they follow changed: with both scroll bars shown, each layout of the
+    // scroll area raises one over the other, and both repaint (a sort lays
+    // out the unchanged rows).
+    void updateGeometries() override;
     void showEvent(QShowEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -168,9 +181,23 @@ private:
     bool m_shownOnce = false;
     bool m_cursorPlaced = false;
     bool m_layoutQueued = false;
-    std::optional<QPoint> m_labelPress;         // where the left button went down on a label
-    int m_wantedLabelWidth = -1;                // what the labels need; -1: not fitted
-    int m_fitMinimum = MinimumLabelColumnWidth; // the minimum of the last fit
+    // What the last layout of the scroll area followed (updateGeometries).
+    struct LayoutInputs {
+        QRect viewport;
+        QSize maximumViewport;
+        int labelWidth = -1;
+        int headerHeight = -1;
+        int columnsLength = -1;
+        int columnCount = -1;
+        int rowsLength = -1;
+        int rowCount = -1;
+        bool operator==(const LayoutInputs&) const = default;
+    };
+    LayoutInputs layoutInputs() const;
+    std::optional<LayoutInputs> m_laidOut;
+    std::optional<QPoint> m_labelPress;                // where the left button went down on a label
+    int m_wantedLabelWidth = -1;                       // what the labels need; -1: not fitted
+    int m_fitMinimum = MinimumLabelColumnWidth;        // the minimum of the last fit
     int m_fitBound = 0; // labels were measured up to this width (more counts as more)
     std::pair<int, int> m_announcedRows{-1, -1};       // the model rows whose cells just changed
     mutable const QStyle* m_focusFrameStyle = nullptr; // the style last asked

@@ -133,6 +133,7 @@ void PlanHeaderView::paintSection(QPainter* painter, const QRect& rect, int logi
     }
     settings.rowHeight = rect.height();
     settings.labelWidths = m_labelWidths;
+    settings.orderMarks = &m_picture.orderMarks(today);
     m_labelImages.paint(*painter, *table, settings, look, m_picture.clashes(), logicalIndex + 1,
                         rect);
 }

@@ -1,7 +1,9 @@
 #include "plantooltips.h"
 
+#include "lateorders.h"
 #include "orderlabel.h"
 #include "orderlinks.h"
+#include "plandocument.h"
 #include "workcalendar.h"
 
 #include <QLocale>
@@ -204,6 +206,26 @@ QString labelToolTip(const PlanTable& table, const PlanClashes& clashes, int row
     if (count > 0)
         text += QStringLiteral("\nÜberschneidungen an %1").arg(days(count));
     return text;
+}
+
+QStringList orderStatusLines(const PlanDocument& plan, int row, const DateText& dates,
+                             const WorkCalendar* calendar) {
+    QStringList lines;
+    const OrderId id = plan.orderId(row);
+    if (id == 0)
+        return lines;
+    const OrderAttributes known = plan.attributes(id);
+    if (known.progress >= OrderAttributes::MaxProgress)
+        lines << QStringLiteral("Fertig: 100 % (erledigt)");
+    else if (known.progress > 0)
+        lines << QStringLiteral("Fertig: %1 %").arg(known.progress);
+    if (known.dueDate.isValid())
+        lines << QStringLiteral("Liefertermin: %1").arg(dayWithWeekday(known.dueDate, dates));
+    const Lateness lateness = orderLateness(orderLastDay(plan, row), known, plan.today(),
+                                            calendarOfRow(plan.table(), row, calendar));
+    if (lateness.isLate())
+        lines << QStringLiteral("Verspätet: %1").arg(latenessText(lateness, dates));
+    return lines;
 }
 
 QString planToolTip(const PlanTable& table, const PlanClashes& clashes, QDate baseDate, int col,

@@ -13,6 +13,7 @@
 
 namespace korvelund {
 
+class PlanDocument;
 class WorkCalendar;
 
 // What the pointer shows over the plan. Over an occupied day cell: the
@@ -38,6 +39,11 @@ QString orderName(const PlanTable& table, int row);
 // The orders running on day `col`, a line per group in the order of the
 // group sort: "Presse: Gehäuse links, Gehäuse rechts"; none: empty.
 QStringList dayOrderLines(const PlanTable& table, int col, const QCollator& collator = QCollator());
+// What the plan knows of the order in `row`, a line each where there is
+// something to say: "Fertig: 40 %", "Liefertermin: Fr 12.03.2027",
+// "Verspätet: Liefertermin 12.03.2027 um 3 Arbeitstage überschritten".
+QStringList orderStatusLines(const PlanDocument& plan, int row, const DateText& dates,
+                             const WorkCalendar* calendar = nullptr);
 
 // The tool tip of any plan cell, chosen by what lies there.
 QString planToolTip(const PlanTable& table, const PlanClashes& clashes, QDate baseDate, int col,

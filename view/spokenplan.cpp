@@ -1,6 +1,7 @@
 #include "spokenplan.h"
 
 #include "dayinfo.h"
+#include "lateorders.h"
 #include "orderlabel.h"
 #include "orderlinks.h"
 #include "planclashes.h"
@@ -89,6 +90,11 @@ QString SpokenPlan::orderNotes(int row) const {
         notes += QStringLiteral(", %1 % fertig").arg(attributes.progress);
     if (attributes.dueDate.isValid())
         notes += QStringLiteral(", Liefertermin ") + day(attributes.dueDate, m_document.dates());
+    // Late, with the reason the tool tip gives: what the mark beside the label shows.
+    const Lateness lateness = orderLateness(orderLastDay(m_document, row), attributes,
+                                            m_document.today(), calendarOfRow(row));
+    if (lateness.isLate())
+        notes += QStringLiteral(", verspätet: ") + latenessText(lateness, m_document.dates());
     // The links, as the tool tip names them.
     const OrderLinks links(m_table, m_document.allAttributes());
     QStringList before;

@@ -23,7 +23,7 @@ public:
     // A day cell: its day and what is on it, e.g.
     // "Mo. 04.01.2027, Presse: Gehäuse links, Tag 2 von 5" or
     // "Mi. 06.01.2027, frei, Feiertag: Heilige Drei Könige"; with clashes,
-    // progress, the due date, the links, today, holidays, closures and the
+    // progress, the due date, lateness, the links, today, holidays, closures and the
     // row's group's downtime where they apply.
     QString dayCellName(int col, int row) const;
     // The summary the cursor field shows for the cell, and the orders
@@ -36,7 +36,7 @@ public:
     // A row's label as shown (at most 200 characters), or "frei".
     QString rowName(int row) const;
     // What the label column shows besides the label: the clashing days,
-    // and what the plan knows of the order (progress, due date).
+    // and what the plan knows of the order (progress, due date, lateness).
     QString rowDescription(int row) const;
 
     // "Mo. 04.01.2027": the German weekday and the plan's date text.
@@ -49,8 +49,8 @@ private:
     // The calendar of the days in `row`: its group's own where a downtime
     // names the group, else the workshop's.
     const WorkCalendar* calendarOfRow(int row) const;
-    // ", 40 % fertig", ", Liefertermin …", ", Vorgänger: …", ", Nachfolger: …"
-    // for the order in `row`.
+    // ", 40 % fertig", ", Liefertermin …", ", verspätet: …", ", Vorgänger: …",
+    // ", Nachfolger: …" for the order in `row`.
     QString orderNotes(int row) const;
 
     const PlanDocument& m_document;

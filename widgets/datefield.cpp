@@ -264,4 +264,14 @@ void DateField::showTypedDate() {
     setSelectedSection(sectionAt(reading.part));
 }
 
+DateField* createDateField(const char* objectName, const QString& accessibleName, QDate date,
+                           QWidget* parent) {
+    auto* field = new DateField(QStringLiteral("dd.MM.yyyy"), parent);
+    field->setObjectName(QString::fromLatin1(objectName));
+    field->setAccessibleName(accessibleName);
+    if (date.isValid())
+        field->setDate(date);
+    return field;
+}
+
 } // namespace korvelund

@@ -87,4 +87,10 @@ private:
     std::optional<QDate> m_beforeOwnEdit;
 };
 
+// A date field in "dd.MM.yyyy" showing `date`, named for tests and screen
+// readers: what the dialogs that ask for a day (a due date, a downtime, the
+// days of a print) make their fields with.
+DateField* createDateField(const char* objectName, const QString& accessibleName, QDate date,
+                           QWidget* parent = nullptr);
+
 } // namespace korvelund

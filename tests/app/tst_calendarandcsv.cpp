@@ -185,9 +185,11 @@ private Q_SLOTS:
     }
 
     // Orders that follow one another leave in the spreadsheet with their
-    // numbers and predecessors, and come into another plan as orders that
-    // follow one another: the file's numbers name the file's orders there,
-    // even where the plan has orders of the same numbers.
+    // numbers and predecessors. In a plan that has orders of those numbers
+    // (the same samples, not linked) the lines change those orders: they
+    // follow one another there too, and no row is added. In a plan without
+    // them they come as new orders that follow one another: the file's
+    // numbers name the file's orders, under the numbers that plan gives.
     void linksTravelInTheSpreadsheet() {
         const Timeline::Clock monday = [] { return QDate(2027, 3, 1); };
         WindowFixture from;
@@ -207,28 +209,49 @@ private Q_SLOTS:
         const QString csv = out.filePath(QStringLiteral("plan.csv"));
         QVERIFY(pickInTheDialog(from, "actExportCsv", csv));
         const QByteArray written = readBytes(csv);
-        QVERIFY2(written.contains(";Nr.;Vorgänger\r\n") && written.contains(";1+2\r\n"),
+        QVERIFY2(written.contains(";Nr.;Vorgänger;Fertig;Liefertermin\r\n") &&
+                     written.contains(";1+2;0;\r\n"),
                  written.constData());
+
+        WindowFixture same;
+        same.start(monday);
+        same.messages.clear();
+        QVERIFY(importThroughTheDialog(same, csv));
+        QVERIFY2(same.messages.errors.isEmpty(), qPrintable(same.messages.errors.join(u'\n')));
+        const PlanDocument& changed = same.store->document();
+        for (int row = 1; row <= 6; ++row) {
+            QCOMPARE(changed.orderId(row), plan.orderId(row));
+            QCOMPARE(changed.attributes(changed.orderId(row)), plan.attributes(plan.orderId(row)));
+            QCOMPARE(same.table().rowCells(row), from.table().rowCells(row));
+        }
+        QVERIFY(same.table().isFreeRow(7));
+        QCOMPARE(same.messages.notices.size(), 1);
+        QVERIFY2(same.messages.notices.first().startsWith(QStringLiteral("3 Aufträge geändert:")),
+                 qPrintable(same.messages.notices.first()));
 
         WindowFixture into;
         into.start(monday);
+        // The samples gone: their numbers are not given again.
+        for (int row = 1; row <= 6; ++row)
+            into.store->document().removeOrderRow(1);
+        QVERIFY(into.store->save().isEmpty());
         into.messages.clear();
         QVERIFY(importThroughTheDialog(into, csv));
         QVERIFY2(into.messages.errors.isEmpty(), qPrintable(into.messages.errors.join(u'\n')));
         const PlanDocument& other = into.store->document();
-        // The six samples stand in rows 1 to 6; the copies go into rows 7 to 12.
         const auto idOf = [&](int row) { return other.orderId(row); };
-        QCOMPARE(other.attributes(idOf(8)).predecessors, (QList<OrderLink>{{idOf(7), 0}}));
-        QCOMPARE(other.attributes(idOf(9)).predecessors, (QList<OrderLink>{{idOf(7), 2}}));
-        QCOMPARE(other.attributes(idOf(11)).predecessors, (QList<OrderLink>{{idOf(10), 0}}));
-        QCOMPARE(other.attributes(idOf(2)), OrderAttributes());
+        QVERIFY(idOf(1) > 6);
+        QCOMPARE(other.attributes(idOf(2)).predecessors, (QList<OrderLink>{{idOf(1), 0}}));
+        QCOMPARE(other.attributes(idOf(3)).predecessors, (QList<OrderLink>{{idOf(1), 2}}));
+        QCOMPARE(other.attributes(idOf(5)).predecessors, (QList<OrderLink>{{idOf(4), 0}}));
+        QCOMPARE(other.attributes(idOf(6)), OrderAttributes());
         // The same days as in the plan they came from: nothing had to move.
         for (int row = 1; row <= 6; ++row)
-            QCOMPARE(into.table().rowCells(row + 6), from.table().rowCells(row));
+            QCOMPARE(into.table().rowCells(row), from.table().rowCells(row));
         QCOMPARE(action(into, "actUndo")->text(),
                  QStringLiteral("Rückgängig: Aus CSV importieren"));
         const QByteArray info = readBytes(into.folder() + QStringLiteral("/AUFTRAEGE.INI"));
-        QVERIFY2(info.contains(QStringLiteral("Vorgaenger=%1+2\n").arg(idOf(7)).toUtf8()),
+        QVERIFY2(info.contains(QStringLiteral("Vorgaenger=%1+2\n").arg(idOf(1)).toUtf8()),
                  info.constData());
     }
 

@@ -127,9 +127,10 @@ private slots:
             const QByteArray days =
                 firstDay.toString(QStringLiteral("dd.MM.yyyy")).toLatin1() + ';' +
                 firstDay.addDays(25).toString(QStringLiteral("dd.MM.yyyy")).toLatin1();
-            // The order's number follows; it has no predecessor.
+            // The order's number follows; it has no predecessor, is 0 % done
+            // and has no due date.
             static const QRegularExpression line(
-                QStringLiteral("\r\nMaschine 2;Drehen;%1;26;clGreen;[1-9][0-9]*;\r\n")
+                QStringLiteral("\r\nMaschine 2;Drehen;%1;26;clGreen;[1-9][0-9]*;;0;\r\n")
                     .arg(QString::fromLatin1(days)));
             QVERIFY2(line.match(QString::fromUtf8(picture)).hasMatch(), picture.constData());
         } else {

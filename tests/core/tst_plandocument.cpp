@@ -138,6 +138,17 @@ private slots:
         QCOMPARE(plan.document.attributes(3), OrderAttributes());
         plan.document.restore(before);
         QCOMPARE(plan.document.attributes(3), known);
+
+        // Put back alone (an undo of a progress), the attributes tell their row.
+        const PlanSnapshot withProgress = plan.document.snapshot();
+        plan.document.setAttributes(3, OrderAttributes());
+        told.clear();
+        rows.clear();
+        plan.document.restore(withProgress);
+        QCOMPARE(told.count(), 1);
+        QCOMPARE(rows.count(), 1);
+        const int row = plan.document.rowOf(3);
+        QCOMPARE(rows.first(), (QVariantList{row, row}));
     }
 
     // A plan that starts earlier keeps every order on its dates: the cells

@@ -3,12 +3,18 @@
 // outline where its colour alone does not), today's stripe 3:1 against
 // every row, free days stand off working days, a link's arrow keeps 3:1
 // against the rows it crosses, the clash mark and the label's count stay
-// readable; and on the light palette the picture is the
+// readable, the orders' marks and the load strip keep 3:1 on dark palettes
+// and are what they were first drawn as on the light one; and on the light
+// palette the picture is the
 // one drawn before dark palettes were supported, to the pixel, except where
 // a bar lacked that contrast.
 #include "datetext.h"
+#include "groupload.h"
+#include "loadstrip.h"
 #include "orderlinks.h"
+#include "ordermarks.h"
 #include "paletteplan.h"
+#include "progresspainter.h"
 #include "testpalettes.h"
 #include "wcagcontrast.h"
 
@@ -76,6 +82,52 @@ struct LinkedPalettePlan {
     PlanClashes clashes;
     QList<RowLink> links{{1, 3}};
 };
+
+// The palette plan with what is known of its orders: each of the 16 colours
+// half done (columns 3 to 7 of 3 to 12) and due on Saturday 13 March (its
+// last day, column 12: the line at the bar's end); the black bar of row 17 done and due on Monday
+// 15 March (column 14, past the bar: the line on the row itself); the yellow bar of row 18 and the
+// current row's late (their last days lie before today and they are not done).
+struct MarkedPalettePlan : PalettePlan {
+    static constexpr int DueColumn = 12;
+    static constexpr int RowDueColumn = 14;
+    static constexpr int LateRow = ClashRow + 1;
+
+    MarkedPalettePlan() {
+        QMap<OrderId, OrderAttributes> known;
+        for (int row = 1; row < Rows; ++row) {
+            if (!table.isFreeRow(row))
+                table.setOrderId(row, row);
+        }
+        for (int row = 1; row <= 16; ++row) {
+            known[row].progress = 50;
+            known[row].dueDate = dateOfColumn(base(), DueColumn);
+        }
+        known[ClashRow].progress = 100;
+        known[ClashRow].dueDate = dateOfColumn(base(), RowDueColumn);
+        marks = OrderMarks(table, base(), known, today(), &calendar);
+    }
+    QImage markedCells(int dayWidth, PlanLook look) const {
+        look.cursorColumn = CursorColumn;
+        look.calendar = true;
+        PlanPaintSettings paint = settings(dayWidth);
+        paint.orderMarks = &marks;
+        QImage image((Cols - 1) * dayWidth, (Rows - 1) * paint.rowHeight, QImage::Format_RGB32);
+        image.fill(Qt::magenta);
+        QPainter painter(&image);
+        paintDayCells(painter, table, paint, look, clashes,
+                      CellBlock{1, Cols - 1, 1, Rows - 1, QPoint(0, 0)});
+        return image;
+    }
+
+    OrderMarks marks;
+};
+
+// Perceived distance of two colours (the sum over red, green and blue).
+int distance(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+           std::abs(a.blue() - b.blue());
+}
 
 // The colour of the bar in plan row `row` of the palette plan.
 QColor barColor(const PalettePlan& plan, int row, int col) {
@@ -288,6 +340,150 @@ private slots:
         if (!look.isDark()) {
             QCOMPARE(look.linkArrow, palette.color(QPalette::Text));
             QCOMPARE(look.downtimeTint, QColor(230, 130, 0, 60));
+        }
+    }
+
+    // The finished part of every colour's bar stands out from the rest of
+    // it, a finished order's line from its shade; the due date's line keeps
+    // 3:1 against its edges and against the row it lies on.
+    void orderMarks_data() { contrasts_data(); }
+    void orderMarks() {
+        QFETCH(QPalette, palette);
+        QFETCH(int, width);
+        const MarkedPalettePlan plan;
+        const PlanLook look = PlanLook::fromPalette(palette);
+        const QImage image = plan.markedCells(width, look);
+        const auto pixel = [&](int col, int row, int dy) {
+            const QRect cell = PalettePlan::cellRect(col, row, width);
+            return at(image, cell.center().x(), cell.top() + dy);
+        };
+        const int middle = PlanRowHeight / 2;
+        for (int row = 1; row <= 16; ++row) {
+            // Below the outline a light bar has along its top.
+            const QColor finished = pixel(4, row, 4);
+            const QColor open = pixel(9, row, 4);
+            QCOMPARE(open, barColor(plan, row, 9));
+            QVERIFY2(
+                distance(finished, open) >= 100,
+                qPrintable(
+                    QStringLiteral("row %1: %2 on %3").arg(row).arg(finished.name(), open.name())));
+        }
+        const QColor done = pixel(4, PalettePlan::ClashRow, 4);
+        const QColor struck = pixel(4, PalettePlan::ClashRow, middle);
+        QVERIFY2(distance(struck, done) >= 150, qPrintable(struck.name() + " on " + done.name()));
+
+        // The line is the last two pixels of the due day and the first of
+        // the next, between an edge either side.
+        const auto dueLine = [&](int row, int dueColumn) {
+            const int end = PalettePlan::cellRect(dueColumn + 1, row, width).left();
+            const int y = PalettePlan::cellRect(dueColumn, row, width).top() + middle;
+            const QColor line = at(image, end - 1, y);
+            QCOMPARE(line, look.dueMark);
+            QCOMPARE(at(image, end, y), look.dueMark);
+            for (int x : {end - 2, end + 1}) {
+                const double ratio = wcagContrast(line, at(image, x, y));
+                QVERIFY2(ratio >= PlanLook::ShapeContrast,
+                         qPrintable(QStringLiteral("row %1: %2").arg(row).arg(ratio)));
+            }
+        };
+        for (int row = 1; row <= 16; ++row)
+            dueLine(row, MarkedPalettePlan::DueColumn);
+        dueLine(PalettePlan::ClashRow, MarkedPalettePlan::RowDueColumn);
+        // Against the row itself, on a working day beside it.
+        const double onRow = wcagContrast(look.dueMark, pixel(18, PalettePlan::ClashRow, middle));
+        QVERIFY2(onRow >= PlanLook::ShapeContrast, qPrintable(QString::number(onRow)));
+        if (!look.isDark()) {
+            QCOMPARE(look.dueMark, QColor(0, 70, 200));
+            QCOMPARE(look.dueMarkEdge, QColor(Qt::white));
+            QCOMPARE(look.finishedDark, QColor(Qt::black));
+            QCOMPARE(look.finishedLight, QColor(Qt::white));
+        }
+    }
+
+    // The late mark beside a label keeps 3:1 against the label column (and
+    // its clash tint) on the dark palettes; the light one draws it as it
+    // was first drawn.
+    void lateMark_data() { labelsAndDateRow_data(); }
+    void lateMark() {
+        QFETCH(QPalette, palette);
+        const PlanLook look = PlanLook::fromPalette(palette);
+        const MarkedPalettePlan plan;
+        PlanPaintSettings settings = plan.settings(24);
+        settings.orderMarks = &plan.marks;
+        QVERIFY(plan.marks.of(MarkedPalettePlan::LateRow).late);
+        QVERIFY(plan.marks.of(PalettePlan::CurrentRow).late);
+        QVERIFY(!plan.marks.of(PalettePlan::ClashRow).late);
+        QImage labels(200, PalettePlan::Rows * PlanRowHeight, QImage::Format_RGB32);
+        {
+            QPainter painter(&labels);
+            paintLabelColumn(painter, plan.table, settings, look, plan.clashes, 1,
+                             PalettePlan::Rows - 1, 0, labels.width());
+        }
+        for (int row : {int(MarkedPalettePlan::LateRow), int(PalettePlan::CurrentRow)}) {
+            const int top = (row - 1) * PlanRowHeight;
+            const QColor mark = at(labels, 1, top + PlanRowHeight / 2);
+            const QColor ground = at(labels, LateMarkWidth, top + 2);
+            QCOMPARE(mark, look.lateMark);
+            if (look.isDark())
+                QVERIFY2(wcagContrast(mark, ground) >= PlanLook::ShapeContrast,
+                         qPrintable(QStringLiteral("row %1: %2 on %3")
+                                        .arg(row)
+                                        .arg(mark.name(), ground.name())));
+        }
+        // No mark on a row that is not late.
+        QVERIFY(at(labels, 1, (PalettePlan::ClashRow - 1) * PlanRowHeight + PlanRowHeight / 2) !=
+                look.lateMark);
+        if (!look.isDark())
+            QCOMPARE(look.lateMark, QColor(230, 120, 0));
+    }
+
+    // The load strip's columns and overloaded days keep 3:1 against the
+    // strip's days, working or free, on the dark palettes; the light one
+    // draws them as they were first drawn.
+    void loadStrip_data() { contrasts_data(); }
+    void loadStrip() {
+        QFETCH(QPalette, palette);
+        QFETCH(int, width);
+        const PlanLook look = PlanLook::fromPalette(palette);
+        const PalettePlan plan;
+        const GroupLoad load(plan.table, PalettePlan::base(), PalettePlan::berlin());
+        int press = -1;
+        for (int group = 0; group < int(load.groups().size()); ++group) {
+            if (load.groups()[size_t(group)].name == QStringLiteral("Presse"))
+                press = group;
+        }
+        QVERIFY(press >= 0);
+        QImage image((PalettePlan::Cols - 1) * width, loadStripHeight(load), QImage::Format_RGB32);
+        image.fill(Qt::magenta);
+        {
+            QPainter painter(&image);
+            paintLoadDays(painter, load, plan.settings(width), look, 1, PalettePlan::Cols - 1, 0,
+                          0);
+        }
+        // A day's left edge: its count of orders stands in its middle.
+        const auto pixel = [&](int col, int dy) {
+            return at(image, (col - 1) * width, press * LoadLineHeight + dy);
+        };
+        // Presse: one order on Wednesday 3 March and on the holiday, two on
+        // the weekend of 6 and 7 March (columns 5 and 6); the line's top
+        // pixel is the day's own.
+        const QList<std::pair<int, QColor>> days{
+            {2, look.load}, {7, look.load}, {5, look.overload}, {6, look.overload}};
+        for (const auto& [col, color] : days) {
+            const QColor shown = pixel(col, LoadLineHeight / 2);
+            QCOMPARE(shown, color);
+            if (look.isDark()) {
+                const double ratio = wcagContrast(shown, pixel(col, 0));
+                QVERIFY2(ratio >= PlanLook::ShapeContrast,
+                         qPrintable(QStringLiteral("column %1: %2").arg(col).arg(ratio)));
+            }
+        }
+        QVERIFY2(wcagContrast(look.overloadText, look.overload) >= PlanLook::TextContrast,
+                 qPrintable(look.overload.name()));
+        if (!look.isDark()) {
+            QCOMPARE(look.load, QColor(70, 130, 180));
+            QCOMPARE(look.overload, QColor(220, 0, 0));
+            QCOMPARE(look.overloadText, QColor(Qt::white));
         }
     }
 

@@ -284,9 +284,11 @@ private slots:
         QCOMPARE(plan.history.stack().count(), 0);
     }
 
-    // A spreadsheet's links: its numbers name its own orders (before the
-    // plan's of the same number), other numbers the plan's; a successor
-    // that starts too early is pushed; a number nobody has refuses it all.
+    // A spreadsheet's links: a number of a line names that line's order (a
+    // new one by the number it gets), other numbers the plan's; a successor
+    // that starts too early is pushed; a number nobody has refuses it all,
+    // and so do lines changing the plan's orders so that they follow each
+    // other in a circle.
     void importedOrdersKeepTheirLinks() {
         LinkedPlan plan(folder(), {"Säge|A@1-3", "Lack|B@10-12:0"}, "");
         const auto order = [](const char* name, int first, int days, OrderId id,
@@ -320,8 +322,8 @@ private slots:
         QCOMPARE(plan.history.run(unknown).errors(),
                  QStringList{"„Z“ folgt auf Nr. 42, doch diese Nummer steht weder in der Datei "
                              "noch im Plan; eingelesen wurde nichts."});
-        ImportOrdersCommand circle(
-            {order("P", 20, 2, 1, {{2, 0}}), order("Q", 25, 2, 2, {{1, 0}})});
+        ImportOrdersCommand circle({order("P", 20, 2, 1, {{2, 0}}), order("Q", 25, 2, 2, {{1, 0}})},
+                                   ImportColumns{.predecessors = true});
         QVERIFY(plan.history.run(circle).errors().first().contains(
             QStringLiteral("folgten im Kreis aufeinander")));
         QCOMPARE(plan.files(), before);

@@ -20,6 +20,7 @@ def main(path):
         "prodid": text(calendar, "prodid"),
         "name": text(calendar, "name"),
         "events": [],
+        "todos": [],
     }
     for event in calendar.walk("VEVENT"):
         categories = event.get("categories")
@@ -44,6 +45,18 @@ def main(path):
             "dtstamp": event.decoded("dtstamp").isoformat(),
             "related": [{"reltype": value.params.get("RELTYPE"), "uid": str(value)}
                         for value in related],
+        })
+    for todo in calendar.walk("VTODO"):
+        start = todo.get("dtstart")
+        result["todos"].append({
+            "uid": text(todo, "uid"),
+            "summary": text(todo, "summary"),
+            "description": text(todo, "description"),
+            "percent": int(todo.decoded("percent-complete")),
+            "status": text(todo, "status"),
+            "dtstart": None if start is None else todo.decoded("dtstart").isoformat(),
+            "due": todo.decoded("due").isoformat(),
+            "related": text(todo, "related-to"),
         })
     json.dump(result, sys.stdout, ensure_ascii=False)
 

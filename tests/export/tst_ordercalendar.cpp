@@ -246,6 +246,54 @@ private slots:
                 first.value(QStringLiteral("uid")).toString());
     }
 
+    // Progress and due date: in the event's description, and as a to-do
+    // beside it (PERCENT-COMPLETE, STATUS, DUE), related to the event, that
+    // a calendar parser reads; an order with neither has no to-do.
+    void progressAndDueDateAsToDos() {
+        PlanTable table;
+        place(table, 1, QStringLiteral("M1"), QStringLiteral("Halb"), 3, 4, 255);
+        place(table, 2, QStringLiteral("M1"), QStringLiteral("Fertig"), 8, 2, 255);
+        place(table, 3, QStringLiteral("M2"), QStringLiteral("Nichts"), 12, 2, 255);
+        place(table, 4, QStringLiteral("M2"), QStringLiteral("Früh fällig"), 20, 5, 255);
+        QList<PlanOrder> orders = planOrders(table, m_base, m_dates);
+        orders[0].progress = 40;
+        orders[0].dueDate = QDate(2026, 3, 9);
+        orders[1].progress = 100;
+        orders[3].dueDate = QDate(2026, 3, 2); // before its first day
+        const QByteArray calendar = ordersCalendar(orders, m_caption);
+        QCOMPARE(calendar.count("BEGIN:VEVENT"), 4);
+        QCOMPARE(calendar.count("BEGIN:VTODO"), 3);
+
+        const QJsonObject parsed = parsedCalendar(calendar);
+        const QJsonArray events = parsed.value(QStringLiteral("events")).toArray();
+        QCOMPARE(events[0].toObject().value(QStringLiteral("description")).toString(),
+                 QStringLiteral("Gruppe: M1\nDauer: 4 Tage\nFertig: 40 %\nLiefertermin: "
+                                "09.03.2026"));
+        QCOMPARE(events[2].toObject().value(QStringLiteral("description")).toString(),
+                 QStringLiteral("Gruppe: M2\nDauer: 2 Tage"));
+        const QJsonArray todos = parsed.value(QStringLiteral("todos")).toArray();
+        QCOMPARE(todos.size(), 3);
+        const QJsonObject half = todos[0].toObject();
+        QCOMPARE(half.value(QStringLiteral("summary")).toString(), QStringLiteral("Halb"));
+        QCOMPARE(half.value(QStringLiteral("percent")).toInt(), 40);
+        QCOMPARE(half.value(QStringLiteral("status")).toString(), QStringLiteral("IN-PROCESS"));
+        QCOMPARE(half.value(QStringLiteral("dtstart")).toString(), QStringLiteral("2026-03-04"));
+        QCOMPARE(half.value(QStringLiteral("due")).toString(), QStringLiteral("2026-03-09"));
+        QCOMPARE(half.value(QStringLiteral("related")).toString(),
+                 events[0].toObject().value(QStringLiteral("uid")).toString());
+        QVERIFY(half.value(QStringLiteral("uid")).toString() !=
+                half.value(QStringLiteral("related")).toString());
+        const QJsonObject done = todos[1].toObject();
+        QCOMPARE(done.value(QStringLiteral("percent")).toInt(), 100);
+        QCOMPARE(done.value(QStringLiteral("status")).toString(), QStringLiteral("COMPLETED"));
+        // Without a due date: the day after the last day.
+        QCOMPARE(done.value(QStringLiteral("due")).toString(), QStringLiteral("2026-03-11"));
+        const QJsonObject early = todos[2].toObject();
+        QCOMPARE(early.value(QStringLiteral("status")).toString(), QStringLiteral("NEEDS-ACTION"));
+        QCOMPARE(early.value(QStringLiteral("due")).toString(), QStringLiteral("2026-03-02"));
+        QVERIFY(early.value(QStringLiteral("dtstart")).isNull());
+    }
+
     // An order keeps its UID when it is exported again, moved to other days
     // or another row, or given another colour; duplicates of a group and
     // name keep theirs apart by their days.

@@ -29,8 +29,10 @@ class TestOrderCsv : public QObject {
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
 
-    // Header, one line per order in row order, German dates, the colour
-    // box's names, quotes where a field needs them, formulas defused.
+    // Header, one line per order in row order, the number where there is
+    // one, German dates, the colour box's names, progress in percent and the
+    // due date where there is one, quotes where a field needs them, formulas
+    // defused.
     void writtenAsGermanSpreadsheetsExpect() {
         PlanTable table;
         place(table, 1, QStringLiteral("Maschine 1"), QStringLiteral("Fräsen"), 1, 5, 255);
@@ -47,19 +49,23 @@ private slots:
         table.setOrderId(4, 4);
         table.setOrderId(6, 6);
         QMap<OrderId, OrderAttributes> attributes;
+        attributes[1].progress = 40;
+        attributes[1].dueDate = QDate(2026, 3, 9);
         attributes[4].predecessors = {{1, 0}, {2, 2}};
         attributes[6].predecessors = {{9, 0}}; // gone: no link
+        QList<PlanOrder> orders = planOrders(table, m_base, DateText(), &attributes);
+        orders[3].progress = 100;
 
-        const QByteArray expected = "\xEF\xBB\xBF"
-                                    "Gruppe;Auftrag;Erster Tag;Letzter Tag;Dauer;Farbe;Nr.;"
-                                    "Vorgänger\r\n"
-                                    "Maschine 1;Fräsen;02.03.2026;06.03.2026;5;clRed;1;\r\n"
-                                    "Halle, Süd;\"Kunde \"\"A\"\"; B\";11.03.2026;11.03.2026;1;"
-                                    "clPurple;2;\r\n"
-                                    "'-Nacharbeit;'=1+2;31.03.2026;30.04.2026;31;12345;4;1,2+2\r\n"
-                                    "Maschine 2;ohne Tage;05.03.2026;;0;;;\r\n"
-                                    ";'@Heim;30.01.2028;27.02.2028;29;clWhite;6;\r\n";
-        QCOMPARE(ordersCsv(planOrders(table, m_base, DateText(), &attributes)), expected);
+        const QByteArray expected =
+            "\xEF\xBB\xBF"
+            "Gruppe;Auftrag;Erster Tag;Letzter Tag;Dauer;Farbe;Nr.;Vorgänger;Fertig;"
+            "Liefertermin\r\n"
+            "Maschine 1;Fräsen;02.03.2026;06.03.2026;5;clRed;1;;40;09.03.2026\r\n"
+            "Halle, Süd;\"Kunde \"\"A\"\"; B\";11.03.2026;11.03.2026;1;clPurple;2;;0;\r\n"
+            "'-Nacharbeit;'=1+2;31.03.2026;30.04.2026;31;12345;4;1,2+2;0;\r\n"
+            "Maschine 2;ohne Tage;05.03.2026;;0;;;;100;\r\n"
+            ";'@Heim;30.01.2028;27.02.2028;29;clWhite;6;;0;\r\n";
+        QCOMPARE(ordersCsv(orders), expected);
     }
 
     // Exported, then read back and written into an empty plan: the same

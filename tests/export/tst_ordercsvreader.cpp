@@ -95,6 +95,64 @@ private slots:
         QCOMPARE(read, orders);
     }
 
+    // The optional columns: the number, how far along and the due date, in
+    // any order, with the forms spreadsheet programs give them.
+    void knownColumns_data() {
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<QList<OrderId>>("ids");
+        QTest::addColumn<QList<int>>("progress");
+        QTest::addColumn<QList<QDate>>("due");
+        const QByteArray full = "Nr.;Gruppe;Auftrag;Erster Tag;Letzter Tag;Dauer;Farbe;Fertig;"
+                                "Liefertermin\r\n";
+        QTest::newRow("as written")
+            << full + "3;M1;A;02.03.2026;;5;clRed;40;12.03.2026\r\n;M1;B;02.03.2026;;1;;0;\r\n"
+            << QList<OrderId>{3, 0} << QList<int>{40, 0}
+            << QList<QDate>{QDate(2026, 3, 12), QDate()};
+        QTest::newRow("percent signs, ISO dates, empty for 0")
+            << full + "7;M1;A;02.03.2026;;5;clRed;40 %;2026-03-12\r\n"
+                      "8;M1;B;02.03.2026;;1;;100%;\r\n9;M1;C;02.03.2026;;1;;;\r\n"
+            << QList<OrderId>{7, 8, 9} << QList<int>{40, 100, 0}
+            << QList<QDate>{QDate(2026, 3, 12), QDate(), QDate()};
+        QTest::newRow("only the number, elsewhere")
+            << QByteArray("Gruppe;Auftrag;Erster Tag;Letzter Tag;Dauer;Farbe;nr.\r\n"
+                          "M1;A;02.03.2026;;5;clRed;12\r\n")
+            << QList<OrderId>{12} << QList<int>{0} << QList<QDate>{QDate()};
+    }
+    void knownColumns() {
+        QFETCH(QByteArray, csv);
+        QFETCH(QList<OrderId>, ids);
+        QFETCH(QList<int>, progress);
+        QFETCH(QList<QDate>, due);
+        const OrderCsvReading reading = readOrderCsv(csv, 49);
+        QVERIFY2(reading.ok(), qPrintable(reading.faults.join(u'\n')));
+        QCOMPARE(reading.hasPredecessors, csv.contains("Vorgänger"));
+        QCOMPARE(reading.hasProgress, csv.contains("Fertig"));
+        QCOMPARE(reading.hasDueDate, csv.contains("Liefertermin"));
+        QList<OrderId> readIds;
+        QList<int> readProgress;
+        QList<QDate> readDue;
+        for (const PlanOrder& order : reading.orders) {
+            readIds << order.id;
+            readProgress << order.progress;
+            readDue << order.dueDate;
+        }
+        QCOMPARE(readIds, ids);
+        QCOMPARE(readProgress, progress);
+        QCOMPARE(readDue, due);
+    }
+
+    // A line whose number is one of the plan's orders needs no free row.
+    void numberedLinesNeedNoFreeRow() {
+        const QByteArray csv = "Nr.;Gruppe;Auftrag;Erster Tag;Letzter Tag;Dauer;Farbe\r\n"
+                               "1;M1;A;02.03.2026;;5;clRed\r\n2;M1;B;02.03.2026;;5;clRed\r\n"
+                               "9;M1;C;02.03.2026;;5;clRed\r\n;M1;D;02.03.2026;;5;clRed\r\n";
+        QVERIFY(readOrderCsv(csv, 2, {1, 2}).ok());
+        QCOMPARE(readOrderCsv(csv, 1, {1, 2}).faults,
+                 QStringList{QStringLiteral("2 Aufträge, aber nur 1 freie Zeile")});
+        QCOMPARE(readOrderCsv(csv, 3).faults,
+                 QStringList{QStringLiteral("4 Aufträge, aber nur 3 freie Zeilen")});
+    }
+
     // Every fault, each with its line of the file, and no orders at all.
     void faults_data() {
         QTest::addColumn<QByteArray>("csv");
@@ -219,6 +277,36 @@ private slots:
                                           "„Auftrag“, „Erster Tag“, „Letzter Tag“, „Dauer“, "
                                           "„Farbe“; erwartet wird „Gruppe;Auftrag;Erster "
                                           "Tag;Letzter Tag;Dauer;Farbe“.")};
+        const QByteArray known = "Nr.;Gruppe;Auftrag;Erster Tag;Letzter Tag;Dauer;Farbe;Fertig;"
+                                 "Liefertermin\r\n";
+        QTest::newRow("a number that is none")
+            << known + "x3;M1;A;02.03.2026;;5;clRed;0;\r\n"
+            << 49
+            << QStringList{QStringLiteral("Zeile 2: „x3“ ist keine Auftragsnummer (Nr., erwartet "
+                                          "eine ganze Zahl ab 1).")};
+        QTest::newRow("number 0") << known + "0;M1;A;02.03.2026;;5;clRed;0;\r\n"
+                                  << 49
+                                  << QStringList{QStringLiteral(
+                                         "Zeile 2: „0“ ist keine Auftragsnummer (Nr., erwartet "
+                                         "eine ganze Zahl ab 1).")};
+        QTest::newRow("a number twice")
+            << known + "4;M1;A;02.03.2026;;5;clRed;0;\r\n4;M1;B;02.03.2026;;5;clRed;0;\r\n"
+            << 49 << QStringList{QStringLiteral("Die Nr. 4 steht mehr als einmal in der Datei.")};
+        QTest::newRow("progress past 100")
+            << known + "4;M1;A;02.03.2026;;5;clRed;120;\r\n"
+            << 49
+            << QStringList{QStringLiteral("Zeile 2: „120“ ist kein gültiger Wert für Fertig (0 "
+                                          "bis 100 %).")};
+        QTest::newRow("progress in words")
+            << known + "4;M1;A;02.03.2026;;5;clRed;halb;\r\n"
+            << 49
+            << QStringList{QStringLiteral("Zeile 2: „halb“ ist kein gültiger Wert für Fertig (0 "
+                                          "bis 100 %).")};
+        QTest::newRow("a due date that is none")
+            << known + "4;M1;A;02.03.2026;;5;clRed;0;31.02.2026\r\n"
+            << 49
+            << QStringList{QStringLiteral("Zeile 2: „31.02.2026“ ist kein gültiges Datum "
+                                          "(Liefertermin, erwartet TT.MM.JJJJ oder JJJJ-MM-TT).")};
         QTest::newRow("UTF-16") << QByteArray("\xFF\xFEG\0r\0", 6) << 49
                                 << QStringList{QStringLiteral(
                                        "Zeile 1: Die Datei ist in UTF-16 gespeichert; bitte "

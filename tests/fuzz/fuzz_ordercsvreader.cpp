@@ -27,7 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const PlanOrder& second = again.orders[i];
             if (first.group != second.group || first.name != second.name ||
                 first.firstDay != second.firstDay || first.duration != second.duration ||
-                first.colorCode != second.colorCode)
+                first.colorCode != second.colorCode || first.id != second.id ||
+                (reading.hasPredecessors && first.predecessors != second.predecessors) ||
+                (reading.hasProgress && first.progress != second.progress) ||
+                (reading.hasDueDate && first.dueDate != second.dueDate))
                 __builtin_trap();
         }
     }

@@ -7,7 +7,8 @@
 //
 // What must hold whatever the files held: a file the store would not take is
 // never replaced; a copy kept aside is the file as it was; what the program
-// writes is a plan as it writes it, which the next start reads whole.
+// writes is a plan as it writes it, which the next start reads whole, even
+// when the save fails (a full disk) after the orders were written.
 #include "configfolder.h"
 #include "fileread.h"
 #include "ordersfilecheck.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 
 #include <cstddef>
 #include <cstdint>
@@ -36,12 +38,15 @@ public:
     void showInformation(const QString&) override {}
 };
 
-// One folder per process, emptied for every input; in memory when it can be.
+// One folder per process, emptied for every input; in memory when there is
+// room there (the harness's own writes must not fail for want of space).
 const QString& folder() {
     static const QString path = [] {
-        const QString base = QFileInfo(QStringLiteral("/dev/shm")).isWritable()
-                                 ? QStringLiteral("/dev/shm")
-                                 : QDir::tempPath();
+        const QString memory = QStringLiteral("/dev/shm");
+        const QStorageInfo room(memory);
+        const bool inMemory = QFileInfo(memory).isWritable() && room.isValid() &&
+                              room.bytesAvailable() > 256 * 1024 * 1024;
+        const QString base = inMemory ? memory : QDir::tempPath();
         return base + QStringLiteral("/korvelund-fuzz-%1").arg(::getpid());
     }();
     return path;
@@ -88,6 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QLocale german(QLocale::German, QLocale::Germany);
     const QDate today(2026, 3, 10);
     QuietMessages messages;
+    bool savedWhole = false;
     {
         PlanLock lock(dir);
         require(lock.tryTake() == PlanLock::Outcome::Taken, "the lock no process holds");
@@ -100,12 +106,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // A step that saves the orders as they stand and a new day width.
         store.document().setDayWidth(12);
         store.document().markUnsaved({.orders = true, .dayWidth = true});
-        messages.show(store.save());
+        const Outcome saved = store.save();
+        messages.show(saved);
 
         const QByteArray now = readFile(ordersFilePath(dir)).bytes;
         if (store.isReadOnly()) {
             require(!withOrders || now == orders, "a file the store did not take was replaced");
-        } else {
+        } else if (saved.succeeded() || now != (withOrders ? orders.toByteArray() : QByteArray())) {
+            // Saved, or a save that failed (a full disk, say) after the orders were
+            // written: never a torn file either way.
+            savedWhole = true;
             const OrdersFileCheck check = checkOrdersFile(now, false);
             require(check.kind == OrdersFileCheck::Kind::AsWritten,
                     "what the program wrote is not a plan as it writes it");
@@ -114,14 +124,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             require(readFile(dir + u'/' + copy).bytes == orders, "the copy is not the original");
     }
 
-    // The next start reads what was written whole, and has nothing to keep aside.
+    // The next start reads what was written whole, and has nothing to keep
+    // aside. (After a failed save it meets the first start's file again.)
     PlanStore next(dir, german);
     messages.show(next.readSettings());
     if (next.ordersFileExists()) {
         const qsizetype copies = copiesIn(dir).size();
         const LoadResult loaded = next.loadOrders();
         messages.show(loaded.outcome);
-        if (!next.isReadOnly())
+        if (savedWhole && !next.isReadOnly())
             require(loaded.complete && copiesIn(dir).size() == copies,
                     "the next start found the plan damaged");
     }

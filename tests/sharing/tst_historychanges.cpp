@@ -1,6 +1,6 @@
 // What "Verlauf…" says a change of the workshop's calendar was: the state,
-// the weekdays worked, "Dauer in Arbeitstagen", and each closure or group's
-// downtime added, removed or changed.
+// the weekdays worked, "Dauer in Arbeitstagen", each machine's capacity, and
+// each closure or group's downtime added, removed or changed.
 #include "historychanges.h"
 
 #include <QTest>
@@ -64,6 +64,30 @@ private slots:
                            "Kalender: Dauer in Arbeitstagen ausgeschaltet",
                            "Kalender: Betriebsruhe 10.03.2027–12.03.2027 „Inventur“ hinzugefügt"};
     }
+    void machineChanges_data() {
+        QTest::addColumn<CalendarSettings>("before");
+        QTest::addColumn<CalendarSettings>("after");
+        QTest::addColumn<QStringList>("said");
+        const auto machines = [](const QList<MachineSettings>& each) {
+            CalendarSettings settings;
+            for (const MachineSettings& machine : each)
+                settings.setMachine(machine);
+            return settings;
+        };
+        const MachineSettings press{QStringLiteral("Presse"), 2};
+        const MachineSettings saw{QStringLiteral("Säge"), 3};
+        QTest::newRow("a capacity set")
+            << machines({}) << machines({press})
+            << QStringList{"Kalender: Maschine Presse: 2 Aufträge zugleich statt 1"};
+        QTest::newRow("back to one, another set, in any letter case")
+            << machines({press}) << machines({{QStringLiteral("säge"), 3}})
+            << QStringList{"Kalender: Maschine Presse: 1 Auftrag zugleich statt 2",
+                           "Kalender: Maschine säge: 3 Aufträge zugleich statt 1"};
+        QTest::newRow("the same machines")
+            << machines({press, saw}) << machines({saw, press}) << QStringList();
+    }
+    void machineChanges() { calendarChanges(); }
+
     void calendarChanges() {
         QFETCH(CalendarSettings, before);
         QFETCH(CalendarSettings, after);

@@ -289,7 +289,8 @@ void TestSharedPlanWindow::twoWindowsEditDifferentRowsAndBothSurvive() {
     QVERIFY(b->messages.errors.isEmpty());
 }
 
-// A's undo takes back A's change, not B's change to another row made since.
+// A's undo takes back A's change, not B's change to another row made since,
+// nor B's progress of another order.
 void TestSharedPlanWindow::anUndoTakesBackOnlyItsOwnStep() {
     const auto a = startClient(QStringLiteral("Undo"));
     const auto b = startClient(QStringLiteral("Undo"));
@@ -305,7 +306,29 @@ void TestSharedPlanWindow::anUndoTakesBackOnlyItsOwnStep() {
     QVERIFY(a->server->table().cell(0, 2).contains("|Von B"));
     QTRY_VERIFY_WITH_TIMEOUT(b->table().cell(0, 1) == first, 2000);
     QVERIFY(b->table().cell(0, 2).contains("|Von B"));
+
+    // The same for what is known of an order: A's undo of its "Fertig" takes
+    // back only its order's, not what B set for another order since.
+    const OrderId mine = a->table().orderId(1);
+    const OrderId theirs = a->table().orderId(2);
+    a->grid()->setCurrentCell(1, 1);
+    a->find<QAction>("actProgress40")->trigger();
+    QCOMPARE(a->store->document().attributes(mine).progress, 40);
+    QTRY_COMPARE_WITH_TIMEOUT(b->store->document().attributes(mine).progress, 40, 2000);
+    b->grid()->setCurrentCell(1, 2);
+    b->find<QAction>("actProgress70")->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(a->store->document().attributes(theirs).progress, 70, 2000);
+    a->find<QAction>("actUndo")->trigger();
+    QCOMPARE(a->store->document().attributes(mine).progress, 0);
+    QCOMPARE(a->store->document().attributes(theirs).progress, 70);
+    QTRY_COMPARE_WITH_TIMEOUT(b->store->document().attributes(mine).progress, 0, 2000);
+    QCOMPARE(b->store->document().attributes(theirs).progress, 70);
+    // A third window reads the server's plan: the same.
+    const auto c = startClient(QStringLiteral("Undo"));
+    QCOMPARE(c->store->document().attributes(mine).progress, 0);
+    QCOMPARE(c->store->document().attributes(theirs).progress, 70);
     QVERIFY2(a->messages.errors.isEmpty(), qPrintable(a->messages.errors.join(u'\n')));
+    QVERIFY2(b->messages.errors.isEmpty(), qPrintable(b->messages.errors.join(u'\n')));
 }
 
 void TestSharedPlanWindow::aChangeAppearsInTheOtherWindowWithinASecond() {

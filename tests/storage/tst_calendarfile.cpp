@@ -29,6 +29,23 @@ CalendarSettings saxony() {
     return settings;
 }
 
+// Two machines beside Saxony's calendar: a press running two orders at
+// once, a saw running three with a downtime of its group's own.
+CalendarSettings withMachines() {
+    CalendarSettings settings = saxony();
+    MachineSettings press;
+    press.group = QStringLiteral("Presse");
+    press.capacity = 2;
+    settings.setMachine(press);
+    MachineSettings saw;
+    saw.group = QStringLiteral("Säge alt");
+    saw.capacity = 3;
+    settings.setMachine(saw);
+    settings.closures.append({QDate(2027, 1, 4), QDate(2027, 1, 8), QStringLiteral("Wartung"),
+                              QStringLiteral("Säge alt")});
+    return settings;
+}
+
 const QRegularExpression BackupName(QStringLiteral("\\AKALENDER\\.INI\\.bak-\\d{8}-\\d{6}\\z"));
 
 QStringList backupsIn(const QString& folder) {
@@ -131,6 +148,7 @@ private slots:
         CalendarSettings sundaysOnly;
         sundaysOnly.workingWeekdays = 1 << 6;
         QTest::newRow("Sundays only") << sundaysOnly;
+        QTest::newRow("machines") << withMachines();
         for (FederalState state : allFederalStates()) {
             CalendarSettings one;
             one.state = state;
@@ -153,6 +171,24 @@ private slots:
         QVERIFY(reader.save(loaded.settings).saved());
         QCOMPARE(readBytes(calendarPath()), bytes);
         QCOMPARE(entriesOf(folder()), QStringList{CalendarFile::fileName()});
+    }
+
+    // The machines' capacities in a section of their own after the
+    // closures, their downtimes among the closures; a plan without machines
+    // keeps the file it had (see writtenBytes).
+    void machinesWrittenBytes() {
+        CalendarFile file(folder());
+        QVERIFY(file.save(withMachines()).saved());
+        QVERIFY(readBytes(calendarPath())
+                    .endsWith("2027-05-07=\n"
+                              "Säge alt|2027-01-04..2027-01-08=Wartung\n"
+                              "\n"
+                              "; Maschinen: Gruppe=Aufträge zugleich (ohne Eintrag 1); ihr "
+                              "Stillstand steht\n"
+                              ";   unter Betriebsruhe.\n"
+                              "[Maschinen]\n"
+                              "Presse=2\n"
+                              "Säge alt=3\n"));
     }
 
     void missingFileIsTheDefault() {
@@ -204,6 +240,17 @@ private slots:
         CalendarSettings off;
         QTest::newRow("working days off")
             << QByteArray("[Kalender]\nDauerInArbeitstagen=nein\n") << off;
+        CalendarSettings machines;
+        MachineSettings press;
+        press.group = QStringLiteral("Presse");
+        press.capacity = 3;
+        machines.setMachine(press);
+        machines.closures = {{QDate(2026, 6, 1), QDate(2026, 6, 2), QStringLiteral("Umbau"),
+                              QStringLiteral("Presse")}};
+        QTest::newRow("a machine by hand, its downtime first")
+            << QByteArray("[Betriebsruhe]\n Presse | 2026-06-01 .. 2026-06-02 = Umbau\n"
+                          "[maschinen]\nPresse = 3\n")
+            << machines;
     }
     void readableForms() {
         QFETCH(QByteArray, bytes);
@@ -294,6 +341,14 @@ private slots:
         }
         QTest::newRow("too many closures")
             << many << first << "Zeile 1002: Mehr als 1000 Zeiträume";
+        QTest::newRow("capacity not a number")
+            << "[Betriebsruhe]\n" + closureLine + "[Maschinen]\nPresse=viele\n"
+            << bridge << "Zeile 4: „Presse=viele“ ist keine Kapazität";
+        QTest::newRow("capacity 0") << "[Betriebsruhe]\n" + closureLine + "[Maschinen]\nPresse=0\n"
+                                    << bridge << "Zeile 4: „Presse=0“ ist keine Kapazität";
+        QTest::newRow("capacity of no group")
+            << "[Betriebsruhe]\n" + closureLine + "[Maschinen]\n=2\n"
+            << bridge << "Zeile 4: „=2“ ist keine Kapazität";
     }
     void damagedForms() {
         QFETCH(QByteArray, bytes);

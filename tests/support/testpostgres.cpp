@@ -130,7 +130,11 @@ bool TestPostgres::configure(const Settings& settings, QString* whyNot) {
     QByteArray conf = "log_line_prefix = '%u: '\n"
                       "log_statement = 'mod'\n"
                       "lc_messages = 'C'\n"
-                      "password_encryption = 'scram-sha-256'\n";
+                      "password_encryption = 'scram-sha-256'\n"
+                      // In the cluster's own folder, not /dev/shm: a cluster a test
+                      // kills leaves its segments behind, and they fill a small
+                      // /dev/shm for whatever runs next.
+                      "dynamic_shared_memory_type = mmap\n";
     if (settings.maxConnections > 0)
         conf += "max_connections = " + QByteArray::number(settings.maxConnections) + '\n';
     if (settings.logEveryStatement)

@@ -9,6 +9,7 @@
 #include "plangrid.h"
 #include "planpainter.h"
 #include "plantable.h"
+#include "progresspainter.h"
 #include "wcagcontrast.h"
 #include "workcalendar.h"
 
@@ -157,22 +158,28 @@ QImage cellByCellPicture(const PlanGrid& grid, const QImage& shown) {
                 if (clashes.clashes(col, row))
                     paintClashMark(painter, cell, col);
             }
-            if (col == todayColumn)
-                painter.fillRect(todayStripe(cell), TodayMarker);
         }
     }
-    // The links' arrows lie over the cells, in the text colour; they are
-    // drawn by the painter's own arrows over the whole plan at once.
+    const CellBlock wholePlan{1, table->colCount() - 1, 1, table->rowCount() - 1,
+                              cellRect(grid, 1, 1).topLeft()};
     PlanPaintSettings settings;
     settings.baseDate = base;
     settings.dayWidth = grid.dayColumnWidth();
     settings.rowHeight = PlanGrid::RowHeight;
     settings.links = &grid.picture().links();
+    settings.orderMarks = &grid.picture().orderMarks(today);
+    // The orders' marks (progress, due dates) lie over the bars, under
+    // today's stripe, as the painter's own marks draw them.
+    paintOrderMarks(painter, *table, settings, PlanLook::fromPalette(palette), wholePlan);
+    if (todayColumn >= 1 && todayColumn < table->colCount()) {
+        for (int row = 1; row < table->rowCount(); ++row)
+            painter.fillRect(todayStripe(cellRect(grid, todayColumn, row)), TodayMarker);
+    }
+    // The links' arrows lie over the cells, in the text colour; they are
+    // drawn by the painter's own arrows over the whole plan at once.
     PlanLook look;
     look.linkArrow = palette.color(QPalette::Text);
-    paintLinkArrows(painter, *table, settings, look,
-                    CellBlock{1, table->colCount() - 1, 1, table->rowCount() - 1,
-                              cellRect(grid, 1, 1).topLeft()});
+    paintLinkArrows(painter, *table, settings, look, wholePlan);
     return picture;
 }
 

@@ -96,6 +96,9 @@ private slots:
         QFETCH(QPoint, cell);
         QFETCH(QString, text);
         GridFixture plan;
+        // Today before every order's last day: none is late (the late
+        // orders' lines are tst_orderstatus's).
+        plan.setTodayColumn(1);
         fill(plan);
         const WorkCalendar calendar =
             WorkCalendar::forPlan(berlin(), plan.base(), GridFixture::Cols);

@@ -69,6 +69,9 @@ private slots:
         QFETCH(QPoint, cell);
         QFETCH(QString, text);
         GridFixture plan;
+        // Today before every order's last day: none is late (the late
+        // orders' lines are tst_orderstatus's).
+        plan.setTodayColumn(1);
         fill(plan);
         QCOMPARE(plan.grid.toolTipAt(cellRect(plan.grid, cell.x(), cell.y()).center()), text);
     }
@@ -78,6 +81,7 @@ private slots:
     // downtime, which other rows do not know.
     void linksAndDowntime() {
         GridFixture plan;
+        plan.setTodayColumn(1); // none late
         fill(plan);
         PlanDocument& document = plan.store.document();
         const OrderId welle = document.orderId(2);

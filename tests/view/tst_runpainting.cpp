@@ -5,6 +5,10 @@
 #include "gridcells.h"
 #include "gridfixture.h"
 #include "paintcounter.h"
+#include "paintsettle.h"
+#include "pixelcompare.h"
+#include "plandocument.h"
+#include "planlook.h"
 #include "planpainter.h"
 
 #include <QApplication>
@@ -119,6 +123,44 @@ private slots:
                      today == 15 ? QColor(128, 0, 0) : QColor(0, 0, 255));
     }
 
+    // What the plan knows of its orders painted in runs: the finished part
+    // of a bar in two runs, a finished order struck through, due dates on
+    // and beside bars, under today's stripe, exactly as the cells drawn one
+    // by one with the painter's marks over them.
+    void marksInRunsLookExactlyLikeCells_data() {
+        QTest::addColumn<int>("width");
+        for (int width : {1, 8, 24})
+            QTest::addRow("width %d", width) << width;
+    }
+    void marksInRunsLookExactlyLikeCells() {
+        QFETCH(int, width);
+        GridFixture plan(width, Cols);
+        plan.grid.setCalendarShown(true);
+        plan.setTodayColumn(16);
+        fillPlan(plan);
+        PlanDocument& document = plan.store.document();
+        const auto know = [&](int row, int progress, int dueColumn) {
+            OrderAttributes known;
+            known.progress = progress;
+            if (dueColumn > 0)
+                known.dueDate = dateOfColumn(plan.base(), dueColumn);
+            document.setAttributes(document.orderId(row), known);
+        };
+        know(3, 60, 20); // two runs, due on its last day
+        know(5, 100, 0); // done
+        know(1, 30, 12); // cut at the plan's start, due after it
+        know(8, 0, 5);   // two colours, due on its second day
+        QApplication::processEvents();
+
+        const QImage runs = plan.grab();
+        QCOMPARE(test::differingPixels(cellByCellPicture(plan.grid, runs), runs), 0);
+        // The marks are on the picture: the finished shade of the done bar.
+        const QRect done = cellRect(plan.grid, 20, 5);
+        const PlanLook look = PlanLook::fromPalette(plan.grid.palette());
+        QCOMPARE(GridFixture::pixel(runs, done.left(), done.top() + 4),
+                 look.finishedShade(QColor(0, 0, 0)));
+    }
+
     // "Today" costs a clock read per paint, not one per cell.
     void aRepaintReadsTheClockOnce_data() {
         QTest::addColumn<QString>("part");
@@ -231,6 +273,35 @@ private slots:
         }
         QCOMPARE(count.paintsOf(plan.grid.viewport()), 0);
         QCOMPARE(count.paintsOf(bar), 0);
+    }
+
+    // A sort with both scroll bars shown repaints the rows and neither
+    // scroll bar (the scroll area's layout would raise one over the other,
+    // and both would repaint); what moves the scroll bars lays them out.
+    void aSortRepaintsNoScrollBar() {
+        GridFixture plan(8, Cols);
+        fillPlan(plan);
+        plan.grid.resize(420, 160);
+        QVERIFY(test::waitForPaintsToSettle(50));
+        QScrollBar* across = plan.grid.horizontalScrollBar();
+        QScrollBar* down = plan.grid.verticalScrollBar();
+        QVERIFY(across->isVisible() && down->isVisible());
+        PaintCounter count;
+        for (QWidget* widget : {static_cast<QWidget*>(&plan.grid), plan.grid.viewport(),
+                                static_cast<QWidget*>(across), static_cast<QWidget*>(down)})
+            count.watch(widget);
+        plan.store.document().rearrangeRows({8, 6, 5, 3, 2, 1});
+        QVERIFY(test::waitForPaintsToSettle(50));
+        count.stop();
+        QVERIFY(count.paintsOf(plan.grid.viewport()) > 0);
+        QCOMPARE(count.paintsOf(across), 0);
+        QCOMPARE(count.paintsOf(down), 0);
+        QCOMPARE(count.paintsOf(&plan.grid), 0);
+        // Wider days: the plan is longer, and the scroll bar says so.
+        const int range = across->maximum();
+        plan.grid.setDayColumnWidth(16);
+        QApplication::processEvents();
+        QCOMPARE(across->maximum(), range + (Cols - 1) * 8);
     }
 
     // The viewport paints without Qt's background fill: whatever lies beyond

@@ -34,8 +34,9 @@ CalendarSettings berlin() {
 
 // Row 2: Gehäuse links, Tuesday 2 to Saturday 6 March (columns 1 to 5);
 // row 3: Gehäuse rechts of the same group on columns 4 to 6 (clashing on 4
-// and 5); row 4: Deckel on columns 14 to 16, 40 % done, due Friday 19 March;
-// row 6: a bar without a label on column 8.
+// and 5); both ended before today undone, so both are late; row 4: Deckel
+// on columns 14 to 16, 40 % done, due Friday 19 March; row 6: a bar without
+// a label on column 8.
 void fill(GridFixture& plan) {
     const auto order = [&](int row, const QByteArray& label, int first, int last) {
         plan.table.setCell(0, row, label);
@@ -53,6 +54,12 @@ void fill(GridFixture& plan) {
     deckel.dueDate = QDate(2021, 3, 19);
     document.setAttributes(document.orderId(4), deckel);
 }
+
+// What is said of rows 2 and 3: late, for the reason the tool tip gives.
+const QString LinksLate =
+    QStringLiteral(", verspätet: Letzter Tag 06.03.2021 vorbei, erst 0 % fertig");
+const QString RechtsLate =
+    QStringLiteral(", verspätet: Letzter Tag 07.03.2021 vorbei, erst 0 % fertig");
 
 QAccessibleInterface* cellOf(PlanGrid& grid, int col, int row) {
     QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&grid);
@@ -111,14 +118,16 @@ private slots:
         QTest::addColumn<QPoint>("cell");
         QTest::addColumn<QString>("name");
         QTest::newRow("a bar's day")
-            << QPoint(2, 2) << "Mi. 03.03.2021, Presse: Gehäuse links, Tag 2 von 5";
+            << QPoint(2, 2) << "Mi. 03.03.2021, Presse: Gehäuse links, Tag 2 von 5" + LinksLate;
         QTest::newRow("a bar's last day on a weekend")
             << QPoint(5, 2)
             << "Sa. 06.03.2021, Presse: Gehäuse links, Tag 5 von 5, "
-               "Überschneidung mit Gehäuse rechts";
+               "Überschneidung mit Gehäuse rechts" +
+                   LinksLate;
         QTest::newRow("a clash") << QPoint(4, 3)
                                  << "Fr. 05.03.2021, Presse: Gehäuse rechts, Tag 1 von 3, "
-                                    "Überschneidung mit Gehäuse links";
+                                    "Überschneidung mit Gehäuse links" +
+                                        RechtsLate;
         QTest::newRow("a free day") << QPoint(12, 2) << "Sa. 13.03.2021, frei";
         QTest::newRow("a holiday, closed") << QPoint(7, 5)
                                            << "Mo. 08.03.2021, frei, Feiertag: Internationaler "
@@ -165,7 +174,8 @@ private slots:
             << QPoint(12, 2) << "13.03.2021, 7 Tage seit Ende, kein Auftrag aktiv";
         QTest::newRow("date row") << QPoint(8, 0) << "Ohne Gruppe: Zeile 6";
         QTest::newRow("date row, no orders") << QPoint(12, 0) << "Keine Aufträge";
-        QTest::newRow("label with clashes") << QPoint(0, 3) << "Überschneidungen an 2 Tagen";
+        QTest::newRow("label with clashes")
+            << QPoint(0, 3) << "Überschneidungen an 2 Tagen" + RechtsLate;
         QTest::newRow("label with progress")
             << QPoint(0, 4) << "40 % fertig, Liefertermin Fr. 19.03.2021";
         QTest::newRow("free label") << QPoint(0, 9) << "";
@@ -176,6 +186,67 @@ private slots:
         GridFixture plan;
         fill(plan);
         QCOMPARE(spoken(plan.grid, cell.x(), cell.y(), QAccessible::Description), description);
+    }
+
+    // A late order says why, as its tool tip does: ended before today while
+    // not done, or planned past its due date (done or not), or both; on its
+    // label and on each day of its bar. The due date's working days past
+    // skip the weekend; an order that ends today or on its due date is not late.
+    void lateness_data() {
+        QTest::addColumn<QPoint>("cell");
+        QTest::addColumn<int>("progress");
+        QTest::addColumn<QDate>("dueDate");
+        QTest::addColumn<int>("todayColumn");
+        QTest::addColumn<QString>("spoken");
+        QTest::newRow("ended undone") << QPoint(0, 2) << 0 << QDate() << 10
+                                      << "Überschneidungen an 2 Tagen, verspätet: Letzter Tag "
+                                         "06.03.2021 vorbei, erst 0 % fertig";
+        QTest::newRow("ended partly done")
+            << QPoint(0, 2) << 60 << QDate() << 10
+            << "Überschneidungen an 2 Tagen, 60 % fertig, verspätet: Letzter Tag 06.03.2021 "
+               "vorbei, erst 60 % fertig";
+        QTest::newRow("ended done")
+            << QPoint(0, 2) << 100 << QDate() << 10 << "Überschneidungen an 2 Tagen, 100 % fertig";
+        QTest::newRow("ends today") << QPoint(0, 4) << 40 << QDate() << 16 << "40 % fertig";
+        QTest::newRow("due on its last day") << QPoint(0, 4) << 40 << QDate(2021, 3, 17) << 10
+                                             << "40 % fertig, Liefertermin Mi. 17.03.2021";
+        QTest::newRow("past its due date")
+            << QPoint(0, 4) << 40 << QDate(2021, 3, 16) << 10
+            << "40 % fertig, Liefertermin Di. 16.03.2021, verspätet: Liefertermin 16.03.2021 um 1 "
+               "Arbeitstag überschritten";
+        QTest::newRow("past its due date, done")
+            << QPoint(0, 4) << 100 << QDate(2021, 3, 16) << 10
+            << "100 % fertig, Liefertermin Di. 16.03.2021, verspätet: Liefertermin 16.03.2021 um "
+               "1 Arbeitstag überschritten";
+        QTest::newRow("due before the weekend")
+            << QPoint(0, 4) << 40 << QDate(2021, 3, 12) << 10
+            << "40 % fertig, Liefertermin Fr. 12.03.2021, verspätet: Liefertermin 12.03.2021 um 3 "
+               "Arbeitstage überschritten";
+        QTest::newRow("both reasons")
+            << QPoint(0, 4) << 40 << QDate(2021, 3, 16) << 17
+            << "40 % fertig, Liefertermin Di. 16.03.2021, verspätet: Liefertermin 16.03.2021 um 1 "
+               "Arbeitstag überschritten; Letzter Tag 17.03.2021 vorbei, erst 40 % fertig";
+        QTest::newRow("on its bar")
+            << QPoint(14, 4) << 40 << QDate(2021, 3, 16) << 10
+            << "Mo. 15.03.2021, Fräse: Deckel, Tag 1 von 3, 40 % fertig, Liefertermin Di. "
+               "16.03.2021, verspätet: Liefertermin 16.03.2021 um 1 Arbeitstag überschritten";
+    }
+    void lateness() {
+        QFETCH(QPoint, cell);
+        QFETCH(int, progress);
+        QFETCH(QDate, dueDate);
+        QFETCH(int, todayColumn);
+        QFETCH(QString, spoken);
+        GridFixture plan;
+        fill(plan);
+        plan.setTodayColumn(todayColumn);
+        PlanDocument& document = plan.store.document();
+        OrderAttributes attributes;
+        attributes.progress = progress;
+        attributes.dueDate = dueDate;
+        document.setAttributes(document.orderId(cell.y()), attributes);
+        const QAccessible::Text text = cell.x() == 0 ? QAccessible::Description : QAccessible::Name;
+        QCOMPARE(::spoken(plan.grid, cell.x(), cell.y(), text), spoken);
     }
 
     // A machine's downtime is said in its group's rows only, as it is shaded;
@@ -196,7 +267,8 @@ private slots:
             << QPoint(15, 0) << "Di. 16.03.2021" << QAccessible::Name;
         QTest::newRow("the predecessor's bar")
             << QPoint(6, 3)
-            << "So. 07.03.2021, Presse: Gehäuse rechts, Tag 3 von 3, Nachfolger: Deckel"
+            << "So. 07.03.2021, Presse: Gehäuse rechts, Tag 3 von 3" + RechtsLate +
+                   ", Nachfolger: Deckel"
             << QAccessible::Name;
         QTest::newRow("the successor's label")
             << QPoint(0, 4) << "40 % fertig, Liefertermin Fr. 19.03.2021, Vorgänger: Gehäuse rechts"
@@ -228,17 +300,18 @@ private slots:
         GridFixture plan;
         fill(plan);
         QCOMPARE(spoken(plan.grid, 2, 2),
-                 QStringLiteral("Mi. 03.03.2021, Presse: Gehäuse links, Tag 2 von 5"));
+                 QStringLiteral("Mi. 03.03.2021, Presse: Gehäuse links, Tag 2 von 5") + LinksLate);
         plan.store.document().changeRow(5, [](PlanTable& table) {
             table.setCell(0, 5, "Presse|Stanze (03.03.2021 - 04.03.2021)");
             table.setCell(2, 5, "0");
         });
         QCOMPARE(spoken(plan.grid, 2, 2),
                  QStringLiteral("Mi. 03.03.2021, Presse: Gehäuse links, Tag 2 von 5, "
-                                "Überschneidung mit Stanze"));
+                                "Überschneidung mit Stanze") +
+                     LinksLate);
         plan.store.document().removeOrderRow(5);
         QCOMPARE(spoken(plan.grid, 2, 2),
-                 QStringLiteral("Mi. 03.03.2021, Presse: Gehäuse links, Tag 2 von 5"));
+                 QStringLiteral("Mi. 03.03.2021, Presse: Gehäuse links, Tag 2 von 5") + LinksLate);
     }
 
     // Each cursor move, and the grid taking the focus, tells a screen reader
@@ -254,13 +327,16 @@ private slots:
         QTRY_VERIFY(plan.grid.hasFocus());
         QTRY_VERIFY(!recorder.events(QAccessible::Focus).isEmpty());
         QTRY_COMPARE(recorder.events(QAccessible::Focus).last().name,
-                     QStringLiteral("Do. 04.03.2021, Presse: Gehäuse links, Tag 3 von 5"));
+                     QStringLiteral("Do. 04.03.2021, Presse: Gehäuse links, Tag 3 von 5") +
+                         LinksLate);
         recorder.clear();
         const QList<std::pair<Qt::Key, QString>> moves{
             {Qt::Key_Right, "Fr. 05.03.2021, Presse: Gehäuse links, Tag 4 von 5, "
-                            "Überschneidung mit Gehäuse rechts"},
+                            "Überschneidung mit Gehäuse rechts" +
+                                LinksLate},
             {Qt::Key_Down, "Fr. 05.03.2021, Presse: Gehäuse rechts, Tag 1 von 3, "
-                           "Überschneidung mit Gehäuse links"},
+                           "Überschneidung mit Gehäuse links" +
+                               RechtsLate},
             {Qt::Key_Down, "Fr. 05.03.2021, frei"},
             {Qt::Key_Left, "Do. 04.03.2021, frei"},
         };
