@@ -488,6 +488,23 @@ void applyByTab(benchmark::State& state, int cellWidth) {
     }
 }
 
+// "Fertig" by key on the current order: Ctrl+4 and Ctrl+6 in turn, each a
+// step with AUFTRAEGE.INI written. The floor: Tab out of its line edit
+// writes a text into the current row (typed before, untimed).
+void progressKey(benchmark::State& state, int cellWidth) {
+    sessions().keepOnly({{cellWidth, 0}});
+    ProgramSession& ours = sessions().program(cellWidth);
+    ScreenSession& floor = sessions().floor();
+    int round = 0;
+    for (auto _ : state) {
+        const bool four = round++ % 2 == 0;
+        const Measurement measured =
+            ours.session().key(four ? "4" : "6", true, ours.orderInfoWritten());
+        floor.typeInto(QStringLiteral("edit"), four ? QStringLiteral("40") : QStringLiteral("60"));
+        record(state, measured, floor.key("Tab", false));
+    }
+}
+
 // The window resized (as a window manager would), so everything repaints.
 void resizeRepaint(benchmark::State& state, int cellWidth) {
     sessions().keepOnly({{cellWidth, 0}});
@@ -894,6 +911,8 @@ void registerAll() {
             [width](benchmark::State& s) { applyByTab(s, width); });
         add(QStringLiteral("ResizeRepaint") + px,
             [width](benchmark::State& s) { resizeRepaint(s, width); });
+        add(QStringLiteral("ProgressKey") + px,
+            [width](benchmark::State& s) { progressKey(s, width); });
     }
     for (const int labelBytes : LongLabelBytes) {
         add(QStringLiteral("SortClick/%1KBLabels/8px").arg(labelBytes / 1024),
