@@ -82,6 +82,15 @@ QString& benchmarkName() {
     return name;
 }
 
+// The rounds this benchmark has run so far. Each round is a call of its own
+// (one repetition), so a command that alternates (two sorts, two names) takes
+// its turn from here: a local count would start again at every round, and
+// from the second on the command would change nothing.
+int nextRound() {
+    static std::map<QString, int> rounds;
+    return rounds[benchmarkName()]++;
+}
+
 RoundSummary& summary() {
     static RoundSummary kept;
     return kept;
@@ -435,9 +444,9 @@ void undoKey(benchmark::State& state, int cellWidth) {
     sessions().keepOnly({{cellWidth, 0}});
     ProgramSession& ours = sessions().program(cellWidth);
     ScreenSession& floor = sessions().floor();
-    int round = 0;
     for (auto _ : state) {
-        ours.session().click(QString::fromLatin1(SortButtons[round++ % 2]), ours.ordersWritten());
+        ours.session().click(QString::fromLatin1(SortButtons[nextRound() % 2]),
+                             ours.ordersWritten());
         const Measurement measured = ours.session().key("z", true, ours.ordersWritten());
         record(state, measured, floor.key("z", true));
     }
@@ -448,9 +457,9 @@ void redoKey(benchmark::State& state, int cellWidth) {
     sessions().keepOnly({{cellWidth, 0}});
     ProgramSession& ours = sessions().program(cellWidth);
     ScreenSession& floor = sessions().floor();
-    int round = 0;
     for (auto _ : state) {
-        ours.session().click(QString::fromLatin1(SortButtons[round++ % 2]), ours.ordersWritten());
+        ours.session().click(QString::fromLatin1(SortButtons[nextRound() % 2]),
+                             ours.ordersWritten());
         ours.session().key("z", true, ours.ordersWritten());
         const Measurement measured = ours.session().key("y", true, ours.ordersWritten());
         record(state, measured, floor.key("y", true));
@@ -478,9 +487,8 @@ void applyByTab(benchmark::State& state, int cellWidth) {
     sessions().keepOnly({{cellWidth, 0}});
     ProgramSession& ours = sessions().program(cellWidth);
     ScreenSession& floor = sessions().floor();
-    int round = 0;
     for (auto _ : state) {
-        const QString name = round++ % 2 ? QStringLiteral("Rahmen") : QStringLiteral("Deckel");
+        const QString name = nextRound() % 2 ? QStringLiteral("Rahmen") : QStringLiteral("Deckel");
         ours.session().typeInto(QStringLiteral("edtOrderName"), name);
         const Measurement measured = ours.session().key("Tab", false, ours.ordersWritten());
         floor.typeInto(QStringLiteral("edit"), name);
@@ -488,18 +496,17 @@ void applyByTab(benchmark::State& state, int cellWidth) {
     }
 }
 
-// "Fertig" by key on the current order: Ctrl+4 and Ctrl+6 in turn, each a
+// "Fertig" by key on the current order: Ctrl+4 and Ctrl+5 in turn, each a
 // step with AUFTRAEGE.INI written. The floor: Tab out of its line edit
 // writes a text into the current row (typed before, untimed).
 void progressKey(benchmark::State& state, int cellWidth) {
     sessions().keepOnly({{cellWidth, 0}});
     ProgramSession& ours = sessions().program(cellWidth);
     ScreenSession& floor = sessions().floor();
-    int round = 0;
     for (auto _ : state) {
-        const bool four = round++ % 2 == 0;
+        const bool four = nextRound() % 2 == 0;
         const Measurement measured =
-            ours.session().key(four ? "4" : "6", true, ours.orderInfoWritten());
+            ours.session().key(four ? "4" : "5", true, ours.orderInfoWritten());
         floor.typeInto(QStringLiteral("edit"), four ? QStringLiteral("40") : QStringLiteral("60"));
         record(state, measured, floor.key("Tab", false));
     }
@@ -687,9 +694,8 @@ void sortClickLongLabels(benchmark::State& state, int labelBytes) {
     sessions().keepOnly({{8, 0}, {8, labelBytes}});
     ProgramSession& longLabels = sessions().program(8, labelBytes);
     ProgramSession& shortLabels = sessions().program(8);
-    int round = 0;
     for (auto _ : state) {
-        const QString button = QString::fromLatin1(SortButtons[round++ % 2]);
+        const QString button = QString::fromLatin1(SortButtons[nextRound() % 2]);
         const Measurement measured = longLabels.session().click(button, longLabels.ordersWritten());
         const Measurement beside = shortLabels.session().click(button, shortLabels.ordersWritten());
         record(state, measured, beside, "short");
