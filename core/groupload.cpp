@@ -1,17 +1,16 @@
 #include "groupload.h"
 
 #include "datetext.h"
+#include "groupnames.h"
 #include "planclashes.h"
 
 #include <algorithm>
 
 namespace korvelund {
 
-GroupLoad::GroupLoad(const PlanTable& table, QDate baseDate, const CalendarSettings& settings,
-                     const QCollator& collator)
+GroupLoad::GroupLoad(const PlanTable& table, QDate baseDate, const CalendarSettings& settings)
     : m_columnCount(table.colCount()) {
-    QCollator compare(collator);
-    compare.setCaseSensitivity(Qt::CaseInsensitive);
+    GroupNameOrder compare;
     const size_t columns = static_cast<size_t>(m_columnCount);
     for (int row = 1; row < table.rowCount(); ++row) {
         const QByteArray& label = table.cell(0, row);
