@@ -1,44 +1,12 @@
 #include "planclashes.h"
 
-#include <QCollator>
+#include "groupnames.h"
+
 #include <QString>
 
 #include <algorithm>
-#include <optional>
 
 namespace korvelund {
-
-namespace {
-
-bool isPrintableAscii(const QString& text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7f; });
-}
-
-// Whether two groups are one: the locale's collation with letter case
-// ignored, as the group sort compares them. Two groups of printable ASCII
-// (most are) are one exactly when they differ in letter case alone, so they
-// are told apart without the collator, which is made only for the others:
-// opening the locale's collation tables takes 1.5 MB of memory at a start.
-class GroupComparison {
-public:
-    bool same(const QString& a, const QString& b) {
-        if (a == b)
-            return true;
-        if (isPrintableAscii(a) && isPrintableAscii(b))
-            return a.compare(b, Qt::CaseInsensitive) == 0;
-        if (!m_collator) {
-            m_collator.emplace();
-            m_collator->setCaseSensitivity(Qt::CaseInsensitive);
-        }
-        return m_collator->compare(a, b) == 0;
-    }
-
-private:
-    std::optional<QCollator> m_collator;
-};
-
-} // namespace
 
 QByteArray PlanClashes::groupText(const QByteArray& label) {
     const qsizetype bar = label.indexOf('|');
@@ -50,7 +18,7 @@ PlanClashes::PlanClashes(const PlanTable& table)
     , m_group(static_cast<size_t>(table.rowCount()), -1)
     , m_clashDays(static_cast<size_t>(table.rowCount()), 0)
     , m_clash(static_cast<size_t>(table.rowCount())) {
-    GroupComparison groupsCompared;
+    GroupNames groupsCompared;
 
     // One number per group: a row takes the number of the first earlier row
     // whose group compares equal.

@@ -39,6 +39,8 @@ private slots:
         add("letters only", QStringLiteral("zange"), QStringLiteral("Bohrer"));
         add("underscore", QStringLiteral("A_B"), QStringLiteral("A1B"));
         add("hyphen", QStringLiteral("Fräse-1"), QStringLiteral("Fräse 1"));
+        add("hyphen, letter case", QStringLiteral("cnc-presse"), QStringLiteral("CNC-Presse"));
+        add("hyphen against a digit", QStringLiteral("CNC-Presse"), QStringLiteral("CNC1"));
         add("umlaut", QStringLiteral("Säge"), QStringLiteral("Sage"));
         add("umlaut, letter case", QStringLiteral("Säge"), QStringLiteral("SÄGE"));
         add("umlaut against a later letter", QStringLiteral("Öfen"), QStringLiteral("Pfanne"));
