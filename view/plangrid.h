@@ -195,9 +195,9 @@ private:
     };
     LayoutInputs layoutInputs() const;
     std::optional<LayoutInputs> m_laidOut;
-    std::optional<QPoint> m_labelPress;                // where the left button went down on a label
-    int m_wantedLabelWidth = -1;                       // what the labels need; -1: not fitted
-    int m_fitMinimum = MinimumLabelColumnWidth;        // the minimum of the last fit
+    std::optional<QPoint> m_labelPress;         // where the left button went down on a label
+    int m_wantedLabelWidth = -1;                // what the labels need; -1: not fitted
+    int m_fitMinimum = MinimumLabelColumnWidth; // the minimum of the last fit
     int m_fitBound = 0; // labels were measured up to this width (more counts as more)
     std::pair<int, int> m_announcedRows{-1, -1};       // the model rows whose cells just changed
     mutable const QStyle* m_focusFrameStyle = nullptr; // the style last asked
