@@ -1,9 +1,10 @@
 #include "appicon.h"
 
 #include <QIconEngine>
-#include <QImageReader>
+#include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QResource>
 
 #include <algorithm>
 #include <array>
@@ -68,11 +69,14 @@ private:
     QPixmap loaded(size_t index) {
         QPixmap& slot = m_pixmaps[index];
         if (slot.isNull()) {
-            // Qt's own PNG reader at once: with the format guessed, Qt loads
-            // every image plugin (GIF, ICO, JPEG and its library) to ask it first.
-            QImageReader reader(QStringLiteral(":/appicon/%1.png").arg(IconSizes[index]), "png");
-            reader.setAutoDetectImageFormat(false);
-            slot = QPixmap::fromImage(reader.read());
+            // The PNG's pixels as raw RGBA, stored uncompressed in the
+            // resources at build time (app/iconpixels.cpp): nothing decoded.
+            const int side = IconSizes[index];
+            const QResource pixels(QStringLiteral(":/appicon/%1.rgba").arg(side));
+            if (pixels.isValid() && pixels.compressionAlgorithm() == QResource::NoCompression &&
+                pixels.size() == qint64(side) * side * 4)
+                slot = QPixmap::fromImage(
+                    QImage(pixels.data(), side, side, side * 4, QImage::Format_RGBA8888));
         }
         return slot;
     }

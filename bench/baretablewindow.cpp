@@ -11,6 +11,10 @@
 //                               that table rendered into a PNG of that size,
 //                               without a window (offscreen)
 //
+// With --geometry WIDTHxHEIGHT+X+Y (after the rest) the window takes that
+// place and size, the program's own window's in the same round, instead of
+// the screen's.
+//
 // With KORVELUND_QUIT_WHEN_IDLE set the window quits the first time its
 // event loop is idle, with KORVELUND_GEOMETRY_FILE it writes where its named
 // controls are (as the program does).
@@ -31,6 +35,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -60,15 +65,39 @@ int exportPicture(QStandardItemModel& model, const QString& file, int width, int
     return image.save(file, "PNG") ? 0 : 3;
 }
 
+// "1920x1080+0+0", as X11 programs take a geometry (split by hand: a
+// regular expression would add its own start-up to the floor's).
+std::optional<QRect> parsedGeometry(const QString& text) {
+    const QStringList size = text.section(u'+', 0, 0).split(u'x');
+    const QStringList place = text.split(u'+').mid(1);
+    if (size.size() != 2 || place.size() != 2)
+        return std::nullopt;
+    bool ok[4] = {};
+    const QRect rect(place[0].toInt(&ok[0]), place[1].toInt(&ok[1]), size[0].toInt(&ok[2]),
+                     size[1].toInt(&ok[3]));
+    if (!(ok[0] && ok[1] && ok[2] && ok[3]) || rect.isEmpty())
+        return std::nullopt;
+    return rect;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
-    const QStringList arguments = [&] {
+    QStringList arguments = [&] {
         QStringList list;
         for (int i = 1; i < argc; ++i)
             list << QString::fromLocal8Bit(argv[i]);
         return list;
     }();
+    std::optional<QRect> geometry;
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--geometry")); at >= 0) {
+        geometry = parsedGeometry(arguments.value(at + 1));
+        if (!geometry) {
+            std::fprintf(stderr, "usage: baretablewindow [--commands] --geometry WxH+X+Y\n");
+            return 1;
+        }
+        arguments.remove(at, 2);
+    }
     if (arguments.value(0) == QLatin1String("--export")) {
         if (arguments.size() != 4) {
             std::fprintf(stderr, "usage: baretablewindow --export FILE WIDTH HEIGHT\n");
@@ -113,9 +142,16 @@ int main(int argc, char* argv[]) {
         view->setCurrentIndex(model.index(2, 0));
     }
     korvelund::writeGeometryOnRequest(&window);
-    if (const QScreen* screen = QApplication::primaryScreen())
-        window.setGeometry(screen->availableGeometry());
-    window.showMaximized();
+    // As the program shows its window: screen-sized and maximized; at another
+    // size only when given one, which is then kept.
+    const QRect available = QApplication::primaryScreen()
+                                ? QApplication::primaryScreen()->availableGeometry()
+                                : QRect();
+    window.setGeometry(geometry.value_or(available));
+    if (window.geometry() == available)
+        window.showMaximized();
+    else
+        window.show();
     korvelund::quitWhenIdleOnRequest();
     return app.exec();
 }

@@ -12,11 +12,20 @@
 //   KORVELUND_BENCH_SCREEN    the screen, default 1920x1080
 //   KORVELUND_BENCH_ROUNDS    rounds per benchmark, default 21
 //   KORVELUND_BENCH_SETTLE_MS how long without a CPU tick counts as quiet, default 100
+//   KORVELUND_BENCH_WATCHERS  watching programs of ManyWatchers, default 100
+//   KORVELUND_BENCH_CALLGRIND rounds of the start-ups' instruction counts
+//                             (StartUpInstructions/...), none unless set
+//   KORVELUND_BENCH_CALLGRIND_KEEP a folder to keep those counts in, for
+//                             callgrind_annotate
+#include "callgrindcount.h"
 #include "programsession.h"
 #include "roundsummary.h"
+#include "testfiles.h"
 #include "testpostgres.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QImageReader>
 #include <QLocale>
 #include <QProcess>
@@ -36,7 +45,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int LongLabelBytes = 30 * 1024;
+// Labels padded to 1 KB and to 30 KB, beside real-length ones.
+constexpr int LongLabelBytes[] = {1024, 30 * 1024};
 const char* const SortButtons[] = {"btnSortByStart", "btnSortByEnd", "btnSortByDuration",
                                    "btnSortByName"};
 const char* const SortNames[] = {"start", "end", "duration", "name"};
@@ -45,6 +55,7 @@ struct Settings {
     QSize screen{1920, 1080};
     int rounds = 21;
     std::chrono::milliseconds settle{100};
+    int instructionRounds = 0;
 };
 
 const Settings& settings() {
@@ -59,6 +70,7 @@ const Settings& settings() {
         if (const int settle = qEnvironmentVariableIntValue("KORVELUND_BENCH_SETTLE_MS");
             settle > 0)
             result.settle = std::chrono::milliseconds(settle);
+        result.instructionRounds = qEnvironmentVariableIntValue("KORVELUND_BENCH_CALLGRIND");
         return result;
     }();
     return read;
@@ -68,6 +80,15 @@ const Settings& settings() {
 QString& benchmarkName() {
     static QString name;
     return name;
+}
+
+// The rounds this benchmark has run so far. Each round is a call of its own
+// (one repetition), so a command that alternates (two sorts, two names) takes
+// its turn from here: a local count would start again at every round, and
+// from the second on the command would change nothing.
+int nextRound() {
+    static std::map<QString, int> rounds;
+    return rounds[benchmarkName()]++;
 }
 
 RoundSummary& summary() {
@@ -147,8 +168,9 @@ const QHash<QString, QRect>& floorLayout() {
 class SharedPair {
 public:
     // False (and `whyNot` set) without PostgreSQL.
-    bool start(int cellWidth, QString& whyNot) {
-        if (!m_server.start(&whyNot))
+    bool start(int cellWidth, QString& whyNot,
+               const test::TestPostgres::Settings& serverSettings = {}) {
+        if (!m_server.start(&whyNot, serverSettings))
             return false;
         const QStringList shared{QStringLiteral("--server"), m_server.connection(),
                                  QStringLiteral("--plan"), QStringLiteral("Messung")};
@@ -208,6 +230,9 @@ public:
                       (both[0]->cpuNanoseconds() - quietCpu) / 1e6);
     }
 
+    QString connection() const { return m_server.connection(); }
+    qint64 serverCpuNanoseconds() const { return m_server.cpuNanoseconds(); }
+
     int cellWidth = 0;
     int rounds = 0;
     bool watcherMoved = false;
@@ -216,6 +241,97 @@ public:
 
 private:
     test::TestPostgres m_server;
+};
+
+// The program watching a shared plan as another PC's user would have it open:
+// started on Qt's offscreen platform (a 1920 x 1080 screen of its own, so
+// that a hundred of them need no hundred X servers), each over a
+// configuration folder of its own.
+class Watcher {
+public:
+    Watcher(const QString& connection, const QString& screenFile) {
+        QDir(m_home.path()).mkpath(QStringLiteral("runtime"));
+        QFile::setPermissions(m_home.filePath(QStringLiteral("runtime")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                  QFileDevice::ExeOwner);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const QString& name : environment.keys()) {
+            if (name.startsWith(QLatin1String("KORVELUND_")) ||
+                name.startsWith(QLatin1String("QT_")) || name == QLatin1String("DISPLAY"))
+                environment.remove(name);
+        }
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                           QStringLiteral("offscreen:configfile=") + screenFile);
+        environment.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.path());
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"),
+                           m_home.filePath(QStringLiteral("runtime")));
+        m_process = std::make_unique<WatchedProcess>(
+            QStringLiteral(KORVELUND_PROGRAM),
+            QStringList{QStringLiteral("--server"), connection, QStringLiteral("--plan"),
+                        QStringLiteral("Messung")},
+            environment, m_home.filePath(QStringLiteral("output.log")));
+    }
+    const WatchedProcess& process() const { return *m_process; }
+
+private:
+    QTemporaryDir m_home;
+    std::unique_ptr<WatchedProcess> m_process;
+};
+
+// The editor and a first watcher (the programs of SharedPair, each on an X
+// server of its own) and many more watchers on one server plan, with the
+// server's CPU time at hand.
+class ManyWatchers {
+public:
+    bool start(int cellWidth, int watchers, QString& whyNot) {
+        test::TestPostgres::Settings serverSettings;
+        serverSettings.maxConnections = watchers + 40;
+        if (!pair.start(cellWidth, whyNot, serverSettings))
+            return false;
+        if (!test::writeBytes(m_screen.filePath(QStringLiteral("screen.json")),
+                              R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1920,
+                    "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})"))
+            qFatal("cannot write the screen file");
+        // Started ten at a time, each batch quiet before the next.
+        for (int first = 1; first < watchers; first += 10) {
+            const int batch = std::min(10, watchers - first);
+            for (int i = 0; i < batch; ++i)
+                m_watchers.push_back(std::make_unique<Watcher>(
+                    pair.connection(), m_screen.filePath(QStringLiteral("screen.json"))));
+            settleWatchers(int(m_watchers.size()) - batch, int(m_watchers.size()), true);
+        }
+        // Every offline copy written, nothing left to do.
+        std::this_thread::sleep_for(1500ms);
+        settleWatchers(0, int(m_watchers.size()), false);
+        return true;
+    }
+    // Waits until the offscreen watchers first..last-1 are quiet.
+    void settleWatchers(int first, int last, bool mustWake) {
+        for (int i = first; i < last; ++i) {
+            const WatchedProcess& process = m_watchers[size_t(i)]->process();
+            const auto now = WatchedProcess::Clock::now();
+            const auto quiet = process.waitQuiet(mustWake ? 0 : process.cpuNanoseconds(), now,
+                                                 settings().settle, now + 60s, mustWake);
+            if (!quiet.reached)
+                qFatal("a watcher did not come to rest");
+        }
+        pair.watcher->session().program().settle();
+    }
+    // Every watcher, then the editor.
+    std::vector<const WatchedProcess*> processes() const {
+        std::vector<const WatchedProcess*> all{&pair.watcher->session().program().process()};
+        for (const auto& watcher : m_watchers)
+            all.push_back(&watcher->process());
+        all.push_back(&pair.editor->session().program().process());
+        return all;
+    }
+
+    SharedPair pair;
+
+private:
+    QTemporaryDir m_screen;
+    std::vector<std::unique_ptr<Watcher>> m_watchers;
 };
 
 // The sessions a benchmark needs, kept while the next one needs them too.
@@ -257,8 +373,25 @@ public:
         }
         return m_shared.get();
     }
+    // The editor and `watchers` watching programs on a shared plan at that day
+    // width, kept over the rounds (they take a minute to start); null (the
+    // benchmark skipped, with the reason) without PostgreSQL.
+    ManyWatchers* manyWatchers(benchmark::State& state, int cellWidth, int watchers) {
+        if (!m_many || m_many->pair.cellWidth != cellWidth) {
+            clear();
+            auto many = std::make_unique<ManyWatchers>();
+            QString whyNot;
+            if (!many->start(cellWidth, watchers, whyNot)) {
+                state.SkipWithError(qPrintable(QStringLiteral("no PostgreSQL: ") + whyNot));
+                return nullptr;
+            }
+            m_many = std::move(many);
+        }
+        return m_many.get();
+    }
     // Ends every program session but these.
     void keepOnly(std::initializer_list<Key> keys) {
+        m_many.reset();
         m_shared.reset();
         for (auto it = m_programs.begin(); it != m_programs.end();) {
             if (std::find(keys.begin(), keys.end(), it->first) == keys.end())
@@ -268,6 +401,7 @@ public:
         }
     }
     void clear() {
+        m_many.reset();
         m_shared.reset();
         m_programs.clear();
         m_floor.reset();
@@ -279,6 +413,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_floorConfig;
     std::unique_ptr<ScreenSession> m_floor;
     std::unique_ptr<SharedPair> m_shared;
+    std::unique_ptr<ManyWatchers> m_many;
 };
 
 Sessions& sessions() {
@@ -309,9 +444,9 @@ void undoKey(benchmark::State& state, int cellWidth) {
     sessions().keepOnly({{cellWidth, 0}});
     ProgramSession& ours = sessions().program(cellWidth);
     ScreenSession& floor = sessions().floor();
-    int round = 0;
     for (auto _ : state) {
-        ours.session().click(QString::fromLatin1(SortButtons[round++ % 2]), ours.ordersWritten());
+        ours.session().click(QString::fromLatin1(SortButtons[nextRound() % 2]),
+                             ours.ordersWritten());
         const Measurement measured = ours.session().key("z", true, ours.ordersWritten());
         record(state, measured, floor.key("z", true));
     }
@@ -322,9 +457,9 @@ void redoKey(benchmark::State& state, int cellWidth) {
     sessions().keepOnly({{cellWidth, 0}});
     ProgramSession& ours = sessions().program(cellWidth);
     ScreenSession& floor = sessions().floor();
-    int round = 0;
     for (auto _ : state) {
-        ours.session().click(QString::fromLatin1(SortButtons[round++ % 2]), ours.ordersWritten());
+        ours.session().click(QString::fromLatin1(SortButtons[nextRound() % 2]),
+                             ours.ordersWritten());
         ours.session().key("z", true, ours.ordersWritten());
         const Measurement measured = ours.session().key("y", true, ours.ordersWritten());
         record(state, measured, floor.key("y", true));
@@ -352,12 +487,27 @@ void applyByTab(benchmark::State& state, int cellWidth) {
     sessions().keepOnly({{cellWidth, 0}});
     ProgramSession& ours = sessions().program(cellWidth);
     ScreenSession& floor = sessions().floor();
-    int round = 0;
     for (auto _ : state) {
-        const QString name = round++ % 2 ? QStringLiteral("Rahmen") : QStringLiteral("Deckel");
+        const QString name = nextRound() % 2 ? QStringLiteral("Rahmen") : QStringLiteral("Deckel");
         ours.session().typeInto(QStringLiteral("edtOrderName"), name);
         const Measurement measured = ours.session().key("Tab", false, ours.ordersWritten());
         floor.typeInto(QStringLiteral("edit"), name);
+        record(state, measured, floor.key("Tab", false));
+    }
+}
+
+// "Fertig" by key on the current order: Ctrl+4 and Ctrl+5 in turn, each a
+// step with AUFTRAEGE.INI written. The floor: Tab out of its line edit
+// writes a text into the current row (typed before, untimed).
+void progressKey(benchmark::State& state, int cellWidth) {
+    sessions().keepOnly({{cellWidth, 0}});
+    ProgramSession& ours = sessions().program(cellWidth);
+    ScreenSession& floor = sessions().floor();
+    for (auto _ : state) {
+        const bool four = nextRound() % 2 == 0;
+        const Measurement measured =
+            ours.session().key(four ? "4" : "5", true, ours.orderInfoWritten());
+        floor.typeInto(QStringLiteral("edit"), four ? QStringLiteral("40") : QStringLiteral("60"));
         record(state, measured, floor.key("Tab", false));
     }
 }
@@ -376,63 +526,176 @@ void resizeRepaint(benchmark::State& state, int cellWidth) {
 // --- Start-up ------------------------------------------------------------------
 
 // From the spawn until the window is shown and the process quiet, paired
-// per round with the bare table window (bench/baretablewindow.cpp), each on
-// a display of its own that stays up between rounds.
+// per round with the bare table window (bench/baretablewindow.cpp) at the
+// place and size the program's window took in that round, each on a display
+// of its own that stays up between rounds.
 struct StartUpDisplays {
-    XvfbDisplay ours{settings().screen};
-    XvfbDisplay floor{settings().screen};
+    explicit StartUpDisplays(QSize screen)
+        : ours(screen)
+        , floor(screen) {}
+    XvfbDisplay ours;
+    XvfbDisplay floor;
 };
 
+StartUpDisplays& startUpDisplays(QSize screen) {
+    static std::map<std::pair<int, int>, std::unique_ptr<StartUpDisplays>> displays;
+    auto& kept = displays[{screen.width(), screen.height()}];
+    if (!kept)
+        kept = std::make_unique<StartUpDisplays>(screen);
+    return *kept;
+}
+
 StartUpDisplays& startUpDisplays() {
-    static StartUpDisplays displays;
-    return displays;
+    return startUpDisplays(settings().screen);
 }
 
-Measurement startUp(XvfbDisplay& display, const ScreenProgram::Launch& launch) {
+// A start as the rounds see it: its cost, where its window was, and the
+// process's largest resident set when it was quiet with its window shown.
+struct Started {
+    Measurement measured;
+    QRect window;
+    double peakMiB = 0;
+};
+
+Started startUp(XvfbDisplay& display, const ScreenProgram::Launch& launch) {
     ScreenProgram program(display, launch, settings().settle);
-    const Measurement measured = program.waitStarted();
+    Started started;
+    started.measured = program.waitStarted();
+    started.window = program.input().geometryOf(program.window());
+    started.peakMiB = program.process().peakResidentKiB() / 1024.0;
     program.close();
-    return measured;
+    return started;
 }
 
-void startUpBesideFloor(benchmark::State& state, int cellWidth) {
+QString geometryArgument(const QRect& window) {
+    return QStringLiteral("%1x%2+%3+%4")
+        .arg(window.width())
+        .arg(window.height())
+        .arg(window.x())
+        .arg(window.y());
+}
+
+// The floor in the program's window's place and size (the screen's when
+// the program showed none).
+ScreenProgram::Launch floorBeside(const QString& configHome, const QRect& programWindow) {
+    if (programWindow.isEmpty())
+        return floorLaunch(configHome);
+    return floorLaunch(configHome, {QStringLiteral("--geometry"), geometryArgument(programWindow)});
+}
+
+using StartPlan = PlanFolder::Plan;
+
+const char* planName(StartPlan plan) {
+    return plan == StartPlan::Sample ? "sample" : "full";
+}
+
+// A plan folder as the rounds start from: the sample plan made by the
+// program's own first start (untimed), or the full plan.
+std::unique_ptr<PlanFolder> startFolder(StartPlan plan, int cellWidth, XvfbDisplay& display) {
+    auto folder = std::make_unique<PlanFolder>(cellWidth, 0, plan);
+    if (plan == StartPlan::Sample)
+        startUp(display, programLaunch(*folder));
+    return folder;
+}
+
+void addRatio(benchmark::State& state, const QString& quantity, double ours, double floor) {
+    const double ratio = floor > 0 ? ours / floor : 0;
+    state.counters[quantity.toStdString()] = ratio;
+    summary().add(benchmarkName(), quantity, ratio);
+}
+
+void startUpBesideFloor(benchmark::State& state, StartPlan plan, int cellWidth, QSize screen) {
     sessions().clear();
-    PlanFolder folder(cellWidth);
+    StartUpDisplays& displays = startUpDisplays(screen);
+    const auto folder = startFolder(plan, cellWidth, displays.ours);
     QTemporaryDir floorConfig;
     for (auto _ : state) {
-        const Measurement measured = startUp(startUpDisplays().ours, programLaunch(folder));
-        const Measurement floor = startUp(startUpDisplays().floor, floorLaunch(floorConfig.path()));
-        record(state, measured, floor);
-        state.counters["wall_ratio"] = measured.wallMs / floor.wallMs;
-        summary().add(benchmarkName(), QStringLiteral("wall ratio"),
-                      measured.wallMs / floor.wallMs);
+        const Started ours = startUp(displays.ours, programLaunch(*folder));
+        const Started floor = startUp(displays.floor, floorBeside(floorConfig.path(), ours.window));
+        record(state, ours.measured, floor.measured);
+        addRatio(state, QStringLiteral("wall ratio"), ours.measured.wallMs, floor.measured.wallMs);
+        state.counters["peak_MiB"] = ours.peakMiB;
+        state.counters["floor_peak_MiB"] = floor.peakMiB;
+        summary().add(benchmarkName(), QStringLiteral("peak MiB"), ours.peakMiB);
+        summary().add(benchmarkName(), QStringLiteral("floor peak MiB"), floor.peakMiB);
+        addRatio(state, QStringLiteral("peak ratio"), ours.peakMiB, floor.peakMiB);
+        if (ours.window != floor.window)
+            qFatal("the floor's window (%s) is not the program's (%s)",
+                   qPrintable(geometryArgument(floor.window)),
+                   qPrintable(geometryArgument(ours.window)));
+    }
+}
+
+// The instructions of a start (callgrind), the program's and the floor's at
+// the program's window's place and size, one of each per round: the counts
+// repeat to well within 0.1 %, so a few rounds show it.
+void startUpInstructions(benchmark::State& state, StartPlan plan, int cellWidth) {
+    sessions().clear();
+    StartUpDisplays& displays = startUpDisplays();
+    const auto folder = startFolder(plan, cellWidth, displays.ours);
+    QTemporaryDir floorConfig;
+    // Where the window goes, from a start as the others (untimed).
+    const QRect window = startUp(displays.ours, programLaunch(*folder)).window;
+    for (auto _ : state) {
+        const double ours = callgrindInstructions(displays.ours, programLaunch(*folder)) / 1e6;
+        const double floor =
+            callgrindInstructions(displays.floor, floorBeside(floorConfig.path(), window)) / 1e6;
+        state.SetIterationTime(ours / 1000);
+        state.counters["instructions_M"] = ours;
+        state.counters["floor_instructions_M"] = floor;
+        summary().add(benchmarkName(), QStringLiteral("instructions M"), ours);
+        summary().add(benchmarkName(), QStringLiteral("floor instructions M"), floor);
+        addRatio(state, QStringLiteral("instructions ratio"), ours, floor);
+        double load = 0;
+        if (getloadavg(&load, 1) == 1)
+            summary().add(benchmarkName(), QStringLiteral("load"), load);
     }
 }
 
 // --- Long labels ---------------------------------------------------------------
 
-// Start-up with 30 KB labels beside the same plan with short labels.
-void startUpLongLabels(benchmark::State& state) {
+// Start-up with long labels beside the same plan with real-length labels.
+void startUpLongLabels(benchmark::State& state, int labelBytes) {
     sessions().clear();
-    PlanFolder longLabels(8, LongLabelBytes);
+    PlanFolder longLabels(8, labelBytes);
     PlanFolder shortLabels(8);
     for (auto _ : state) {
-        const Measurement measured = startUp(startUpDisplays().ours, programLaunch(longLabels));
-        const Measurement beside = startUp(startUpDisplays().floor, programLaunch(shortLabels));
+        const Measurement measured =
+            startUp(startUpDisplays().ours, programLaunch(longLabels)).measured;
+        const Measurement beside =
+            startUp(startUpDisplays().floor, programLaunch(shortLabels)).measured;
         record(state, measured, beside, "short");
-        summary().add(benchmarkName(), QStringLiteral("wall ratio"),
-                      measured.wallMs / beside.wallMs);
+        addRatio(state, QStringLiteral("wall ratio"), measured.wallMs, beside.wallMs);
     }
 }
 
-// A sort click with 30 KB labels beside the same click with short labels.
-void sortClickLongLabels(benchmark::State& state) {
-    sessions().keepOnly({{8, 0}, {8, LongLabelBytes}});
-    ProgramSession& longLabels = sessions().program(8, LongLabelBytes);
-    ProgramSession& shortLabels = sessions().program(8);
-    int round = 0;
+// The instructions of a start with long labels beside one with real-length
+// labels (callgrind), one of each per round.
+void startUpInstructionsLongLabels(benchmark::State& state, int labelBytes) {
+    sessions().clear();
+    PlanFolder longLabels(8, labelBytes);
+    PlanFolder shortLabels(8);
     for (auto _ : state) {
-        const QString button = QString::fromLatin1(SortButtons[round++ % 2]);
+        const double ours =
+            callgrindInstructions(startUpDisplays().ours, programLaunch(longLabels)) / 1e6;
+        const double beside =
+            callgrindInstructions(startUpDisplays().floor, programLaunch(shortLabels)) / 1e6;
+        state.SetIterationTime(ours / 1000);
+        state.counters["instructions_M"] = ours;
+        state.counters["short_instructions_M"] = beside;
+        summary().add(benchmarkName(), QStringLiteral("instructions M"), ours);
+        summary().add(benchmarkName(), QStringLiteral("short instructions M"), beside);
+        addRatio(state, QStringLiteral("instructions ratio"), ours, beside);
+    }
+}
+
+// A sort click with long labels beside the same click with real-length labels.
+void sortClickLongLabels(benchmark::State& state, int labelBytes) {
+    sessions().keepOnly({{8, 0}, {8, labelBytes}});
+    ProgramSession& longLabels = sessions().program(8, labelBytes);
+    ProgramSession& shortLabels = sessions().program(8);
+    for (auto _ : state) {
+        const QString button = QString::fromLatin1(SortButtons[nextRound() % 2]);
         const Measurement measured = longLabels.session().click(button, longLabels.ordersWritten());
         const Measurement beside = shortLabels.session().click(button, shortLabels.ordersWritten());
         record(state, measured, beside, "short");
@@ -530,9 +793,75 @@ void remoteRowChange(benchmark::State& state, int cellWidth) {
     }
 }
 
+// A new name applied by Tab in the editor; every watcher's CPU until it has
+// followed and is quiet, the wall time until the slowest of them is (from
+// the Tab), and the server's CPU over the same span.
+void manyWatchers(benchmark::State& state, int cellWidth) {
+    const int asked = qEnvironmentVariableIntValue("KORVELUND_BENCH_WATCHERS");
+    ManyWatchers* many = sessions().manyWatchers(state, cellWidth, asked > 0 ? asked : 100);
+    if (!many)
+        return;
+    SharedPair& pair = many->pair;
+    const std::vector<const WatchedProcess*> all = many->processes();
+    const size_t watchers = all.size() - 1;
+    const QString name = benchmarkName();
+    // Every watcher of every round is one sample of these; the tail matters.
+    summary().showTail(QStringLiteral("watcher CPU ms"));
+    summary().showTail(QStringLiteral("watcher wall ms"));
+    summary().showTail(QStringLiteral("slowest wall ms"));
+    for (auto _ : state) {
+        const QString text =
+            pair.rounds++ % 2 ? QStringLiteral("Rahmen") : QStringLiteral("Deckel");
+        pair.editor->session().typeInto(QStringLiteral("edtOrderName"), text);
+        std::vector<qint64> startCpu;
+        for (const WatchedProcess* process : all)
+            startCpu.push_back(process->cpuNanoseconds());
+        const qint64 serverStart = pair.serverCpuNanoseconds();
+        const auto start = WatchedProcess::Clock::now();
+        pair.editor->session().input().key("Tab");
+        const auto quiet =
+            WatchedProcess::waitAllQuiet(all, startCpu, start, settings().settle, start + 20s);
+        const double serverMs = (pair.serverCpuNanoseconds() - serverStart) / 1e6;
+        const auto since = [start](WatchedProcess::Clock::time_point at) {
+            return std::chrono::duration<double, std::milli>(at - start).count();
+        };
+        double roundSlowest = 0;
+        double roundCpu = 0;
+        int unfinished = 0;
+        for (size_t i = 0; i < watchers; ++i) {
+            unfinished += quiet[i].reached ? 0 : 1;
+            const double cpu = quiet[i].cpuNanoseconds / 1e6;
+            const double wall = since(quiet[i].lastActive);
+            roundCpu += cpu;
+            roundSlowest = std::max(roundSlowest, wall);
+            summary().add(name, QStringLiteral("watcher CPU ms"), cpu);
+            summary().add(name, QStringLiteral("watcher wall ms"), wall);
+            summary().add(name, QStringLiteral("watcher woke ms"), since(quiet[i].firstActive));
+        }
+        state.SetIterationTime(roundCpu / double(watchers) / 1000);
+        state.counters["slowest_wall_ms"] = roundSlowest;
+        state.counters["server_ms"] = serverMs;
+        state.counters["unfinished"] = unfinished;
+        summary().add(name, QStringLiteral("slowest wall ms"), roundSlowest);
+        summary().add(name, QStringLiteral("server CPU ms"), serverMs);
+        summary().add(name, QStringLiteral("editor CPU ms"), quiet[watchers].cpuNanoseconds / 1e6);
+        double load = 0;
+        if (getloadavg(&load, 1) == 1)
+            summary().add(name, QStringLiteral("load"), load);
+        if (unfinished > 0)
+            std::fprintf(stderr, "%s: %d watchers did not come to rest\n", qPrintable(name),
+                         unfinished);
+        // The offline copies are written a second after a change.
+        std::this_thread::sleep_for(1200ms);
+        many->settleWatchers(0, int(watchers) - 1, false);
+        pair.editor->session().program().settle();
+    }
+}
+
 // --- Registration ----------------------------------------------------------------
 
-template <typename Function> void add(const QString& name, Function function) {
+template <typename Function>
+void add(const QString& name, Function function, int rounds = settings().rounds) {
     benchmark::RegisterBenchmark(qPrintable(name),
                                  [name, function](benchmark::State& state) {
                                      benchmarkName() = name;
@@ -541,7 +870,7 @@ template <typename Function> void add(const QString& name, Function function) {
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
         ->Iterations(1)
-        ->Repetitions(settings().rounds)
+        ->Repetitions(rounds)
         ->ReportAggregatesOnly(true)
         ->ComputeStatistics(
             "p10", [](const std::vector<double>& v) { return RoundSummary::percentile(v, 0.1); })
@@ -551,12 +880,30 @@ template <typename Function> void add(const QString& name, Function function) {
 
 void registerAll() {
     const int widths[] = {1, 8, 24};
-    for (const int width : widths) {
-        const QString px = QStringLiteral("/%1px").arg(width);
-        add(QStringLiteral("StartUp") + px,
-            [width](benchmark::State& s) { startUpBesideFloor(s, width); });
+    const StartPlan plans[] = {StartPlan::Sample, StartPlan::Full};
+    for (const StartPlan plan : plans) {
+        for (const int width : widths) {
+            const QString name =
+                QStringLiteral("StartUp/%1/%2px").arg(QLatin1String(planName(plan))).arg(width);
+            add(name, [plan, width](benchmark::State& s) {
+                startUpBesideFloor(s, plan, width, settings().screen);
+            });
+        }
     }
-    add(QStringLiteral("StartUp/30KBLabels/8px"), startUpLongLabels);
+    // Memory on a smaller screen too: the window and its backing store shrink,
+    // the rest does not.
+    const QSize smallScreen(1280, 720);
+    if (smallScreen != settings().screen) {
+        for (const StartPlan plan : plans)
+            add(QStringLiteral("StartUp/%1/8px/1280x720").arg(QLatin1String(planName(plan))),
+                [plan, smallScreen](benchmark::State& s) {
+                    startUpBesideFloor(s, plan, 8, smallScreen);
+                });
+    }
+    for (const int labelBytes : LongLabelBytes) {
+        add(QStringLiteral("StartUp/%1KBLabels/8px").arg(labelBytes / 1024),
+            [labelBytes](benchmark::State& s) { startUpLongLabels(s, labelBytes); });
+    }
     for (const int width : widths) {
         const QString px = QStringLiteral("/%1px").arg(width);
         for (int button = 0; button < 4; ++button)
@@ -570,8 +917,13 @@ void registerAll() {
             [width](benchmark::State& s) { applyByTab(s, width); });
         add(QStringLiteral("ResizeRepaint") + px,
             [width](benchmark::State& s) { resizeRepaint(s, width); });
+        add(QStringLiteral("ProgressKey") + px,
+            [width](benchmark::State& s) { progressKey(s, width); });
     }
-    add(QStringLiteral("SortClick/30KBLabels/8px"), sortClickLongLabels);
+    for (const int labelBytes : LongLabelBytes) {
+        add(QStringLiteral("SortClick/%1KBLabels/8px").arg(labelBytes / 1024),
+            [labelBytes](benchmark::State& s) { sortClickLongLabels(s, labelBytes); });
+    }
     for (const int width : widths) {
         const QString px = QStringLiteral("/%1px").arg(width);
         add(QStringLiteral("ExportPng") + px,
@@ -583,6 +935,30 @@ void registerAll() {
             [width](benchmark::State& s) { remoteRowChange(s, width); });
         add(QStringLiteral("RemoteSort") + px,
             [width](benchmark::State& s) { remoteSort(s, width); });
+    }
+    for (const int width : widths) {
+        add(QStringLiteral("ManyWatchers/%1px").arg(width),
+            [width](benchmark::State& s) { manyWatchers(s, width); });
+    }
+    // Only when asked for (KORVELUND_BENCH_CALLGRIND rounds): a count takes
+    // half a minute.
+    if (settings().instructionRounds == 0)
+        return;
+    for (const StartPlan plan : plans) {
+        for (const int width : widths) {
+            const QString name = QStringLiteral("StartUpInstructions/%1/%2px")
+                                     .arg(QLatin1String(planName(plan)))
+                                     .arg(width);
+            add(
+                name, [plan, width](benchmark::State& s) { startUpInstructions(s, plan, width); },
+                settings().instructionRounds);
+        }
+    }
+    for (const int labelBytes : LongLabelBytes) {
+        add(
+            QStringLiteral("StartUpInstructions/%1KBLabels/8px").arg(labelBytes / 1024),
+            [labelBytes](benchmark::State& s) { startUpInstructionsLongLabels(s, labelBytes); },
+            settings().instructionRounds);
     }
 }
 

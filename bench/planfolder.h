@@ -5,8 +5,8 @@
 #include "planstore.h"
 #include "plantable.h"
 #include "recordingmessages.h"
-#include "writablestore.h"
 #include "testfiles.h"
+#include "writablestore.h"
 
 #include <QDate>
 #include <QDir>
@@ -16,13 +16,21 @@ namespace korvelund::bench {
 // A configuration folder ("<temporary>/korvelund") with a full plan: 49
 // orders of 20 to 120 days, the first on the plan's second day (so nothing
 // rolls), today inside; the day width given. With `labelBytes` each order's
-// name is padded with words to about that many bytes.
+// name is padded with words to about that many bytes. A folder for the
+// sample plan holds the day width alone: the program's first start there
+// adds its sample orders and saves them, as for a new user.
 class PlanFolder {
 public:
-    explicit PlanFolder(int cellWidth = 8, int labelBytes = 0) {
+    enum class Plan { Full, Sample };
+
+    explicit PlanFolder(int cellWidth = 8, int labelBytes = 0, Plan plan = Plan::Full) {
         QDir().mkpath(path());
         test::RecordingMessages messages;
         test::WritableStore settings(path());
+        if (plan == Plan::Sample) {
+            messages.show(settings.storeCellWidth(cellWidth));
+            return;
+        }
         const QDate base = QDate::currentDate().addDays(-30);
         // The width first: it is stored with the store's own base date, which
         // the base date stored next then replaces.

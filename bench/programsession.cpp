@@ -1,5 +1,8 @@
 #include "programsession.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace korvelund::bench {
 
 ScreenProgram::Launch programLaunch(const QString& configHome, const QStringList& arguments) {
@@ -21,6 +24,12 @@ ProgramSession::ProgramSession(const QHash<QString, QRect>& layout, QSize screen
 
 std::function<bool()> ProgramSession::ordersWritten() const {
     const QString path = m_folder.ordersFile();
+    return [path, before = fileStamp(path)] { return fileStamp(path) != before; };
+}
+
+std::function<bool()> ProgramSession::orderInfoWritten() const {
+    const QString path =
+        QFileInfo(m_folder.ordersFile()).dir().filePath(QStringLiteral("AUFTRAEGE.INI"));
     return [path, before = fileStamp(path)] { return fileStamp(path) != before; };
 }
 

@@ -22,6 +22,8 @@ public:
     const PlanFolder& folder() const { return m_folder; }
     // A condition that holds once ORDERS.TXT has been written again.
     std::function<bool()> ordersWritten() const;
+    // The same for AUFTRAEGE.INI (the orders' numbers and what is known of them).
+    std::function<bool()> orderInfoWritten() const;
 
 private:
     PlanFolder m_folder;

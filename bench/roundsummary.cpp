@@ -22,6 +22,11 @@ void RoundSummary::add(const QString& benchmark, const QString& quantity, double
     m_values[benchmark][quantity].push_back(value);
 }
 
+void RoundSummary::showTail(const QString& quantity) {
+    if (std::find(m_tails.begin(), m_tails.end(), quantity) == m_tails.end())
+        m_tails.push_back(quantity);
+}
+
 double RoundSummary::percentile(std::vector<double> values, double fraction) {
     if (values.empty())
         return 0;
@@ -54,7 +59,10 @@ QString RoundSummary::table() const {
             rounds = std::max(rounds, found->second.size());
             cells += u' ' + figure(percentile(found->second, 0.5)) + QStringLiteral(" (") +
                      figure(percentile(found->second, 0.1)) + QStringLiteral("–") +
-                     figure(percentile(found->second, 0.9)) + QStringLiteral(") |");
+                     figure(percentile(found->second, 0.9)) + u')';
+            if (std::find(m_tails.begin(), m_tails.end(), quantity) != m_tails.end())
+                cells += QStringLiteral(", p99 ") + figure(percentile(found->second, 0.99));
+            cells += QStringLiteral(" |");
         }
         text += line + u' ' + QString::number(rounds) + QStringLiteral(" |") + cells + u'\n';
     }

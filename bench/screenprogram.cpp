@@ -98,6 +98,15 @@ void ScreenProgram::close() {
     m_process->terminate();
 }
 
+WatchedProcess::Ended ScreenProgram::waitForExit(std::chrono::seconds limit) {
+    const WatchedProcess::Ended ended =
+        m_process->waitForExit(int(std::chrono::milliseconds(limit).count()));
+    if (!ended.exited || ended.status != 0)
+        qFatal("%s did not end by itself: %s", qPrintable(m_program),
+               test::readBytes(m_runtime.filePath(QStringLiteral("output.log"))).constData());
+    return ended;
+}
+
 Measurement ScreenProgram::measure(const std::function<void()>& action,
                                    const std::function<bool()>& done) {
     const qint64 cpuStart = m_process->cpuNanoseconds();

@@ -50,6 +50,8 @@ public:
     // Asks the window to close, as a window manager's close button does, and
     // waits for the end; then kills what is left.
     void close();
+    // Waits for a program that ends by itself (one that quits when idle).
+    WatchedProcess::Ended waitForExit(std::chrono::seconds limit);
 
     // Runs `action` (events through `input()`), then waits until the program
     // woke, `done` holds and the program is quiet again.

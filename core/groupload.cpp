@@ -1,26 +1,24 @@
 #include "groupload.h"
 
 #include "datetext.h"
+#include "groupnames.h"
 #include "planclashes.h"
 
 #include <algorithm>
 
 namespace korvelund {
 
-GroupLoad::GroupLoad(const PlanTable& table, QDate baseDate, const CalendarSettings& settings,
-                     const QCollator& collator)
+GroupLoad::GroupLoad(const PlanTable& table, QDate baseDate, const CalendarSettings& settings)
     : m_columnCount(table.colCount()) {
-    QCollator compare(collator);
-    compare.setCaseSensitivity(Qt::CaseInsensitive);
+    GroupNames names;
     const size_t columns = static_cast<size_t>(m_columnCount);
     for (int row = 1; row < table.rowCount(); ++row) {
         const QByteArray& label = table.cell(0, row);
         if (label.indexOf('|') < 0)
             continue; // no group: no machine
         const QString name = QString::fromUtf8(PlanClashes::groupText(label));
-        auto group = std::find_if(m_groups.begin(), m_groups.end(), [&](const Group& each) {
-            return compare.compare(each.name, name) == 0;
-        });
+        auto group = std::find_if(m_groups.begin(), m_groups.end(),
+                                  [&](const Group& each) { return names.same(each.name, name); });
         if (group == m_groups.end()) {
             Group added;
             added.name = name;
@@ -37,7 +35,7 @@ GroupLoad::GroupLoad(const PlanTable& table, QDate baseDate, const CalendarSetti
         }
     }
     std::stable_sort(m_groups.begin(), m_groups.end(), [&](const Group& a, const Group& b) {
-        return compare.compare(a.name, b.name) < 0;
+        return names.compare(a.name, b.name) < 0;
     });
     for (Group& group : m_groups) {
         const MachineSettings machine = settings.machine(group.name);

@@ -3,7 +3,6 @@
 #include "calendarsettings.h"
 #include "plantable.h"
 
-#include <QCollator>
 #include <QDate>
 #include <QString>
 
@@ -32,8 +31,7 @@ public:
     };
 
     GroupLoad() = default;
-    GroupLoad(const PlanTable& table, QDate baseDate, const CalendarSettings& settings,
-              const QCollator& collator = QCollator());
+    GroupLoad(const PlanTable& table, QDate baseDate, const CalendarSettings& settings);
 
     const std::vector<Group>& groups() const { return m_groups; }
     int columnCount() const { return m_columnCount; }

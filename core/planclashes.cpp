@@ -1,5 +1,7 @@
 #include "planclashes.h"
 
+#include "groupnames.h"
+
 #include <QString>
 
 #include <algorithm>
@@ -11,13 +13,12 @@ QByteArray PlanClashes::groupText(const QByteArray& label) {
     return bar < 0 ? QByteArray() : label.left(bar);
 }
 
-PlanClashes::PlanClashes(const PlanTable& table, const QCollator& collator)
+PlanClashes::PlanClashes(const PlanTable& table)
     : m_colCount(table.colCount())
     , m_group(static_cast<size_t>(table.rowCount()), -1)
     , m_clashDays(static_cast<size_t>(table.rowCount()), 0)
     , m_clash(static_cast<size_t>(table.rowCount())) {
-    QCollator compare(collator);
-    compare.setCaseSensitivity(Qt::CaseInsensitive);
+    GroupNames groupsCompared;
 
     // One number per group: a row takes the number of the first earlier row
     // whose group compares equal.
@@ -30,7 +31,7 @@ PlanClashes::PlanClashes(const PlanTable& table, const QCollator& collator)
         const QString group = QString::fromUtf8(groupText(label));
         int id = -1;
         for (size_t i = 0; i < groups.size(); ++i) {
-            if (compare.compare(groups[i], group) == 0) {
+            if (groupsCompared.same(groups[i], group)) {
                 id = static_cast<int>(i);
                 break;
             }

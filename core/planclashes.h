@@ -3,7 +3,6 @@
 #include "plantable.h"
 
 #include <QByteArray>
-#include <QCollator>
 #include <QList>
 #include <vector>
 
@@ -16,7 +15,7 @@ namespace korvelund {
 class PlanClashes {
 public:
     PlanClashes() = default;
-    explicit PlanClashes(const PlanTable& table, const QCollator& collator = QCollator());
+    explicit PlanClashes(const PlanTable& table);
 
     // True when the day cell (col, row) is occupied and another order of
     // its group occupies the same day.

@@ -10,6 +10,7 @@ PlanTable::PlanTable(int colCount, int rowCount)
     : m_colCount(std::max(colCount, 0)) {
     // The empty rows share one row until each is written.
     m_rows.resize(static_cast<size_t>(std::max(rowCount, 0)), emptyRow());
+    m_ids.resize(m_rows.size(), 0);
 }
 
 std::shared_ptr<PlanTable::Row> PlanTable::emptyRow() const {
@@ -33,6 +34,7 @@ void PlanTable::setColCount(int count) {
 
 void PlanTable::setRowCount(int count) {
     m_rows.resize(static_cast<size_t>(std::max(count, 0)), emptyRow());
+    m_ids.resize(m_rows.size(), 0);
 }
 
 void PlanTable::checkIndex(int col, int row) const {
@@ -67,23 +69,19 @@ void PlanTable::setCell(int col, int row, const QByteArray& text) {
 
 OrderId PlanTable::orderId(int row) const {
     checkRow(row);
-    return m_rows[static_cast<size_t>(row)]->id;
+    return m_ids[static_cast<size_t>(row)];
 }
 
 void PlanTable::setOrderId(int row, OrderId id) {
     checkRow(row);
-    if (m_rows[static_cast<size_t>(row)]->id != id)
-        writableRow(row).id = id;
+    m_ids[static_cast<size_t>(row)] = id;
 }
 
 int PlanTable::rowOfOrder(OrderId id) const {
     if (id == 0)
         return -1;
-    for (size_t row = 0; row < m_rows.size(); ++row) {
-        if (m_rows[row]->id == id)
-            return static_cast<int>(row);
-    }
-    return -1;
+    const auto found = std::find(m_ids.begin(), m_ids.end(), id);
+    return found == m_ids.end() ? -1 : static_cast<int>(found - m_ids.begin());
 }
 
 const std::vector<QByteArray>& PlanTable::rowCells(int row) const {
@@ -94,22 +92,21 @@ const std::vector<QByteArray>& PlanTable::rowCells(int row) const {
 void PlanTable::setRowCells(int row, std::vector<QByteArray> cells) {
     checkRow(row);
     cells.resize(static_cast<size_t>(m_colCount));
-    std::shared_ptr<Row>& target = m_rows[static_cast<size_t>(row)];
-    target = std::make_shared<Row>(Row{std::move(cells), target->id});
+    m_rows[static_cast<size_t>(row)] = std::make_shared<Row>(Row{std::move(cells)});
 }
 
 void PlanTable::clearRow(int row) {
     checkRow(row);
+    m_ids[static_cast<size_t>(row)] = 0;
     std::shared_ptr<Row>& target = m_rows[static_cast<size_t>(row)];
     if (target.use_count() > 1) {
-        if (target->id != 0 || std::any_of(target->cells.begin(), target->cells.end(),
-                                           [](const QByteArray& text) { return !text.isEmpty(); }))
+        if (std::any_of(target->cells.begin(), target->cells.end(),
+                        [](const QByteArray& text) { return !text.isEmpty(); }))
             target = emptyRow();
         return;
     }
     for (auto& text : target->cells)
         text.clear();
-    target->id = 0;
 }
 
 void PlanTable::packRows(const std::vector<int>& order) {
@@ -122,15 +119,22 @@ void PlanTable::packRows(const std::vector<int>& order) {
         placed[static_cast<size_t>(row)] = true;
     }
     std::vector<std::shared_ptr<Row>> rows;
+    std::vector<OrderId> ids;
     rows.reserve(m_rows.size());
-    rows.push_back(std::move(m_rows[0]));
+    ids.reserve(m_ids.size());
+    const auto take = [&](size_t row) {
+        rows.push_back(std::move(m_rows[row]));
+        ids.push_back(m_ids[row]);
+    };
+    take(0);
     for (int row : order)
-        rows.push_back(std::move(m_rows[static_cast<size_t>(row)]));
+        take(static_cast<size_t>(row));
     for (size_t row = 1; row < m_rows.size(); ++row) {
         if (!placed[row])
-            rows.push_back(std::move(m_rows[row]));
+            take(row);
     }
     m_rows = std::move(rows);
+    m_ids = std::move(ids);
     for (int row = static_cast<int>(order.size()) + 1; row < rowCount(); ++row)
         clearRow(row);
 }
@@ -138,11 +142,15 @@ void PlanTable::packRows(const std::vector<int>& order) {
 void PlanTable::moveRow(int from, int to) {
     checkRow(from);
     checkRow(to);
-    auto first = m_rows.begin();
-    if (from < to)
-        std::rotate(first + from, first + from + 1, first + to + 1);
-    else if (from > to)
-        std::rotate(first + to, first + from, first + from + 1);
+    const auto rotate = [from, to](auto& list) {
+        auto first = list.begin();
+        if (from < to)
+            std::rotate(first + from, first + from + 1, first + to + 1);
+        else if (from > to)
+            std::rotate(first + to, first + from, first + from + 1);
+    };
+    rotate(m_rows);
+    rotate(m_ids);
 }
 
 void PlanTable::shareRow(int row, const PlanTable& from, int fromRow) {
@@ -153,21 +161,28 @@ void PlanTable::shareRow(int row, const PlanTable& from, int fromRow) {
         return;
     }
     m_rows[static_cast<size_t>(row)] = from.m_rows[static_cast<size_t>(fromRow)];
+    m_ids[static_cast<size_t>(row)] = from.m_ids[static_cast<size_t>(fromRow)];
 }
 
 bool PlanTable::sharesRow(int row, const PlanTable& other, int otherRow) const {
     checkRow(row);
     other.checkRow(otherRow);
+    return sharesCells(row, other, otherRow) &&
+           m_ids[static_cast<size_t>(row)] == other.m_ids[static_cast<size_t>(otherRow)];
+}
+
+bool PlanTable::sharesCells(int row, const PlanTable& other, int otherRow) const {
     return m_rows[static_cast<size_t>(row)] == other.m_rows[static_cast<size_t>(otherRow)];
 }
 
 bool PlanTable::sameRow(int row, const PlanTable& other, int otherRow) const {
-    return sharesRow(row, other, otherRow) ||
-           (orderId(row) == other.orderId(otherRow) && rowCells(row) == other.rowCells(otherRow));
+    return orderId(row) == other.orderId(otherRow) && sameCells(row, other, otherRow);
 }
 
 bool PlanTable::sameCells(int row, const PlanTable& other, int otherRow) const {
-    return sharesRow(row, other, otherRow) || rowCells(row) == other.rowCells(otherRow);
+    checkRow(row);
+    other.checkRow(otherRow);
+    return sharesCells(row, other, otherRow) || rowCells(row) == other.rowCells(otherRow);
 }
 
 bool PlanTable::operator==(const PlanTable& other) const {

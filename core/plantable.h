@@ -16,6 +16,8 @@ namespace korvelund {
 // Each row also carries the number of the order it holds (OrderId; 0 for a
 // free row), which moves with the row's cells wherever the row goes: a move,
 // a sort, a delete of another row, a copy for undo. The files do not hold it.
+// The numbers are kept beside the shared cells, so that numbering the orders
+// of a plan just read copies no row.
 //
 // Rows are shared between copies of a table until one of them changes a row
 // (copy on write): a copy of the whole plan, as an undo step keeps before and
@@ -80,17 +82,19 @@ public:
 private:
     struct Row {
         std::vector<QByteArray> cells;
-        OrderId id = 0;
     };
 
     void checkIndex(int col, int row) const;
     void checkRow(int row) const;
     // Row `row` for writing: a row still shared is copied first.
     Row& writableRow(int row);
+    // The same cells in memory, whatever the order numbers.
+    bool sharesCells(int row, const PlanTable& other, int otherRow) const;
     std::shared_ptr<Row> emptyRow() const;
 
     int m_colCount;
     std::vector<std::shared_ptr<Row>> m_rows;
+    std::vector<OrderId> m_ids; // one per row
 };
 
 } // namespace korvelund

@@ -10,6 +10,8 @@
 #include <QPaintEngine>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace korvelund {
 
 namespace {
@@ -42,6 +44,11 @@ bool drawsPixelsUnscaled(const QPainter& painter) {
 size_t qHash(const LabelImages::Key& key, size_t seed) {
     return qHashMulti(seed, key.shown, key.clashDays, key.size.width(), key.size.height(),
                       key.today, key.late);
+}
+
+qsizetype LabelImages::keptImages() const {
+    return std::count_if(m_images.cbegin(), m_images.cend(),
+                         [](const QImage& image) { return !image.isNull(); });
 }
 
 void LabelImages::paint(QPainter& painter, const PlanTable& table,
@@ -85,8 +92,16 @@ void LabelImages::paint(QPainter& painter, const PlanTable& table,
     key.late = settings.orderMarks && settings.orderMarks->of(row).late;
     auto found = m_images.constFind(key);
     if (found == m_images.constEnd()) {
+        // A cell painted once (most of them at a start) is drawn directly: an
+        // image pays off from its second paint on, and 49 of them hold over a
+        // megabyte.
         if (m_images.size() >= MaxImages)
             m_images.clear();
+        m_images.insert(key, QImage());
+        paintDirectly(painter, cell.topLeft());
+        return;
+    }
+    if (found->isNull()) {
         const qreal ratio = signature.ratio;
         QImage image(cell.size() * ratio, imageFormat(painter));
         image.setDevicePixelRatio(ratio);

@@ -17,10 +17,10 @@ class PlanTable;
 struct PlanLook;
 struct PlanPaintSettings;
 
-// The label column's cells on screen, each laid out and drawn once: a cell is
-// kept as an image of what it shows (the label's visible part, its clash
-// count, today's marker, its size) and copied at every later paint, also
-// after its row moved (a sort, an undo). Laying out a label's text costs
+// The label column's cells on screen, each laid out and drawn at most twice: a
+// cell painted a second time is kept as an image of what it shows (the
+// label's visible part, its clash count, today's marker, its size) and copied
+// at every later paint, also after its row moved (a sort, an undo). Laying out a label's text costs
 // more than the rest of the column together. Painters that scale or that
 // draw on something other than pixels (a PDF, a printer) draw directly.
 class LabelImages {
@@ -28,6 +28,8 @@ public:
     // Paints plan row `row`'s label cell into `cell`, as paintLabelColumn does.
     void paint(QPainter& painter, const PlanTable& table, const PlanPaintSettings& settings,
                const PlanLook& look, const PlanClashes& clashes, int row, const QRect& cell);
+    // How many cells are kept as images.
+    qsizetype keptImages() const;
 
     struct Key {
         QByteArray shown; // the label's visible bytes, or its bar colour
@@ -54,6 +56,7 @@ private:
         bool operator==(const Look& other) const = default;
     };
     Look m_look;
+    // A cell seen once has a null image.
     QHash<Key, QImage> m_images;
 };
 

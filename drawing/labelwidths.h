@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QHash>
 
+#include <limits>
+
 class QPaintDevice;
 
 namespace korvelund {
@@ -15,8 +17,11 @@ namespace korvelund {
 class LabelWidths {
 public:
     // The width of `label`'s first `characters` characters in `font` as it
-    // shows on `device` (a widget on its screen).
-    int of(const QByteArray& label, int characters, const QFont& font, const QPaintDevice& device);
+    // shows on `device` (a widget on its screen); when that is wider than
+    // `bound`, a width above `bound`, with no more measured than needed to
+    // know it.
+    int of(const QByteArray& label, int characters, const QFont& font, const QPaintDevice& device,
+           int bound = std::numeric_limits<int>::max());
     // The width of the whole of `label` in `font` at `dpi` if it was measured
     // so, else -1 (a label longer than was measured is not known whole).
     int wholeWidth(const QByteArray& label, const QFont& font, int dpi) const;
@@ -25,7 +30,11 @@ private:
     QFont m_font;
     int m_dpi = 0;
     int m_characters = 0;
-    QHash<QByteArray, int> m_widths; // by the bytes that can show
+    struct Measured {
+        int width = 0;
+        bool whole = true; // false: a start's width, above the bound it was measured for
+    };
+    QHash<QByteArray, Measured> m_widths; // by the bytes that can show
 };
 
 } // namespace korvelund

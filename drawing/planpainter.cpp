@@ -1,5 +1,6 @@
 #include "planpainter.h"
 
+#include "boundedtext.h"
 #include "captiontexts.h"
 #include "contrast.h"
 #include "datetext.h"
@@ -685,7 +686,7 @@ void paintLabelColumn(QPainter& painter, const PlanTable& table, const PlanPaint
             const QString text =
                 knownWidth >= 0 && knownWidth < room.width()
                     ? shown
-                    : QFontMetrics(painter.font()).elidedText(shown, Qt::ElideRight, room.width());
+                    : elidedToWidth(QFontMetrics(painter.font()), shown, room.width());
             drawLineInRoom(painter, room, text);
             painter.restore();
         }

@@ -136,11 +136,11 @@ QStringList readOrdersContent(PlanTable& table, QByteArrayView data,
             }
             ++count;
         };
-        for (const char* at = start; at != end; ++at) {
-            if (*at == '\t') {
-                take(at);
-                start = at + 1;
-            }
+        // memchr: a label may be thousands of bytes without a tab.
+        while (const void* tab = std::memchr(start, '\t', size_t(end - start))) {
+            const char* const at = static_cast<const char*>(tab);
+            take(at);
+            start = at + 1;
         }
         take(end);
         const qsizetype kept = std::min<qsizetype>(count, limits.maxCellsPerLine);

@@ -18,13 +18,30 @@ namespace korvelund {
 
 namespace {
 
-const QByteArray Magic = "KORVELUND-JOURNAL 1\n"; // without what the files held
-const QByteArray MagicWithBefore = "KORVELUND-JOURNAL 2\n";
-const QByteArray HashTag = "SHA256 ";
+// What each version of the journal holds and checks itself with. Version 3
+// checks with SHA-1: a journal guards against a crash, not against an
+// attacker, and SHA-256 as Qt computes it took most of a command's CPU
+// time (6 ms a megabyte; a sort hashes the plan's files twice). The older
+// versions are still read, as a start after a crash may meet one.
+struct Format {
+    QByteArray magic;
+    QByteArray tag; // before the hash of everything above it
+    QCryptographicHash::Algorithm algorithm;
+    bool withBefore; // "NAME SIZE BEFORE" rather than "NAME SIZE"
+};
+
+const Format Formats[] = {
+    {"KORVELUND-JOURNAL 1\n", "SHA256 ", QCryptographicHash::Sha256, false},
+    {"KORVELUND-JOURNAL 2\n", "SHA256 ", QCryptographicHash::Sha256, true},
+    {"KORVELUND-JOURNAL 3\n", "SHA1 ", QCryptographicHash::Sha1, true},
+};
+const Format& WithoutBefore = Formats[0];
+const Format& Current = Formats[2];
+
 const QByteArray NoFile = "-";
 
-QByteArray hexHash(const QByteArray& bytes) {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+QByteArray hexHash(const QByteArray& bytes, QCryptographicHash::Algorithm algorithm) {
+    return QCryptographicHash::hash(bytes, algorithm).toHex();
 }
 
 bool isPlainName(const QString& name) {
@@ -32,11 +49,11 @@ bool isPlainName(const QString& name) {
            name != QStringLiteral("..");
 }
 
-bool isHash(const QByteArray& text) {
-    return text == NoFile ||
-           (text.size() == 64 && std::all_of(text.begin(), text.end(), [](char ch) {
-                return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f');
-            }));
+bool isHash(const QByteArray& text, QCryptographicHash::Algorithm algorithm) {
+    return text == NoFile || (text.size() == 2 * QCryptographicHash::hashLength(algorithm) &&
+                              std::all_of(text.begin(), text.end(), [](char ch) {
+                                  return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f');
+                              }));
 }
 
 } // namespace
@@ -49,37 +66,54 @@ QString RollJournal::path() const {
 }
 
 // Layout: the magic line; per file "NAME SIZE BEFORE\n" (version 1: "NAME
-// SIZE\n"), SIZE bytes and "\n"; then "SHA256 HEX\n" over everything before it.
-// BEFORE is the hash of what the file held, or "-" for no file.
+// SIZE\n"), SIZE bytes and "\n"; then the version's tag and the hash in hex
+// over everything before it, "\n". BEFORE is the hash of what the file held,
+// or "-" for no file.
 QByteArray RollJournal::encode(const QList<Entry>& entries, const QList<Before>& before) {
-    const bool withBefore = !before.isEmpty();
-    QByteArray body = withBefore ? MagicWithBefore : Magic;
+    const Format& format = before.isEmpty() ? WithoutBefore : Current;
+    qsizetype size = format.magic.size() + 128;
+    for (const Entry& entry : entries)
+        size += entry.fileName.size() * 3 + entry.content.size() + 128;
+    QByteArray body;
+    body.reserve(size);
+    body += format.magic;
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const Entry& entry = entries[i];
         body += entry.fileName.toUtf8() + ' ' + QByteArray::number(entry.content.size());
-        if (withBefore)
-            body += ' ' + (before.value(i) ? hexHash(*before.value(i)) : NoFile);
+        if (format.withBefore)
+            body += ' ' + (before.value(i) ? hexHash(*before.value(i), format.algorithm) : NoFile);
         body += '\n';
         body += entry.content;
         body += '\n';
     }
-    return body + HashTag + hexHash(body) + '\n';
+    const QByteArray hash = hexHash(body, format.algorithm);
+    body += format.tag;
+    body += hash;
+    body += '\n';
+    return body;
 }
 
 bool RollJournal::decode(const QByteArray& bytes, QList<Entry>* entries,
-                         QList<QByteArray>* beforeHashes) {
+                         QList<QByteArray>* beforeHashes,
+                         QCryptographicHash::Algorithm* beforeAlgorithm) {
     entries->clear();
     if (beforeHashes)
         beforeHashes->clear();
-    const bool withBefore = bytes.startsWith(MagicWithBefore);
-    const qsizetype tag = bytes.lastIndexOf('\n' + HashTag);
-    if ((!withBefore && !bytes.startsWith(Magic)) || tag < 0 || !bytes.endsWith('\n'))
+    const auto format = std::find_if(std::begin(Formats), std::end(Formats),
+                                     [&](const Format& f) { return bytes.startsWith(f.magic); });
+    if (format == std::end(Formats))
+        return false;
+    const bool withBefore = format->withBefore;
+    const qsizetype tag = bytes.lastIndexOf('\n' + format->tag);
+    if (tag < 0 || !bytes.endsWith('\n'))
         return false;
     const QByteArray body = bytes.first(tag + 1);
-    const QByteArray hash = bytes.sliced(tag + 1 + HashTag.size()).chopped(1);
-    if (hexHash(body) != hash)
+    const QByteArray hash = bytes.sliced(tag + 1 + format->tag.size()).chopped(1);
+    if (hexHash(body, format->algorithm) != hash)
         return false;
-    qsizetype at = Magic.size();
+    if (beforeAlgorithm)
+        *beforeAlgorithm = format->algorithm;
+    qsizetype at = format->magic.size();
     while (at < body.size()) {
         const qsizetype lineEnd = body.indexOf('\n', at);
         if (lineEnd < 0)
@@ -89,7 +123,7 @@ bool RollJournal::decode(const QByteArray& bytes, QList<Entry>* entries,
         if (withBefore) {
             const qsizetype space = header.lastIndexOf(' ');
             before = space < 0 ? QByteArray() : header.sliced(space + 1);
-            if (!isHash(before))
+            if (!isHash(before, format->algorithm))
                 return false;
             header.truncate(space);
         }
@@ -177,7 +211,8 @@ QStringList RollJournal::finish() {
     const QByteArray& bytes = read.bytes;
     QList<Entry> entries;
     QList<QByteArray> beforeHashes;
-    if (!decode(bytes, &entries, &beforeHashes)) {
+    QCryptographicHash::Algorithm beforeAlgorithm = Current.algorithm;
+    if (!decode(bytes, &entries, &beforeHashes, &beforeAlgorithm)) {
         // It is to go anyway: renamed, it keeps every byte and takes no space.
         const KeptAside kept = moveAside(path());
         if (!kept.kept())
@@ -201,7 +236,7 @@ QStringList RollJournal::finish() {
             throw UnreadableFileError(
                 QStringLiteral("Die Datei %1 konnte nicht gelesen werden: %2.")
                     .arg(QDir::toNativeSeparators(target), now.reason));
-        const QByteArray nowHash = now.isRead() ? hexHash(now.bytes) : NoFile;
+        const QByteArray nowHash = now.isRead() ? hexHash(now.bytes, beforeAlgorithm) : NoFile;
         if (nowHash != beforeHashes[i] && (!now.isRead() || now.bytes != entries[i].content)) {
             removeJournal();
             return {};

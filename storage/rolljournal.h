@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QList>
 #include <QString>
 
@@ -44,9 +45,11 @@ public:
     static QByteArray encode(const QList<Entry>& entries, const QList<Before>& before = {});
     // False when the bytes are not a whole journal. `beforeHashes`, when
     // given, gets per entry the hash of what the file held ("-": no file;
-    // empty: not known).
+    // empty: not known), and `beforeAlgorithm` how those were computed (the
+    // journal's version tells).
     static bool decode(const QByteArray& bytes, QList<Entry>* entries,
-                       QList<QByteArray>* beforeHashes = nullptr);
+                       QList<QByteArray>* beforeHashes = nullptr,
+                       QCryptographicHash::Algorithm* beforeAlgorithm = nullptr);
 
 private:
     // Removes the journal and syncs the folder (NotDurableError when that fails).

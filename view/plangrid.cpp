@@ -379,11 +379,21 @@ void PlanGrid::setLabelHeaderWidth(int width) {
     updateGeometries();
 }
 
+int PlanGrid::labelColumnCap() const {
+    // The days keep the larger part of the grid, however long the labels.
+    return std::max(static_cast<int>(width() * MaxLabelShare), 24);
+}
+
 void PlanGrid::applyLabelWidth() {
     if (m_wantedLabelWidth < 0)
         return;
-    // The days keep the larger part of the grid, however long the labels.
-    const int cap = std::max(static_cast<int>(width() * MaxLabelShare), 24);
+    const int cap = labelColumnCap();
+    // A label measured only as "wider than the column could be" then may
+    // be wider than the grid allows now.
+    if (m_wantedLabelWidth - LabelPadding > m_fitBound && cap - LabelPadding > m_fitBound) {
+        fitLabelColumn(m_fitMinimum);
+        return;
+    }
     setLabelHeaderWidth(std::min(m_wantedLabelWidth, cap));
 }
 
@@ -400,13 +410,22 @@ int PlanGrid::textWidth(const QByteArray& text) const {
 }
 
 void PlanGrid::fitLabelColumn(int minimumWidth) {
+    // What no label column this wide can show is not measured: a label
+    // wider is only known to be wider (its first characters are).
+    const int bound = labelColumnCap() - LabelPadding;
     int width = minimumWidth;
     if (const PlanTable* table = m_picture.table()) {
-        for (int row = 1; row < table->rowCount(); ++row)
-            width = std::max(width, textWidth(table->cell(0, row)) + 8);
+        for (int row = 1; row < table->rowCount(); ++row) {
+            width = std::max(width,
+                             m_labelWidths.of(table->cell(0, row), MeasuredLabelCharacters,
+                                              verticalHeader()->font(), *verticalHeader(), bound) +
+                                 LabelPadding);
+        }
     }
+    m_fitMinimum = minimumWidth;
+    m_fitBound = bound;
     m_wantedLabelWidth = width;
-    applyLabelWidth();
+    setLabelHeaderWidth(std::min(m_wantedLabelWidth, labelColumnCap()));
 }
 
 QPoint PlanGrid::cellAt(const QPoint& position) const {

@@ -52,7 +52,10 @@ public:
     // width (a longer label ends in "…", its tooltip shows it whole). From
     // then on it follows the grid's width.
     void fitLabelColumn(int minimumWidth = MinimumLabelColumnWidth);
+    // The widest the label column may be at the grid's width now.
+    int labelColumnCap() const;
     static constexpr int MinimumLabelColumnWidth = 24;
+    static constexpr int LabelPadding = 8; // beside the widest label
     static constexpr double MaxLabelShare = 0.4;
     static constexpr int MeasuredLabelCharacters = 200;
 
@@ -192,8 +195,10 @@ private:
     };
     LayoutInputs layoutInputs() const;
     std::optional<LayoutInputs> m_laidOut;
-    std::optional<QPoint> m_labelPress;                // where the left button went down on a label
-    int m_wantedLabelWidth = -1;                       // what the labels need; -1: not fitted
+    std::optional<QPoint> m_labelPress;         // where the left button went down on a label
+    int m_wantedLabelWidth = -1;                // what the labels need; -1: not fitted
+    int m_fitMinimum = MinimumLabelColumnWidth; // the minimum of the last fit
+    int m_fitBound = 0; // labels were measured up to this width (more counts as more)
     std::pair<int, int> m_announcedRows{-1, -1};       // the model rows whose cells just changed
     mutable const QStyle* m_focusFrameStyle = nullptr; // the style last asked
     mutable bool m_frameShowsFocus = true;

@@ -38,7 +38,11 @@ void AnchoredPanel::place(QWidget* child, int left, int top, int width, int heig
     child->setGeometry(left, top, width, height);
     m_items.append({child, QRect(left, top, width, height), anchor});
     updateGeometry();
-    applyArrangement();
+    // A panel still being built is arranged when it is shown and resized:
+    // arranging it again at each of its places asked every control before
+    // for its size each time (4 % of a start's instructions).
+    if (isVisible())
+        applyArrangement();
 }
 
 QSize AnchoredPanel::textSize(const Item& item) const {

@@ -1,6 +1,6 @@
-// The program's icon: every size a task bar asks for, read with Qt's own PNG
-// reader and no image plugin loaded for it (X11 takes all sizes as the
-// window appears, so that would be part of every start).
+// The program's icon: every size a task bar asks for, with no image plugin
+// loaded for it (X11 takes all sizes as the window appears, so that would be
+// part of every start), each stored size pixel for pixel its PNG's.
 #include "appicon.h"
 
 #include <QApplication>
@@ -63,6 +63,22 @@ private Q_SLOTS:
         QVERIFY2(opaquePixels(image) > given * given / 8, qPrintable(QString::number(given)));
         const QStringList plugins = imagePluginsLoaded();
         QVERIFY2(plugins.isEmpty(), qPrintable(plugins.join(u' ')));
+    }
+
+    void storedSizesAreThePngs_data() {
+        QTest::addColumn<int>("side");
+        for (const int side : {16, 32, 48, 128})
+            QTest::addRow("%d", side) << side;
+    }
+    void storedSizesAreThePngs() {
+        QFETCH(int, side);
+        const QImage png(QStringLiteral(KORVELUND_ICON_FOLDER "/%1x%1/apps/"
+                                                              "example.korvelund.Korvelund.png")
+                             .arg(side));
+        QCOMPARE(png.size(), QSize(side, side));
+        // Both as a pixmap holds them (premultiplied), as the window takes them.
+        const QImage stored = korvelund::programIcon().pixmap(QSize(side, side)).toImage();
+        QCOMPARE(stored, QPixmap::fromImage(png).toImage());
     }
 
     void availableSizesAreTheStoredOnes() {

@@ -4,6 +4,8 @@
 #include "groupload.h"
 #include "tablefixture.h"
 
+#include <QCollator>
+#include <QLocale>
 #include <QTest>
 
 using namespace korvelund;
@@ -19,6 +21,45 @@ class TestGroupLoad : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+
+    // Most names are compared without the collator: the groups stay one or
+    // two, and in the order, that the collator gives.
+    void groupsAsTheCollatorOrdersThem_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        const auto add = [](const char* name, const QString& first, const QString& second) {
+            QTest::newRow(name) << first << second;
+        };
+        add("letter case", QStringLiteral("presse 2"), QStringLiteral("Presse 2"));
+        add("digits as text", QStringLiteral("Presse 2"), QStringLiteral("Presse 10"));
+        add("a space against a digit", QStringLiteral("Presse 1"), QStringLiteral("Presse1"));
+        add("a digit against a letter", QStringLiteral("1A"), QStringLiteral("A1"));
+        add("shorter first", QStringLiteral("Ofen 1"), QStringLiteral("Ofen"));
+        add("letters only", QStringLiteral("zange"), QStringLiteral("Bohrer"));
+        add("underscore", QStringLiteral("A_B"), QStringLiteral("A1B"));
+        add("hyphen", QStringLiteral("Fräse-1"), QStringLiteral("Fräse 1"));
+        add("hyphen, letter case", QStringLiteral("cnc-presse"), QStringLiteral("CNC-Presse"));
+        add("hyphen against a digit", QStringLiteral("CNC-Presse"), QStringLiteral("CNC1"));
+        add("umlaut", QStringLiteral("Säge"), QStringLiteral("Sage"));
+        add("umlaut, letter case", QStringLiteral("Säge"), QStringLiteral("SÄGE"));
+        add("umlaut against a later letter", QStringLiteral("Öfen"), QStringLiteral("Pfanne"));
+        add("sharp s", QStringLiteral("Straße"), QStringLiteral("STRASSE"));
+    }
+    void groupsAsTheCollatorOrdersThem() {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QCollator collator;
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        const int order = collator.compare(first, second);
+        const PlanTable table = tableOf(
+            {first + QStringLiteral("|Eins@3-6"), second + QStringLiteral("|Zwei@5-8")}, 30);
+        const GroupLoad load(table, Base, CalendarSettings());
+        QCOMPARE(load.groups().size(), size_t(order == 0 ? 1 : 2));
+        QCOMPARE(load.groups().front().name, order <= 0 ? first : second);
+        QCOMPARE(load.count(0, 5), order == 0 ? 2 : 1);
+    }
+
     void countsEachGroupsOrdersPerDay() {
         const PlanTable table = tableOf({"Säge|Eins@3-6", "presse|Zwei@5-8", "Säge|Drei@6-9",
                                          "Ohne Gruppe@1-20", "Presse|Vier@8"},

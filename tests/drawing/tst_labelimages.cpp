@@ -1,6 +1,7 @@
-// The label column keeps each cell as an image (LabelImages). These tests hold
-// the copied cells to the cells drawn directly, pixel for pixel, and check
-// that a changed label, clash count or today never shows a stale image.
+// The label column keeps each cell painted more than once as an image
+// (LabelImages). These tests hold the copied cells to the cells drawn
+// directly, pixel for pixel, check that a changed label, clash count or today
+// never shows a stale image, and that a cell painted once keeps none.
 #include "labelimages.h"
 #include "planclashes.h"
 #include "planpainter.h"
@@ -72,8 +73,8 @@ class TestLabelImages : public QObject {
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
 
-    // Each kind of cell, copied from its image at the first and the second
-    // paint, looks exactly as drawn directly.
+    // Each kind of cell, drawn at its first paint, kept as an image at the
+    // second and copied from it at the third, looks exactly as drawn directly.
     void copiesLookExactlyLikeCells_data() {
         QTest::addColumn<QByteArray>("label");
         QTest::addColumn<int>("row");
@@ -108,8 +109,24 @@ private slots:
         const QImage expected = directly(table, settings, row, ratio);
         QVERIFY(expected.pixelColor(expected.width() - 1, 0) != QColor(Qt::magenta));
         LabelImages images;
-        QCOMPARE(throughImages(images, table, settings, row, ratio), expected);
-        QCOMPARE(throughImages(images, table, settings, row, ratio), expected);
+        for (int paint = 1; paint <= 3; ++paint)
+            QCOMPARE(throughImages(images, table, settings, row, ratio), expected);
+    }
+
+    // A start paints each cell once: it keeps no image until a cell is
+    // painted again, and then one per cell shown.
+    void keepsImagesOnlyOfCellsPaintedAgain() {
+        const PlanTable table = planWith("Maschine 1|Welle (01.03.2021 - 05.03.2021)");
+        const PlanPaintSettings settings = settingsOn(QDate(2021, 3, 9));
+        LabelImages images;
+        for (int row = 1; row <= 3; ++row)
+            throughImages(images, table, settings, row, 1);
+        QCOMPARE(images.keptImages(), 0);
+        throughImages(images, table, settings, 2, 1);
+        QCOMPARE(images.keptImages(), 1);
+        for (int row = 1; row <= 3; ++row)
+            throughImages(images, table, settings, row, 1);
+        QCOMPARE(images.keptImages(), 3);
     }
 
     // What a cell shows changes; its next paint shows the change, and going
@@ -142,8 +159,11 @@ private slots:
         const QImage after = directly(second, secondSettings, 1, 1);
         QVERIFY(before != after);
         LabelImages images;
-        QCOMPARE(throughImages(images, first, firstSettings, 1, 1), before);
-        QCOMPARE(throughImages(images, second, secondSettings, 1, 1), after);
+        // Each one painted twice first, so that both are kept as images.
+        for (int round = 0; round < 2; ++round) {
+            QCOMPARE(throughImages(images, first, firstSettings, 1, 1), before);
+            QCOMPARE(throughImages(images, second, secondSettings, 1, 1), after);
+        }
         QCOMPARE(throughImages(images, first, firstSettings, 1, 1), before);
     }
 
@@ -170,9 +190,12 @@ private slots:
             paintLabelColumn(painter, table, settings, PlanLook(), PlanClashes(table), row, row,
                              cell.top(), cell.width());
         };
+        // Drawn, then kept, then copied after the move.
+        QCOMPARE(paintColumn(cached), paintColumn(direct));
         QCOMPARE(paintColumn(cached), paintColumn(direct));
         table.moveRow(3, 1);
         QCOMPARE(paintColumn(cached), paintColumn(direct));
+        QCOMPARE(images.keptImages(), 3);
     }
 };
 

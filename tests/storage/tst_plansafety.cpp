@@ -12,6 +12,7 @@
 #include "testfiles.h"
 #include "writablestore.h"
 
+#include <QCryptographicHash>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,6 +28,30 @@ const QDate Today(2026, 3, 10);
 const QLocale German(QLocale::German, QLocale::Germany);
 const QLocale UsEnglish(QLocale::English, QLocale::UnitedStates);
 const QLocale French(QLocale::French, QLocale::France);
+
+QByteArray sha256Hex(const QByteArray& bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+// A journal with what the files held, as the program wrote it before it
+// checked journals with SHA-1 (version 2), or as it writes one now.
+QByteArray journalOf(int version, const QList<RollJournal::Entry>& entries,
+                     const QList<QByteArray>& before) {
+    if (version != 2)
+        return RollJournal::encode(entries, {before.begin(), before.end()});
+    QByteArray body = "KORVELUND-JOURNAL 2\n";
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        body += entries[i].fileName.toUtf8() + ' ' + QByteArray::number(entries[i].content.size()) +
+                ' ' + sha256Hex(before[i]) + '\n' + entries[i].content + '\n';
+    }
+    return body + "SHA256 " + sha256Hex(body) + '\n';
+}
+
+void addJournalVersions() {
+    QTest::addColumn<int>("version");
+    QTest::addRow("as written now") << 3;
+    QTest::addRow("as an earlier version wrote it") << 2;
+}
 } // namespace
 
 class TestPlanSafety : public QObject {
@@ -41,9 +66,12 @@ private slots:
     void rollUnderOneLocaleReadUnderAnother();
 
     void interruptedRollIsFinished();
+    void damagedJournalIsKeptAside_data();
     void damagedJournalIsKeptAside();
     void failedRollChangesNothing();
+    void journalLeftBehindIsNotApplied_data() { addJournalVersions(); }
     void journalLeftBehindIsNotApplied();
+    void halfDoneJournalIsFinished_data() { addJournalVersions(); }
     void halfDoneJournalIsFinished();
 
     void outsideEditIsKeptAside();
@@ -192,11 +220,27 @@ void TestPlanSafety::interruptedRollIsFinished() {
     QVERIFY(m_messages.isEmpty());
 }
 
+void TestPlanSafety::damagedJournalIsKeptAside_data() {
+    QTest::addColumn<QByteArray>("journal");
+    QTest::addColumn<int>("damagedAt");
+    const QByteArray settings = "[StartDateSTR]\nValue=x\n";
+    const QByteArray before = "[StartDateSTR]\nValue=05.12.2025\n";
+    QTest::addRow("name, without what the file held")
+        << RollJournal::encode({{"INIFILE.INI", settings}}) << 25;
+    // The byte in the middle of the content: only the check can tell.
+    for (const int version : {3, 2}) {
+        const QByteArray journal = journalOf(version, {{"INIFILE.INI", settings}}, {before});
+        QTest::addRow("content, version %d", version)
+            << journal << int(journal.indexOf("Value=x") + 6);
+    }
+}
+
 void TestPlanSafety::damagedJournalIsKeptAside() {
+    QFETCH(QByteArray, journal);
+    QFETCH(int, damagedAt);
     const QByteArray settings = "[StartDateSTR]\nValue=05.12.2025\n";
     QVERIFY(writeBytes(settingsFilePath(m_dir->path()), settings));
-    QByteArray journal = RollJournal::encode({{"INIFILE.INI", "[StartDateSTR]\nValue=x\n"}});
-    journal[25] = 'Z';
+    journal[damagedAt] = 'Z';
     QVERIFY(writeBytes(RollJournal(m_dir->path()).path(), journal));
 
     WritableStore store(m_dir->path(), German);
@@ -234,10 +278,10 @@ void TestPlanSafety::journalLeftBehindIsNotApplied() {
     const QByteArray oldSettings = "[StartDateSTR]\nValue=05.12.2025\n";
     const QByteArray newSettings = "[StartDateSTR]\nValue=08.12.2025\n";
     const QByteArray newOrders = ordersFileContent(PlanTable());
-    QVERIFY(
-        writeBytes(RollJournal(m_dir->path()).path(),
-                   RollJournal::encode({{"ORDERS.TXT", newOrders}, {"INIFILE.INI", newSettings}},
-                                       {oldOrders, oldSettings})));
+    QFETCH(int, version);
+    QVERIFY(writeBytes(RollJournal(m_dir->path()).path(),
+                       journalOf(version, {{"ORDERS.TXT", newOrders}, {"INIFILE.INI", newSettings}},
+                                 {oldOrders, oldSettings})));
     PlanTable saved;
     saved.setCell(0, 1, "G|nach dem Rollen");
     const QByteArray savedOrders = ordersFileContent(saved);
@@ -261,10 +305,10 @@ void TestPlanSafety::halfDoneJournalIsFinished() {
     rolled.setCell(0, 1, "G|gerollt");
     const QByteArray newOrders = ordersFileContent(rolled);
     const QByteArray newSettings = "[StartDateSTR]\nValue=08.12.2025\n";
-    QVERIFY(
-        writeBytes(RollJournal(m_dir->path()).path(),
-                   RollJournal::encode({{"ORDERS.TXT", newOrders}, {"INIFILE.INI", newSettings}},
-                                       {oldOrders, oldSettings})));
+    QFETCH(int, version);
+    QVERIFY(writeBytes(RollJournal(m_dir->path()).path(),
+                       journalOf(version, {{"ORDERS.TXT", newOrders}, {"INIFILE.INI", newSettings}},
+                                 {oldOrders, oldSettings})));
     QVERIFY(writeBytes(ordersFilePath(m_dir->path()), newOrders));
     QVERIFY(writeBytes(settingsFilePath(m_dir->path()), oldSettings));
 

@@ -135,6 +135,8 @@ bool TestPostgres::configure(const Settings& settings, QString* whyNot) {
                       // kills leaves its segments behind, and they fill a small
                       // /dev/shm for whatever runs next.
                       "dynamic_shared_memory_type = mmap\n";
+    if (settings.maxConnections > 0)
+        conf += "max_connections = " + QByteArray::number(settings.maxConnections) + '\n';
     if (settings.logEveryStatement)
         conf += "log_statement = 'all'\n";
     if (settings.tcp) {
@@ -267,6 +269,33 @@ QString TestPostgres::serverLog() const {
 
 QString TestPostgres::folder() const {
     return m_dir ? m_dir->path() : QString();
+}
+
+qint64 TestPostgres::cpuNanoseconds() const {
+    if (!m_dir)
+        return 0;
+    QFile pidFile(m_dir->filePath(QStringLiteral("data/postmaster.pid")));
+    if (!pidFile.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray postmaster = pidFile.readLine().trimmed();
+    // Each process's time on a CPU to the nanosecond (schedstat), for the
+    // postmaster and every process it started (backends, helpers).
+    const auto onCpu = [](const QString& pid) {
+        QFile file(QStringLiteral("/proc/%1/schedstat").arg(pid));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().split(' ').value(0).toLongLong() : 0;
+    };
+    qint64 total = onCpu(QString::fromLatin1(postmaster));
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "PID (NAME) STATE PPID ...": the name may hold spaces and brackets.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.value(1) == postmaster)
+            total += onCpu(pid);
+    }
+    return total;
 }
 
 bool TestPostgres::createDatabase(const QString& name) {

@@ -24,6 +24,8 @@ public:
         // Every statement into the log (what only reads too): for tests that
         // read the log for what a login sent. It slows every statement.
         bool logEveryStatement = false;
+        // More clients at once than the server's default of 100 (0: that).
+        int maxConnections = 0;
     };
 
     TestPostgres() = default;
@@ -56,6 +58,9 @@ public:
     // The server's log so far.
     QString serverLog() const;
     QString folder() const;
+    // The CPU time of the server so far, all its processes (the postmaster
+    // and every backend and helper now running), in nanoseconds.
+    qint64 cpuNanoseconds() const;
 
 private:
     bool run(const QString& program, const QStringList& arguments, QString* output = nullptr);

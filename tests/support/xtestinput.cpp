@@ -141,6 +141,16 @@ void XTestInput::focus(unsigned long window) {
     sync();
 }
 
+QRect XTestInput::geometryOf(unsigned long window) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(m_display, window, &attributes))
+        return {};
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(m_display, window, DefaultRootWindow(m_display), 0, 0, &x, &y, &child);
+    return {x, y, attributes.width, attributes.height};
+}
+
 void XTestInput::resize(unsigned long window, QSize size) {
     XResizeWindow(m_display, window, static_cast<unsigned>(size.width()),
                   static_cast<unsigned>(size.height()));

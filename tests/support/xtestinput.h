@@ -42,6 +42,8 @@ public:
     int windowCountOf(pid_t pid);
     // The window's title (_NET_WM_NAME, else WM_NAME).
     QString titleOf(unsigned long window);
+    // Where the window is on the screen and how large it is.
+    QRect geometryOf(unsigned long window);
     void focus(unsigned long window);
     void resize(unsigned long window, QSize size);
     // Asks the window to close, as a window manager's close button does.
