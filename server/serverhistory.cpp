@@ -108,100 +108,76 @@ QList<HistoryEntry> ServerHistory::readCalendar(const HistoryQuery& query) {
     return entries;
 }
 
+void ServerHistory::readDetails(
+    QList<HistoryEntry>& entries, const QString& selectFrom, const QString& order,
+    const std::function<void(HistoryEntry&, const SqlStatement&)>& take) {
+    QString sql = selectFrom + QStringLiteral(" WHERE plan_id = ? AND version IN (");
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        sql += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
+    sql += QStringLiteral(") ORDER BY version, ") + order;
+    SqlStatement select(m_db, sql);
+    select.bind(m_planId);
+    QHash<qint64, HistoryEntry*> byVersion;
+    for (HistoryEntry& entry : entries) {
+        select.bind(entry.version);
+        byVersion.insert(entry.version, &entry);
+    }
+    select.run();
+    while (select.next()) {
+        if (HistoryEntry* entry = byVersion.value(select.value(0).toLongLong()))
+            take(*entry, select);
+    }
+}
+
 void ServerHistory::readRows(QList<HistoryEntry>& entries) {
     if (entries.isEmpty())
         return;
-    QString sql = QStringLiteral("SELECT version, row_no, old_label, old_day_cells, label, "
-                                 "day_cells, coalesce(old_order_id, 0), coalesce(order_id, 0) "
-                                 "FROM korvelund.plan_change_rows WHERE plan_id = ? "
-                                 "AND version IN (");
-    for (qsizetype i = 0; i < entries.size(); ++i)
-        sql += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
-    sql += QStringLiteral(") ORDER BY version, row_no");
-    SqlStatement select(m_db, sql);
-    select.bind(m_planId);
-    QHash<qint64, HistoryEntry*> byVersion;
-    for (HistoryEntry& entry : entries) {
-        select.bind(entry.version);
-        byVersion.insert(entry.version, &entry);
-    }
-    select.run();
-    while (select.next()) {
-        HistoryEntry* entry = byVersion.value(select.value(0).toLongLong());
-        if (!entry)
-            continue;
-        HistoryRow row;
-        row.row = select.value(1).toInt();
-        row.oldLabel = select.value(2).toByteArray();
-        row.oldDayCells = select.value(3).toByteArray();
-        row.label = select.value(4).toByteArray();
-        row.dayCells = select.value(5).toByteArray();
-        row.oldOrderId = select.value(6).toInt();
-        row.orderId = select.value(7).toInt();
-        entry->rows.append(row);
-    }
-    readAttributes(entries);
-}
-
-void ServerHistory::readAttributes(QList<HistoryEntry>& entries) {
-    QString sql = QStringLiteral(
-        "SELECT version, order_id, old_progress, old_due_date, "
-        "array_to_string(old_predecessors, ','), array_to_string(old_lag_days, ','), progress, "
-        "due_date, array_to_string(predecessors, ','), array_to_string(lag_days, ',') "
-        "FROM korvelund.plan_change_attributes WHERE plan_id = ? AND version IN (");
-    for (qsizetype i = 0; i < entries.size(); ++i)
-        sql += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
-    sql += QStringLiteral(") ORDER BY version, order_id");
-    SqlStatement select(m_db, sql);
-    select.bind(m_planId);
-    QHash<qint64, HistoryEntry*> byVersion;
-    for (HistoryEntry& entry : entries) {
-        select.bind(entry.version);
-        byVersion.insert(entry.version, &entry);
-    }
-    select.run();
-    while (select.next()) {
-        HistoryEntry* entry = byVersion.value(select.value(0).toLongLong());
-        if (!entry)
-            continue;
-        HistoryAttributes known;
-        known.orderId = select.value(1).toInt();
-        known.before =
-            attributesFromColumns(select.value(2), select.value(3), select.value(4).toString(),
-                                  select.value(5).toString());
-        known.after = attributesFromColumns(select.value(6), select.value(7),
-                                            select.value(8).toString(), select.value(9).toString());
-        entry->attributes.append(known);
-    }
-    if (m_archive)
-        readArchive(entries);
-}
-
-void ServerHistory::readArchive(QList<HistoryEntry>& entries) {
-    QString sql = QStringLiteral("SELECT version, order_id, CAST(old_entry AS text), "
-                                 "CAST(entry AS text) FROM korvelund.plan_change_archive "
-                                 "WHERE plan_id = ? AND version IN (");
-    for (qsizetype i = 0; i < entries.size(); ++i)
-        sql += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
-    sql += QStringLiteral(") ORDER BY version, order_id");
-    SqlStatement select(m_db, sql);
-    select.bind(m_planId);
-    QHash<qint64, HistoryEntry*> byVersion;
-    for (HistoryEntry& entry : entries) {
-        select.bind(entry.version);
-        byVersion.insert(entry.version, &entry);
-    }
-    select.run();
-    while (select.next()) {
-        HistoryEntry* entry = byVersion.value(select.value(0).toLongLong());
-        if (!entry)
-            continue;
-        HistoryArchived archived;
-        archived.orderId = select.value(1).toInt();
-        archived.before = archivedFromJson(archived.orderId, select.value(2).toString());
-        archived.after = archivedFromJson(archived.orderId, select.value(3).toString());
-        entry->archive.append(archived);
-    }
+    readDetails(entries,
+                QStringLiteral("SELECT version, row_no, old_label, old_day_cells, label, "
+                               "day_cells, coalesce(old_order_id, 0), coalesce(order_id, 0) "
+                               "FROM korvelund.plan_change_rows"),
+                QStringLiteral("row_no"), [](HistoryEntry& entry, const SqlStatement& select) {
+                    HistoryRow row;
+                    row.row = select.value(1).toInt();
+                    row.oldLabel = select.value(2).toByteArray();
+                    row.oldDayCells = select.value(3).toByteArray();
+                    row.label = select.value(4).toByteArray();
+                    row.dayCells = select.value(5).toByteArray();
+                    row.oldOrderId = select.value(6).toInt();
+                    row.orderId = select.value(7).toInt();
+                    entry.rows.append(row);
+                });
+    readDetails(
+        entries,
+        QStringLiteral(
+            "SELECT version, order_id, old_progress, old_due_date, "
+            "array_to_string(old_predecessors, ','), array_to_string(old_lag_days, ','), progress, "
+            "due_date, array_to_string(predecessors, ','), array_to_string(lag_days, ',') "
+            "FROM korvelund.plan_change_attributes"),
+        QStringLiteral("order_id"), [](HistoryEntry& entry, const SqlStatement& select) {
+            HistoryAttributes known;
+            known.orderId = select.value(1).toInt();
+            known.before =
+                attributesFromColumns(select.value(2), select.value(3), select.value(4).toString(),
+                                      select.value(5).toString());
+            known.after =
+                attributesFromColumns(select.value(6), select.value(7), select.value(8).toString(),
+                                      select.value(9).toString());
+            entry.attributes.append(known);
+        });
+    if (!m_archive)
+        return;
+    readDetails(entries,
+                QStringLiteral("SELECT version, order_id, CAST(old_entry AS text), "
+                               "CAST(entry AS text) FROM korvelund.plan_change_archive"),
+                QStringLiteral("order_id"), [](HistoryEntry& entry, const SqlStatement& select) {
+                    HistoryArchived archived;
+                    archived.orderId = select.value(1).toInt();
+                    archived.before =
+                        archivedFromJson(archived.orderId, select.value(2).toString());
+                    archived.after = archivedFromJson(archived.orderId, select.value(3).toString());
+                    entry.archive.append(archived);
+                });
 }
 
 } // namespace korvelund

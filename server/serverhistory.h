@@ -5,7 +5,11 @@
 #include <QList>
 #include <QSqlDatabase>
 
+#include <functional>
+
 namespace korvelund {
+
+class SqlStatement;
 
 // Reads the history the server records of a plan's changes. Throws ServerError.
 class ServerHistory {
@@ -20,9 +24,12 @@ public:
     QList<HistoryEntry> read(const HistoryQuery& query);
 
 private:
+    // The rows, attributes and archive entries each change recorded.
     void readRows(QList<HistoryEntry>& entries);
-    void readAttributes(QList<HistoryEntry>& entries);
-    void readArchive(QList<HistoryEntry>& entries);
+    // Runs `selectFrom` (its first column the version) for the entries'
+    // versions, ordered by version and `order`, and hands each row to `take`.
+    void readDetails(QList<HistoryEntry>& entries, const QString& selectFrom, const QString& order,
+                     const std::function<void(HistoryEntry&, const SqlStatement&)>& take);
     QList<HistoryEntry> readCalendar(const HistoryQuery& query);
 
     QSqlDatabase& m_db;
