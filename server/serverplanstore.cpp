@@ -44,14 +44,7 @@ ServerPlanStore::ServerPlanStore(ServerOptions options, QObject* parent)
     connect(&m_catchUpTimer, &QTimer::timeout, this, [this] {
         if (!m_online)
             return;
-        try {
-            catchUp();
-        } catch (const ServerError& error) {
-            if (error.failure() == ServerFailure::Busy)
-                catchUpLater();
-            else if (!connectionAlive())
-                goOffline(error.message());
-        }
+        tryCatchUp();
     });
 }
 
@@ -304,6 +297,10 @@ void ServerPlanStore::onNotification(const QString& name, QSqlDriver::Notificati
     // A write or a roll may have loaded that version already.
     if (isNumber && version <= m_plan.version)
         return;
+    tryCatchUp();
+}
+
+void ServerPlanStore::tryCatchUp() {
     try {
         catchUp();
     } catch (const ServerError& error) {

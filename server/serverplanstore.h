@@ -236,6 +236,8 @@ private:
     ServerWriteResult busyResult() const;
     // Another client's change could not be read (Busy): tried again a moment later.
     void catchUpLater();
+    // Catches up now; a busy server is asked again later, a lost one is left.
+    void tryCatchUp();
     ServerWriteResult readOnlyResult() const;
     ServerWriteResult failedResult(const QString& error);
 
