@@ -19,20 +19,21 @@ StartUp::StartUp(Window window)
 void StartUp::run() {
     auto& [window, store, messages, grid, summaries, order, showCursorOrder] = m_window;
     const QDate today = store.timeline().today();
-    messages.show(store.readSettings());
+    // What the start has to tell is told once the window shows the plan,
+    // not over a window still half set up.
+    Outcome told = store.readSettings();
     order.setStartDate(today);
     // As if typed: the width field's own handler holds the width to its
     // limits and stores it.
     summaries.dayWidthField()->setText(QString::number(store.cellWidth()));
 
     if (store.ordersFileExists()) {
-        messages.show(store.loadOrders().outcome);
+        told += store.loadOrders().outcome;
     } else {
-        Outcome seeded = seedSampleOrders(store.document(), today);
-        seeded += store.save();
-        messages.show(seeded);
+        told += seedSampleOrders(store.document(), today);
+        told += store.save();
     }
-    messages.show(store.rollStartDate(today).outcome);
+    told += store.rollStartDate(today).outcome;
     // A file the store could not take is never written: the window shows
     // the plan and changes nothing.
     if (store.isReadOnly())
@@ -43,6 +44,7 @@ void StartUp::run() {
     // The cursor stays on the first day; the view opens on today.
     grid.scrollToToday();
     grid.setFocus();
+    messages.show(told);
 }
 
 } // namespace korvelund

@@ -7,6 +7,7 @@
 
 #include "ordercolorbox.h"
 #include "orderlabel.h"
+#include "plangrid.h"
 
 #include <QDateEdit>
 #include <QFileInfo>
@@ -314,6 +315,28 @@ private Q_SLOTS:
         QCOMPARE(entriesOf(f.folder()), listing);
         if (damage != u"orders fifo")
             QCOMPARE(f.ordersBytes(), ordersBefore);
+    }
+
+    // A start's message box stands over the plan as it opens: the labels
+    // fitted, the fields showing the first order.
+    void messagesComeOverTheOpenedPlan() {
+        WindowFixture f;
+        QByteArray content;
+        for (int line = 1; line <= 55; ++line)
+            content += "G|Zeile " + QByteArray::number(line) + QByteArray(729, '\t') + "\r\n";
+        f.writeFile(f.ordersPath(), content);
+        int labelWidthBehind = -1;
+        QString nameBehind;
+        f.messages.whenShown = [&] {
+            labelWidthBehind = f.window->findChild<PlanGrid*>()->columnWidth(0);
+            nameBehind = f.window->findChild<QLineEdit*>(QStringLiteral("edtOrderName"))->text();
+        };
+        WindowControls& w = f.start();
+        QCOMPARE(f.messages.errors.size(), 1);
+        QCOMPARE(nameBehind, QStringLiteral("Zeile 1"));
+        QCOMPARE(nameBehind, w.edtOrderName->text());
+        QCOMPARE(labelWidthBehind, f.grid().columnWidth(0));
+        QVERIFY(labelWidthBehind > f.grid().horizontalHeader()->minimumSectionSize());
     }
 
     void unreadableOrdersFileIsKeptAside() {

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <type_traits>
 
 namespace korvelund::test {
@@ -11,8 +12,16 @@ namespace korvelund::test {
 // Records what would have been shown in message boxes, in the order shown.
 class RecordingMessages : public UserMessages {
 public:
-    void showError(const QString& message) override { errors.append(message); }
-    void showInformation(const QString& message) override { notices.append(message); }
+    void showError(const QString& message) override {
+        errors.append(message);
+        if (whenShown)
+            whenShown();
+    }
+    void showInformation(const QString& message) override {
+        notices.append(message);
+        if (whenShown)
+            whenShown();
+    }
     int ask(const QString& question, const QStringList& answers) override {
         questions.append(question);
         offeredAnswers.append(answers);
@@ -42,6 +51,8 @@ public:
     QStringList questions;             // ask texts
     QList<QStringList> offeredAnswers; // their answers
     int answer = 0;                    // what every question is answered with
+    // Called as each error or notice is shown: what the user sees behind it.
+    std::function<void()> whenShown;
 };
 
 } // namespace korvelund::test
