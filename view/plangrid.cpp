@@ -1,5 +1,6 @@
 #include "plangrid.h"
 
+#include "bandedscrollbarstyle.h"
 #include "datetext.h"
 #include "plandocument.h"
 #include "planheaderview.h"
@@ -82,6 +83,7 @@ PlanGrid::PlanGrid(QWidget* parent)
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     horizontalScrollBar()->setTracking(true);
     verticalScrollBar()->setTracking(true);
+    paintVerticalScrollBarInBands(*this);
     setMouseTracking(true);
     // paintEvent() covers every pixel it is asked for; Qt's fill of the
     // viewport's background beforehand would be a second full fill.
