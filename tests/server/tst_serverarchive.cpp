@@ -14,6 +14,7 @@
 #include "serverschema.h"
 #include "sqlhelpers.h"
 #include "testpostgres.h"
+#include "testserveroptions.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -136,22 +137,15 @@ void TestServerArchive::initTestCase() {
 
 ServerOptions TestServerArchive::options(const QString& plan, const QString& database,
                                          const QString& user) const {
-    ServerOptions options;
-    options.connection =
-        m_server.connection(database.isEmpty() ? QStringLiteral("werkstatt") : database, user);
-    options.planName = plan;
-    options.aliveCheckIntervalMs = 100;
-    options.reconnectIntervalMs = 200;
+    ServerOptions options = quickServerOptions(
+        m_server.connection(database.isEmpty() ? QStringLiteral("werkstatt") : database, user),
+        plan);
     options.offlineCopyDelayMs = 10;
     return options;
 }
 
 std::unique_ptr<ServerPlanStore> TestServerArchive::open(const ServerOptions& options) {
-    auto store = std::make_unique<ServerPlanStore>(options);
-    store->setPassword(Password);
-    if (!store->open())
-        qWarning("open: %s", qPrintable(store->lastError()));
-    return store;
+    return openedServerStore(options, Password);
 }
 
 std::unique_ptr<ServerPlanStore> TestServerArchive::seeded(const QString& name,

@@ -7,6 +7,7 @@
 #include "serverschema.h"
 #include "sqlhelpers.h"
 #include "testpostgres.h"
+#include "testserveroptions.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -142,12 +143,7 @@ private Q_SLOTS:
 
 private:
     ServerOptions options(const QString& connection, const QString& plan) const {
-        ServerOptions options;
-        options.connection = connection;
-        options.planName = plan;
-        options.aliveCheckIntervalMs = 100;
-        options.reconnectIntervalMs = 200;
-        return options;
+        return quickServerOptions(connection, plan);
     }
     std::unique_ptr<ServerPlanStore> open(const QString& plan) {
         auto store = std::make_unique<ServerPlanStore>(

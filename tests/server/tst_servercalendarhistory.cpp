@@ -11,6 +11,7 @@
 #include "serverschema.h"
 #include "sqlhelpers.h"
 #include "testpostgres.h"
+#include "testserveroptions.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -72,21 +73,14 @@ void TestServerCalendarHistory::initTestCase() {
 
 ServerOptions TestServerCalendarHistory::options(const QString& plan, const QString& database,
                                                  const QString& user) const {
-    ServerOptions options;
-    options.connection =
-        m_server.connection(database.isEmpty() ? QStringLiteral("werkstatt") : database, user);
-    options.planName = plan;
-    options.aliveCheckIntervalMs = 100;
-    options.reconnectIntervalMs = 200;
+    ServerOptions options = quickServerOptions(
+        m_server.connection(database.isEmpty() ? QStringLiteral("werkstatt") : database, user),
+        plan);
     return options;
 }
 
 std::unique_ptr<ServerPlanStore> TestServerCalendarHistory::open(const ServerOptions& options) {
-    auto store = std::make_unique<ServerPlanStore>(options);
-    store->setPassword(Password);
-    if (!store->open())
-        qWarning("open: %s", qPrintable(store->lastError()));
-    return store;
+    return openedServerStore(options, Password);
 }
 
 void TestServerCalendarHistory::aCalendarChangeIsInTheOtherPcsHistoryAndComesBackOnBoth_data() {

@@ -8,6 +8,7 @@
 #include "sqlhelpers.h"
 #include "testfiles.h"
 #include "testpostgres.h"
+#include "testserveroptions.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -84,12 +85,7 @@ private:
 };
 
 ServerOptions TestServerPlanStore::options(const QString& plan, const QString& database) const {
-    ServerOptions options;
-    options.connection = m_server.connection(database);
-    options.planName = plan;
-    options.aliveCheckIntervalMs = 100;
-    options.reconnectIntervalMs = 200;
-    return options;
+    return quickServerOptions(m_server.connection(database), plan);
 }
 
 std::unique_ptr<ServerPlanStore> TestServerPlanStore::openStore(const QString& plan) {

@@ -12,6 +12,7 @@
 #include "sharedplan.h"
 #include "sqlhelpers.h"
 #include "testpostgres.h"
+#include "testserveroptions.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -79,12 +80,8 @@ void TestFailover::initTestCase() {
 
 std::unique_ptr<Window> TestFailover::open(const QString& connection) {
     auto client = std::make_unique<Window>();
-    ServerOptions options;
-    options.connection = connection;
-    options.planName = QStringLiteral("Ausfallsicher");
+    ServerOptions options = quickServerOptions(connection, QStringLiteral("Ausfallsicher"));
     options.offlineFolder = client->dir.filePath(QStringLiteral("kopie"));
-    options.aliveCheckIntervalMs = 100;
-    options.reconnectIntervalMs = 200;
     options.connectTimeoutSeconds = 2;
     client->server = std::make_unique<ServerPlanStore>(options);
     client->store = std::make_unique<PlanStore>(client->dir.filePath(QStringLiteral("korvelund")));

@@ -29,6 +29,7 @@
 #include "sqlhelpers.h"
 #include "testfiles.h"
 #include "testpostgres.h"
+#include "testserveroptions.h"
 #include "windowfixture.h"
 #include "workcalendar.h"
 
@@ -221,12 +222,8 @@ std::unique_ptr<Client> TestSharedPlanWindow::startClient(const QString& plan,
 std::unique_ptr<Client> TestSharedPlanWindow::openClient(const QString& plan,
                                                          const QString& database) {
     auto client = std::make_unique<Client>();
-    ServerOptions options;
-    options.connection = m_postgres.connection(database);
-    options.planName = plan;
+    ServerOptions options = quickServerOptions(m_postgres.connection(database), plan);
     options.offlineFolder = client->folder() + QStringLiteral("/kopie");
-    options.aliveCheckIntervalMs = 100;
-    options.reconnectIntervalMs = 200;
     options.offlineCopyDelayMs = 10;
     client->server = std::make_unique<ServerPlanStore>(options);
     client->store = std::make_unique<PlanStore>(client->folder());
