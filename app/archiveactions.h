@@ -1,5 +1,7 @@
 #pragma once
 
+#include "windowparts.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -22,20 +24,12 @@ class WindowActions;
 // order under the cursor; in the grid's menu), "Fertige Aufträge
 // archivieren" and "Archiv…" (the dialog that lists, finds and brings back
 // archived orders). Each archive or return is one step. Where the plan is
-// kept without an archive (a shared plan, for now) they say so and change
-// nothing.
+// kept without an archive (a server database not yet brought to this
+// version) they say so and change nothing.
 class ArchiveActions : public QObject {
     Q_OBJECT
 public:
-    struct Window {
-        QWidget& window;
-        PlanGrid& grid;
-        PlanHistory& history;
-        PlanStore& store;
-        UserMessages& messages;
-        WindowActions& actions;
-        std::function<void()> showCursorOrder;
-    };
+    using Window = WindowParts;
 
     explicit ArchiveActions(Window window);
 

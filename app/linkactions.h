@@ -1,5 +1,7 @@
 #pragma once
 
+#include "windowparts.h"
+
 #include "orderid.h"
 
 #include <QList>
@@ -29,16 +31,8 @@ class WindowActions;
 class LinkActions : public QObject {
     Q_OBJECT
 public:
-    struct Window {
-        QWidget& window;
-        PlanGrid& grid;
-        PlanHistory& history;
-        PlanStore& store;
-        UserMessages& messages;
-        WindowActions& actions;
+    struct Window : WindowParts {
         OrderDrag& drag;
-        // Shows the order and the day under the cursor in the panels.
-        std::function<void()> showCursorOrder;
     };
 
     explicit LinkActions(Window window);

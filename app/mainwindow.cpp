@@ -83,13 +83,12 @@ MainWindow::MainWindow(PlanStore& store, UserMessages& messages, QWidget* parent
     m_actions = new WindowActions(*this, *m_grid, *m_history, store, messages);
     auto* spans = new OrderSpanActions({*this, *m_grid, *m_history, *m_orderPanel, messages,
                                         *m_actions, [this] { showCursorOrder(); }});
-    new LinkActions({*this, *m_grid, *m_history, store, messages, *m_actions, spans->drag(),
-                     [this] { showCursorOrder(); }});
-    auto* progress = new ProgressActions(
-        {*this, *m_grid, *m_history, store, messages, *m_actions, [this] { showCursorOrder(); }});
+    const WindowParts parts{
+        *this, *m_grid, *m_history, store, messages, *m_actions, [this] { showCursorOrder(); }};
+    new LinkActions({parts, spans->drag()});
+    auto* progress = new ProgressActions(parts);
     layout->insertWidget(layout->indexOf(loadStrip) + 1, progress->lateLine());
-    new ArchiveActions(
-        {*this, *m_grid, *m_history, store, messages, *m_actions, [this] { showCursorOrder(); }});
+    new ArchiveActions(parts);
     new MachineActions(*this, *m_grid, *loadStrip, *m_history, store, messages, *m_actions);
     m_startUp = new StartUp({*this, store, messages, *m_grid, *m_summaryPanel, *m_orderPanel,
                              [this] { showCursorOrder(); }});

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "windowparts.h"
+
 #include <QList>
 #include <QObject>
 
@@ -27,16 +29,7 @@ class WindowActions;
 class ProgressActions : public QObject {
     Q_OBJECT
 public:
-    struct Window {
-        QWidget& window;
-        PlanGrid& grid;
-        PlanHistory& history;
-        PlanStore& store;
-        UserMessages& messages;
-        WindowActions& actions;
-        // Shows the order and the day under the cursor in the panels.
-        std::function<void()> showCursorOrder;
-    };
+    using Window = WindowParts;
 
     explicit ProgressActions(Window window);
 
