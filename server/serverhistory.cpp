@@ -9,6 +9,23 @@
 
 namespace korvelund {
 
+namespace {
+
+// What every history table records of a change, in this order from column
+// `first`: the plan version, when, who, the client's name, where from, the kind.
+HistoryEntry recordedChange(const SqlStatement& select, int first) {
+    HistoryEntry entry;
+    entry.version = select.value(first).toLongLong();
+    entry.time = select.value(first + 1).toDateTime();
+    entry.user = select.value(first + 2).toString();
+    entry.application = select.value(first + 3).toString();
+    entry.clientAddress = select.value(first + 4).toString();
+    entry.kind = changeKindFromName(select.value(first + 5).toString());
+    return entry;
+}
+
+} // namespace
+
 ServerHistory::ServerHistory(QSqlDatabase& db, int planId, bool archive, bool calendar)
     : m_db(db)
     , m_planId(planId)
@@ -38,13 +55,7 @@ QList<HistoryEntry> ServerHistory::read(const HistoryQuery& query) {
     select.run();
     QList<HistoryEntry> entries;
     while (select.next()) {
-        HistoryEntry entry;
-        entry.version = select.value(0).toLongLong();
-        entry.time = select.value(1).toDateTime();
-        entry.user = select.value(2).toString();
-        entry.application = select.value(3).toString();
-        entry.clientAddress = select.value(4).toString();
-        entry.kind = changeKindFromName(select.value(5).toString());
+        HistoryEntry entry = recordedChange(select, 0);
         entry.oldBaseDate = select.value(6).toDate();
         entry.baseDate = select.value(7).toDate();
         entry.oldDayWidth = select.value(8).toInt();
@@ -87,15 +98,9 @@ QList<HistoryEntry> ServerHistory::readCalendar(const HistoryQuery& query) {
     select.run();
     QList<HistoryEntry> entries;
     while (select.next()) {
-        HistoryEntry entry;
+        HistoryEntry entry = recordedChange(select, 1);
         HistoryCalendar calendar;
         calendar.version = select.value(0).toLongLong();
-        entry.version = select.value(1).toLongLong();
-        entry.time = select.value(2).toDateTime();
-        entry.user = select.value(3).toString();
-        entry.application = select.value(4).toString();
-        entry.clientAddress = select.value(5).toString();
-        entry.kind = changeKindFromName(select.value(6).toString());
         calendar.oldContent = select.value(7).toByteArray();
         calendar.content = select.value(8).toByteArray();
         calendar.before = readCalendarText(calendar.oldContent).settings;
