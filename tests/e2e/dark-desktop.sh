@@ -9,6 +9,8 @@ set -euo pipefail
 program=${1:?usage: dark-desktop.sh KORVELUND XDRIVE}
 xdrive=${2:?usage: dark-desktop.sh KORVELUND XDRIVE}
 
+source "$(dirname "$0")/e2e-common.sh"
+
 fail() {
     echo "FAIL: $*" >&2
     exit 1
@@ -20,37 +22,14 @@ if [ ! -f "$scheme" ]; then
     exit 77
 fi
 
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-export QT_QPA_PLATFORM=xcb LANG=de_DE.UTF-8 XDG_CONFIG_HOME=$work/config
-export XDG_RUNTIME_DIR=$work/runtime KORVELUND_GEOMETRY_FILE=$work/geometry
-mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME/qt6ct" && chmod 700 "$XDG_RUNTIME_DIR"
+begin_run
+mkdir -p "$XDG_CONFIG_HOME/qt6ct"
 cat >"$XDG_CONFIG_HOME/qt6ct/qt6ct.conf" <<CONF
 [Appearance]
 color_scheme_path=$scheme
 custom_palette=true
 style=Fusion
 CONF
-
-until_true() { # SECONDS WHAT COMMAND...: retries COMMAND every 0.1 s
-    local seconds=$1 what=$2
-    shift 2
-    local tries=$((seconds * 10))
-    while ! "$@" 2>/dev/null; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || fail "waited ${seconds}s for: $what"
-        sleep 0.1
-    done
-}
 
 "$xdrive" display 1280x720 >"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!

@@ -10,6 +10,8 @@ program=${1:?usage: desktop-window.sh KORVELUND XDRIVE DESKTOP_ENTRY}
 xdrive=${2:?usage: desktop-window.sh KORVELUND XDRIVE DESKTOP_ENTRY}
 entry=${3:?usage: desktop-window.sh KORVELUND XDRIVE DESKTOP_ENTRY}
 
+source "$(dirname "$0")/e2e-common.sh"
+
 fail() {
     echo "FAIL: $*" >&2
     # What the screen shows, to tell a slow program from a lost window.
@@ -35,16 +37,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-until_true() { # SECONDS WHAT COMMAND...: retries COMMAND every 0.1 s
-    local seconds=$1 what=$2
-    shift 2
-    local tries=$((seconds * 10))
-    while ! "$@" 2>/dev/null; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || fail "waited ${seconds}s for: $what"
-        sleep 0.1
-    done
-}
 key() { sed -n "/^\\[Desktop Entry\\]/,/^\\[Desktop Action/s/^$1=//p" "$entry"; }
 
 export LANG=C.UTF-8 XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime

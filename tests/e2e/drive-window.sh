@@ -8,39 +8,16 @@ set -euo pipefail
 program=${1:?usage: drive-window.sh KORVELUND XDRIVE}
 xdrive=${2:?usage: drive-window.sh KORVELUND XDRIVE}
 
+source "$(dirname "$0")/e2e-common.sh"
+
 fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
 command -v Xvfb >/dev/null || fail "Xvfb is missing (scripts/install-deps.sh installs it)"
 
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-export QT_QPA_PLATFORM=xcb LANG=de_DE.UTF-8 XDG_CONFIG_HOME=$work/config
-export XDG_RUNTIME_DIR=$work/runtime KORVELUND_GEOMETRY_FILE=$work/geometry
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+begin_run
 orders=$XDG_CONFIG_HOME/korvelund/ORDERS.TXT
-
-# until SECONDS WHAT COMMAND...: retries COMMAND every 0.1 s.
-until_true() {
-    local seconds=$1 what=$2
-    shift 2
-    local tries=$((seconds * 10))
-    while ! "$@" 2>/dev/null; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || fail "waited ${seconds}s for: $what"
-        sleep 0.1
-    done
-}
 
 start_x() { # WIDTHxHEIGHT
     stop_x
